@@ -1,0 +1,86 @@
+#pragma once
+// The seam between the business code and whoever shows things to the user.
+// The application installs the Qt dialogs; tests install a scripted presenter
+// that records what was shown and answers with queued buttons; command-line
+// tools keep the default, which writes to standard error.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum class TTipoMensagem { Aviso, Erro, Informacao, Confirmacao, Personalizado };
+
+// The buttons in their fixed order: the order on screen and the default-button index.
+enum class TBotao {
+    Nenhum = -1,
+    Sim = 0,
+    Nao,
+    OK,
+    Cancelar,
+    Abortar,
+    Repetir,
+    Ignorar,
+    Todos,
+    NaoParaTodos,
+    SimParaTodos,
+    Ajuda,
+};
+
+// A set of buttons as a bit mask indexed by TBotao.
+class TBotoes {
+public:
+    TBotoes() = default;
+    TBotoes(std::initializer_list<TBotao> botoes);
+    bool Contem(TBotao botao) const;
+    void Incluir(TBotao botao);
+    QList<TBotao> EmOrdem() const;  // in the fixed order
+    bool Vazio() const { return m_mascara == 0; }
+
+private:
+    unsigned m_mascara = 0;
+};
+
+QString LegendaBotao(TBotao botao);      // "&Sim", "&Não", "OK", ...
+QString LegendaTipo(TTipoMensagem tipo); // "Atenção", "Erro", ... (empty for Personalizado)
+
+// The file dialogs a screen may ask for; empty result = cancelled.
+struct TPedidoArquivo {
+    QString Titulo;
+    QString PastaInicial;
+    QString Filtro;        // Qt filter text, e.g. "Arquivos (*.zip)"
+    QString NomeSugerido;  // for saving
+};
+
+class TApresentadorMensagem {
+public:
+    virtual ~TApresentadorMensagem() = default;
+
+    // A system message, already looked up and filled in; returns the button pressed.
+    virtual TBotao Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes,
+                           TBotao padrao) = 0;
+    // A plain message box with a title of its own (start-up and the global error handler).
+    virtual void MostrarCaixa(const QString& titulo, const QString& texto, TTipoMensagem tipo) = 0;
+
+    virtual QString EscolherArquivoAbrir(const TPedidoArquivo&) { return {}; }
+    virtual QString EscolherArquivoSalvar(const TPedidoArquivo&) { return {}; }
+    virtual QString EscolherPasta(const TPedidoArquivo&) { return {}; }
+
+    // What the logs name: the active window and the focused control (empty without windows).
+    virtual QString LegendaJanelaAtiva() const { return {}; }
+    virtual QString NomeJanelaAtiva() const { return {}; }
+    virtual QString NomeControleFoco() const { return {}; }
+};
+
+// Writes every message to standard error and answers with the default button
+// (or the first button shown when the default is not among them).
+class TApresentadorConsole : public TApresentadorMensagem {
+public:
+    TBotao Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes,
+                   TBotao padrao) override;
+    void MostrarCaixa(const QString& titulo, const QString& texto, TTipoMensagem tipo) override;
+};
+
+// The presenter in use; never null (the console one until another is installed).
+TApresentadorMensagem& Apresentador();
+// Installs a presenter and returns the previous one (so a test can put it back).
+std::unique_ptr<TApresentadorMensagem> InstalarApresentador(std::unique_ptr<TApresentadorMensagem> novo);

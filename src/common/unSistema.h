@@ -1,0 +1,38 @@
+#pragma once
+// Process-wide state of the application: the shared connection, the folder of
+// the host program, the three configuration switches, the two dates loaded at
+// start-up, and the entry mode of the entry frames.
+
+#include <QString>
+
+#include "unDatas.h"
+
+class TDBUtils;
+
+namespace Sistema {
+
+extern QString PastaHost;                  // folder of the host program, ends with '/'
+extern TDBUtils* Conexao;                  // the shared connection (owned by the start-up)
+extern QString CanalArquivo;               // "S" through the bank's component, "N" offline
+extern QString GravaArquivo;               // "S" keeps copies of exchanged files
+extern bool LogSql;                        // SQL log switch
+extern TDateTime DataEdital;               // DT_EDITAL_PRORATA of the pro-rata table
+extern TDateTime DataPagamentoRecolhimento; // DT_PAGAMENTO of the open collection
+extern int ModoEdicao;                     // 0 inclusion, 1 alteration, 2 browsing
+
+// Paths under the host folder.
+QString PastaDalk();        // <host>/DALK/
+QString ArquivoIni();       // <host>/DALK/DALK.ini
+QString ArquivoBanco();     // <host>/DALK/BD/RUVO.FDB
+QString PastaTemp();        // <host>/DALK/TEMP/ (also the outgoing-file folder)
+QString PastaImagens();     // <host>/DALK/_img/
+
+// Reload the two dates from the database (each starts from the null date).
+void CarregarDataEdital();
+void CarregarDataPagamento();
+
+}  // namespace Sistema
+
+// Account and password with which the system connects.
+inline constexpr const char* ContaBanco = "DALK_USER2004";
+inline constexpr const char* SenhaBanco = "tevo2718";

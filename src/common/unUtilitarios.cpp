@@ -1,0 +1,7 @@
+#include "unUtilitarios.h"
+
+TUtilitarios& Utilitarios()
+{
+    static TUtilitarios instancia;
+    return instancia;
+}

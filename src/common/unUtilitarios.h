@@ -1,0 +1,102 @@
+#pragma once
+// The utility object: message display, validators, SQL literal formatters,
+// conversions, money truncation, date operations, the fixed-width field
+// primitives of the exchange files and the global error handler.
+// One instance, reached through Utilitarios().
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+#include "unDatas.h"
+#include "unMensagem.h"
+
+enum class TResultadoGravacao { Inclusao, Alteracao, Exclusao };
+
+class TUtilitarios {
+public:
+    // ---- System messages ------------------------------------------------
+    TBotao ShowMessage(const QString& codigo, TTipoMensagem tipo, const TBotoes& botoes,
+                       TBotao padrao, const QString& argumento = QString());
+    TBotao ShowMessageArgs(const QString& codigo, TTipoMensagem tipo, const TBotoes& botoes,
+                           const QStringList& argumentos, TBotao padrao);
+    // The text ShowMessageArgs would show; tipo becomes Erro when the code is
+    // missing or the database cannot be read. Raises ENegocio for an empty code.
+    QString TextoMensagem(const QString& codigo, const QStringList& argumentos, TTipoMensagem& tipo);
+    void ShowSaveResult(const QString& prefixo, TResultadoGravacao resultado);
+    QString VersionText(bool comData);
+    TDateTime DatabaseNow(bool comHora);
+
+    // ---- Global error handler ------------------------------------------
+    // Appends the block to LogErro.log in the host folder and shows the box.
+    void TratarErro(const std::exception& erro);
+    void TratarErro(const QString& mensagemTecnica, const QString& nomeClasse);
+
+    // ---- Validators -----------------------------------------------------
+    bool ValidarCNPJ(qint64 numero) const;
+    bool ValidarCEI(qint64 numero) const;
+    bool ValidarCPF(const QString& texto) const;
+    bool ValidarPIS(const QString& texto) const;
+    bool EhNumerico(const QString& texto) const;
+    bool SomenteLetras(const QString& texto) const;
+    bool SemEspacoDuplo(const QString& texto) const;
+    bool SemRepeticaoTotal(const QString& texto) const;
+    bool NomeValido(const QString& texto) const;
+    bool NomeCompleto(const QString& texto) const;
+    bool CaracteresIguais(const QString& texto) const;
+    bool SomenteZeros(const QString& texto, int tamanho) const;
+    bool SomenteNoves(const QString& texto, int tamanho) const;
+    bool EmBranco(const QString& texto) const;
+
+    // ---- SQL literals (every single quote inside a text is doubled) -------
+    QString SqlTexto(const QString& texto) const;
+    QString SqlLogico(bool valor) const;
+    QString SqlInteiro(qint64 valor) const;
+    QString SqlInteiro64(qint64 valor) const;
+    QString SqlDecimal(double valor) const;
+    QString SqlData(TDateTime data, bool somenteData = true, bool comMilissegundos = false) const;
+    // The text with its single quotes doubled, without the surrounding quotes
+    // (for LIKE patterns and other literals built piece by piece).
+    QString EscaparAspas(const QString& texto) const;
+
+    // ---- Conversions and formatting --------------------------------------
+    double TruncarDecimais(double valor, int casas) const;
+    QString ValorComPonto(double valor) const;
+    QString FormatarMoeda(double valor) const;
+    int StrParaInteiro(const QString& texto) const;
+    qint64 StrParaInteiro64(const QString& texto) const;
+    QString ZerosEsquerda(const QString& texto, int tamanho) const;
+    QString VazioSeZero(const QString& texto) const;
+    QString DigitosParaData(const QString& texto, bool anoPrimeiro) const;
+    bool DataVazia(TDateTime data) const;
+    QString DataParaTexto(TDateTime data) const;
+    int MesesEntre(TDateTime a, TDateTime b) const;
+    QString FormatarCNPJ(const QString& texto) const;
+    QString FormatarPIS(const QString& texto) const;
+    QString AplicarMascara(const QString& texto, const QString& tipo) const;
+    QString FormatarProtocolo(const QString& texto) const;
+    void ExcluirArquivosPasta(const QString& pasta) const;
+
+    // ---- Fixed-width field primitives of the exchange files ---------------
+    QString CompletarBrancos(const QString& texto, int largura, bool aEsquerda = false) const;
+    QString CompletarCaractere(const QString& texto, QChar preenchimento, bool aEsquerda, int largura) const;
+    QString MascaraNumero(qint64 valor, int largura) const;  // zero mask, never cuts
+    QString MascaraValor(double reais, int largura) const;   // whole centavos, rounded
+    QString FormatarData(const QString& formato, bool vazioSeNula, TDateTime data) const;
+    QString SomenteDigitos(const QString& texto) const;
+    QString RemoverPontos(const QString& texto) const;
+    double TextoParaValor(const QString& texto) const;
+    qint64 SomaCaracteres(const QString& texto) const;  // Windows-1252 byte values
+    QString NumeroControle(const QString& linha);
+    int DigitoModulo11(const QString& digitos) const;
+    qint64 LerInteiro(const QString& campo);
+    double LerDecimal(const QString& campo);
+    double LerValor15(const QString& campo);
+    QString LerData(const QString& campo, bool anoPrimeiro);
+    TDateTime TextoParaData(const QString& texto, bool anoPrimeiro) const;
+    // The last-field-error pair of the readers (cleared by each Ler* on entry).
+    QString ErroCampoCodigo;
+    QString ErroCampoConteudo;
+};
+
+TUtilitarios& Utilitarios();

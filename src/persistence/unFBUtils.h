@@ -1,0 +1,36 @@
+#pragma once
+// The one concrete access class: Firebird through Qt's QIBASE driver.
+// Each instance is its own connection; the system shares one (Sistema::Conexao)
+// and keeps a second one for records that must outlive a rolled-back run.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "unTDBUtils.h"
+
+class TIbxUtils : public TDBUtils {
+public:
+    TIbxUtils();
+    ~TIbxUtils() override;
+
+    bool InTransaction() const override { return m_emTransacao; }
+    void SetConnectionParams() override;
+    void Connect() override;
+    void Commit() override;
+    void Rollback() override;
+    void StartTransaction() override;
+    std::unique_ptr<TResultSet> OpenQuery(const QString& sql) override;
+    void ExecSQL(const QString& sql) override;
+    void Disconnect() override;
+
+    // Message of the most recent failed statement or query (informational).
+    const QString& LastError() const { return m_ultimoErro; }
+
+private:
+    [[noreturn]] void Falhar(const QString& sql, const QString& mensagem);
+
+    QString m_nomeConexao;
+    QSqlDatabase m_banco;
+    bool m_emTransacao = false;
+    QString m_ultimoErro;
+};

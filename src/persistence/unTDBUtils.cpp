@@ -1,0 +1,26 @@
+#include "unTDBUtils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "unMensagem.h"
+
+void TDBUtils::WriteLog(const QString& texto, const QString& erro, bool falhou)
+{
+    QFile arquivo(QDir(PastaLog).filePath(QStringLiteral("DALKBD.log")));
+    if (!arquivo.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream saida(&arquivo);
+    saida << "\n";
+    saida << Apresentador().LegendaJanelaAtiva() << "\n";
+    saida << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+          << " ----------------------\n";
+    saida << texto << "\n";
+    if (falhou)
+        saida << "ERRO              ----------------------\n" << erro << "\n";
+    else
+        saida << "SUCESSO             ----------------------\n";
+    saida << "\n";
+}

@@ -1,0 +1,5 @@
+#include "uAplicacao.h"
+
+void TAplicacao::Executar()
+{
+}

@@ -1,0 +1,69 @@
+#include "BancoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "unSistema.h"
+
+BancoTeste::BancoTeste()
+{
+    if (!m_pasta.isValid())
+        throw std::runtime_error("temporary folder");
+    QDir(m_pasta.path()).mkpath(QStringLiteral("DALK/BD"));
+    QDir(m_pasta.path()).mkpath(QStringLiteral("DALK/TEMP"));
+    if (!QFile::copy(QStringLiteral(RUVO_TEMPLATE_DB), CaminhoBanco()))
+        throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(CaminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_conexao = NovaConexao();
+    m_anterior = Sistema::Conexao;
+    m_pastaHostAnterior = Sistema::PastaHost;
+    Sistema::Conexao = m_conexao.get();
+    Sistema::PastaHost = PastaHost();
+}
+
+BancoTeste::~BancoTeste()
+{
+    Sistema::Conexao = m_anterior;
+    Sistema::PastaHost = m_pastaHostAnterior;
+    if (m_conexao && m_conexao->Connected())
+        m_conexao->Disconnect();
+}
+
+QString BancoTeste::PastaHost() const
+{
+    return m_pasta.path() + QLatin1Char('/');
+}
+
+QString BancoTeste::CaminhoBanco() const
+{
+    return m_pasta.path() + QStringLiteral("/DALK/BD/RUVO.FDB");
+}
+
+std::unique_ptr<TIbxUtils> BancoTeste::NovaConexao() const
+{
+    auto conexao = std::make_unique<TIbxUtils>();
+    conexao->DatabasePath = CaminhoBanco();
+    conexao->Account = QString::fromLatin1(ContaBanco);
+    conexao->Password = QString::fromLatin1(SenhaBanco);
+    conexao->PastaLog = PastaHost();
+    conexao->Connect();
+    return conexao;
+}
+
+QString BancoTeste::Texto(const QString& sql)
+{
+    auto dados = m_conexao->OpenQuery(sql);
+    return dados->IsEmpty() ? QString() : dados->Field(0).AsString();
+}
+
+qint64 BancoTeste::Numero(const QString& sql)
+{
+    auto dados = m_conexao->OpenQuery(sql);
+    return dados->IsEmpty() ? 0 : dados->Field(0).AsInt64();
+}
+
+void BancoTeste::Exec(const QString& sql)
+{
+    m_conexao->ExecSQL(sql);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A private copy of the template database in a temporary host folder, with the
+// shared connection opened on it and the usual DALK layout around it.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "unFBUtils.h"
+
+class BancoTeste {
+public:
+    BancoTeste();   // copies the template, connects, installs as Sistema::Conexao
+    ~BancoTeste();  // disconnects and restores the previous shared connection
+
+    TIbxUtils& Conexao() { return *m_conexao; }
+    QString PastaHost() const;   // ends with '/'
+    QString CaminhoBanco() const;
+    // A second, independent connection to the same file.
+    std::unique_ptr<TIbxUtils> NovaConexao() const;
+
+    // Convenience for assertions: first column of the first row as text / number.
+    QString Texto(const QString& sql);
+    qint64 Numero(const QString& sql);
+    void Exec(const QString& sql);
+
+private:
+    QTemporaryDir m_pasta;
+    std::unique_ptr<TIbxUtils> m_conexao;
+    TDBUtils* m_anterior = nullptr;
+    QString m_pastaHostAnterior;
+};

@@ -1,0 +1,176 @@
+// ruvo-dbinit PATH [--scripts DIR]
+// Creates a new database file from schema.sql, reference.sql and messages.sql
+// through the Firebird client API; refuses to overwrite an existing file.
+
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+#include <string>
+
+#include "ScriptSql.h"
+
+namespace {
+
+struct Falha {
+    QString mensagem;
+};
+
+QString TextoStatus(const ISC_STATUS* status)
+{
+    QString texto;
+    char buffer[1024];
+    const ISC_STATUS* vetor = status;
+    while (fb_interpret(buffer, sizeof buffer, &vetor)) {
+        if (!texto.isEmpty())
+            texto += QLatin1Char(' ');
+        texto += QString::fromLocal8Bit(buffer);
+    }
+    return texto;
+}
+
+void Verificar(const ISC_STATUS* status, const QString& contexto)
+{
+    if (status[0] == 1 && status[1] != 0)
+        throw Falha{contexto + QStringLiteral(": ") + TextoStatus(status)};
+}
+
+class Banco {
+public:
+    explicit Banco(const QString& caminho) : m_caminho(caminho.toLocal8Bit()) {}
+    ~Banco()
+    {
+        ISC_STATUS_ARRAY status;
+        if (m_transacao)
+            isc_rollback_transaction(status, &m_transacao);
+        if (m_banco)
+            isc_detach_database(status, &m_banco);
+    }
+
+    void Criar()
+    {
+        ISC_STATUS_ARRAY status;
+        const std::string sql = "CREATE DATABASE '" + m_caminho.toStdString()
+            + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
+        isc_dsql_execute_immediate(status, &m_banco, &m_transacao, 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
+        Verificar(status, QStringLiteral("CREATE DATABASE"));
+        isc_detach_database(status, &m_banco);
+        Verificar(status, QStringLiteral("detach"));
+        m_banco = 0;
+    }
+
+    void Conectar()
+    {
+        // The scripts are UTF-8; the engine stores WIN1252.
+        std::string dpb;
+        dpb += char(isc_dpb_version1);
+        auto acrescentar = [&dpb](char item, const std::string& valor) {
+            dpb += item;
+            dpb += char(valor.size());
+            dpb += valor;
+        };
+        acrescentar(isc_dpb_user_name, "SYSDBA");
+        acrescentar(isc_dpb_lc_ctype, "UTF8");
+        ISC_STATUS_ARRAY status;
+        isc_attach_database(status, 0, m_caminho.constData(), &m_banco, short(dpb.size()), dpb.data());
+        Verificar(status, QStringLiteral("attach"));
+    }
+
+    void Executar(const QString& comando)
+    {
+        ISC_STATUS_ARRAY status;
+        if (!m_transacao) {
+            isc_start_transaction(status, &m_transacao, 1, &m_banco, 0, nullptr);
+            Verificar(status, QStringLiteral("start transaction"));
+        }
+        const QByteArray texto = comando.toUtf8();
+        isc_dsql_execute_immediate(status, &m_banco, &m_transacao, 0, texto.constData(), SQL_DIALECT_V6, nullptr);
+        Verificar(status, comando.left(200));
+    }
+
+    void Confirmar()
+    {
+        if (!m_transacao)
+            return;
+        ISC_STATUS_ARRAY status;
+        isc_commit_transaction(status, &m_transacao);
+        Verificar(status, QStringLiteral("commit"));
+        m_transacao = 0;
+    }
+
+private:
+    QByteArray m_caminho;
+    isc_db_handle m_banco = 0;
+    isc_tr_handle m_transacao = 0;
+};
+
+bool EhDefinicao(const QString& comando)
+{
+    static const QRegularExpression ddl(QStringLiteral("^(CREATE|ALTER|DROP|GRANT|RECREATE|COMMENT)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(comando).hasMatch();
+}
+
+void ExecutarScript(Banco& banco, const QString& arquivo)
+{
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
+        throw Falha{QStringLiteral("não foi possível ler ") + arquivo};
+    const QStringList comandos = DividirScript(QString::fromUtf8(entrada.readAll()));
+    for (const QString& comando : comandos) {
+        if (comando.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
+            banco.Confirmar();
+            continue;
+        }
+        // Definitions are committed one by one so later statements see them;
+        // rows go in one transaction per run of inserts.
+        if (EhDefinicao(comando)) {
+            banco.Confirmar();
+            banco.Executar(comando);
+            banco.Confirmar();
+        } else {
+            banco.Executar(comando);
+        }
+    }
+    banco.Confirmar();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList argumentos = app.arguments().mid(1);
+    QString pastaScripts = QStringLiteral(RUVO_DB_DIR);
+    const int indice = argumentos.indexOf(QStringLiteral("--scripts"));
+    if (indice >= 0 && indice + 1 < argumentos.size()) {
+        pastaScripts = argumentos.at(indice + 1);
+        argumentos.remove(indice, 2);
+    }
+    if (argumentos.size() != 1) {
+        std::fprintf(stderr, "uso: ruvo-dbinit CAMINHO_DO_BANCO [--scripts PASTA]\n");
+        return 2;
+    }
+    const QString caminho = QFileInfo(argumentos.first()).absoluteFilePath();
+    if (QFileInfo::exists(caminho)) {
+        std::fprintf(stderr, "ruvo-dbinit: %s já existe; nada foi alterado\n", qUtf8Printable(caminho));
+        return 2;
+    }
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    try {
+        Banco banco(caminho);
+        banco.Criar();
+        banco.Conectar();
+        for (const char* nome : {"schema.sql", "reference.sql", "messages.sql"})
+            ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)));
+    } catch (const Falha& falha) {
+        std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(falha.mensagem));
+        QFile::remove(caminho);
+        return 1;
+    }
+    return 0;
+}
