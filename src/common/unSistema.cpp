@@ -8,6 +8,7 @@ namespace Sistema {
 
 QString PastaHost;
 TDBUtils* Conexao = nullptr;
+TDBUtils* ConexaoAuxiliar = nullptr;
 QString CanalArquivo = QStringLiteral("S");
 QString GravaArquivo = QStringLiteral("N");
 bool LogSql = false;

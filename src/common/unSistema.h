@@ -13,6 +13,9 @@ namespace Sistema {
 
 extern QString PastaHost;                  // folder of the host program, ends with '/'
 extern TDBUtils* Conexao;                  // the shared connection (owned by the start-up)
+// A second connection to the same database, with its own transaction: rows
+// written through it (inconsistency records) survive a roll-back of the shared one.
+extern TDBUtils* ConexaoAuxiliar;
 extern QString CanalArquivo;               // "S" through the bank's component, "N" offline
 extern QString GravaArquivo;               // "S" keeps copies of exchanged files
 extern bool LogSql;                        // SQL log switch

@@ -16,7 +16,10 @@ BancoTeste::BancoTeste()
         throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(CaminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_conexao = NovaConexao();
+    m_auxiliar = NovaConexao();
     m_anterior = Sistema::Conexao;
+    m_auxiliarAnterior = Sistema::ConexaoAuxiliar;
+    Sistema::ConexaoAuxiliar = m_auxiliar.get();
     m_pastaHostAnterior = Sistema::PastaHost;
     Sistema::Conexao = m_conexao.get();
     Sistema::PastaHost = PastaHost();
@@ -25,6 +28,9 @@ BancoTeste::BancoTeste()
 BancoTeste::~BancoTeste()
 {
     Sistema::Conexao = m_anterior;
+    Sistema::ConexaoAuxiliar = m_auxiliarAnterior;
+    if (m_auxiliar && m_auxiliar->Connected())
+        m_auxiliar->Disconnect();
     Sistema::PastaHost = m_pastaHostAnterior;
     if (m_conexao && m_conexao->Connected())
         m_conexao->Disconnect();

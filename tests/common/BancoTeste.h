@@ -10,7 +10,7 @@
 
 class BancoTeste {
 public:
-    BancoTeste();   // copies the template, connects, installs as Sistema::Conexao
+    BancoTeste();   // copies the template, connects, installs as Sistema::Conexao (and ConexaoAuxiliar)
     ~BancoTeste();  // disconnects and restores the previous shared connection
 
     TIbxUtils& Conexao() { return *m_conexao; }
@@ -27,6 +27,8 @@ public:
 private:
     QTemporaryDir m_pasta;
     std::unique_ptr<TIbxUtils> m_conexao;
+    std::unique_ptr<TIbxUtils> m_auxiliar;
     TDBUtils* m_anterior = nullptr;
+    TDBUtils* m_auxiliarAnterior = nullptr;
     QString m_pastaHostAnterior;
 };
