@@ -1,0 +1,206 @@
+#include "UnInconsistencia.h"
+
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+constexpr int TamanhoConteudo = 70;
+
+TDBUtils* ConexaoPadrao()
+{
+    return Sistema::ConexaoAuxiliar ? Sistema::ConexaoAuxiliar : Sistema::Conexao;
+}
+
+// A number held as text goes into SQL as its digits, or Null.
+QString SqlNumeroDeTexto(const QString& texto)
+{
+    TUtilitarios& u = Utilitarios();
+    const QString digitos = u.SomenteDigitos(texto);
+    if (digitos.isEmpty() || digitos != texto.trimmed())
+        return QStringLiteral("Null");
+    return u.SqlInteiro64(u.StrParaInteiro64(digitos));
+}
+
+// "ddmmyyyy" -> 'yyyy-mm-dd'; empty or impossible -> Null (the record is kept).
+QString SqlAdmissao(const QString& texto)
+{
+    const QString digitos = Utilitarios().SomenteDigitos(texto);
+    if (digitos.size() != 8)
+        return QStringLiteral("Null");
+    const TDateTime data = Datas::Codificar(digitos.mid(4, 4).toInt(), digitos.mid(2, 2).toInt(),
+                                            digitos.left(2).toInt());
+    if (data == DataInvalida)
+        return QStringLiteral("Null");
+    return Utilitarios().SqlData(data);
+}
+
+}  // namespace
+
+TInconsistencia::TInconsistencia() : TInconsistencia(ConexaoPadrao()) {}
+
+TInconsistencia::TInconsistencia(TDBUtils* conexao) : TNegocio(conexao)
+{
+    Inicializar();
+}
+
+void TInconsistencia::Inicializar()
+{
+    Limpar();
+    SqlSelect = QStringLiteral(
+        "SELECT ARQ.NU_INCONSISTENCIA, ARQ.NU_MENSAGEM, ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, "
+        "ARQ.NU_LINHA_ERRO, ARQ.DE_CONTEUDO_CAMPO, ARQ.NU_TIPO_INSCRICAO_RSPNL_INCNA, "
+        "ARQ.NU_INSCRICAO_RSPNL_INCNA, ARQ.NO_RAZAO_SOCIAL_RSPNL_INCNA, ARQ.NU_TIPO_INSCRICAO_EMPRESA, "
+        "ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_RAZAO_SOCIAL, ARQ.CO_PIS_INCONSISTENCIA, "
+        "ARQ.DT_ADMISSAO_INCONSISTENCIA, ARQ.CO_CATEGORIA_INCONSISTENCIA, ARQ.NO_EMPREGADO, "
+        "ERRO.DE_MENSAGEM ");
+    SqlFrom = QStringLiteral(
+        "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO ARQ LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA ERRO "
+        "ON ARQ.NU_MENSAGEM = ERRO.NU_MENSAGEM ");
+}
+
+void TInconsistencia::Limpar()
+{
+    Numero = 0;
+    Mensagem = 0;
+    TipoArquivo = 0;
+    Registro.clear();
+    LinhaErro = 0;
+    Conteudo.clear();
+    TipoInscricaoResponsavel.clear();
+    InscricaoResponsavel.clear();
+    NomeResponsavel.clear();
+    TipoInscricaoEmpresa.clear();
+    InscricaoEmpresa.clear();
+    NomeEmpresa.clear();
+    PIS.clear();
+    Admissao.clear();
+    Categoria.clear();
+    NomeEmpregado.clear();
+    DescricaoMensagem.clear();
+}
+
+void TInconsistencia::CarregarAtual()
+{
+    TNegocio::CarregarAtual();
+    Numero = Campo(QStringLiteral("NU_INCONSISTENCIA")).AsInteger();
+    Mensagem = Campo(QStringLiteral("NU_MENSAGEM")).AsInteger();
+    TipoArquivo = Campo(QStringLiteral("NU_ARQUIVO")).AsInteger();
+    Registro = Campo(QStringLiteral("CO_REGISTRO")).AsString();
+    LinhaErro = Campo(QStringLiteral("NU_LINHA_ERRO")).AsInteger();
+    Conteudo = Campo(QStringLiteral("DE_CONTEUDO_CAMPO")).AsString();
+    TipoInscricaoResponsavel = Campo(QStringLiteral("NU_TIPO_INSCRICAO_RSPNL_INCNA")).AsString();
+    InscricaoResponsavel = Campo(QStringLiteral("NU_INSCRICAO_RSPNL_INCNA")).AsString();
+    NomeResponsavel = Campo(QStringLiteral("NO_RAZAO_SOCIAL_RSPNL_INCNA")).AsString();
+    TipoInscricaoEmpresa = Campo(QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA")).AsString();
+    InscricaoEmpresa = Campo(QStringLiteral("NU_INSCRICAO_EMPRESA")).AsString();
+    NomeEmpresa = Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString();
+    PIS = Campo(QStringLiteral("CO_PIS_INCONSISTENCIA")).AsString();
+    Admissao = Campo(QStringLiteral("DT_ADMISSAO_INCONSISTENCIA")).AsString();
+    Categoria = Campo(QStringLiteral("CO_CATEGORIA_INCONSISTENCIA")).AsString();
+    NomeEmpregado = Campo(QStringLiteral("NO_EMPREGADO")).AsString();
+    DescricaoMensagem = Campo(QStringLiteral("DE_MENSAGEM")).AsString();
+}
+
+bool TInconsistencia::ExcluirTipo(int tipo)
+{
+    try {
+        Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = %1").arg(tipo));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+QString TInconsistencia::SqlInsercao() const
+{
+    TUtilitarios& u = Utilitarios();
+    const QString conteudo = u.CompletarBrancos(Conteudo, TamanhoConteudo);
+    const QStringList valores = {
+        QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)"),
+        QString::number(Mensagem),
+        QString::number(TipoArquivo),
+        u.SqlTexto(Registro),
+        QString::number(LinhaErro),
+        QLatin1Char('\'') + u.EscaparAspas(conteudo) + QLatin1Char('\''),
+        SqlNumeroDeTexto(TipoInscricaoResponsavel),
+        SqlNumeroDeTexto(InscricaoResponsavel),
+        u.SqlTexto(NomeResponsavel),
+        SqlNumeroDeTexto(TipoInscricaoEmpresa),
+        SqlNumeroDeTexto(InscricaoEmpresa),
+        u.SqlTexto(NomeEmpresa),
+        u.SqlTexto(PIS),
+        SqlAdmissao(Admissao),
+        u.SqlTexto(Categoria),
+        u.SqlTexto(NomeEmpregado),
+    };
+    return QStringLiteral(
+               "INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "
+               "CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, "
+               "NU_INSCRICAO_RSPNL_INCNA, NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, "
+               "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, "
+               "CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES( ")
+        + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+int TInconsistencia::Gravar(TDBUtils* transacao)
+{
+    TDBUtils& conexao = transacao ? *transacao : Conexao();
+    try {
+        auto mensagem = conexao.OpenQuery(
+            QStringLiteral("SELECT NU_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = %1").arg(Mensagem));
+        if (mensagem->IsEmpty())
+            return MensagemInexistente;
+        conexao.ExecSQL(SqlInsercao());
+        return GravadoComSucesso;
+    } catch (const EErro&) {
+        return ErroBanco;
+    }
+}
+
+bool TInconsistencia::GravarValidacao(const QString& codigoMensagem, const QString& tipoResponsavel,
+                                      const QString& nomeEmpregado, const QString& admissao,
+                                      const QString& categoria, const QString& pis,
+                                      const QString& nomeEmpresa, const QString& inscricaoEmpresa,
+                                      const QString& tipoEmpresa, const QString& nomeResponsavel,
+                                      const QString& inscricaoResponsavel)
+{
+    Limpar();
+    Mensagem = Utilitarios().StrParaInteiro(codigoMensagem);
+    TipoArquivo = 3;
+    TipoInscricaoResponsavel = tipoResponsavel;
+    NomeEmpregado = nomeEmpregado;
+    Admissao = admissao;
+    Categoria = categoria;
+    PIS = pis;
+    NomeEmpresa = nomeEmpresa;
+    InscricaoEmpresa = inscricaoEmpresa;
+    TipoInscricaoEmpresa = tipoEmpresa;
+    NomeResponsavel = nomeResponsavel;
+    InscricaoResponsavel = inscricaoResponsavel;
+    return Gravar() == GravadoComSucesso;
+}
+
+bool TInconsistencia::Listar(int tipo)
+{
+    FiltroTipo = tipo;
+    QString sql = SqlSelect + SqlFrom;
+    if (tipo > 0)
+        sql += QStringLiteral("WHERE ARQ.NU_ARQUIVO = %1 ").arg(tipo);
+    sql += QStringLiteral(
+        "ORDER BY ARQ.NU_INCONSISTENCIA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_EMPREGADO, ARQ.NU_ARQUIVO, "
+        "ARQ.CO_REGISTRO, ARQ.NU_LINHA_ERRO");
+    try {
+        return Carregar(sql);
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool ExcluirInconsistencias(int tipo)
+{
+    TInconsistencia registro;
+    registro.Limpar();
+    registro.TipoArquivo = tipo;
+    return registro.ExcluirTipo(tipo);
+}
