@@ -1,6 +1,7 @@
 #include "unSistema.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "unTDBUtils.h"
 
@@ -21,6 +22,17 @@ QString ArquivoIni() { return PastaDalk() + QStringLiteral("DALK.ini"); }
 QString ArquivoBanco() { return PastaDalk() + QStringLiteral("BD/RUVO.FDB"); }
 QString PastaTemp() { return PastaDalk() + QStringLiteral("TEMP/"); }
 QString PastaImagens() { return PastaDalk() + QStringLiteral("_img/"); }
+
+QString CaminhoConexao()
+{
+    QFile servidor(ArquivoBanco() + QStringLiteral(".servidor"));
+    if (servidor.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString caminho = QString::fromUtf8(servidor.readLine()).trimmed();
+        if (!caminho.isEmpty())
+            return caminho;
+    }
+    return ArquivoBanco();
+}
 
 void CarregarDataEdital()
 {

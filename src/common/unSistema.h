@@ -29,6 +29,9 @@ QString ArquivoIni();       // <host>/DALK/DALK.ini
 QString ArquivoBanco();     // <host>/DALK/BD/RUVO.FDB
 QString PastaTemp();        // <host>/DALK/TEMP/ (also the outgoing-file folder)
 QString PastaImagens();     // <host>/DALK/_img/
+// What the connection opens: the embedded file, or the server path named in
+// DALK/BD/RUVO.FDB.servidor ("host:/path/RUVO.FDB") when that file exists.
+QString CaminhoConexao();
 
 // Reload the two dates from the database (each starts from the null date).
 void CarregarDataEdital();
