@@ -595,14 +595,20 @@ void TArvore::AtualizarIconeEmpresa(int noEmpresa)
     const int indice = Indice(noEmpresa);
     if (indice < 0)
         return;
+    // Only the links count, as in EstadoEmpresa: a pending change has no
+    // movement state and must not reopen an employer whose links are closed.
     const int fim = FimEmpresa(indice);
+    int vinculos = 0;
     bool participando = false;
     bool algumAberto = false;
     for (int i = indice + 1; i < fim; ++i) {
+        if (m_entradas[i].Tipo != Vinculo)
+            continue;
+        ++vinculos;
         participando = participando || m_entradas[i].Situacao == 1;
         algumAberto = algumAberto || m_entradas[i].Situacao == 0;
     }
-    const int situacao = participando ? 1 : (fim > indice + 1 && !algumAberto) ? 2 : 0;
+    const int situacao = participando ? 1 : (vinculos > 0 && !algumAberto) ? 2 : 0;
     EntradaArvore& empresa = m_entradas[indice];
     empresa.Situacao = static_cast<qint16>(situacao);
     MudarIcone(empresa, IconeArvore::DaEmpresa(situacao));

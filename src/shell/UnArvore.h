@@ -109,7 +109,7 @@ public:
 
     // Participation state of an employer read from its links in the database.
     int EstadoEmpresa(int tipo, qint64 inscricao);
-    // Participation state and icon of an employer from its entries.
+    // Participation state and icon of an employer from its link entries.
     void AtualizarIconeEmpresa(int noEmpresa);
 
     // Names of the current entry's employer and worker, upper-cased; empty for a 0 key.
