@@ -29,7 +29,7 @@ void Cadastro::Empresa(int tipo, qint64 numero, const QString& nome, const QStri
                      .arg(tipo)
                      .arg(numero)
                      .arg(empregador ? QStringLiteral("1") : QStringLiteral("NULL"))
-                     .arg(empregador ? QStringLiteral("1011101") : QStringLiteral("NULL"))
+                     .arg(empregador ? QStringLiteral("4711302") : QStringLiteral("NULL"))
                      .arg(empregador ? QStringLiteral("507") : QStringLiteral("NULL"))
                      .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")))
                      .arg(estado));

@@ -24,7 +24,7 @@ protected:
         empresa.Inscricao = QString::number(numero);
         empresa.RazaoSocial = nome;
         empresa.Simples = 1;
-        empresa.CNAE = QStringLiteral("1011101");
+        empresa.CNAE = QStringLiteral("4711302");
         empresa.FPAS = QStringLiteral("507");
         empresa.DDD = QStringLiteral("0061");
         empresa.Telefone = QStringLiteral("32255000");
@@ -120,7 +120,7 @@ TEST_F(ArmazenamentoEstabelecimento, NumerosVindosDeTextoViramDigitosOuNull)
 {
     TEmpresa empresa;
     PreencherEmpresa(empresa, 1, Alfa, QStringLiteral("ALFA"));
-    empresa.CNAE = QStringLiteral("1011101 ");  // as the combo list gives it
+    empresa.CNAE = QStringLiteral("4711302 ");  // as the combo list gives it
     empresa.Telefone = QStringLiteral("3225-5000");  // not a number: Null, never raw text
     empresa.ObterEndereco().CEP = QStringLiteral("01001000");
     ASSERT_TRUE(empresa.IncluirEmpresa()) << empresa.CodigoMensagem.toStdString();
@@ -128,14 +128,14 @@ TEST_F(ArmazenamentoEstabelecimento, NumerosVindosDeTextoViramDigitosOuNull)
     const QString condicao = QStringLiteral("NU_INSCRICAO = %1").arg(Alfa);
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT NU_CEP FROM SFGTBG02_EMPRESA WHERE ") + condicao), 1001000);
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT NU_DDD FROM SFGTBG02_EMPRESA WHERE ") + condicao), 61);
-    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT NU_IBGE FROM SFGTBG02_EMPRESA WHERE ") + condicao), 1011101);
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT NU_IBGE FROM SFGTBG02_EMPRESA WHERE ") + condicao), 4711302);
     EXPECT_EQ(cadastro.Contar(QStringLiteral("SFGTBG02_EMPRESA"), condicao + QStringLiteral(" AND NU_TELEFONE IS NULL")), 1);
 
     // Leading zeros of the CEP are lost in the numeric column.
     TEmpresa lida;
     ASSERT_TRUE(lida.AbrirEmpresa(1, Alfa));
     EXPECT_EQ(lida.ObterEndereco().CEP, QStringLiteral("1001000"));
-    EXPECT_EQ(lida.CNAE, QStringLiteral("1011101"));
+    EXPECT_EQ(lida.CNAE, QStringLiteral("4711302"));
     EXPECT_EQ(lida.FPAS, QStringLiteral("507"));
     EXPECT_EQ(lida.Simples, 1);
     EXPECT_EQ(lida.ObterEndereco().Logradouro, QStringLiteral("RUA D'ÁGUA 10"));
@@ -168,7 +168,7 @@ TEST_F(ArmazenamentoEstabelecimento, IncluirEmpresaNovaDoResponsavelERepetida)
     TEmpresa lida;
     ASSERT_TRUE(lida.AbrirEmpresa(1, Escritorio));
     EXPECT_EQ(lida.RazaoSocial, QStringLiteral("ESCRITORIO EMPREGADOR"));
-    EXPECT_EQ(lida.CNAE, QStringLiteral("1011101"));
+    EXPECT_EQ(lida.CNAE, QStringLiteral("4711302"));
     EXPECT_EQ(lida.FPAS, QStringLiteral("507"));
     // Contact and e-mail are the responsible party's and stay.
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NO_CONTATO FROM SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(Escritorio)),

@@ -295,12 +295,12 @@ TEST_F(RegrasEstabelecimento, CNAE)
         QString Codigo;
     };
     const QList<Caso> casos = {
-        {QStringLiteral("1011101"), QString()},
-        {QStringLiteral("1011101 "), QString()},  // as a CHAR(7) combo item gives it
+        {QStringLiteral("4711302"), QString()},
+        {QStringLiteral("4711302 "), QString()},  // as a CHAR(7) combo item gives it
         {QStringLiteral(""), QStringLiteral("0019")},
         {QStringLiteral("   "), QStringLiteral("0019")},
         {QStringLiteral("10111-1"), QStringLiteral("0140")},
-        {QStringLiteral("1011101 OR 1=1"), QStringLiteral("0140")},
+        {QStringLiteral("4711302 OR 1=1"), QStringLiteral("0140")},
         {QStringLiteral("9999999"), QStringLiteral("0140")},
         {QStringLiteral("99999999999999999999"), QStringLiteral("0140")},  // beyond any column
     };
@@ -370,4 +370,24 @@ TEST_F(RegrasEstabelecimento, InscricaoFormatadaPeloTipo)
 
     empresa.TipoInscricao = 3;
     EXPECT_EQ(empresa.InscricaoFormatada(), QStringLiteral("0"));
+}
+
+TEST_F(RegrasEstabelecimento, TodoNumeroDasRegrasTemTexto)
+{
+    // A number without a text would reach the user as a lookup error.
+    const QStringList numeros = {
+        QStringLiteral("0129"), QStringLiteral("0021"), QStringLiteral("0018"), QStringLiteral("0177"),
+        QStringLiteral("0024"), QStringLiteral("0128"), QStringLiteral("0065"), QStringLiteral("96"),
+        QStringLiteral("95"),   QStringLiteral("94"),   QStringLiteral("101"),  QStringLiteral("132"),
+        QStringLiteral("133"),  QStringLiteral("0097"), QStringLiteral("0123"), QStringLiteral("0124"),
+        QStringLiteral("0213"), QStringLiteral("0126"), QStringLiteral("0019"), QStringLiteral("0140"),
+        QStringLiteral("0070"), QStringLiteral("0244"), QStringLiteral("0226"), QStringLiteral("0429"),
+        QStringLiteral("0432"), QStringLiteral("0144"), QStringLiteral("0207"),
+    };
+    for (const QString& numero : numeros) {
+        EXPECT_FALSE(banco.Texto(QStringLiteral("SELECT DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ")
+                                 + QString::number(numero.toInt()))
+                         .isEmpty())
+            << numero.toStdString();
+    }
 }
