@@ -66,9 +66,13 @@ TEndereco& TEstabelecimento::ObterEndereco()
     return *m_endereco;
 }
 
+// Read as a decimal text of the screens: dots are thousands separators and
+// whatever follows a comma is a fraction the key has no use for.
 qint64 TEstabelecimento::NumeroInscricao() const
 {
-    return static_cast<qint64>(Utilitarios().TextoParaValor(Inscricao));
+    QString texto = Inscricao;
+    texto.remove(QLatin1Char('.'));
+    return Utilitarios().StrParaInteiro64(texto.section(QLatin1Char(','), 0, 0));
 }
 
 QString TEstabelecimento::CondicaoChave(const QString& prefixo) const
