@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString Raiz1 = QStringLiteral("R");
+const QString SoResponsavel = QStringLiteral("R");
 const QString Ambos = QStringLiteral("A");
 const QString Empregador = QStringLiteral("E");
 const QString Vinculo = QStringLiteral("F");
@@ -254,11 +254,11 @@ bool TArvore::Montar(const TProgressoArvore& progresso)
     }
 }
 
-int TArvore::MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso)
+void TArvore::MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso)
 {
     // The root: the responsible party only ("R") or, failing that, the one that is also an employer.
     int linhaRaiz = -1;
-    for (const QString& estado : {Raiz1, Ambos}) {
+    for (const QString& estado : {SoResponsavel, Ambos}) {
         for (dados.First(); !dados.Eof() && linhaRaiz < 0; dados.Next()) {
             if (dados.FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed() == estado)
                 linhaRaiz = dados.Posicao();
@@ -355,7 +355,6 @@ int TArvore::MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso)
         if (progresso)
             progresso(++passo, total);
     }
-    return m_entradas.size();
 }
 
 // ---- Changes from the frames ---------------------------------------------------

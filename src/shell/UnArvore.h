@@ -148,7 +148,7 @@ private:
     void AtualizarCopia();
     void Renomear(EntradaArvore& entrada, const QString& texto);
     void MudarIcone(EntradaArvore& entrada, int icone);
-    int MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso);
+    void MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso);
 
     TDBUtils* m_conexaoPropria;
     TOuvinteArvore m_ouvinte;
