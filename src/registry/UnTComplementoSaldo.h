@@ -37,7 +37,8 @@ public:
 
     // ---- Deposit -----------------------------------------------------------------
     // The deposit of the current complement in reais, interest included; -1 on
-    // failure: "0372" when the interest index is missing, "0144" on a database error.
+    // failure: "0372" when the interest index is missing, "0034" for an
+    // impossible competence, "0144" on a database error.
     double CalcularDeposito();
 
     // ---- Storage -----------------------------------------------------------------
