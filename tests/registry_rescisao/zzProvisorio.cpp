@@ -1,8 +1,9 @@
 // Temporary: the two fixed-width primitives the inconsistency records use,
-// until their module lands; remove this file then.
+// until their module lands; remove this file then. Weak, so the real ones
+// take over as soon as the library has them.
 #include "unUtilitarios.h"
 
-QString TUtilitarios::CompletarBrancos(const QString& texto, int largura, bool aEsquerda) const
+__attribute__((weak)) QString TUtilitarios::CompletarBrancos(const QString& texto, int largura, bool aEsquerda) const
 {
     if (largura <= 0)
         return QString();
@@ -12,7 +13,7 @@ QString TUtilitarios::CompletarBrancos(const QString& texto, int largura, bool a
     return aEsquerda ? enchimento + texto : texto + enchimento;
 }
 
-QString TUtilitarios::SomenteDigitos(const QString& texto) const
+__attribute__((weak)) QString TUtilitarios::SomenteDigitos(const QString& texto) const
 {
     QString digitos;
     for (const QChar c : texto)
