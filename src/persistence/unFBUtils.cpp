@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
@@ -25,6 +26,16 @@ QString TextoErro(const QSqlError& erro)
         return driver;
     if (!driver.isEmpty() && !texto.contains(driver))
         texto = driver + QStringLiteral(": ") + texto;
+    return texto;
+}
+
+// Native type code of a fixed-length CHAR column (without the nullable bit).
+constexpr int SqlTipoChar = 452;
+
+QString LarguraDeclarada(QString texto, int largura)
+{
+    while (texto.size() > largura && texto.back() == QLatin1Char(' '))
+        texto.chop(1);
     return texto;
 }
 
@@ -68,19 +79,30 @@ void TIbxUtils::Connect()
         m_ultimoErro = TextoErro(m_banco.lastError());
         throw EBancoDados(m_ultimoErro);
     }
+    m_idAnexo = IdentificadorAnexo();
     m_conectado = true;
 }
 
 void TIbxUtils::Disconnect()
 {
-    if (m_emTransacao)
-        Rollback();
+    if (m_emTransacao) {
+        try {
+            Rollback();
+        } catch (const EBancoDados&) {
+            // Closing the attachment ends the transaction anyway.
+        }
+    }
     m_banco.close();
+    m_emTransacao = false;
     m_conectado = false;
 }
 
 void TIbxUtils::StartTransaction()
 {
+    if (m_emTransacao) {
+        m_ultimoErro = QStringLiteral("Transação já está ativa");
+        throw EBancoDados(m_ultimoErro);
+    }
     if (!m_banco.transaction()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
         throw EBancoDados(m_ultimoErro);
@@ -90,106 +112,148 @@ void TIbxUtils::StartTransaction()
 
 void TIbxUtils::Commit()
 {
+    if (!m_emTransacao) {
+        m_ultimoErro = QStringLiteral("Nenhuma transação ativa");
+        throw EBancoDados(m_ultimoErro);
+    }
     const bool ok = m_banco.commit();
     m_emTransacao = false;
     if (!ok) {
         m_ultimoErro = TextoErro(m_banco.lastError());
+        DescartarTransacaoOrfa();
         throw EBancoDados(m_ultimoErro);
     }
 }
 
 void TIbxUtils::Rollback()
 {
+    // Nothing to undo (for instance after a failed commit): the caller's
+    // clean-up must not fail on top of the error it is handling.
+    if (!m_emTransacao)
+        return;
     const bool ok = m_banco.rollback();
     m_emTransacao = false;
     if (!ok) {
         m_ultimoErro = TextoErro(m_banco.lastError());
+        DescartarTransacaoOrfa();
         throw EBancoDados(m_ultimoErro);
     }
 }
 
-void TIbxUtils::Falhar(const QString& sql, const QString& mensagem)
+qint64 TIbxUtils::IdentificadorAnexo()
 {
+    QSqlQuery consulta(m_banco);
+    if (consulta.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && consulta.next())
+        return consulta.value(0).toLongLong();
+    return 0;
+}
+
+// A commit the engine refuses (a deferred check, such as a primary key added
+// over duplicate rows) leaves the transaction alive in the engine while the
+// driver forgets its handle, so nobody could ever end it and its locks would
+// block every later statement on the same objects. The only way out is to drop
+// the attachment that owns it: reattach, then remove the old attachment, which
+// rolls the orphan back.
+void TIbxUtils::DescartarTransacaoOrfa()
+{
+    const qint64 anexoAntigo = m_idAnexo;
+    m_banco.close();
+    if (!m_banco.open()) {
+        m_conectado = false;
+        return;
+    }
+    m_idAnexo = IdentificadorAnexo();
+    if (anexoAntigo > 0 && anexoAntigo != m_idAnexo) {
+        QSqlQuery remocao(m_banco);
+        remocao.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(anexoAntigo));
+    }
+}
+
+void TIbxUtils::Falhar(const QString& sql, const QString& mensagem, bool iniciou)
+{
+    if (iniciou && m_emTransacao) {
+        try {
+            Rollback();
+        } catch (const EBancoDados&) {
+        }
+    }
     m_ultimoErro = mensagem;
     if (m_logSql)
         WriteLog(sql, mensagem, true);
     throw EBancoDados(mensagem);
 }
 
+std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
+{
+    QSqlQuery consulta(m_banco);
+    consulta.setForwardOnly(true);
+    if (!consulta.exec(sql))
+        throw EBancoDados(TextoErro(consulta.lastError()));
+    const QSqlRecord registro = consulta.record();
+    QStringList colunas;
+    QVector<int> larguraFixa(registro.count(), -1);
+    for (int i = 0; i < registro.count(); ++i) {
+        colunas << registro.fieldName(i);
+        // CHAR columns arrive padded to their size in bytes, four per
+        // character over the UTF-8 connection; keep the padding of the
+        // declared width only.
+        if ((registro.field(i).typeID() & ~1) == SqlTipoChar)  // low bit: nullable
+            larguraFixa[i] = registro.field(i).length() / 4;
+    }
+    QList<QVector<QVariant>> linhas;
+    while (consulta.next()) {
+        QVector<QVariant> linha(registro.count());
+        for (int i = 0; i < registro.count(); ++i) {
+            linha[i] = consulta.value(i);
+            if (larguraFixa[i] >= 0 && !linha[i].isNull())
+                linha[i] = LarguraDeclarada(linha[i].toString(), larguraFixa[i]);
+        }
+        linhas.append(std::move(linha));
+    }
+    if (consulta.lastError().isValid())
+        throw EBancoDados(TextoErro(consulta.lastError()));
+    return std::make_unique<TResultSet>(colunas, std::move(linhas));
+}
+
 std::unique_ptr<TResultSet> TIbxUtils::OpenQuery(const QString& sql)
 {
     const bool iniciou = !m_emTransacao;
-    const QDateTime inicio = QDateTime::currentDateTime();
-    QString erro;
-    std::unique_ptr<TResultSet> resultado;
     try {
+        const QDateTime inicio = QDateTime::currentDateTime();
         if (iniciou)
             StartTransaction();
-        QSqlQuery consulta(m_banco);
-        consulta.setForwardOnly(true);
-        if (!consulta.exec(sql)) {
-            erro = TextoErro(consulta.lastError());
-        } else {
-            const QSqlRecord registro = consulta.record();
-            QStringList colunas;
-            for (int i = 0; i < registro.count(); ++i)
-                colunas << registro.fieldName(i);
-            QList<QVector<QVariant>> linhas;
-            while (consulta.next()) {
-                QVector<QVariant> linha(registro.count());
-                for (int i = 0; i < registro.count(); ++i)
-                    linha[i] = consulta.value(i);
-                linhas.append(std::move(linha));
-            }
-            if (consulta.lastError().isValid())
-                erro = TextoErro(consulta.lastError());
-            else
-                resultado = std::make_unique<TResultSet>(colunas, std::move(linhas));
+        std::unique_ptr<TResultSet> resultado = Ler(sql);
+        const QDateTime fim = QDateTime::currentDateTime();
+        if (m_logSql) {
+            const QTime diferenca = QTime(0, 0).addMSecs(static_cast<int>(inicio.msecsTo(fim)));
+            WriteLog(sql + QLatin1Char('\r') + QStringLiteral("Tempo ") + HoraLonga(inicio)
+                     + QStringLiteral(" a ") + HoraLonga(fim) + QStringLiteral(" Diferença ")
+                     + diferenca.toString(QStringLiteral("hh:mm:ss")));
         }
-        consulta.finish();
+        if (iniciou)
+            Commit();
+        return resultado;
     } catch (const EBancoDados& e) {
-        erro = e.Mensagem();
+        Falhar(sql, e.Mensagem(), iniciou);
     }
-    if (!erro.isEmpty()) {
-        if (iniciou && m_emTransacao) {
-            try { Rollback(); } catch (const EBancoDados&) {}
-        }
-        Falhar(sql, erro);
-    }
-    const QDateTime fim = QDateTime::currentDateTime();
-    if (m_logSql) {
-        const QTime diferenca = QTime(0, 0).addMSecs(static_cast<int>(inicio.msecsTo(fim)));
-        WriteLog(sql + QLatin1Char('\r') + QStringLiteral("Tempo ") + HoraLonga(inicio)
-                 + QStringLiteral(" a ") + HoraLonga(fim) + QStringLiteral(" Diferença ")
-                 + diferenca.toString(QStringLiteral("hh:mm:ss")));
-    }
-    if (iniciou)
-        Commit();
-    return resultado;
 }
 
 void TIbxUtils::ExecSQL(const QString& sql)
 {
     const bool iniciou = !m_emTransacao;
-    QString erro;
     try {
         if (iniciou)
             StartTransaction();
-        QSqlQuery comando(m_banco);
-        if (!comando.exec(sql))
-            erro = TextoErro(comando.lastError());
-        comando.finish();
-    } catch (const EBancoDados& e) {
-        erro = e.Mensagem();
-    }
-    if (!erro.isEmpty()) {
-        if (iniciou && m_emTransacao) {
-            try { Rollback(); } catch (const EBancoDados&) {}
+        {
+            QSqlQuery comando(m_banco);
+            if (!comando.exec(sql))
+                throw EBancoDados(TextoErro(comando.lastError()));
         }
-        Falhar(sql, erro);
+        if (m_logSql)
+            WriteLog(sql);
+        if (iniciou)
+            Commit();
+    } catch (const EBancoDados& e) {
+        Falhar(sql, e.Mensagem(), iniciou);
     }
-    if (m_logSql)
-        WriteLog(sql);
-    if (iniciou)
-        Commit();
 }
