@@ -79,7 +79,6 @@ void TIbxUtils::Connect()
         m_ultimoErro = TextoErro(m_banco.lastError());
         throw EBancoDados(m_ultimoErro);
     }
-    m_idAnexo = IdentificadorAnexo();
     m_conectado = true;
 }
 
@@ -110,24 +109,41 @@ void TIbxUtils::StartTransaction()
     m_emTransacao = true;
 }
 
+// The commit runs as a COMMIT statement rather than through the driver: when
+// the engine refuses it (a deferred check, such as a primary key added over
+// duplicate rows) the transaction stays alive in the engine, and the driver's
+// own commit would then forget its handle, leaving a transaction nobody can
+// end whose locks block every later statement on the same rows and tables.
+// After the statement the driver still holds the handle and can roll back.
 void TIbxUtils::Commit()
 {
     if (!m_emTransacao) {
         m_ultimoErro = QStringLiteral("Nenhuma transação ativa");
         throw EBancoDados(m_ultimoErro);
     }
-    const bool ok = m_banco.commit();
-    m_emTransacao = false;
-    if (!ok) {
-        m_ultimoErro = TextoErro(m_banco.lastError());
-        DescartarTransacaoOrfa();
-        throw EBancoDados(m_ultimoErro);
+    QString erro;
+    {
+        QSqlQuery confirmacao(m_banco);
+        if (!confirmacao.exec(QStringLiteral("COMMIT")))
+            erro = TextoErro(confirmacao.lastError());
     }
+    if (erro.isEmpty()) {
+        // Only makes the driver drop the handle the statement has already
+        // ended; its "invalid transaction handle" is expected.
+        m_banco.commit();
+        m_emTransacao = false;
+        return;
+    }
+    // A refused commit cannot be retried: undo the transaction at once.
+    m_banco.rollback();
+    m_emTransacao = false;
+    m_ultimoErro = erro;
+    throw EBancoDados(m_ultimoErro);
 }
 
 void TIbxUtils::Rollback()
 {
-    // Nothing to undo (for instance after a failed commit): the caller's
+    // Nothing to undo (for instance after a refused commit): the caller's
     // clean-up must not fail on top of the error it is handling.
     if (!m_emTransacao)
         return;
@@ -135,37 +151,7 @@ void TIbxUtils::Rollback()
     m_emTransacao = false;
     if (!ok) {
         m_ultimoErro = TextoErro(m_banco.lastError());
-        DescartarTransacaoOrfa();
         throw EBancoDados(m_ultimoErro);
-    }
-}
-
-qint64 TIbxUtils::IdentificadorAnexo()
-{
-    QSqlQuery consulta(m_banco);
-    if (consulta.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && consulta.next())
-        return consulta.value(0).toLongLong();
-    return 0;
-}
-
-// A commit the engine refuses (a deferred check, such as a primary key added
-// over duplicate rows) leaves the transaction alive in the engine while the
-// driver forgets its handle, so nobody could ever end it and its locks would
-// block every later statement on the same objects. The only way out is to drop
-// the attachment that owns it: reattach, then remove the old attachment, which
-// rolls the orphan back.
-void TIbxUtils::DescartarTransacaoOrfa()
-{
-    const qint64 anexoAntigo = m_idAnexo;
-    m_banco.close();
-    if (!m_banco.open()) {
-        m_conectado = false;
-        return;
-    }
-    m_idAnexo = IdentificadorAnexo();
-    if (anexoAntigo > 0 && anexoAntigo != m_idAnexo) {
-        QSqlQuery remocao(m_banco);
-        remocao.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(anexoAntigo));
     }
 }
 

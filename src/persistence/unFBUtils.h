@@ -30,11 +30,8 @@ private:
     // Rolls back what this call started, records and logs the error, raises it.
     [[noreturn]] void Falhar(const QString& sql, const QString& mensagem, bool iniciou);
     std::unique_ptr<TResultSet> Ler(const QString& sql);
-    qint64 IdentificadorAnexo();
-    void DescartarTransacaoOrfa();
 
     QString m_nomeConexao;
-    qint64 m_idAnexo = 0;
     QSqlDatabase m_banco;
     bool m_emTransacao = false;
     QString m_ultimoErro;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "BancoTeste.h"
+#include "ImpressaoQt.h"
 #include "DonoDoBanco.h"
 #include "unErros.h"
 #include "unSistema.h"
