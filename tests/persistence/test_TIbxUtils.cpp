@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
+#include <thread>
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
@@ -137,6 +138,29 @@ TEST_F(Transacao, OResultadoSobreviveAoFimDaTransacao)
     EXPECT_EQ(dentro->FieldByName("texto").AsString(), "dois");
 }
 
+// Long file operations use the shared connection from their worker thread
+// while the interface thread waits.
+TEST_F(Transacao, ConexaoUsadaPorOutraThread)
+{
+    QString lido;
+    QString erro;
+    std::thread trabalhador([&] {
+        try {
+            con().StartTransaction();
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'da thread')");
+            lido = con().OpenQuery("SELECT TEXTO FROM T_RASCUNHO WHERE ID = 2")->FieldByName("TEXTO").AsString();
+            con().Commit();
+        } catch (const EErro& e) {
+            erro = e.Mensagem();
+        }
+    });
+    trabalhador.join();
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(lido, "da thread");
+    EXPECT_EQ(LinhasVistasDeFora(), 2);
+    EXPECT_EQ(banco.Texto("SELECT TEXTO FROM T_RASCUNHO WHERE ID = 2"), "da thread");
+}
+
 TEST_F(Transacao, DesconectarDesfazATransacaoAberta)
 {
     con().StartTransaction();
@@ -218,7 +242,16 @@ TEST(TIbxUtilsConexao, BancoInexistenteFalhaSemConectar)
     EXPECT_THROW(conexao.Connect(), EBancoDados);
     EXPECT_FALSE(conexao.Connected());
     EXPECT_FALSE(conexao.LastError().isEmpty());
-    EXPECT_THROW(conexao.OpenQuery("SELECT 1 FROM RDB$DATABASE"), EBancoDados);
+    for (const auto& usar : {std::function<void()>([&] { conexao.OpenQuery("SELECT 1 FROM RDB$DATABASE"); }),
+                             std::function<void()>([&] { conexao.ExecSQL("DELETE FROM SFGTBT13_MENSAGEM_SISTEMA"); })}) {
+        try {
+            usar();
+            ADD_FAILURE() << "ran without a connection";
+        } catch (const EBancoDados& e) {
+            EXPECT_FALSE(e.Mensagem().isEmpty());
+        }
+        EXPECT_FALSE(conexao.InTransaction());
+    }
 }
 
 // ---- SQL log ---------------------------------------------------------------
@@ -264,6 +297,15 @@ TEST_F(LogSql, ComandoQueFalhaRegistraErroEMensagem)
                              + QStringLiteral("\n\n");
     EXPECT_TRUE(Log().endsWith(esperado)) << qPrintable(Log());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\n\n") + DataHora).match(Log()).hasMatch());
+}
+
+TEST_F(LogSql, SemPastaPropriaOLogFicaNaPastaDoHost)
+{
+    auto conexao = banco.NovaConexao();
+    conexao->PastaLog.clear();
+    conexao->SetLogSQL(true);
+    conexao->OpenQuery("SELECT 2 FROM RDB$DATABASE");
+    EXPECT_TRUE(Log().contains("SELECT 2 FROM RDB$DATABASE\rTempo ")) << qPrintable(Log());
 }
 
 TEST_F(LogSql, EntradasSeAcumulamESoComOLogLigado)
