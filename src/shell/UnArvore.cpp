@@ -1,5 +1,7 @@
 #include "UnArvore.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QtMath>
 #include <algorithm>
 
@@ -64,6 +66,16 @@ bool EhEmpregador(const QString& estado)
 }
 
 }  // namespace
+
+int CompararTextoArvore(const QString& a, const QString& b)
+{
+    thread_local const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
 
 int IconeArvore::DaEmpresa(int situacao)
 {
@@ -156,7 +168,7 @@ QList<int> TArvore::Filhos(int no) const
             filhos.append(&entrada);
     }
     std::stable_sort(filhos.begin(), filhos.end(), [](const EntradaArvore* a, const EntradaArvore* b) {
-        const int ordem = QString::compare(a->Texto, b->Texto, Qt::CaseInsensitive);
+        const int ordem = CompararTextoArvore(a->Texto, b->Texto);
         return ordem != 0 ? ordem < 0 : a->No < b->No;
     });
     QList<int> nos;

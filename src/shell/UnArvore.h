@@ -61,6 +61,9 @@ struct TOuvinteArvore {
     std::function<void()> Reordenada;
 };
 
+// The order of the nodes' texts: Portuguese collation, letter case ignored.
+int CompararTextoArvore(const QString& a, const QString& b);
+
 // Progress of Montar: one step per row of the main query.
 using TProgressoArvore = std::function<void(int passo, int total)>;
 

@@ -1,0 +1,207 @@
+#include "uArvoreVisual.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QPalette>
+
+#include "UnArvore.h"
+#include "uIconesArvore.h"
+
+namespace {
+
+constexpr int PapelNo = Qt::UserRole;
+
+// Sorted by text as the tree object orders its children; equal texts keep
+// the order in which the nodes were made.
+class TItemArvore : public QTreeWidgetItem {
+public:
+    TItemArvore(int no, const QString& texto, int icone)
+    {
+        setData(0, PapelNo, no);
+        setText(0, texto);
+        setIcon(0, IconeNoArvore(icone));
+    }
+
+    bool operator<(const QTreeWidgetItem& outro) const override
+    {
+        const int ordem = CompararTextoArvore(text(0), outro.text(0));
+        if (ordem != 0)
+            return ordem < 0;
+        return data(0, PapelNo).toInt() < outro.data(0, PapelNo).toInt();
+    }
+};
+
+}  // namespace
+
+TArvoreVisual::TArvoreVisual(QWidget* pai) : QTreeWidget(pai)
+{
+    setObjectName(QStringLiteral("tvwArvore"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setSortingEnabled(true);
+    sortByColumn(0, Qt::AscendingOrder);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    // The selection stays as visible without the focus as with it.
+    QPalette cores = palette();
+    for (QPalette::ColorRole papel : {QPalette::Highlight, QPalette::HighlightedText})
+        cores.setColor(QPalette::Inactive, papel, cores.color(QPalette::Active, papel));
+    setPalette(cores);
+
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* atual, QTreeWidgetItem*) { AoMudarItem(atual); });
+}
+
+TArvoreVisual::~TArvoreVisual()
+{
+    // The tree object outlives the view: it must not call into a dead one.
+    if (m_arvore)
+        m_arvore->DefinirOuvinte({});
+}
+
+void TArvoreVisual::Observar(TArvore& arvore)
+{
+    if (m_arvore && m_arvore != &arvore)
+        m_arvore->DefinirOuvinte({});
+    m_arvore = &arvore;
+
+    TOuvinteArvore ouvinte;
+    ouvinte.Esvaziada = [this] {
+        TAvisosSuspensos suspensos(*this);
+        m_itens.clear();
+        clear();
+    };
+    ouvinte.NoIncluido = [this](const EntradaArvore& e) { Incluir(e.No, e.Pai, e.Texto, e.Icone); };
+    ouvinte.NoRenomeado = [this](int no, const QString& texto) {
+        if (QTreeWidgetItem* item = ItemDoNo(no))
+            item->setText(0, texto);
+    };
+    ouvinte.NoExcluido = [this](int no) { Excluir(no); };
+    ouvinte.IconeAlterado = [this](int no, int icone) {
+        if (QTreeWidgetItem* item = ItemDoNo(no))
+            item->setIcon(0, IconeNoArvore(icone));
+    };
+    ouvinte.Reordenada = [this] {
+        if (!m_carregando)
+            sortItems(0, Qt::AscendingOrder);
+    };
+    arvore.DefinirOuvinte(std::move(ouvinte));
+
+    // What the tree holds already: its list puts every parent before its children.
+    {
+        TAvisosSuspensos suspensos(*this);
+        m_itens.clear();
+        clear();
+    }
+    IniciarCarga();
+    for (int i = 0; i < arvore.QuantidadeEntradas(); ++i) {
+        const EntradaArvore* e = arvore.Entrada(i);
+        Incluir(e->No, e->Pai, e->Texto, e->Icone);
+    }
+    ConcluirCarga();
+}
+
+void TArvoreVisual::IniciarCarga()
+{
+    m_carregando = true;
+    setUpdatesEnabled(false);
+    setSortingEnabled(false);
+}
+
+void TArvoreVisual::ConcluirCarga()
+{
+    m_carregando = false;
+    setSortingEnabled(true);  // sorts every level once
+    sortByColumn(0, Qt::AscendingOrder);
+    setUpdatesEnabled(true);
+}
+
+void TArvoreVisual::Incluir(int no, int pai, const QString& texto, int icone)
+{
+    auto* item = new TItemArvore(no, texto, icone);
+    QTreeWidgetItem* mae = pai == 0 ? nullptr : ItemDoNo(pai);
+    if (mae)
+        mae->addChild(item);
+    else
+        addTopLevelItem(item);
+    m_itens.insert(no, item);
+}
+
+void TArvoreVisual::Excluir(int no)
+{
+    QTreeWidgetItem* item = m_itens.take(no);
+    if (!item)
+        return;
+    // The tree object reports the children first; any left go with the item.
+    QList<QTreeWidgetItem*> pendentes{item};
+    while (!pendentes.isEmpty()) {
+        QTreeWidgetItem* atual = pendentes.takeLast();
+        for (int i = 0; i < atual->childCount(); ++i) {
+            pendentes.append(atual->child(i));
+            m_itens.remove(NoDoItem(atual->child(i)));
+        }
+    }
+    delete item;
+}
+
+int TArvoreVisual::NoDoItem(const QTreeWidgetItem* item) const
+{
+    return item ? item->data(0, PapelNo).toInt() : 0;
+}
+
+QTreeWidgetItem* TArvoreVisual::ItemDoNo(int no) const
+{
+    return m_itens.value(no, nullptr);
+}
+
+int TArvoreVisual::NoSelecionado() const
+{
+    return NoDoItem(currentItem());
+}
+
+void TArvoreVisual::SelecionarNo(int no, bool expandir)
+{
+    QTreeWidgetItem* item = ItemDoNo(no);
+    if (!item) {
+        setCurrentItem(nullptr);
+        return;
+    }
+    if (expandir)
+        item->setExpanded(true);
+    setCurrentItem(item);
+    item->setSelected(true);
+    scrollToItem(item);
+}
+
+void TArvoreVisual::SuspenderAvisos()
+{
+    ++m_suspensoes;
+}
+
+void TArvoreVisual::RetomarAvisos()
+{
+    if (m_suspensoes > 0)
+        --m_suspensoes;
+}
+
+void TArvoreVisual::AoMudarItem(QTreeWidgetItem* atual)
+{
+    if (m_suspensoes == 0)
+        emit SelecaoAlterada(NoDoItem(atual));
+}
+
+void TArvoreVisual::contextMenuEvent(QContextMenuEvent* evento)
+{
+    QTreeWidgetItem* item = evento->reason() == QContextMenuEvent::Mouse ? itemAt(evento->pos()) : currentItem();
+    if (!item)
+        return;
+    if (item != currentItem())
+        setCurrentItem(item);
+    const QPoint posicao = evento->reason() == QContextMenuEvent::Mouse
+                               ? evento->globalPos()
+                               : viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
+    emit MenuSolicitado(NoDoItem(item), posicao);
+}

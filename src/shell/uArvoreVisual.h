@@ -1,0 +1,69 @@
+#pragma once
+// The tree view of the main window. It mirrors the tree object (TArvore)
+// through its notifications: every node added, renamed, removed or given
+// another icon there shows here. Read-only, sorted by text at every level,
+// the selection stays visible without the focus, and a right click selects
+// the node under the mouse before the pop-up opens.
+
+#include <QHash>
+#include <QTreeWidget>
+
+class TArvore;
+
+class TArvoreVisual : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TArvoreVisual(QWidget* pai = nullptr);
+    ~TArvoreVisual() override;
+
+    // Starts mirroring the tree object (and shows what it holds already).
+    void Observar(TArvore& arvore);
+
+    // A whole build: neither sorting nor painting until ConcluirCarga, which
+    // sorts once.
+    void IniciarCarga();
+    void ConcluirCarga();
+
+    int NoSelecionado() const;
+    int NoDoItem(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* ItemDoNo(int no) const;
+    // Makes the node the selected one (0 clears the selection), optionally
+    // expanded, and keeps it in sight.
+    void SelecionarNo(int no, bool expandir = false);
+
+    // While suspended, a change of the selection is not announced (nodes
+    // removed in the middle of an operation). Nested calls add up.
+    void SuspenderAvisos();
+    void RetomarAvisos();
+
+signals:
+    // The selected node changed (0: none).
+    void SelecaoAlterada(int no);
+    // A right click: the node under the mouse is already selected.
+    void MenuSolicitado(int no, const QPoint& posicaoGlobal);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+
+private:
+    void Incluir(int no, int pai, const QString& texto, int icone);
+    void Excluir(int no);
+    void AoMudarItem(QTreeWidgetItem* atual);
+
+    QHash<int, QTreeWidgetItem*> m_itens;
+    TArvore* m_arvore = nullptr;
+    int m_suspensoes = 0;
+    bool m_carregando = false;
+};
+
+// Holds the view's announcements for the lifetime of the object.
+class TAvisosSuspensos {
+public:
+    explicit TAvisosSuspensos(TArvoreVisual& arvore) : m_arvore(arvore) { m_arvore.SuspenderAvisos(); }
+    ~TAvisosSuspensos() { m_arvore.RetomarAvisos(); }
+    TAvisosSuspensos(const TAvisosSuspensos&) = delete;
+    TAvisosSuspensos& operator=(const TAvisosSuspensos&) = delete;
+
+private:
+    TArvoreVisual& m_arvore;
+};

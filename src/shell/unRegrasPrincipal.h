@@ -1,0 +1,86 @@
+#pragma once
+// What the main window offers for the selected node of the navigation tree:
+// the items of the tree's pop-up, the "&Arquivo" actions, the movement items
+// of "&Editar" and the commands of the frame shown on the right. Plain rules
+// over the tab, the node's level and icon and a few counts of the tree; the
+// window applies them (and keeps disabled what is not built yet).
+
+#include "UnArvore.h"
+
+enum class TAbaPrincipal { Cadastro, Movimento };
+
+// Depth of a node: the responsible party, an employer, a link, a pending change.
+namespace NivelArvore {
+constexpr int Nenhum = -1;
+constexpr int Raiz = 0;
+constexpr int Empresa = 1;
+constexpr int Vinculo = 2;
+constexpr int Alteracao = 3;
+}  // namespace NivelArvore
+
+// The facts the rules look at. For the root the counts run over the whole
+// tree, for an employer over its own link and change entries.
+struct TSituacaoSelecao {
+    TAbaPrincipal Aba = TAbaPrincipal::Cadastro;
+    int Nivel = NivelArvore::Nenhum;
+    int Icone = 0;
+    bool AlgumLivre = false;         // a link or change entry in state 0
+    bool AlgumParticipando = false;  // a link in state 1
+    bool AlgumFechado = false;       // a link in state 2 or 3
+    bool TemTrabalhadores = false;   // employer: at least one link or change entry
+};
+
+struct TEstadoComando {
+    bool Visivel = false;
+    bool Habilitado = false;
+    bool operator==(const TEstadoComando&) const = default;
+};
+
+// Commands of the frame on the right: the employer's "Alterar", "Excluir" and
+// "&Novo Trabalhador"; the worker's "Alterar", "Excluir" and "&Ocorrência
+// Saldo"; the complementary data's "&Novo Complemento", "&Salvar" and
+// "&Cancelar" (all three as Novo).
+struct TComandosFrame {
+    bool Alterar = false;
+    bool Excluir = false;
+    bool Novo = false;
+    bool Ocorrencia = false;
+    bool operator==(const TComandosFrame&) const = default;
+};
+
+struct TRegrasSelecao {
+    // The tree's pop-up.
+    TEstadoComando PopNovo;
+    TEstadoComando PopNovoEmpresa;
+    TEstadoComando PopNovoTrabalhador;
+    TEstadoComando PopAlterar;
+    TEstadoComando PopExcluir;
+    TEstadoComando PopImprimirGuia;
+    TEstadoComando PopMarcar;
+    TEstadoComando PopDesmarcar;
+    TEstadoComando PopRetirar;
+    TEstadoComando PopSimulacao;
+    TEstadoComando PopLocalizar;
+
+    // Actions of "&Arquivo" and the tool bar.
+    bool Novo = false;  // the "&Novo" sub-menu and tool button
+    bool Empresa = false;
+    bool Trabalhador = false;
+    bool Alterar = false;
+    bool Excluir = false;
+
+    // Movement items of "&Editar".
+    TEstadoComando EdMarcar;
+    TEstadoComando EdDesmarcar;
+    TEstadoComando EdRetirar;
+
+    // The frame that shows the node.
+    TComandosFrame Frame;
+};
+
+TRegrasSelecao CalcularRegras(const TSituacaoSelecao& situacao);
+
+// Level of a node of the tree (NivelArvore::Nenhum for an unknown node).
+int NivelNo(const TArvore& arvore, int no);
+// The facts of a node as the tree holds them.
+TSituacaoSelecao SituacaoSelecao(const TArvore& arvore, int no, TAbaPrincipal aba);
