@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -118,6 +119,21 @@ QString LinhaEntrada(const TArquivoCaixa& entrada)
 {
     return QString::number(entrada.Identificador) + QLatin1Char(';') + entrada.Tipo + QLatin1Char(';')
            + entrada.DataGeracao.toString(FormatoData) + QLatin1Char(';') + entrada.Nome;
+}
+
+// The ".GR1" beside a file to send, when its first line is a 10-digit control
+// code; empty otherwise.
+QString ArquivoControle(const QFileInfo& origem)
+{
+    static const QRegularExpression codigo(QStringLiteral("^\\d{10}$"));
+    for (const QString& extensao : {QStringLiteral("GR1"), QStringLiteral("gr1")}) {
+        const QString caminho = origem.dir().filePath(origem.completeBaseName() + QLatin1Char('.') + extensao);
+        QStringList linhas;
+        if (QFileInfo(caminho).isFile() && LerLinhas(caminho, linhas) && !linhas.isEmpty()
+            && codigo.match(linhas.first().trimmed()).hasMatch())
+            return caminho;
+    }
+    return {};
 }
 
 QString Aspas(const QString& texto)
@@ -273,38 +289,37 @@ int TComponenteLocal::EnviarDALK(const QString& arquivo, QString& dataEnvio, QSt
     if (const auto forcado = ResultadoForcado(funcao))
         return Registrar(funcao, argumentos, *forcado);
     if (sistema != SistemaDalk)
-        return Registrar(funcao, argumentos, SistemaInvalido);
+        return Registrar(funcao, argumentos, ErroNaoIdentificado);
     if (!TiposEnvio().contains(tipoArquivo))
         return Registrar(funcao, argumentos, TipoInvalido);
 
     const QFileInfo origem(arquivo);
     if (arquivo.isEmpty() || !origem.isFile() || !origem.isReadable())
         return Registrar(funcao, argumentos, ArquivoInexistente);
+    if (origem.size() == 0)
+        return Registrar(funcao, argumentos, ArquivoVazio);
+    const QString controle = ArquivoControle(origem);
+    if (controle.isEmpty())
+        return Registrar(funcao, argumentos, ControleInvalido);
 
     const int numero = ProximoNumero(SequenciaEnvio);
     if (numero <= 0)
-        return Registrar(funcao, argumentos, FalhaGravacao);
+        return Registrar(funcao, argumentos, CaixaIndisponivel);
     const QDateTime agora = QDateTime::currentDateTime();
     const QString codigo = agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
                            + QStringLiteral("%1").arg(numero, 15, 10, QLatin1Char('0'));
 
-    // The copy, and the control file that travels with it when there is one.
+    // The file and the control file that travels with it.
     const QString destino = PastaEnviado(codigo);
-    if (!QDir().mkpath(destino) || !QFile::copy(arquivo, destino + origem.fileName()))
-        return Registrar(funcao, argumentos, FalhaGravacao);
-    for (const QString& extensao : {QStringLiteral("GR1"), QStringLiteral("gr1")}) {
-        const QFileInfo controle(origem.dir().filePath(origem.completeBaseName() + QLatin1Char('.') + extensao));
-        if (controle.isFile()) {
-            QFile::copy(controle.filePath(), destino + controle.fileName());
-            break;
-        }
-    }
+    if (!QDir().mkpath(destino) || !QFile::copy(arquivo, destino + origem.fileName())
+        || !QFile::copy(controle, destino + QFileInfo(controle).fileName()))
+        return Registrar(funcao, argumentos, CaixaIndisponivel);
 
     const QString momento = agora.toString(FormatoMomento);
     const QString linha = codigo + QLatin1Char(';') + momento + QLatin1Char(';') + tipoArquivo + QLatin1Char(';')
                           + origem.fileName();
     if (!AcrescentarLinha(Arquivo(IndiceEnviados), linha))
-        return Registrar(funcao, argumentos, FalhaGravacao);
+        return Registrar(funcao, argumentos, CaixaIndisponivel);
 
     dataEnvio = momento;
     protocolo = codigo;
@@ -317,9 +332,14 @@ int TComponenteLocal::ReceberDALK(const QString& sistema)
     const QStringList argumentos{Aspas(sistema)};
     if (const auto forcado = ResultadoForcado(funcao))
         return Registrar(funcao, argumentos, *forcado);
-    // What the bank returns is already in the inbox: nothing to fetch. Another
-    // system is a plain failure (4).
-    return Registrar(funcao, argumentos, sistema == SistemaDalk ? 0 : 4);
+    if (sistema != SistemaDalk)
+        return Registrar(funcao, argumentos, RecebimentoNaoIdentificado);
+    // What the bank returns is already in the inbox: there is only something
+    // to receive when it holds a file.
+    QList<TArquivoCaixa> entradas;
+    if (!LerCaixa(entradas))
+        return Registrar(funcao, argumentos, RecebimentoNaoIdentificado);
+    return Registrar(funcao, argumentos, entradas.isEmpty() ? SemArquivosParaReceber : 0);
 }
 
 int TComponenteLocal::ConsultarDALK(QStringList& lista, const QByteArray& tipoArquivo, int modo,

@@ -7,7 +7,7 @@
 //   entrada/<id>.arq       the file's bytes, exactly as delivered
 //   entrada/sequencia.txt  last identifier given (identifiers are never reused)
 //   saida/enviados.txt     outbox index: protocolo;dd/mm/yyyy hh:nn:ss;tipo;nome
-//   saida/<protocolo>/     the copy of each sent file (and its ".GR1" when present)
+//   saida/<protocolo>/     the copy of each sent file and of its ".GR1"
 //   saida/sequencia.txt    last send number (part of the protocol)
 //   certificado.txt        the certificate text (first line)
 //   resultados.txt         forced result codes, one line per function: Funcao=codigo
@@ -43,12 +43,17 @@ struct TArquivoEnviado {
 
 class TComponenteLocal : public TComponenteTransferencia {
 public:
-    // Send refusals of the stand-in (the bank's own codes go up to 17 and beyond).
-    static constexpr int ArquivoInexistente = 1;
-    static constexpr int TipoInvalido = 2;
-    static constexpr int SistemaInvalido = 3;
-    static constexpr int FalhaGravacao = 4;
-    // List and fetch.
+    // Send refusals of the stand-in, each the bank's code of that refusal.
+    static constexpr int ArquivoInexistente = 5;   // the file to send is missing
+    static constexpr int ArquivoVazio = 7;
+    static constexpr int TipoInvalido = 8;         // not GER, GES or GEP
+    static constexpr int ControleInvalido = 9;     // no ".GR1" beside it, or not a 10-digit code
+    static constexpr int CaixaIndisponivel = 15;   // the outbox cannot be written
+    static constexpr int ErroNaoIdentificado = 17; // another system than "DALK"
+    // Receiving: 0 files waiting, 1 none.
+    static constexpr int SemArquivosParaReceber = 1;
+    static constexpr int RecebimentoNaoIdentificado = 11;
+    // List, fetch, delete and certificate.
     static constexpr int Falha = 1;
     static constexpr int NenhumArquivo = 999;
 

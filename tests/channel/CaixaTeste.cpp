@@ -44,6 +44,14 @@ QString CaixaTeste::CriarArquivo(const QString& nome, const QByteArray& conteudo
     return caminho;
 }
 
+QString CaixaTeste::CriarEnvio(const QString& nomeGrf, const QByteArray& conteudo) const
+{
+    QString controle = nomeGrf;
+    controle.replace(controle.size() - 3, 3, QStringLiteral("GR1"));
+    CriarArquivo(controle, "0000139979\r\n");
+    return CriarArquivo(nomeGrf, conteudo);
+}
+
 QByteArray ConteudoWindows1252()
 {
     QByteArray bytes("00NOME COM ACENTUA\xC7\xC3O E S\xCDMBOLOS \x80\x96\xA7\r\n");

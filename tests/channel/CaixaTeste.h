@@ -21,6 +21,8 @@ public:
     QString Raiz() const;             // the temporary folder, ends with '/'
     // Writes a file under the temporary folder and returns its path.
     QString CriarArquivo(const QString& nome, const QByteArray& conteudo) const;
+    // A ".GRF" to send with its ".GR1" beside it; returns the ".GRF" path.
+    QString CriarEnvio(const QString& nomeGrf, const QByteArray& conteudo) const;
 
 private:
     QTemporaryDir m_pasta;

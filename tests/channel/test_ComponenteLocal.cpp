@@ -36,8 +36,7 @@ TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
 {
     CaixaTeste caixa;
     const QByteArray conteudo = ConteudoWindows1252();
-    const QString grf = caixa.CriarArquivo(QStringLiteral("envio/DALK20240105103000.GRF"), conteudo);
-    caixa.CriarArquivo(QStringLiteral("envio/DALK20240105103000.GR1"), "0000139979\r\n");
+    const QString grf = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), conteudo);
 
     const QDateTime antes = AgoraAoSegundo();
     const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GER"));
@@ -63,7 +62,7 @@ TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
     // The caller deletes its files after the call; a second send of the same
     // name is a new protocol and does not overwrite the first copy.
     QFile::remove(grf);
-    const QString outro = caixa.CriarArquivo(QStringLiteral("envio/DALK20240105103000.GRF"), "outro");
+    const QString outro = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), "outro");
     const TRetEnvio segundo = EnviarArquivoBanco(outro, QStringLiteral("GES"));
     ASSERT_EQ(segundo.Resultado, 0);
     EXPECT_NE(segundo.Protocolo, envio.Protocolo);
@@ -75,7 +74,13 @@ TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
 TEST(ComponenteLocal, EnviarRecusaSemTocarNaSaida)
 {
     CaixaTeste caixa;
-    const QString existente = caixa.CriarArquivo(QStringLiteral("A.GRF"), "linha\r\n");
+    const QString existente = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
+    const QString vazio = caixa.CriarEnvio(QStringLiteral("VAZIO.GRF"), "");
+    const QString semControle = caixa.CriarArquivo(QStringLiteral("SEMCONTROLE.GRF"), "linha\r\n");
+    const QString controleRuim = caixa.CriarArquivo(QStringLiteral("CONTROLERUIM.GRF"), "linha\r\n");
+    caixa.CriarArquivo(QStringLiteral("CONTROLERUIM.GR1"), "12345\r\n");
+    const QString controleVazio = caixa.CriarArquivo(QStringLiteral("CONTROLEVAZIO.GRF"), "linha\r\n");
+    caixa.CriarArquivo(QStringLiteral("CONTROLEVAZIO.GR1"), "");
     struct Caso {
         const char* nome;
         QString arquivo;
@@ -89,7 +94,11 @@ TEST(ComponenteLocal, EnviarRecusaSemTocarNaSaida)
         {"uma pasta", caixa.Raiz(), QStringLiteral("GER"), QStringLiteral("DALK"), TComponenteLocal::ArquivoInexistente},
         {"tipo de retorno", existente, QStringLiteral("GRS"), QStringLiteral("DALK"), TComponenteLocal::TipoInvalido},
         {"tipo em minusculas", existente, QStringLiteral("ger"), QStringLiteral("DALK"), TComponenteLocal::TipoInvalido},
-        {"outro sistema", existente, QStringLiteral("GER"), QStringLiteral("RUVO"), TComponenteLocal::SistemaInvalido},
+        {"outro sistema", existente, QStringLiteral("GER"), QStringLiteral("RUVO"), TComponenteLocal::ErroNaoIdentificado},
+        {"arquivo vazio", vazio, QStringLiteral("GER"), QStringLiteral("DALK"), TComponenteLocal::ArquivoVazio},
+        {"sem .GR1", semControle, QStringLiteral("GES"), QStringLiteral("DALK"), TComponenteLocal::ControleInvalido},
+        {".GR1 sem codigo de 10 digitos", controleRuim, QStringLiteral("GES"), QStringLiteral("DALK"), TComponenteLocal::ControleInvalido},
+        {".GR1 vazio", controleVazio, QStringLiteral("GEP"), QStringLiteral("DALK"), TComponenteLocal::ControleInvalido},
     };
     for (const Caso& caso : casos) {
         QString data = QStringLiteral("antes");
@@ -143,6 +152,17 @@ TEST(ComponenteLocal, CaixaDeEntradaListaBuscaEExclui)
     EXPECT_GT(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("nova.grf"), "x"), outra);
 }
 
+TEST(ComponenteLocal, ReceberDizSeHaArquivosNaCaixa)
+{
+    CaixaTeste caixa;
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), TComponenteLocal::SemArquivosParaReceber);
+    const int id = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("G.grf"), "x");
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), 0);
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("RUVO")), TComponenteLocal::RecebimentoNaoIdentificado);
+    caixa->ExcluirDALK(id, Inbox);
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), TComponenteLocal::SemArquivosParaReceber);
+}
+
 TEST(ComponenteLocal, EntregarRecusaTipoNomeOuDataInvalidos)
 {
     CaixaTeste caixa;
@@ -168,7 +188,7 @@ TEST(ComponenteLocal, EntregarRecusaTipoNomeOuDataInvalidos)
 TEST(ComponenteLocal, ResultadoForcadoRespondeSemFazerNada)
 {
     CaixaTeste caixa;
-    const QString grf = caixa.CriarArquivo(QStringLiteral("A.GRF"), "linha\r\n");
+    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
     const int id = caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("SALDO.txt"), "conteudo");
     caixa->DefinirCertificado(QStringLiteral("0112345678000195"));
 
@@ -248,7 +268,7 @@ TEST(ComponenteLocal, RegistraCadaChamadaComArgumentosEResultado)
     ASSERT_EQ(linhas.size(), 4);
     EXPECT_TRUE(linhas[1].endsWith(QStringLiteral("ConsultarDALK(\"GRP\", 2, \"INBOX\") = 999"))) << linhas[1].toStdString();
     EXPECT_TRUE(linhas[2].contains(QStringLiteral("FALTA.GRF"))) << linhas[2].toStdString();
-    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral(" = 1"))) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral(" = 5"))) << linhas[2].toStdString();
 }
 
 TEST(ComponenteLocal, PastaPadraoSegueOAmbienteOuAPastaDoHost)

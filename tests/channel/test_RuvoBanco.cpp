@@ -83,7 +83,7 @@ TEST(RuvoBanco, ListaOsEnviadosCertificadoEResultadosForcados)
     CaixaTeste caixa;
     EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")})).Padrao, QString());
 
-    const QString grf = caixa.CriarArquivo(QStringLiteral("SolicitacaoIS.GRF"), "00\r\n");
+    const QString grf = caixa.CriarEnvio(QStringLiteral("SolicitacaoIS.GRF"), "00\r\n");
     const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GES"));
     ASSERT_EQ(envio.Resultado, 0);
     const Saida enviados = RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")}));
