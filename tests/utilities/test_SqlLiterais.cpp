@@ -1,0 +1,144 @@
+// SQL literal formatters: exact texts, and texts that survive a real round trip
+// through the database unchanged.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "BancoTeste.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+const TUtilitarios& U() { return Utilitarios(); }
+
+// Switches the default locale to one with "," decimals for the life of a test:
+// the formatters must not follow it.
+class LocaleVirgula {
+public:
+    LocaleVirgula() : m_anterior(QLocale()) { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    ~LocaleVirgula() { QLocale::setDefault(m_anterior); }
+
+private:
+    QLocale m_anterior;
+};
+
+}  // namespace
+
+TEST(SqlTexto, AspasSimplesSaoDobradasEBrancoViraNull)
+{
+    struct Caso {
+        QString entrada;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("JOSE"), QStringLiteral("'JOSE'")},
+        {QStringLiteral("D'ÁVILA"), QStringLiteral("'D''ÁVILA'")},
+        {QStringLiteral("''"), QStringLiteral("''''''")},
+        {QStringLiteral("x'); DELETE FROM T; --"), QStringLiteral("'x''); DELETE FROM T; --'")},
+        {QStringLiteral("ASPAS \"DUPLAS\""), QStringLiteral("'ASPAS \"DUPLAS\"'")},
+        {QStringLiteral(" A "), QStringLiteral("' A '")},  // kept as typed
+        {QString(), QStringLiteral("Null")},
+        {QStringLiteral("   "), QStringLiteral("Null")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(U().SqlTexto(c.entrada), c.esperado) << c.entrada.toStdString();
+    EXPECT_EQ(U().EscaparAspas(QStringLiteral("O'NEIL'")), QStringLiteral("O''NEIL''"));
+}
+
+TEST(SqlNumeros, InteirosLogicosEDecimais)
+{
+    EXPECT_EQ(U().SqlLogico(true), QStringLiteral("'S'"));
+    EXPECT_EQ(U().SqlLogico(false), QStringLiteral("'N'"));
+    EXPECT_EQ(U().SqlInteiro(0), QStringLiteral("Null"));
+    EXPECT_EQ(U().SqlInteiro(-12), QStringLiteral("-12"));
+    EXPECT_EQ(U().SqlInteiro64(11222333000181LL), QStringLiteral("11222333000181"));
+    EXPECT_EQ(U().SqlInteiro64(0), QStringLiteral("Null"));
+
+    LocaleVirgula locale;
+    struct Caso {
+        double valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {0.0, "Null"},
+        {-0.0, "Null"},
+        {1234.56, "1234.56"},
+        {-1234.56, "-1234.56"},
+        {0.29, "0.29"},
+        {100.0, "100"},
+        {0.1 + 0.2, "0.3"},                  // 15 significant digits hide the binary noise
+        {1.000000001, "1.000000001"},         // index factor with nine decimals
+        {0.00001, "0.00001"},                 // never an exponent
+        {123456789012.34, "123456789012.34"},
+        {1e15, "1000000000000000"},
+        {12345678901234567.0, "12345678901234600"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(U().SqlDecimal(c.valor), QString::fromLatin1(c.esperado)) << c.valor;
+}
+
+TEST(SqlData, DataHoraMilissegundosENull)
+{
+    const TDateTime dia = Datas::Codificar(2004, 2, 29);
+    const TDateTime momento = dia + (13 * 3600 + 5 * 60 + 9) / 86400.0 + 0.25 / 86400.0;
+    EXPECT_EQ(U().SqlData(dia), QStringLiteral("'2004-02-29'"));
+    EXPECT_EQ(U().SqlData(momento), QStringLiteral("'2004-02-29'"));
+    EXPECT_EQ(U().SqlData(momento, false), QStringLiteral("'2004-02-29 13:05:09'"));
+    EXPECT_EQ(U().SqlData(momento, false, true), QStringLiteral("'2004-02-29 13:05:09.250'"));
+    EXPECT_EQ(U().SqlData(0), QStringLiteral("'1899-12-30'"));  // an empty column's date is still a date
+
+    for (TDateTime semData : {DataNula, DataNula - 1, DataInvalida})
+        EXPECT_EQ(U().SqlData(semData), QStringLiteral("NULL")) << semData;
+}
+
+// The literals go into real statements and come back as they went in.
+TEST(SqlLiteraisNoBanco, TextoNumeroEDataVoltamIguais)
+{
+    BancoTeste banco;
+    {
+        // The system account may not create tables: the owner makes a scratch
+        // one and grants it, as the schema does for every table.
+        TIbxUtils dono;
+        dono.DatabasePath = banco.CaminhoBanco();
+        dono.Account = QStringLiteral("SYSDBA");
+        dono.Connect();
+        dono.ExecSQL(QStringLiteral("CREATE TABLE T_TESTE (ID INTEGER, NOME VARCHAR(80), VALOR NUMERIC(18,2), "
+                                    "FATOR NUMERIC(18,9), DIA DATE, MOMENTO TIMESTAMP)"));
+        dono.ExecSQL(QStringLiteral("GRANT ALL ON T_TESTE TO DALK_USER2004"));
+        dono.Disconnect();
+    }
+    const QString textos[] = {
+        QStringLiteral("D'ÁVILA"),
+        QStringLiteral("RUA SÃO JOÃO, 12 'FUNDOS'"),
+        QStringLiteral("x'); DELETE FROM T_TESTE; --"),
+        QStringLiteral("\"ASPAS\"; ÇÉÍÓÚàêõü"),
+        QStringLiteral("''"),
+    };
+    int id = 0;
+    for (const QString& texto : textos) {
+        ++id;
+        banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (%1, %2)").arg(id).arg(U().SqlTexto(texto)));
+        EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NOME FROM T_TESTE WHERE ID = %1").arg(id)), texto);
+        // The same literal finds the row in a WHERE clause.
+        EXPECT_EQ(banco.Numero(QStringLiteral("SELECT ID FROM T_TESTE WHERE NOME = %1").arg(U().SqlTexto(texto))), id);
+    }
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM T_TESTE")), id);
+
+    LocaleVirgula locale;
+    const TDateTime momento = Datas::Codificar(2010, 10, 17) + 0.5 + 0.123 / 86400.0;
+    banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, NOME, VALOR, FATOR, DIA, MOMENTO) VALUES (99, %1, %2, %3, %4, %5)")
+                   .arg(U().SqlTexto(QStringLiteral(" ")), U().SqlDecimal(-1234567.89), U().SqlDecimal(1.012345678),
+                        U().SqlData(Datas::Codificar(2010, 10, 17)), U().SqlData(momento, false, true)));
+    auto dados = banco.Conexao().OpenQuery(QStringLiteral("SELECT NOME, VALOR, FATOR, DIA, MOMENTO FROM T_TESTE WHERE ID = 99"));
+    ASSERT_EQ(dados->RecordCount(), 1);
+    EXPECT_TRUE(dados->FieldByName(QStringLiteral("NOME")).IsNull());
+    EXPECT_DOUBLE_EQ(dados->FieldByName(QStringLiteral("VALOR")).AsFloat(), -1234567.89);
+    EXPECT_DOUBLE_EQ(dados->FieldByName(QStringLiteral("FATOR")).AsFloat(), 1.012345678);
+    EXPECT_EQ(dados->FieldByName(QStringLiteral("DIA")).AsString(), QStringLiteral("17/10/2010"));
+    EXPECT_EQ(dados->FieldByName(QStringLiteral("MOMENTO")).Valor().toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+              QStringLiteral("2010-10-17 12:00:00.123"));
+
+    // No date at all is stored as NULL, never as some ancient day.
+    banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, DIA) VALUES (100, %1)").arg(U().SqlData(DataInvalida)));
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM T_TESTE WHERE ID = 100 AND DIA IS NULL")), 1);
+}
