@@ -9,7 +9,6 @@
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
-#include "unFBUtils.h"
 #include "VigiaModal.h"
 #include "uAplicacao.h"
 #include "unDatas.h"
@@ -103,44 +102,11 @@ TEST_F(InicioTeste, SemBancoRegistraOErroEVolta)
 
 class InicioComBancoTeste : public InicioTeste {
 protected:
-    void SetUp() override
-    {
-        GarantirTabelas();
-        Gravar(Ini(), "");
-    }
+    void SetUp() override { Gravar(Ini(), ""); }
 
     QString Host() const { return m_banco.PastaHost(); }
     QString Ini() const { return Host() + "DALK/DALK.ini"; }
     QString Temp() const { return Host() + "DALK/TEMP/"; }
-
-    // TEMPORARY until the shipped schema has these tables: made by the
-    // database owner and granted, as the schema does.
-    void GarantirTabelas()
-    {
-        const auto existe = [this](const char* tabela) {
-            return m_banco.Numero(QString("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
-                                      .arg(tabela)) > 0;
-        };
-        const std::pair<const char*, const char*> tabelas[] = {
-            {"SFGTBG02_EMPRESA", "(NU_TIPO_INSO_EMPRA INTEGER NOT NULL, NU_INSCRICAO BIGINT NOT NULL, "
-                                 "NO_RAZAO_SOCIAL VARCHAR(40))"},
-            {"SFGTBG01_ABERTURA_RECOLHIMENTO", "(NU_TIPO_INSO_EMPRA INTEGER, NU_INSCRICAO BIGINT, DT_PAGAMENTO DATE)"},
-            {"SFGTBT18_INDICE_PRORATA", "(DT_EDITAL_PRORATA DATE NOT NULL, DT_RECOLHIMENTO_PRORATA DATE NOT NULL, "
-                                        "IN_ATRASO_2_MESES NUMERIC(18,9), IN_ATRASO_1_MES NUMERIC(18,9), "
-                                        "IN_ATRASO_MES NUMERIC(18,9))"},
-        };
-        TIbxUtils dono;
-        dono.DatabasePath = m_banco.CaminhoBanco();
-        dono.Account = "SYSDBA";
-        dono.Connect();
-        for (const auto& [nome, colunas] : tabelas) {
-            if (existe(nome))
-                continue;
-            dono.ExecSQL(QString("CREATE TABLE %1 %2").arg(nome, colunas));
-            dono.ExecSQL(QString("GRANT ALL ON %1 TO DALK_USER2004").arg(nome));
-        }
-        dono.Disconnect();
-    }
 
     TFimExecucao Executar() { return TAplicacao::Executar(Host()); }
 
