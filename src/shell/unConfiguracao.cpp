@@ -7,6 +7,7 @@
 
 #include "unErros.h"
 #include "unSistema.h"
+#include "unUtilitarios.h"
 
 namespace {
 
@@ -64,20 +65,11 @@ QStringList TConfiguracao::LerLinhas(const QString& arquivo)
 
 namespace Pastas {
 
-void ExcluirArquivos(const QString& pasta)
-{
-    const QDir dir(pasta);
-    const QFileInfoList arquivos =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& arquivo : arquivos)
-        QFile::remove(arquivo.absoluteFilePath());
-}
-
 void PrepararTemp()
 {
     const QString pasta = Sistema::PastaTemp();
     if (QFileInfo(pasta).isDir())
-        ExcluirArquivos(pasta);
+        Utilitarios().ExcluirArquivosPasta(pasta);
     else
         QDir().mkpath(pasta);
 }
@@ -86,7 +78,7 @@ void EsvaziarTemp()
 {
     const QString pasta = Sistema::PastaTemp();
     if (QFileInfo(pasta).isDir())
-        ExcluirArquivos(pasta);
+        Utilitarios().ExcluirArquivosPasta(pasta);
 }
 
 }  // namespace Pastas

@@ -31,9 +31,8 @@ public:
 
 namespace Pastas {
 
-// Deletes every file directly in the folder; sub-folders and their contents
-// stay, and a file that cannot be deleted is left as it is.
-void ExcluirArquivos(const QString& pasta);
+// Emptying deletes every file directly in the folder; sub-folders and their
+// contents stay, and a file that cannot be deleted is left as it is.
 // Start-up: empties DALK/TEMP of files, or creates it (a failure is ignored).
 void PrepararTemp();
 // Exit: empties DALK/TEMP of files when the folder exists.
