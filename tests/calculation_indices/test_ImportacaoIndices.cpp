@@ -160,8 +160,9 @@ TEST(ControleIndice, VerificaODadoContraSeuArquivoDeControle)
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(conteudo);
         arquivo.flush();
-        if (gravacao.isValid())
+        if (gravacao.isValid()) {
             ASSERT_TRUE(arquivo.setFileTime(gravacao, QFileDevice::FileModificationTime));
+        }
     };
     escrever(dados, "INSERT INTO X\n", Gravacao);
 

@@ -217,7 +217,7 @@ TEST_F(IndicesTeste, IndiceDaGuiaPeloVencimentoAntecipado)
 
     EXPECT_FALSE(indices.IndiceGuia(D("2024-03-01"), D("2024-04-07"), D("2024-03-13")).has_value());
     EXPECT_FALSE(indices.IndiceGuia(D("2024-02-01"), D("2024-04-07"), D("2024-03-12")).has_value());
-    EXPECT_FALSE(indices.IndiceGuiaMulta(D("2024-03-01"), D("2024-04-08"), D("2024-03-12")).has_value());
+    EXPECT_FALSE(indices.IndiceGuiaMulta(D("2024-03-01"), D("2024-04-04"), D("2024-03-12")).has_value());
 }
 
 TEST_F(IndicesTeste, AliquotaEmVigorPorCategoriaEMes)
