@@ -9,7 +9,8 @@
 
 namespace {
 
-// Weekdays from December 2014 to January 2019, except three holidays:
+// Instead of the shipped calendar: weekdays from December 2014 to January
+// 2019, except three holidays:
 // Good Friday 2015, Independence Day 2016 (a Wednesday) and Christmas 2018.
 class CalendarioTeste : public ::testing::Test {
 protected:
@@ -17,6 +18,7 @@ protected:
     {
         const QDate feriados[] = {QDate(2015, 4, 3), QDate(2016, 9, 7), QDate(2018, 12, 25)};
         banco.Conexao().StartTransaction();
+        banco.Exec(QStringLiteral("DELETE FROM SFGTBT15_DIA_UTIL"));
         for (QDate dia(2014, 12, 1); dia <= QDate(2019, 1, 31); dia = dia.addDays(1)) {
             if (dia.dayOfWeek() >= 6 || std::find(std::begin(feriados), std::end(feriados), dia) != std::end(feriados))
                 continue;

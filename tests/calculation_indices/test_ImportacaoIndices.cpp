@@ -89,7 +89,8 @@ protected:
     void SetUp() override
     {
         // The edition already loaded, an open collection, and a rate row that
-        // no index package may touch.
+        // no index package may touch. The old calendar is one day long.
+        banco.Exec(QStringLiteral("DELETE FROM SFGTBT15_DIA_UTIL"));
         banco.Exec(QStringLiteral("INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2020-01-02')"));
         banco.Exec(QStringLiteral("INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
                                   "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE) VALUES ('2020-01-01', '2019-12-06', '2020-01-10', 1)"));

@@ -20,14 +20,6 @@ QString Sql(TDateTime data)
 
 class IndicesTeste : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // The closing report needs the text of message 372 to keep the record.
-        if (banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 372")) == 0)
-            banco.Exec(QStringLiteral("INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) "
-                                      "VALUES (372, 'Índice de correção não encontrado.')"));
-    }
-
     void Simplificado(const char* edital, const char* competencia)
     {
         // Every column a value of its own: JAM 0.1yy, variant v = v.1yy,
