@@ -9,6 +9,7 @@
 #include <memory>
 #include <zip.h>
 
+#include "UnTComplementoSaldo.h"
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
@@ -165,11 +166,30 @@ bool VerificarArquivoIndice(const QString& arquivoDados)
     return ValorControleIndice(dados.lastModified()) == esperado;
 }
 
+void RecalcularComplementosDaEdicao(TDBUtils* conexao, TDateTime novoEdital)
+{
+    // The deposits read the loaded edition date: for the recomputation it is
+    // the one being imported, and the process keeps its own until the commit.
+    struct TEditalEmUso {
+        TDateTime anterior = Sistema::DataEdital;
+        ~TEditalEmUso() { Sistema::DataEdital = anterior; }
+    } restaurar;
+    Sistema::DataEdital = novoEdital;
+
+    TComplementoSaldo complementos(conexao);
+    if (!complementos.RecalcularTodos())
+        throw ENegocio(QStringLiteral("Complemento de saldo não recalculado: ") + complementos.CodigoMensagem);
+    complementos.AtualizarSomas();
+}
+
 // ---- TImportacaoIndices --------------------------------------------------------
 
 TImportacaoIndices::TImportacaoIndices() : TImportacaoIndices(Sistema::Conexao) {}
 
-TImportacaoIndices::TImportacaoIndices(TDBUtils* conexao) : m_conexao(conexao) {}
+TImportacaoIndices::TImportacaoIndices(TDBUtils* conexao) : m_conexao(conexao)
+{
+    RecalcularComplementos = [conexao](TDateTime novoEdital) { RecalcularComplementosDaEdicao(conexao, novoEdital); };
+}
 
 QString TImportacaoIndices::MensagemResultado() const
 {

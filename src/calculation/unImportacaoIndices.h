@@ -30,6 +30,12 @@ qint32 ValorControleIndice(const QDateTime& momento);
 // the control number of X's last-write time.
 bool VerificarArquivoIndice(const QString& arquivoDados);
 
+// Every open link's complement deposits computed again with the edition date
+// `novoEdital`, then every link's sum. Raises when any deposit fails (a
+// missing interest index included): a register the new edition cannot price
+// must not be left with deposits of the old one.
+void RecalcularComplementosDaEdicao(TDBUtils* conexao, TDateTime novoEdital);
+
 class TImportacaoIndices {
 public:
     TImportacaoIndices();  // the shared connection
@@ -49,7 +55,8 @@ public:
 
     // Recomputes the balance-complement deposits of the links still open (movement
     // state 0 or 1) and their sums, inside the import's transaction and with the
-    // new edition date; raising an error rolls the whole import back.
+    // new edition date; raising an error rolls the whole import back. Set to
+    // RecalcularComplementosDaEdicao by the constructor.
     std::function<void(TDateTime novoEdital)> RecalcularComplementos;
 
     // Scratch folder for the extracted entries; the DALK temporary folder by default.

@@ -113,7 +113,7 @@ protected:
     }
 
     // What the database and the process hold, to compare before and after.
-    QString Estado()
+    std::string Estado()
     {
         QStringList partes;
         for (const char* sql :
@@ -124,7 +124,7 @@ protected:
               "SELECT COUNT(*) FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA IN (98, 99)"})
             partes << banco.Texto(QString::fromLatin1(sql));
         partes << Iso(Sistema::DataEdital) << Iso(Sistema::DataPagamentoRecolhimento);
-        return partes.join(QLatin1Char('|'));
+        return partes.join(QLatin1Char('|')).toStdString();
     }
 
     QString Importar(const QList<Entrada>& pacote)
@@ -235,7 +235,7 @@ TEST_F(ImportacaoTeste, PacoteBomSubstituiAEdicaoEFechaARecolhimentoAberta)
     EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0074")) << importacao.Detalhe.toStdString();
     EXPECT_EQ(importacao.MensagemResultado(), QStringLiteral("TI0074"));
 
-    EXPECT_EQ(Estado(), QStringLiteral("3|11/03/2024|1|1|2|01/03/2024|0|1|2024-03-01|nula"));
+    EXPECT_EQ(Estado(), "3|11/03/2024|1|1|2|01/03/2024|0|1|2024-03-01|nula");
     EXPECT_EQ(Iso(editalRecalculo), "2024-03-01");
     EXPECT_TRUE(emTransacao);
     EXPECT_FALSE(banco.Conexao().InTransaction());
@@ -267,7 +267,7 @@ TEST_F(ImportacaoTeste, PacoteComEntradasErradasEhRecusadoSemTocarNoBanco)
         {"a data file written after its control file",
          [](QList<Entrada>& p) { Achar(p, QStringLiteral("PRORATA")).gravacao = Gravacao.addSecs(120); }},
     };
-    const QString antes = Estado();
+    const std::string antes = Estado();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.por);
         QList<Entrada> pacote = PacoteBom();
@@ -282,7 +282,7 @@ TEST_F(ImportacaoTeste, NomesComSubidaDePastaNaoSaemDaPastaTemporaria)
     QList<Entrada> pacote = PacoteBom();
     Achar(pacote, QStringLiteral("DIAUTIL")).nome = QStringLiteral("../DIAUTIL");
     Achar(pacote, QStringLiteral("PRORATA")).nome = QStringLiteral("../../PRORATA");
-    const QString antes = Estado();
+    const std::string antes = Estado();
 
     EXPECT_EQ(Importar(pacote), QStringLiteral("0192"));
     EXPECT_EQ(Estado(), antes);
@@ -295,7 +295,7 @@ TEST_F(ImportacaoTeste, CopiasDeUmaImportacaoAnteriorNaoSuprememEntradaQueFalta)
 {
     ASSERT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
     ASSERT_TRUE(QFileInfo::exists(Sistema::PastaTemp() + QStringLiteral("PRORATA.001")));
-    const QString antes = Estado();
+    const std::string antes = Estado();
 
     // Eight entries again, but PRORATA.001 replaced by a second DIAUTIL.001.
     QList<Entrada> pacote = PacoteBom();
@@ -326,7 +326,7 @@ TEST_F(ImportacaoTeste, SoInsercoesNaTabelaDoArquivoSaoExecutadas)
         {"PRORATA", "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA) VALUES ('not a date')",
          "a statement the database refuses"},
     };
-    const QString antes = Estado();
+    const std::string antes = Estado();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.por);
         QList<Entrada> pacote = PacoteBom();
@@ -341,7 +341,7 @@ TEST_F(ImportacaoTeste, SoInsercoesNaTabelaDoArquivoSaoExecutadas)
 TEST_F(ImportacaoTeste, FalhaDoRecalculoDosComplementosDesfazTudo)
 {
     CriarZip(arquivoZip, PacoteBom());
-    const QString antes = Estado();
+    const std::string antes = Estado();
     TImportacaoIndices importacao;
     importacao.RecalcularComplementos = [](TDateTime) { throw EBancoDados(QStringLiteral("lock conflict")); };
     EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
@@ -351,7 +351,7 @@ TEST_F(ImportacaoTeste, FalhaDoRecalculoDosComplementosDesfazTudo)
 
 TEST_F(ImportacaoTeste, ArquivoQueNaoEhZipOuNaoExiste)
 {
-    const QString antes = Estado();
+    const std::string antes = Estado();
     QFile lixo(arquivoZip);
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write("isto não é um zip");
@@ -370,7 +370,7 @@ TEST_F(ImportacaoTeste, PastaTemporariaImpossivelDa0227)
     QFile bloqueio(Sistema::PastaDalk() + QStringLiteral("TEMP"));
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    const QString antes = Estado();
+    const std::string antes = Estado();
 
     TImportacaoIndices importacao;
     EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0227"));
@@ -383,4 +383,81 @@ TEST_F(ImportacaoTeste, PastaTemporariaAusenteEhCriada)
     ASSERT_TRUE(QDir(Sistema::PastaTemp()).removeRecursively());
     EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
     EXPECT_TRUE(QFileInfo(Sistema::PastaTemp()).isDir());
+}
+
+namespace {
+
+// Two links of category 97 (8% from 2000), opted in 2010, each with one
+// complement of May 2023 (1,000.00) whose stored deposit is a stale 999.00:
+// one still open, one already closed.
+class ImportacaoComComplementos : public ImportacaoTeste {
+protected:
+    void SetUp() override
+    {
+        ImportacaoTeste::SetUp();
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                                  "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA) VALUES (97, 2000, 1, 8)"));
+        for (const auto& [pis, estado] : {std::pair{Aberto, 0}, std::pair{Fechado, 2}}) {
+            banco.Exec(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                      "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, "
+                                      "DT_MOVIMENTACAO_VINCULO, DT_OPCAO, IC_AVISO_PREVIO, IC_ESTADO_MOVIMENTO) "
+                                      "VALUES (1, 11222333000181, %1, 97, '2010-03-01', 'I1', '2024-02-15', "
+                                      "'2010-03-01', 2, %2)")
+                           .arg(pis)
+                           .arg(estado));
+            banco.Exec(QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                      "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_DEPOSITO_CMPLO_SALDO) "
+                                      "VALUES (1, 11222333000181, %1, 97, '2010-03-01', 999)")
+                           .arg(pis));
+            Complemento(pis, 5);
+        }
+    }
+
+    void Complemento(qint64 pis, int mes)
+    {
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                                  "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                                  "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, 11222333000181, %1, 97, '2010-03-01', 1, "
+                                  "2023, %2, 1000, 999)")
+                       .arg(pis)
+                       .arg(mes));
+    }
+
+    // Each complement's deposit, then each link's sum.
+    std::string Depositos()
+    {
+        QStringList valores;
+        for (const qint64 pis : {Aberto, Fechado}) {
+            valores << banco.Texto(QStringLiteral("SELECT LIST(VR_DEPOSITO, ' ') FROM SFGTBG07_COMPLEMENTO_SALDO "
+                                                  "WHERE NU_PIS = %1")
+                                       .arg(pis));
+            valores << banco.Texto(
+                QStringLiteral("SELECT CAST(VR_DEPOSITO_CMPLO_SALDO AS VARCHAR(20)) FROM SFGTBG06_INFORMACAO_RESCISAO "
+                               "WHERE NU_PIS = %1")
+                    .arg(pis));
+        }
+        return valores.join(QLatin1Char('|')).toStdString();
+    }
+
+    static constexpr qint64 Aberto = 12345678919;
+    static constexpr qint64 Fechado = 10000000001;
+};
+
+}  // namespace
+
+TEST_F(ImportacaoComComplementos, DepositosDosVinculosAbertosTomamOsJurosDaNovaEdicao)
+{
+    EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
+    // 8% of 1,000.00 plus the new edition's interest 0.05 on it: 80.00 + 4.00.
+    EXPECT_EQ(Depositos(), "84.00|84.00|999.00|999.00");
+}
+
+TEST_F(ImportacaoComComplementos, ComplementoSemJurosNaNovaEdicaoDesfazAImportacao)
+{
+    Complemento(Aberto, 7);  // the package has no interest row for July 2023
+    const std::string antes = Estado();
+    const std::string depositos = Depositos();
+    EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0192"));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(Depositos(), depositos);
 }
