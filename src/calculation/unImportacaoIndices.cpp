@@ -228,11 +228,14 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
     if (!ConferirControles())
         return CodigoMensagem;
 
-    const bool iniciou = !m_conexao->InTransaction();
+    // The edition is replaced in a transaction of its own: joining someone
+    // else's would let their roll-back undo an edition already in memory.
+    if (m_conexao->InTransaction())
+        return Falhar(ImportacaoIndicesFalhou, QStringLiteral("Há uma transação aberta na conexão"));
+
     TDateTime novoEdital = DataNula;
     try {
-        if (iniciou)
-            m_conexao->StartTransaction();
+        m_conexao->StartTransaction();
         GravarTabelas();
         m_conexao->ExecSQL(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
         auto edital = m_conexao->OpenQuery(QStringLiteral(
@@ -243,10 +246,9 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
             Avisar(QStringLiteral("Recalculando os complementos de saldo"));
             RecalcularComplementos(novoEdital);
         }
-        if (iniciou)
-            m_conexao->Commit();
+        m_conexao->Commit();
     } catch (const std::exception& erro) {
-        if (iniciou && m_conexao->InTransaction()) {
+        if (m_conexao->InTransaction()) {
             try {
                 m_conexao->Rollback();
             } catch (const EBancoDados&) {

@@ -349,6 +349,17 @@ TEST_F(ImportacaoTeste, FalhaDoRecalculoDosComplementosDesfazTudo)
     EXPECT_EQ(Estado(), antes);
 }
 
+TEST_F(ImportacaoTeste, NaoEntraNaTransacaoDeOutraOperacao)
+{
+    CriarZip(arquivoZip, PacoteBom());
+    banco.Conexao().StartTransaction();
+    TImportacaoIndices importacao;
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    banco.Conexao().Rollback();
+    EXPECT_EQ(Iso(Sistema::DataEdital), "2020-01-01");
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBT15_DIA_UTIL")), 1);
+}
+
 TEST_F(ImportacaoTeste, ArquivoQueNaoEhZipOuNaoExiste)
 {
     const std::string antes = Estado();
