@@ -1,6 +1,8 @@
 #include "UnArvore.h"
 
 #include <QCollator>
+#include <QHash>
+#include <QPair>
 #include <QLocale>
 #include <QtMath>
 #include <algorithm>
@@ -29,7 +31,7 @@ const QString ConsultaPrincipal = QStringLiteral(
     "AND ALT.NU_PIS = VINC.NU_PIS AND ALT.NU_CATEGORIA = VINC.NU_CATEGORIA "
     "AND ALT.DT_ADMISSAO_VINCULO = VINC.DT_ADMISSAO_VINCULO AND ALT.IC_CONFIRMACAO = 'N' "
     "AND ALT.NU_TIPO_ALTERACAO = 406 AND ALT.NU_EMPREGADO_TIRVA_ALT_CDSTL = CONEMP.NU_EMPREGADO_TIRVA), 'S') "
-    "AS IC_CONFIRMACAO "
+    "AS IC_CONFIRMACAO, VINC.IC_ESTADO_MOVIMENTO AS ESTADO_VINCULO "
     "FROM SFGTBG02_EMPRESA EMP "
     "LEFT OUTER JOIN SFGTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = EMP.NU_TIPO_INSO_EMPRA "
     "AND VINC.NU_INSCRICAO = EMP.NU_INSCRICAO "
@@ -64,6 +66,28 @@ bool EhEmpregador(const QString& estado)
 {
     return estado == Empregador || estado == Ambos;
 }
+
+// An employer's participation state from the movement states (0 to 3) of
+// its links, given as a set of bits: none, 0; some link taking part, 1;
+// otherwise, no link outside the movement, 2; else 0.
+int SituacaoPelosEstados(unsigned estados)
+{
+    if (estados == 0)
+        return 0;
+    if (estados & (1u << 1))
+        return 1;
+    return (estados & 1u) ? 0 : 2;
+}
+
+unsigned BitEstado(const TCampo& estado)
+{
+    if (estado.IsNull())
+        return 0;
+    const int valor = estado.AsInteger();
+    return valor >= 0 && valor <= 3 ? 1u << valor : 0;
+}
+
+using TChaveEmpresa = QPair<int, qint64>;
 
 }  // namespace
 
@@ -242,6 +266,11 @@ void TArvore::MudarIcone(EntradaArvore& entrada, int icone)
 
 // ---- Building ----------------------------------------------------------------
 
+QString TArvore::ConsultaMontagem()
+{
+    return ConsultaPrincipal;
+}
+
 bool TArvore::Montar(const TProgressoArvore& progresso)
 {
     Esvaziar();
@@ -285,6 +314,15 @@ void TArvore::MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso)
         const TCampo campo = dados.FieldByName(QStringLiteral("NU_SITUACAO_CONTA_EMPRESA"));
         return campo.IsNull() ? qint16(-1) : static_cast<qint16>(campo.AsInteger());
     };
+
+    // The participation state of every employer, read from the rows at hand
+    // rather than with one query per employer.
+    QHash<TChaveEmpresa, unsigned> estadosEmpresa;
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        const TChaveEmpresa empresa{Inteiro(dados, "NU_TIPO_INSO_EMPRA"),
+                                    dados.FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64()};
+        estadosEmpresa[empresa] |= BitEstado(dados.FieldByName(QStringLiteral("ESTADO_VINCULO")));
+    }
 
     dados.First();
     for (int i = 0; i < linhaRaiz; ++i)
@@ -352,7 +390,8 @@ void TArvore::MontarLinhas(TResultSet& dados, const TProgressoArvore& progresso)
             EntradaArvore empresa;
             empresa.TipoInscricao = static_cast<qint16>(chave.Tipo);
             empresa.Inscricao = chave.Inscricao;
-            empresa.Situacao = static_cast<qint16>(EstadoEmpresa(chave.Tipo, chave.Inscricao));
+            empresa.Situacao =
+                static_cast<qint16>(SituacaoPelosEstados(estadosEmpresa.value({chave.Tipo, chave.Inscricao})));
             empresa.SituacaoConta = situacaoEmpresa();
             empresa.Tipo = estado;
             empresa.Pai = noRaiz;
@@ -588,17 +627,10 @@ int TArvore::EstadoEmpresa(int tipo, qint64 inscricao)
                                                   "IC_ESTADO_MOVIMENTO IN (0, 1, 2, 3)")
                                        .arg(tipo)
                                        .arg(inscricao));
-    if (dados->IsEmpty())
-        return 0;
-    bool algumAberto = false;
-    for (dados->First(); !dados->Eof(); dados->Next()) {
-        const int estado = dados->Field(0).AsInteger();
-        if (estado == 1)
-            return 1;
-        if (estado == 0)
-            algumAberto = true;
-    }
-    return algumAberto ? 0 : 2;
+    unsigned estados = 0;
+    for (dados->First(); !dados->Eof(); dados->Next())
+        estados |= BitEstado(dados->Field(0));
+    return SituacaoPelosEstados(estados);
 }
 
 void TArvore::AtualizarIconeEmpresa(int noEmpresa)

@@ -80,6 +80,8 @@ public:
     // Builds the entries from the database. False, with the tree left empty,
     // when there is no responsible party, no row, or a database error.
     bool Montar(const TProgressoArvore& progresso = {});
+    // The main query of Montar: every employer with its links, workers and accounts.
+    static QString ConsultaMontagem();
 
     // Adds a node and its entry; returns the new node id. With no parent the
     // root (text nomeEmpresa); under the root an employer (nomeEmpresa); under

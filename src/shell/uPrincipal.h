@@ -1,25 +1,145 @@
 #pragma once
-// The main window. Creating it applies the start-up upgrades of the database;
-// it runs modally until closed. "&Sair" empties the scratch folder and ends
-// the connection before closing; closing by the title bar does neither.
+// The main window: menus, tool bar, the two tabs over the navigation tree,
+// the right panel with the entry frames, and the status bar. Creating it
+// applies the start-up upgrades of the database under the splash and builds
+// the tree; it runs modally until closed. "&Sair" empties the scratch folder
+// and ends the connection before closing; closing by the title bar does
+// neither.
+//
+// Selecting a node shows it on the right according to the tab; the enabling
+// rules of the pop-up, the actions and the frame's commands come from
+// CalcularRegras. Commands whose screens are not part of the system yet stay
+// visible and disabled.
 
 #include <QEventLoop>
+#include <QHash>
+#include <QSet>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "UnArvore.h"
+#include "uPainelFrames.h"
+#include "unRegrasPrincipal.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class TArvoreVisual;
+class TEmpresa;
+class TResponsavel;
 
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmPrincipal(QWidget* pai = nullptr);
+    ~TfrmPrincipal() override;
+
+    // The main window while it exists (nullptr otherwise).
+    static TfrmPrincipal* Instancia();
 
     // Shows the window application-modal and returns when it closes.
     void ExecutarModal();
-
     // The exit command.
     void Sair();
 
+    // ---- Operations used by the frames and the other screens ------------------------
+    // Enables or disables the tab control, the tree, the seven top menus and
+    // the tool-bar area. Enabling also enables the right panel and gives the
+    // tree the focus; disabling leaves the panel as the second argument says.
+    void Bloquear(bool habilitado, bool painelHabilitado = false);
+    // Every tool button at once; or all of them the other way round except
+    // the ones named (object names of the buttons), which take the state.
+    void HabilitarBotoes(bool habilitado);
+    void HabilitarBotoes(bool habilitado, const QStringList& excecoes);
+    void HabilitarBotaoExcluir(bool habilitado);
+    // Shows the selected node according to the tab, then refreshes the menus.
+    void MostrarSelecao();
+    // The enabling rules for the selected node (nothing without one).
+    void AtualizarMenus();
+    // Reads the payment date again, empties the tree and builds it anew,
+    // then selects the first node. False when the build failed.
+    bool RecarregarArvore(const TProgressoArvore& progresso = {});
+
+    int NoSelecionado() const;
+    void SelecionarNo(int no, bool expandir = false);
+    TAbaPrincipal Aba() const;
+    void MudarAba(TAbaPrincipal aba);
+
+    // Commands that cross from one frame to another.
+    void IniciarNovaEmpresa();      // "&Arquivo" > "&Novo" > "&Empresa"
+    void IniciarNovoTrabalhador();  // "&Arquivo" > "&Novo" > "&Trabalhador"
+    void IniciarAlteracao();        // "Al&terar" (F8)
+    void ExcluirSelecao();          // "Excl&uir" (F9)
+
+    // Runs a command that opens another window: hourglass, the window
+    // locked while it runs and unlocked afterwards, whatever happens inside.
+    void ExecutarBloqueado(const std::function<void()>& comando);
+
+    TArvoreVisual& ArvoreVisual() const { return *m_arvore; }
+    TPainelFrames& Painel() const { return *m_painel; }
+    // The business objects the frames show, owned by the window.
+    TResponsavel& Responsavel() const { return *m_responsavel; }
+    TEmpresa& Empresa() const { return *m_empresa; }
+
+    // ---- Window state --------------------------------------------------------------
+    QString TextoVersao;           // schema version with its date, for the reports
+    QString TipoResponsavel;       // refreshed whenever the root is shown
+    QString InscricaoResponsavel;
+    QString NomeResponsavel;
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    void CriarAcoes();
+    void CriarMenus();
+    void CriarBarraFerramentas();
+    void CriarPopup();
+    void CriarArea();
+    QAction* NovaAcao(const QString& nome, const QString& legenda, bool disponivel);
+
+    // Builds the tree and selects its first node.
+    bool MontarArvore(const TProgressoArvore& progresso);
+    void AoSelecionar(int no);
+    void AoMudarAba();
+    void MostrarCadastro(int no);
+    void MostrarMovimento(int no);
+    // The 990301 question on a pending change; answers the link node to show.
+    int ResolverAlteracao(int noAlteracao);
+    void RemoverAlteracoes(int noVinculo);
+    void MostrarPopup(int no, const QPoint& posicao);
+    void AtualizarEditar();
+    void AtualizarBotoes();
+    void Aplicar(QAction* acao, const TEstadoComando& estado);
+    void Habilitar(QAction* acao, bool habilitado);
+    bool Disponivel(const QAction* acao) const;
+    TFramePainel* FrameDoNivel(int nivel) const;
+    void Sobre();
+
+    QTabBar* m_abas = nullptr;
+    TArvoreVisual* m_arvore = nullptr;
+    TPainelFrames* m_painel = nullptr;
+    QSplitter* m_divisor = nullptr;
+    QToolBar* m_barra = nullptr;
+    QMenu* m_popup = nullptr;
+    QList<QMenu*> m_menusTopo;     // the seven top menus, by their menu actions
+    QList<QAction*> m_acoesTopo;
+    QHash<QString, QAction*> m_acoes;
+    QSet<const QAction*> m_disponiveis;    // commands that work today
+    QList<QToolButton*> m_botoes;
+    QHash<QToolButton*, bool> m_botaoHabilitado;  // HabilitarBotoes' own state
+    TRegrasSelecao m_regras;
+
+    std::unique_ptr<TResponsavel> m_responsavel;
+    std::unique_ptr<TEmpresa> m_empresa;
+
     QEventLoop m_laco;
+    bool m_mostrando = false;  // guards MostrarSelecao against itself
+    bool m_mostrada = false;
 };

@@ -1,0 +1,439 @@
+// The main window over a small register: what it shows for each node and
+// tab, what it enables, its locking and its editing commands.
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "JanelaTeste.h"
+#include "unSistema.h"
+
+namespace {
+
+using namespace Inscricoes;
+
+constexpr qint64 PisAna = 12345678919;
+constexpr qint64 PisBia = 12345678927;
+constexpr qint64 PisCaio = 12345678935;
+
+// ESCRITORIO (responsible only); ALFA: ANA free, BIA participating;
+// BETA: CAIO closed, ANA guide processed; GAMA: no links.
+class Principal : public JanelaTeste {
+protected:
+    void SetUp() override
+    {
+        m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
+        m_cadastro.Empresa(1, Alfa, "ALFA", "E");
+        m_cadastro.Empresa(1, Beta, "BETA", "E");
+        m_cadastro.Empresa(1, Gama, "GAMA", "E");
+        m_cadastro.Empregado(PisAna, "ANA");
+        m_cadastro.Empregado(PisBia, "BIA");
+        m_cadastro.Empregado(PisCaio, "CAIO");
+        m_cadastro.Vinculo({1, Alfa, PisAna, 1, "2020-01-02"}, 0);
+        m_cadastro.Vinculo({1, Alfa, PisBia, 1, "2020-01-02"}, 1);
+        m_cadastro.Vinculo({1, Beta, PisCaio, 1, "2019-05-06"}, 2);
+        m_cadastro.Vinculo({1, Beta, PisAna, 1, "2018-03-04"}, 3);
+        Abrir();
+    }
+};
+
+TEST_F(Principal, LayoutMenusEBarra)
+{
+    EXPECT_EQ(m_janela->windowTitle(), QStringLiteral("RUVO Eletrônica"));
+
+    QStringList topo;
+    for (QAction* acao : m_janela->menuBar()->actions())
+        topo << acao->text();
+    EXPECT_EQ(topo, (QStringList{"&Arquivo", "&Editar", "E&xibir", "&Relatórios", "&Ferramentas",
+                                 "Rece&ber Arquivos", "A&juda"}));
+
+    auto* barra = m_janela->findChild<QToolBar*>("tbrPrincipal");
+    ASSERT_NE(barra, nullptr);
+    QStringList botoes;
+    for (QAction* acao : barra->actions()) {
+        if (acao->isSeparator()) {
+            botoes << "|";
+        } else if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(acao))) {
+            EXPECT_EQ(b->toolTip(), b->text());
+            botoes << b->text();
+        }
+    }
+    EXPECT_EQ(botoes, (QStringList{"Novo", "Alterar", "Excluir", "|", "Importar Folha", "Relatórios", "|",
+                                   "Localizar", "|", "Ajuda", "|", "Sair"}));
+
+    EXPECT_EQ(Acao("actAlterar")->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(Acao("actExcluir")->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(Acao("actAjuda")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_FALSE(Acao("actReenvioRejeitado")->isVisible());
+
+    auto* abas = m_janela->findChild<QTabBar*>("tabPrincipal");
+    ASSERT_NE(abas, nullptr);
+    EXPECT_EQ(abas->count(), 2);
+    EXPECT_EQ(abas->tabText(0), "&Cadastro");
+    EXPECT_EQ(abas->tabText(1), "&Movimento");
+    EXPECT_GE(m_janela->findChild<QWidget*>("pnlArvore")->minimumWidth(), 50);
+
+    m_janela->show();
+    EXPECT_EQ(m_janela->size(), QSize(830, 620));
+    m_janela->hide();
+}
+
+// Commands whose screens are not part of the system yet are there, visible
+// and disabled; the help command is enabled and does nothing.
+TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
+{
+    for (const char* nome :
+         {"actImportarFolha", "actArquivosEnviados", "actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador",
+          "actRelAlteracao", "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
+          "actRelOcorrenciaSaldo", "actRelOcorrenciaChave", "actRelGuias", "actCargaGuias", "actCargaSaldo",
+          "actCargaOcorrencia", "actCargaIndices", "actCargaInstituicao", "actSolicitarSaldo",
+          "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite",
+          "actLocalizar"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_TRUE(Acao(nome)->isVisible());
+        EXPECT_FALSE(Acao(nome)->isEnabled());
+    }
+    EXPECT_FALSE(Botao("btnImportarFolha")->isEnabled());
+    EXPECT_FALSE(Botao("btnLocalizar")->isEnabled());
+
+    EXPECT_TRUE(Acao("actAjuda")->isEnabled());
+    EXPECT_TRUE(Botao("btnAjuda")->isEnabled());
+    const QString antes = Selecionado();
+    Acao("actAjuda")->trigger();
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+    EXPECT_EQ(Selecionado(), antes);
+
+    // The frames here are placeholders: nothing offers to edit through them.
+    Selecionar("ALFA");
+    for (const char* nome : {"actEmpresa", "actTrabalhador", "actAlterar", "actExcluir"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(Acao(nome)->isEnabled());
+    }
+    EXPECT_FALSE(Botao("btnAlterar")->isEnabled());
+}
+
+TEST_F(Principal, ArvoreOrdenadaComARaizSelecionada)
+{
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  ALFA", "    ANA", "    BIA", "  BETA", "    ANA", "    CAIO",
+                                    "  GAMA"}));
+    EXPECT_EQ(Selecionado(), "ESCRITORIO");
+    EXPECT_TRUE(m_janela->ArvoreVisual().topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Responsavel));
+    EXPECT_EQ(m_janela->TipoResponsavel, "1");
+    EXPECT_EQ(m_janela->InscricaoResponsavel, "11222333000181");
+    EXPECT_EQ(m_janela->NomeResponsavel.trimmed(), "ESCRITORIO");
+    EXPECT_FALSE(m_janela->TextoVersao.trimmed().isEmpty());
+    EXPECT_EQ(Sistema::ModoEdicao, 2);
+}
+
+struct CasoFrame {
+    TAbaPrincipal Aba;
+    const char* No;
+    int Ordem;
+    TFrameDireito Frame;
+    TComandosFrame Comandos;
+};
+
+// Selecting a node shows its frame, alone, loaded with that node, and its
+// commands set as the rules say.
+TEST_F(Principal, SelecaoMostraOFrameDoNoEDaAba)
+{
+    Espionar();
+    const CasoFrame casos[] = {
+        {TAbaPrincipal::Cadastro, "ESCRITORIO", 0, TFrameDireito::Responsavel, {}},
+        {TAbaPrincipal::Cadastro, "ALFA", 0, TFrameDireito::Empresa, {true, true, true, false}},
+        {TAbaPrincipal::Cadastro, "BETA", 0, TFrameDireito::Empresa, {false, true, true, false}},
+        {TAbaPrincipal::Cadastro, "ANA", 0, TFrameDireito::Trabalhador, {true, true, false, true}},
+        {TAbaPrincipal::Cadastro, "CAIO", 0, TFrameDireito::Trabalhador, {false, true, false, false}},
+        {TAbaPrincipal::Movimento, "ESCRITORIO", 0, TFrameDireito::AberturaMovimento, {}},
+        {TAbaPrincipal::Movimento, "ALFA", 0, TFrameDireito::Empresa, {}},
+        {TAbaPrincipal::Movimento, "BIA", 0, TFrameDireito::DadosComplementares, {false, false, true, false}},
+        {TAbaPrincipal::Movimento, "CAIO", 0, TFrameDireito::DadosComplementares, {}},
+        {TAbaPrincipal::Movimento, "ANA", 1, TFrameDireito::DadosComplementares, {}},
+    };
+    for (const CasoFrame& c : casos) {
+        SCOPED_TRACE(std::string(c.No) + (c.Aba == TAbaPrincipal::Cadastro ? " cadastro" : " movimento"));
+        m_janela->MudarAba(c.Aba);
+        Selecionar(c.No, c.Ordem);
+        FrameEspiao& frame = Espiao(c.Frame);
+        frame.Exibidos.clear();
+        m_janela->MostrarSelecao();
+        ASSERT_EQ(frame.Exibidos, QStringList{c.No});
+        EXPECT_TRUE(m_janela->Painel().EstaVisivel(c.Frame));
+        EXPECT_TRUE(frame.isVisible() || !m_janela->isVisible());
+        EXPECT_EQ(frame.Comandos, c.Comandos);
+        EXPECT_EQ(Arvore().Atual().No, No(c.No, c.Ordem));
+        EXPECT_EQ(Sistema::ModoEdicao, 2);
+    }
+    // The lists of each frame were filled once, on its first show.
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Listas, 1);
+    EXPECT_EQ(Espiao(TFrameDireito::Trabalhador).Listas, 1);
+}
+
+// Changing the tab: "&Novo", "Al&terar" and "Excl&uir" only on the register
+// tab; on the movement tab only five tool buttons stay.
+TEST_F(Principal, TrocaDeAbaHabilitaABarra)
+{
+    Espionar();
+    Selecionar("ALFA");
+    auto estado = [this] {
+        QStringList ligados;
+        for (const char* nome : {"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios",
+                                 "btnLocalizar", "btnAjuda", "btnSair"})
+            if (Botao(nome)->isEnabled())
+                ligados << nome;
+        return ligados;
+    };
+    // Importing and searching have no screens yet: disabled on both tabs.
+    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnRelatorios", "btnAjuda", "btnSair"}));
+    EXPECT_TRUE(Acao("actAlterar")->isEnabled());
+    EXPECT_TRUE(Acao("actTrabalhador")->isEnabled());
+
+    m_janela->MudarAba(TAbaPrincipal::Movimento);
+    EXPECT_EQ(estado(), (QStringList{"btnRelatorios", "btnAjuda", "btnSair"}));
+    EXPECT_FALSE(Acao("actAlterar")->isEnabled());
+    EXPECT_FALSE(Acao("actExcluir")->isEnabled());
+    EXPECT_FALSE(Acao("actTrabalhador")->isEnabled());
+    EXPECT_FALSE(m_janela->findChild<QMenu*>("mnuNovo")->menuAction()->isEnabled());
+    EXPECT_TRUE(Espiao(TFrameDireito::Empresa).isVisibleTo(&m_janela->Painel()));
+
+    m_janela->MudarAba(TAbaPrincipal::Cadastro);
+    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnRelatorios", "btnAjuda", "btnSair"}));
+
+    // An employer whose links are all closed cannot be altered.
+    Selecionar("BETA");
+    EXPECT_FALSE(Acao("actAlterar")->isEnabled());
+    EXPECT_FALSE(Botao("btnAlterar")->isEnabled());
+    EXPECT_TRUE(Acao("actExcluir")->isEnabled());
+}
+
+// The window applies the rules to the pop-up and to "&Editar"; the movement
+// commands show by their rules but stay disabled until the movement exists.
+TEST_F(Principal, PopupEEditarSeguemASelecao)
+{
+    auto visiveis = [this](std::initializer_list<const char*> nomes) {
+        QStringList partes;
+        for (const char* nome : nomes)
+            if (Acao(nome)->isVisible())
+                partes << QString::fromLatin1(nome) + (Acao(nome)->isEnabled() ? "" : "-");
+        return partes.join(' ');
+    };
+    const auto popup = {"popNovo", "popAlterar", "popExcluir", "popImprimirGuia", "popMarcar", "popDesmarcar",
+                        "popRetirar", "popSimulacao", "popLocalizar"};
+    const auto editar = {"actMarcar", "actDesmarcar", "actRetirar"};
+
+    Selecionar("ANA", 1);  // guide processed
+    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir- popImprimirGuia- popLocalizar-");
+    EXPECT_EQ(visiveis(editar), "");
+
+    m_janela->MudarAba(TAbaPrincipal::Movimento);
+    EXPECT_EQ(visiveis(popup), "popMarcar- popRetirar- popLocalizar-");
+    EXPECT_EQ(visiveis(editar), "actMarcar- actRetirar-");
+
+    Selecionar("BIA");
+    EXPECT_EQ(visiveis(popup), "popDesmarcar- popRetirar- popSimulacao- popLocalizar-");
+    EXPECT_EQ(visiveis(editar), "actDesmarcar- actRetirar-");
+
+    Selecionar("ESCRITORIO");
+    EXPECT_EQ(visiveis(popup), "popMarcar- popDesmarcar- popRetirar- popSimulacao- popLocalizar-");
+
+    m_janela->MudarAba(TAbaPrincipal::Cadastro);
+    EXPECT_EQ(visiveis(popup), "popNovo popAlterar- popExcluir- popLocalizar-");
+    EXPECT_EQ(visiveis(editar), "");
+}
+
+TEST_F(Principal, CliqueDireitoSelecionaONoEAbreOPopup)
+{
+    m_janela->show();
+    TArvoreVisual& arvore = m_janela->ArvoreVisual();
+    QTreeWidgetItem* item = arvore.ItemDoNo(No("GAMA"));
+    ASSERT_NE(item, nullptr);
+    const QPoint ponto = arvore.visualItemRect(item).center();
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, ponto, arvore.viewport()->mapToGlobal(ponto));
+    QApplication::sendEvent(arvore.viewport(), &evento);
+
+    EXPECT_EQ(Selecionado(), "GAMA");
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Empresa));
+    auto* popup = m_janela->findChild<QMenu*>("popArvore");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(Acao("popExcluir")->isVisible());
+    popup->hide();
+    m_janela->hide();
+}
+
+// Bloquear: the tab control, the tree, the seven top menus and the tool-bar
+// area together; the right panel as asked when locking, always when unlocking.
+TEST_F(Principal, BloquearTravaEDestravaAJanela)
+{
+    auto* abas = m_janela->findChild<QTabBar*>("tabPrincipal");
+    auto* barra = m_janela->findChild<QToolBar*>("tbrPrincipal");
+    const QList<QAction*> topo = m_janela->menuBar()->actions();
+    ASSERT_EQ(topo.size(), 7);
+
+    m_janela->Bloquear(false, true);
+    EXPECT_FALSE(abas->isEnabled());
+    EXPECT_FALSE(m_janela->ArvoreVisual().isEnabled());
+    EXPECT_FALSE(barra->isEnabled());
+    for (QAction* menu : topo)
+        EXPECT_FALSE(menu->isEnabled()) << menu->text().toStdString();
+    EXPECT_TRUE(m_janela->Painel().isEnabled());
+
+    m_janela->Bloquear(false, false);
+    EXPECT_FALSE(m_janela->Painel().isEnabled());
+
+    m_janela->Bloquear(true);
+    EXPECT_TRUE(abas->isEnabled());
+    EXPECT_TRUE(m_janela->ArvoreVisual().isEnabled());
+    EXPECT_TRUE(barra->isEnabled());
+    EXPECT_TRUE(m_janela->Painel().isEnabled());
+    for (QAction* menu : topo) {
+        // Receiving files has no screen yet: unlocking does not enable it.
+        const bool esperado = menu->objectName() != "actReceber";
+        EXPECT_EQ(menu->isEnabled(), esperado) << menu->text().toStdString();
+    }
+}
+
+TEST_F(Principal, HabilitarBotoesComExcecoes)
+{
+    m_janela->HabilitarBotoes(false);
+    for (QToolButton* b : m_janela->findChildren<QToolButton*>(QRegularExpression("^btn")))
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+
+    m_janela->HabilitarBotoes(true, {"btnSair", "btnAjuda"});
+    EXPECT_TRUE(Botao("btnSair")->isEnabled());
+    EXPECT_TRUE(Botao("btnAjuda")->isEnabled());
+    EXPECT_FALSE(Botao("btnRelatorios")->isEnabled());
+
+    m_janela->HabilitarBotoes(false, {"btnSair"});
+    EXPECT_FALSE(Botao("btnSair")->isEnabled());
+    EXPECT_TRUE(Botao("btnRelatorios")->isEnabled());
+}
+
+// The editing commands go to the frame of the selected level, with the
+// entry mode set and the window locked except for the right panel.
+TEST_F(Principal, ComandosDeEdicaoChegamAoFrame)
+{
+    Espionar();
+
+    Selecionar("ALFA");
+    Acao("actAlterar")->trigger();
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Alteracoes, 1);
+    EXPECT_EQ(Sistema::ModoEdicao, 1);
+    EXPECT_FALSE(m_janela->ArvoreVisual().isEnabled());
+    EXPECT_TRUE(m_janela->Painel().isEnabled());
+    m_janela->Bloquear(true);
+
+    Selecionar("ESCRITORIO");
+    Acao("actEmpresa")->trigger();
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Inclusoes, QStringList{"ESCRITORIO"});
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Empresa));
+    EXPECT_EQ(Sistema::ModoEdicao, 0);
+    EXPECT_FALSE(m_janela->ArvoreVisual().isEnabled());
+    m_janela->Bloquear(true);
+
+    Selecionar("GAMA");
+    Acao("popNovoTrabalhador")->trigger();
+    EXPECT_EQ(Espiao(TFrameDireito::Trabalhador).Inclusoes, QStringList{"GAMA"});
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Trabalhador));
+    m_janela->Bloquear(true);
+
+    Selecionar("CAIO");
+    Acao("actExcluir")->trigger();
+    EXPECT_EQ(Espiao(TFrameDireito::Trabalhador).Exclusoes, 1);
+    Acao("actAlterar")->trigger();  // closed link: refused
+    EXPECT_EQ(Espiao(TFrameDireito::Trabalhador).Alteracoes, 0);
+
+    // The root cannot be deleted; on the movement tab nothing is edited.
+    Selecionar("ESCRITORIO");
+    Acao("actExcluir")->trigger();
+    m_janela->MudarAba(TAbaPrincipal::Movimento);
+    Selecionar("ALFA");
+    Acao("actAlterar")->trigger();
+    Acao("actExcluir")->trigger();
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Alteracoes, 1);
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Exclusoes, 0);
+    EXPECT_EQ(Espiao(TFrameDireito::Responsavel).Exclusoes, 0);
+}
+
+TEST_F(Principal, RecarregarLeODiaDePagamentoERefazAArvore)
+{
+    m_cadastro.Empresa(1, 11444777000161, "DELTA", "E");
+    m_banco.Exec("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+                 "VALUES (1, 11222333000181, '2024-05-10')");
+    Sistema::DataPagamentoRecolhimento = DataNula;
+    Selecionar("GAMA");
+
+    ASSERT_TRUE(m_janela->RecarregarArvore());
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  ALFA", "    ANA", "    BIA", "  BETA", "    ANA", "    CAIO",
+                                    "  DELTA", "  GAMA"}));
+    EXPECT_EQ(Selecionado(), "ESCRITORIO");
+    EXPECT_NE(Sistema::DataPagamentoRecolhimento, DataNula);
+}
+
+TEST_F(Principal, SobreMostraAVersaoEDestrava)
+{
+    Acao("actSobre")->trigger();
+    ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(m_roteiro->Mostradas[0].Titulo, "Sobre o RUVO");
+    EXPECT_TRUE(m_roteiro->Mostradas[0].Texto.contains(m_janela->TextoVersao.trimmed()));
+    EXPECT_TRUE(m_janela->ArvoreVisual().isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- Registers of other shapes -------------------------------------------------------------
+
+class Cadastros : public JanelaTeste {};
+
+TEST_F(Cadastros, SoOResponsavelMostraUmNo)
+{
+    m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
+    Abrir();
+    EXPECT_EQ(Vista(), QStringList{"ESCRITORIO"});
+    EXPECT_EQ(Selecionado(), "ESCRITORIO");
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Responsavel));
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+}
+
+// A responsible party that is also an employer shows twice; renaming either
+// node renames both.
+TEST_F(Cadastros, ResponsavelQueEEmpresaApareceDuasVezes)
+{
+    m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "A");
+    m_cadastro.Empresa(1, Alfa, "ALFA", "E");
+    Abrir();
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  ALFA", "  ESCRITORIO"}));
+
+    Arvore().RenomearNo("CONTABIL", "A", No("ESCRITORIO", 1));
+    EXPECT_EQ(Vista(), (QStringList{"CONTABIL", "  ALFA", "  CONTABIL"}));
+
+    Arvore().RenomearNo("ABC ASSESSORIA", "A", No("CONTABIL", 0));
+    Arvore().Reordenar();
+    EXPECT_EQ(Vista(), (QStringList{"ABC ASSESSORIA", "  ABC ASSESSORIA", "  ALFA"}));
+
+    // Both nodes show their own frame.
+    Selecionar("ABC ASSESSORIA", 1);
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Empresa));
+    Selecionar("ABC ASSESSORIA", 0);
+    EXPECT_TRUE(m_janela->Painel().EstaVisivel(TFrameDireito::Responsavel));
+}
+
+TEST_F(Cadastros, SemResponsavelAArvoreFicaVaziaEmSilencio)
+{
+    m_cadastro.Empresa(1, Alfa, "ALFA", "E");
+    Abrir();
+    EXPECT_TRUE(Vista().isEmpty());
+    EXPECT_EQ(m_janela->NoSelecionado(), 0);
+    EXPECT_EQ(m_janela->Painel().Visivel(), nullptr);
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+    // Nothing selected: the menus keep their state, and nothing breaks.
+    m_janela->AtualizarMenus();
+    m_janela->MudarAba(TAbaPrincipal::Movimento);
+}
+
+}  // namespace
