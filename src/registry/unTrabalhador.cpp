@@ -1,5 +1,6 @@
 #include "unTrabalhador.h"
 
+#include <QRegularExpression>
 
 #include "unApoioRegistro.h"
 #include "unErros.h"
@@ -176,7 +177,9 @@ bool TTrabalhador::CarregarPorEmpresa(int tipoInscricao, qint64 inscricao)
 
 QString TTrabalhador::NomeTrabalhador(const QString& pis)
 {
-    const qint64 procurado = Utilitarios().StrParaInteiro64(Utilitarios().SomenteDigitos(pis));
+    QString digitos = pis.trimmed();
+    digitos.remove(QRegularExpression(QStringLiteral("[.-]")));
+    const qint64 procurado = Utilitarios().StrParaInteiro64(digitos);
     TResultSet& dados = ObterDataSet();
     for (dados.First(); !dados.Eof(); dados.Next()) {
         if (dados.FieldByName(QStringLiteral("NU_PIS")).AsInt64() == procurado) {
