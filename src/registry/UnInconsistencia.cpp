@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int TamanhoConteudo = 70;
+// Names longer than their columns are cut rather than losing the finding.
+constexpr int TamanhoNome = 70;
 
 TDBUtils* ConexaoPadrao()
 {
@@ -137,14 +139,14 @@ QString TInconsistencia::SqlInsercao() const
         SqlConteudo(Conteudo),
         SqlNumeroDeTexto(TipoInscricaoResponsavel),
         SqlNumeroDeTexto(InscricaoResponsavel),
-        u.SqlTexto(NomeResponsavel),
+        u.SqlTexto(NomeResponsavel.trimmed().left(TamanhoNome)),
         SqlNumeroDeTexto(TipoInscricaoEmpresa),
         SqlNumeroDeTexto(InscricaoEmpresa),
-        u.SqlTexto(NomeEmpresa),
+        u.SqlTexto(NomeEmpresa.trimmed().left(TamanhoNome)),
         u.SqlTexto(PIS),
         SqlAdmissao(Admissao),
         u.SqlTexto(Categoria),
-        u.SqlTexto(NomeEmpregado),
+        u.SqlTexto(NomeEmpregado.trimmed().left(TamanhoNome)),
     };
     return QStringLiteral(
                "INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "

@@ -76,6 +76,8 @@ TEST(TInconsistencia, GravarGuardaCadaCampoComoDeve)
          "NU_INSCRICAO_EMPRESA", QStringLiteral("11222333000181")},
         {"inscricao com texto", [](TInconsistencia& r) { r.InscricaoEmpresa = QStringLiteral("1' OR '1"); },
          "COALESCE(NU_INSCRICAO_EMPRESA, -1)", QStringLiteral("-1")},
+        {"nome longo cortado", [](TInconsistencia& r) { r.NomeEmpregado = QString(75, QLatin1Char('N')); },
+         "NO_EMPREGADO", QString(70, QLatin1Char('N'))},
         {"nome com apostrofo", [](TInconsistencia&) {}, "NO_RAZAO_SOCIAL", QStringLiteral("COMERCIO D'OESTE")},
         {"linha e registro", [](TInconsistencia&) {}, "CO_REGISTRO || '/' || NU_LINHA_ERRO", QStringLiteral("40/7")},
     };
