@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "UnInconsistencia.h"
+#include "unEmpresa.h"
 #include "unApoioRegistro.h"
 #include "unErros.h"
 #include "unSistema.h"
@@ -138,6 +139,7 @@ void TVinculo::Limpar()
     DetalheMensagem.clear();
     Consignados.clear();
     m_trabalhador.reset();
+    m_empresa.reset();
 }
 
 void TVinculo::CarregarAtual()
@@ -202,7 +204,6 @@ const QString OrdemVinculos = QStringLiteral(
 bool TVinculo::CarregarPorChave(const TChaveVinculo& chave)
 {
     CodigoMensagem.clear();
-    m_empresas.clear();
     try {
         return Carregar(SqlConsulta() + QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC."))
                         + OrdemVinculos);
@@ -215,7 +216,6 @@ bool TVinculo::CarregarPorChave(const TChaveVinculo& chave)
 bool TVinculo::CarregarParticipantes(const TFiltroVinculo& filtro)
 {
     CodigoMensagem.clear();
-    m_empresas.clear();
     TUtilitarios& u = Utilitarios();
     QString sql = SqlConsulta() + QStringLiteral("WHERE VINC.IC_ESTADO_MOVIMENTO = 1");
     if (filtro.TipoInscricao != 0)
@@ -239,7 +239,6 @@ bool TVinculo::CarregarParticipantes(const TFiltroVinculo& filtro)
 bool TVinculo::CarregarTodos()
 {
     CodigoMensagem.clear();
-    m_empresas.clear();
     try {
         return Carregar(SqlConsulta() + OrdemVinculos);
     } catch (const EErro&) {
@@ -303,6 +302,15 @@ TTrabalhador& TVinculo::Trabalhador()
         m_trabalhador->CarregarPorVinculo(Chave());
     }
     return *m_trabalhador;
+}
+
+TEmpresa& TVinculo::Empresa()
+{
+    if (!m_empresa) {
+        m_empresa = std::make_unique<TEmpresa>(&Conexao());
+        m_empresa->AbrirPorChave(TipoInscricao, Inscricao);
+    }
+    return *m_empresa;
 }
 
 // ---- Storage ---------------------------------------------------------------------
@@ -571,29 +579,6 @@ double TVinculo::ValorDissidio()
     return ValorDissidioDe(Chave(), &Conexao());
 }
 
-int TVinculo::FpasEmpresa()
-{
-    const QString chave = QStringLiteral("%1/%2").arg(TipoInscricao).arg(Inscricao);
-    if (!m_empresas.contains(chave)) {
-        auto dados = Conexao().OpenQuery(
-            QStringLiteral("SELECT NU_INSS, NO_RAZAO_SOCIAL FROM SFGTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = %1 "
-                           "AND NU_INSCRICAO = %2")
-                .arg(TipoInscricao)
-                .arg(Inscricao));
-        QPair<int, QString> empresa(0, QString());
-        if (!dados->IsEmpty())
-            empresa = {dados->Field(0).AsInteger(), dados->Field(1).AsString().trimmed()};
-        m_empresas.insert(chave, empresa);
-    }
-    return m_empresas.value(chave).first;
-}
-
-QString TVinculo::NomeEmpresa()
-{
-    FpasEmpresa();
-    return m_empresas.value(QStringLiteral("%1/%2").arg(TipoInscricao).arg(Inscricao)).second;
-}
-
 bool TVinculo::ValidarCategoria(bool completo)
 {
     CodigoMensagem.clear();
@@ -616,14 +601,15 @@ bool TVinculo::ValidarCategoria(bool completo)
         return Falha(QStringLiteral("0412"));
     if (movimento == QLatin1String("I4") && Categoria != 6)
         return Falha(QStringLiteral("0406"));
-    const auto fpas = Consultar([&] { return FpasEmpresa() == 868; });
-    if (!fpas)
+    TEmpresa& empresa = Empresa();
+    if (empresa.CodigoMensagem == ErroBanco)
         return Falha(ErroBanco);
-    if (*fpas && Categoria != 6)
+    const bool domestico = Utilitarios().StrParaInteiro(empresa.FPAS) == 868;
+    if (domestico && Categoria != 6)
         return Falha(QStringLiteral("0431"));
-    if (*fpas && Categoria == 6 && movimento == QLatin1String("I1"))
+    if (domestico && Categoria == 6 && movimento == QLatin1String("I1"))
         return Falha(QStringLiteral("0433"));
-    if (Categoria == 6 && !*fpas)
+    if (Categoria == 6 && !domestico)
         return Falha(QStringLiteral("0424"));
     return true;
 }
@@ -1053,7 +1039,6 @@ void TVinculo::GravarFlagValidacao(bool falhou)
 QString TVinculo::ValidarVinculos(bool gravarInconsistencias, const TResponsavelValidacao* responsavel)
 {
     HouveInconsistencia = false;
-    m_empresas.clear();
     QString ultimoCodigo;
     const TResponsavelValidacao nenhum;
     const TResponsavelValidacao& resp = responsavel ? *responsavel : nenhum;
@@ -1079,12 +1064,7 @@ QString TVinculo::ValidarVinculos(bool gravarInconsistencias, const TResponsavel
 
 void TVinculo::GravarInconsistencia(const QString& codigo, const TResponsavelValidacao& responsavel)
 {
-    QString nomeEmpresa;
-    try {
-        nomeEmpresa = NomeEmpresa();
-    } catch (const EErro&) {
-        // The finding matters more than the employer's name beside it.
-    }
+    const QString nomeEmpresa = Empresa().RazaoSocial;
     TInconsistencia inconsistencia;
     inconsistencia.GravarValidacao(codigo, responsavel.Tipo, Trabalhador().Nome,
                                    Datas::ParaQDate(Admissao).toString(QStringLiteral("ddMMyyyy")),

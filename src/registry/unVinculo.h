@@ -4,7 +4,6 @@
 // (SFGTBG30_REPOSICAO_VAGA): loading, deleting, the rescission-balance refresh,
 // the link rules and the validation run over a set of links.
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -92,6 +91,7 @@ public:
     // A link created by a worker answers with that worker (the one being edited).
     TTrabalhador& Trabalhador();
     void DefinirTrabalhador(TTrabalhador* dono) { m_dono = dono; }
+    TEmpresa& Empresa();
 
     // ---- Storage (a database error leaves "0144" and raises) ---------------
     // Deletes the link from every table that belongs to it, then the worker
@@ -189,8 +189,6 @@ public:
 private:
     QString SqlConsulta() const;
     double ValorDissidio();
-    int FpasEmpresa();
-    QString NomeEmpresa();
     bool ExisteNaTabela(const QString& sql);
     bool Falha(const QString& codigo);
     void GravarFlagValidacao(bool falhou);
@@ -200,6 +198,5 @@ private:
 
     TTrabalhador* m_dono = nullptr;
     std::unique_ptr<TTrabalhador> m_trabalhador;
-    // FPAS and name of the employers met during a run.
-    QHash<QString, QPair<int, QString>> m_empresas;
+    std::unique_ptr<TEmpresa> m_empresa;
 };
