@@ -254,7 +254,7 @@ bool TVinculo::CarregarConsignados()
     try {
         auto dados = Conexao().OpenQuery(
             Sql("SELECT CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ")
-            + Chave().Condicao());
+            + Chave().Condicao() + QStringLiteral(" ORDER BY CO_INSTITUICAO_CNSGTRA, NU_CONTRATO"));
         for (dados->First(); !dados->Eof(); dados->Next()) {
             Consignados.append(TConsignado{dados->FieldByName(QStringLiteral("CO_INSTITUICAO_CNSGTRA")).AsString().trimmed(),
                                            dados->FieldByName(QStringLiteral("NU_CONTRATO")).AsString().trimmed(),

@@ -251,7 +251,9 @@ TEST(TTrabalhadorGravacao, AlteracaoGravaVinculoEmprestimosEReposicao)
     TVinculo& v = t.Vinculo();
     v.HorasSemanais = 40;
     v.Consignado = QStringLiteral("S");
-    v.Consignados = {TConsignado{QStringLiteral("90001"), QStringLiteral("CTR-77"), Dia(2021, 4, 5)}};
+    v.Consignados = {TConsignado{QStringLiteral("90001"), QStringLiteral("CTR-77"), Dia(2021, 4, 5)},
+                     TConsignado{QStringLiteral("90001"), QStringLiteral("CTR-78"), Dia(2022, 1, 9)},
+                     TConsignado{}};  // the blank row the grid keeps
     v.ReposicaoVagas = QStringLiteral("S");
     v.Email = QStringLiteral("rh@empresa.com.br");
     v.DDDRecrutador = QStringLiteral("61");
@@ -266,8 +268,10 @@ TEST(TTrabalhadorGravacao, AlteracaoGravaVinculoEmprestimosEReposicao)
                                          "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                           + chave.Condicao()),
               QStringLiteral("NNS"));
-    EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + chave.Condicao()),
-              QStringLiteral("CTR-77"));
+    EXPECT_EQ(banco.Texto(QStringLiteral("SELECT LIST(NU_CONTRATO, ',') FROM (SELECT NU_CONTRATO FROM "
+                                         "SFGTBG22_EMPREGADO_CNSGTRA WHERE ")
+                          + chave.Condicao() + QStringLiteral(" ORDER BY NU_CONTRATO)")),
+              QStringLiteral("CTR-77,CTR-78"));
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT END_EMAIL FROM SFGTBG30_REPOSICAO_VAGA WHERE NU_REPOSICAO_VAGA = 1 AND ")
                           + chave.Condicao()),
               QStringLiteral("rh@empresa.com.br"));
@@ -280,7 +284,7 @@ TEST(TTrabalhadorGravacao, AlteracaoGravaVinculoEmprestimosEReposicao)
     ASSERT_TRUE(relido.CarregarPorVinculo(chave));
     EXPECT_EQ(relido.Vinculo().Email, QStringLiteral("rh@empresa.com.br"));
     EXPECT_EQ(relido.Vinculo().TelRecrutador, QStringLiteral("33334444"));
-    ASSERT_EQ(relido.Vinculo().Consignados.size(), 1);
+    ASSERT_EQ(relido.Vinculo().Consignados.size(), 2);
     EXPECT_EQ(relido.Vinculo().Consignados[0].Contrato, QStringLiteral("CTR-77"));
     EXPECT_EQ(relido.Vinculo().Consignados[0].Data, Dia(2021, 4, 5));
 
