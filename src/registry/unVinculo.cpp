@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "UnInconsistencia.h"
+#include "UnRescisao.h"
 #include "unEmpresa.h"
 #include "unApoioRegistro.h"
 #include "unErros.h"
@@ -140,6 +141,7 @@ void TVinculo::Limpar()
     Consignados.clear();
     m_trabalhador.reset();
     m_empresa.reset();
+    m_rescisao.reset();
 }
 
 void TVinculo::CarregarAtual()
@@ -313,6 +315,15 @@ TEmpresa& TVinculo::Empresa()
     return *m_empresa;
 }
 
+TRescisao& TVinculo::Rescisao()
+{
+    if (!m_rescisao) {
+        m_rescisao = std::make_unique<TRescisao>(&Conexao());
+        m_rescisao->CarregarPorChave(TipoInscricao, Inscricao, PIS, Categoria, Admissao);
+    }
+    return *m_rescisao;
+}
+
 // ---- Storage ---------------------------------------------------------------------
 
 QString TVinculo::SqlInsercao() const
@@ -436,17 +447,19 @@ void TVinculo::GravarReposicao()
 void TVinculo::GravarRescisao(bool nova)
 {
     TUtilitarios& u = Utilitarios();
-    const TDadosRescisao& d = DadosRescisao;
+    const TRescisao& d = Rescisao();
     // Money columns hold 0 rather than Null: the calculation and the listings add them up.
     auto valor = [&u](double v) { return v == 0 ? QStringLiteral("0") : u.SqlDecimal(v); };
     const QString origem = d.OrigemSaldo.trimmed().isEmpty() ? QStringLiteral("N") : d.OrigemSaldo.trimmed();
     const QString tipoPensao = d.TipoPensao.trimmed().isEmpty() ? QStringLiteral("N") : d.TipoPensao.trimmed();
+    // Alimony of type "N" carries no value.
+    const double pensao = tipoPensao == QLatin1String("N") ? 0 : d.ValorPensao;
     if (nova) {
         const QStringList valores = {
             QString::number(TipoInscricao), QString::number(Inscricao), QString::number(PIS),
             QString::number(Categoria), u.SqlData(Admissao), u.SqlData(d.DataDissidio),
             valor(d.ValorDissidio), valor(d.RemuneracaoAnterior), valor(d.RemuneracaoRescisao),
-            valor(d.AvisoPrevio), u.SqlTexto(tipoPensao), valor(d.ValorPensao), u.SqlTexto(origem),
+            valor(d.AvisoPrevio), u.SqlTexto(tipoPensao), valor(pensao), u.SqlTexto(origem),
             valor(d.SaldoRescisorio),
         };
         Conexao().ExecSQL(Sql("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
@@ -465,7 +478,7 @@ void TVinculo::GravarRescisao(bool nova)
                       + QStringLiteral(", VR_SALDO_RESCISORIO = ") + valor(d.SaldoRescisorio)
                       + QStringLiteral(", IC_ORIGEM_SALDO_RESCISORIO = ") + u.SqlTexto(origem)
                       + QStringLiteral(", IC_TIPO_PNSO_ALMNA = ") + u.SqlTexto(tipoPensao)
-                      + QStringLiteral(", VR_PENSAO_ALMNA = ") + valor(d.ValorPensao)
+                      + QStringLiteral(", VR_PENSAO_ALMNA = ") + valor(pensao)
                       + QStringLiteral(" WHERE ") + Chave().Condicao());
 }
 
@@ -576,7 +589,7 @@ std::optional<bool> Consultar(Consulta consulta)
 
 double TVinculo::ValorDissidio()
 {
-    return ValorDissidioDe(Chave(), &Conexao());
+    return Rescisao().ValorDissidio;
 }
 
 bool TVinculo::ValidarCategoria(bool completo)
@@ -659,13 +672,8 @@ bool TVinculo::ValidarMovimentacao()
     const QString movimento = CodigoMovimentacao.trimmed();
     if (movimento.isEmpty())
         return Falha(QStringLiteral("0027"));
-    if (movimento == QLatin1String("I3")) {
-        const auto dissidio = Consultar([&] { return ValorDissidio() > 0; });
-        if (!dissidio)
-            return Falha(ErroBanco);
-        if (*dissidio)
-            return Falha(QStringLiteral("0483"));
-    }
+    if (movimento == QLatin1String("I3") && ValorDissidio() > 0)
+        return Falha(QStringLiteral("0483"));
     const auto existe = Consultar([&] {
         return ExisteNaTabela(Sql("SELECT CO_MOVIMENTACAO FROM SFGTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ")
                               + Utilitarios().SqlTexto(movimento));
@@ -1020,7 +1028,19 @@ bool TVinculo::ValidarVinculo()
 
 bool TVinculo::ValidarRescisao()
 {
-    return true;
+    // The termination-information rules read the link as it stands in memory.
+    TRescisao& rescisao = Rescisao();
+    rescisao.TipoInscricao = TipoInscricao;
+    rescisao.Inscricao = Inscricao;
+    rescisao.PIS = PIS;
+    rescisao.Categoria = Categoria;
+    rescisao.Admissao = Admissao;
+    rescisao.CodigoMovimentacao = CodigoMovimentacao.trimmed();
+    rescisao.DataMovimentacao = DataMovimentacao;
+    rescisao.TipoAvisoPrevio = AvisoPrevio;
+    if (rescisao.Validar())
+        return true;
+    return Falha(rescisao.CodigoMensagem);
 }
 
 void TVinculo::GravarFlagValidacao(bool falhou)

@@ -44,20 +44,6 @@ struct TFiltroVinculo {
     TDateTime Admissao = DataNula;
 };
 
-// The termination information written with a link by the worker's save.
-// (The calculated columns of SFGTBG06 are the calculation's business.)
-struct TDadosRescisao {
-    TDateTime DataDissidio = DataNula;
-    double ValorDissidio = 0;
-    double RemuneracaoAnterior = 0;
-    double RemuneracaoRescisao = 0;
-    double AvisoPrevio = 0;
-    QString TipoPensao;          // "N", "P" or "V"
-    double ValorPensao = 0;
-    QString OrigemSaldo;         // 'C' loaded from the bank, 'N' typed
-    double SaldoRescisorio = 0;
-};
-
 // The responsible party named in the inconsistencies of a validation run.
 struct TResponsavelValidacao {
     QString Tipo;
@@ -92,6 +78,8 @@ public:
     TTrabalhador& Trabalhador();
     void DefinirTrabalhador(TTrabalhador* dono) { m_dono = dono; }
     TEmpresa& Empresa();
+    // The termination information: the stored row of the key, or what is being typed.
+    TRescisao& Rescisao();
 
     // ---- Storage (a database error leaves "0144" and raises) ---------------
     // Deletes the link from every table that belongs to it, then the worker
@@ -103,9 +91,8 @@ public:
     QString SqlAlteracao() const;
     void GravarConsignados();
     void GravarReposicao();
-    // Inserts (new link) or updates the link's termination information.
+    // Inserts (new link) or updates the link's termination information from Rescisao().
     void GravarRescisao(bool nova);
-    TDadosRescisao DadosRescisao;
 
     // ---- Rescission balance from the loaded accounts -----------------------
     // This link: the sum of its accounts with PIS situation 1, origin 'C' when
@@ -199,4 +186,5 @@ private:
     TTrabalhador* m_dono = nullptr;
     std::unique_ptr<TTrabalhador> m_trabalhador;
     std::unique_ptr<TEmpresa> m_empresa;
+    std::unique_ptr<TRescisao> m_rescisao;
 };

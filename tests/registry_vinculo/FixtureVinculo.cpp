@@ -1,5 +1,6 @@
 #include "FixtureVinculo.h"
 
+#include "UnRescisao.h"
 #include "unUtilitarios.h"
 
 namespace Fixture {
@@ -82,12 +83,13 @@ void PreencherValido(TTrabalhador& t, const QString& pis)
     v.Banco = QStringLiteral("001");
     v.Agencia = QStringLiteral("1234");
     v.Conta = QStringLiteral("567890");
-    v.DadosRescisao.RemuneracaoAnterior = 2500;
-    v.DadosRescisao.RemuneracaoRescisao = 800;
-    v.DadosRescisao.AvisoPrevio = 2500;
-    v.DadosRescisao.TipoPensao = QStringLiteral("N");
-    v.DadosRescisao.OrigemSaldo = QStringLiteral("N");
-    v.DadosRescisao.SaldoRescisorio = 10000;
+    TRescisao& r = v.Rescisao();
+    r.RemuneracaoAnterior = 2500;
+    r.RemuneracaoRescisao = 800;
+    r.AvisoPrevio = 2500;
+    r.TipoPensao = QStringLiteral("N");
+    r.OrigemSaldo = QStringLiteral("N");
+    r.SaldoRescisorio = 10000;
 }
 
 TChaveVinculo IncluirValido(const QString& pis, TDateTime admissao)

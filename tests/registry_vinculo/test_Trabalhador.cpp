@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FixtureVinculo.h"
+#include "UnRescisao.h"
 #include "unTrabalhador.h"
 #include "unVinculo.h"
 
@@ -142,7 +143,7 @@ TEST(TTrabalhadorGravacao, IncluiTrabalhadorVinculoERescisaoEReleTudo)
     novo.Vinculo().TipoTomador = 1;
     novo.Vinculo().InscricaoTomador = Cnpj;
     novo.Vinculo().InicioAviso = DataNula;
-    novo.Vinculo().DadosRescisao.RemuneracaoAnterior = 2500.35;
+    novo.Vinculo().Rescisao().RemuneracaoAnterior = 2500.35;
     ASSERT_TRUE(novo.Incluir());
     EXPECT_TRUE(novo.CodigoMensagem.isEmpty());
     const TChaveVinculo chave = novo.Vinculo().Chave();
@@ -199,7 +200,7 @@ TEST(TTrabalhadorGravacao, VinculoRepetidoRecusadoCom0208SemMudarNada)
     TTrabalhador repetido;
     PreencherValido(repetido);
     repetido.Nome = QStringLiteral("OUTRO NOME");
-    repetido.Vinculo().DadosRescisao.SaldoRescisorio = 1;
+    repetido.Vinculo().Rescisao().SaldoRescisorio = 1;
     EXPECT_FALSE(repetido.Incluir());
     EXPECT_EQ(repetido.CodigoMensagem, QStringLiteral("0208"));
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ") + Pis1),
@@ -258,7 +259,7 @@ TEST(TTrabalhadorGravacao, AlteracaoGravaVinculoEmprestimosEReposicao)
     v.Email = QStringLiteral("rh@empresa.com.br");
     v.DDDRecrutador = QStringLiteral("61");
     v.TelRecrutador = QStringLiteral("33334444");
-    v.DadosRescisao.SaldoRescisorio = 1234.56;
+    v.Rescisao().SaldoRescisorio = 1234.56;
     t.Alterar();
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT QT_HORAS_TRBS_SMNA FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                            + chave.Condicao()),

@@ -419,6 +419,30 @@ TEST(TVinculoValidacao, AchadosSobrevivemAoDesfazerDaTransacao)
     EXPECT_EQ(Inconsistencias(banco, QStringLiteral("NU_ARQUIVO = 3")), 3);
 }
 
+TEST(TVinculoValidacao, LeAInformacaoDeRescisaoGravada)
+{
+    BancoTeste banco;
+    PrepararBanco(banco);
+    const TChaveVinculo semValores = IncluirValido(Pis1);
+    const TChaveVinculo dissidioI3 = IncluirValido(Pis2);
+    banco.Exec(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = 0, "
+                              "VR_REMUNERACAO_RESCISAO = 0, VR_AVISO_PREVIO = 0, VR_SALDO_RESCISORIO = 0 WHERE ")
+               + semValores.Condicao());
+    banco.Exec(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = 10 WHERE ") + dissidioI3.Condicao());
+    banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = 'I3', IC_AVISO_PREVIO = 1 "
+                              "WHERE ")
+               + dissidioI3.Condicao());
+    TVinculo v;
+    ASSERT_TRUE(v.CarregarTodos());
+    EXPECT_EQ(v.ValidarVinculos(true), QStringLiteral("0483"));
+    EXPECT_EQ(Inconsistencias(banco, QStringLiteral("NU_MENSAGEM = 225 AND CO_PIS_INCONSISTENCIA = '") + Pis1
+                                         + QLatin1Char('\'')),
+              1);
+    EXPECT_EQ(Inconsistencias(banco, QStringLiteral("NU_MENSAGEM = 483 AND CO_PIS_INCONSISTENCIA = '") + Pis2
+                                         + QLatin1Char('\'')),
+              1);
+}
+
 TEST(TVinculoValidacao, RetiradaEmBlocoDosVinculosInconsistentes)
 {
     BancoTeste banco;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FixtureVinculo.h"
+#include "UnRescisao.h"
 #include "unUtilitarios.h"
 
 using namespace Fixture;
@@ -134,11 +135,9 @@ TEST(TVinculoRegras, CadaRegraComSeuCodigo)
         {"I3 sem valor de dissidio",
          [](TVinculo& v, BancoTeste&) { v.CodigoMovimentacao = QStringLiteral("I3"); }, movimentacao, ""},
         {"I3 com valor de dissidio",
-         [](TVinculo& v, BancoTeste& b) {
+         [](TVinculo& v, BancoTeste&) {
              v.CodigoMovimentacao = QStringLiteral("I3");
-             b.Exec(QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                   "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_DISSIDIO) VALUES (")
-                    + ChaveSql(v) + QStringLiteral(", 150.10)"));
+             v.Rescisao().ValorDissidio = 150.10;
          },
          movimentacao, "0483"},
 
@@ -363,13 +362,34 @@ TEST(TVinculoRegras, ValidacaoCompletaParaNaPrimeiraFalhaNaOrdemDaExecucao)
          [](TTrabalhador& t) {
              t.Vinculo().Categoria = 5;
              t.Vinculo().AvisoPrevio = 3;
+             t.Vinculo().Rescisao().AvisoPrevio = 0;
              t.Vinculo().CodigoSaque = QStringLiteral("01");
              t.Vinculo().DataOpcao = Dia(2010, 3, 1);
          },
          ""},
         {"horas antes do saque",
          [](TTrabalhador& t) { t.Vinculo().HorasSemanais = 0; t.Vinculo().CodigoSaque.clear(); }, "0111"},
-        {"conta por ultimo", [](TTrabalhador& t) { t.Vinculo().Conta = QStringLiteral("0"); }, "0150"},
+        {"conta antes da rescisao",
+         [](TTrabalhador& t) {
+             t.Vinculo().Conta = QStringLiteral("0");
+             t.Vinculo().Rescisao().TipoPensao = QStringLiteral("X");
+         },
+         "0150"},
+        // The termination information closes the run, with the link as typed.
+        {"rescisao por ultimo",
+         [](TTrabalhador& t) {
+             t.Vinculo().Rescisao().TipoPensao = QStringLiteral("P");
+             t.Vinculo().Rescisao().ValorPensao = 0;
+         },
+         "0183"},
+        {"aviso indenizado sem valor",
+         [](TTrabalhador& t) { t.Vinculo().Rescisao().AvisoPrevio = 0; }, "0391"},
+        {"o mesmo aviso sem valor quando trabalhado",
+         [](TTrabalhador& t) {
+             t.Vinculo().Rescisao().AvisoPrevio = 0;
+             t.Vinculo().AvisoPrevio = 1;
+         },
+         ""},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.descricao);
