@@ -216,11 +216,7 @@ double TParcelaCalculo::Total() const
 
 // What a calculation reads about one link.
 struct TCalculo::TDadosVinculo {
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
+    TChaveVinculo Chave;
     QString Movimento;  // trimmed, upper case
     TDateTime Rescisao = DataNula;
     TDateTime Opcao = DataNula;
@@ -304,19 +300,14 @@ bool TCalculo::CarregarDados(const TChaveVinculo& chave, TDadosVinculo& d)
                        "LEFT JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
                        "AND EMP.NU_INSCRICAO = VINC.NU_INSCRICAO "
                        "LEFT JOIN SFGTBG03_EMPREGADO EMPR ON EMPR.NU_PIS = VINC.NU_PIS WHERE ")
-        + SqlChaveVinculo(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, chave.Admissao,
-                          QStringLiteral("VINC.")));
+        + chave.Condicao(QStringLiteral("VINC.")));
     if (dados->IsEmpty())
         return false;
     const auto data = [&dados](int coluna) {
         const TCampo campo = dados->Field(coluna);
         return campo.IsNull() ? DataNula : campo.AsDateTime();
     };
-    d.TipoInscricao = chave.TipoInscricao;
-    d.Inscricao = chave.Inscricao;
-    d.PIS = chave.PIS;
-    d.Categoria = chave.Categoria;
-    d.Admissao = chave.Admissao;
+    d.Chave = chave;
     d.Movimento = dados->Field(0).AsString().trimmed().toUpper();
     d.Rescisao = data(1);
     d.Opcao = data(2);
@@ -344,14 +335,14 @@ bool TCalculo::CalcularJamSaldo(const TDadosVinculo& d, TDateTime mesEdital, dou
     // An account in the normal situation may have no situation stored at all.
     auto conta = Conexao().OpenQuery(
         QStringLiteral("SELECT DT_CREDITO_JUROS FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-        + SqlChaveVinculo(d.TipoInscricao, d.Inscricao, d.PIS, d.Categoria, d.Admissao)
+        + d.Chave.Condicao()
         + QStringLiteral(" AND COALESCE(NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3 ORDER BY NU_EMPREGADO_TIRVA"));
     if (conta->IsEmpty() || conta->Field(0).IsNull())
         return true;
     const TDateTime credito = conta->Field(0).AsDateTime();
     if (AnoMes(credito) >= AnoMes(mesEdital))
         return true;
-    const double indice = IndiceJAM(d.Categoria, PrimeiroDiaMes(credito, -1), d.Opcao, mesEdital);
+    const double indice = IndiceJAM(d.Chave.Categoria, PrimeiroDiaMes(credito, -1), d.Opcao, mesEdital);
     if (indice < 0)
         return false;
     m_jamSaldo = Truncar2(baseMulta * indice);
@@ -366,6 +357,9 @@ bool TCalculo::Preparar(const TVinculo* vinculo)
 
 bool TCalculo::Preparar(const TChaveVinculo& chave)
 {
+    // A failure before any component is computed leaves the components as
+    // they were, but no error code of an earlier link.
+    m_codigoErro = 0;
     TDadosVinculo d;
     if (!CarregarDados(chave, d))
         return false;
@@ -377,19 +371,18 @@ bool TCalculo::Preparar(const TChaveVinculo& chave)
     if (!vencimentos)
         return false;
 
-    m_codigoErro = 0;
     m_valorDissidio = d.ValorDissidio;
     const TDateTime mesEdital = MesEdital(pagamento);
     const bool comDissidio = TemData(d.DataDissidio);
 
     // Inconsistencies recorded by the index lookups name this link.
     m_indices.CompletarInconsistencia = [d](TInconsistencia& inc) {
-        inc.TipoInscricaoEmpresa = QString::number(d.TipoInscricao);
-        inc.InscricaoEmpresa = QString::number(d.Inscricao);
+        inc.TipoInscricaoEmpresa = QString::number(d.Chave.TipoInscricao);
+        inc.InscricaoEmpresa = QString::number(d.Chave.Inscricao);
         inc.NomeEmpresa = d.NomeEmpresa;
-        inc.PIS = QString::number(d.PIS);
-        inc.Categoria = QString::number(d.Categoria);
-        inc.Admissao = Datas::ParaQDate(d.Admissao).toString(QStringLiteral("ddMMyyyy"));
+        inc.PIS = QString::number(d.Chave.PIS);
+        inc.Categoria = QString::number(d.Chave.Categoria);
+        inc.Admissao = Datas::ParaQDate(d.Chave.Admissao).toString(QStringLiteral("ddMMyyyy"));
         inc.NomeEmpregado = d.NomeEmpregado;
     };
 
@@ -414,7 +407,7 @@ bool TCalculo::Preparar(const TChaveVinculo& chave)
 
     // Contribution flags; each later rule only turns flags off.
     bool contribui[4];
-    const bool semContribuicao = d.FPAS == 868 || d.Categoria == 6 || d.Simples == 5 || d.Simples == 6;
+    const bool semContribuicao = d.FPAS == 868 || d.Chave.Categoria == 6 || d.Simples == 5 || d.Simples == 6;
     for (bool& c : contribui)
         c = !semContribuicao;
     for (int i = 0; i < 3; ++i) {
@@ -424,8 +417,8 @@ bool TCalculo::Preparar(const TChaveVinculo& chave)
     }
     bool isento = false;
     if (d.FPAS == 604)
-        isento = (d.TipoInscricao == 2 && (d.Simples == 1 || d.Simples == 2))
-                 || (d.TipoInscricao == 1 && d.Simples != 1 && d.Simples != 3);
+        isento = (d.Chave.TipoInscricao == 2 && (d.Simples == 1 || d.Simples == 2))
+                 || (d.Chave.TipoInscricao == 1 && d.Simples != 1 && d.Simples != 3);
     else
         isento = d.Simples == 2;
     if (isento)
@@ -461,7 +454,7 @@ bool TCalculo::Preparar(const TChaveVinculo& chave)
             parcela.Valida = false;
         } else {
             parcela = CalcularParcela(codigo, Sim(contribui[i]), Sim(emDia), bases[i], d.Movimento,
-                                      competenciaParcela, d.Categoria, normal, devidas[i], pagamento, d.Opcao,
+                                      competenciaParcela, d.Chave.Categoria, normal, devidas[i], pagamento, d.Opcao,
                                       mesEdital, d.Rescisao);
         }
         const double gatilho = codigo == ParcelaMulta ? parcela.BaseMulta : bases[i];
@@ -614,7 +607,6 @@ void TCalculo::Gravar(const TChaveVinculo& chave)
         coluna(c.Contribuicao, SqlValor(p.Contribuicao));
         coluna(c.MultaContribuicao, SqlValor(p.MultaContribuicao));
     }
-    sql += QStringLiteral(" WHERE ")
-           + SqlChaveVinculo(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, chave.Admissao);
+    sql += QStringLiteral(" WHERE ") + chave.Condicao();
     Conexao().ExecSQL(sql);
 }
