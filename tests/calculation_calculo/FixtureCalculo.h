@@ -21,7 +21,7 @@ inline QString SqlData(TDateTime data) { return Utilitarios().SqlData(data); }
 inline QString Num(double valor, int casas = 2) { return QString::number(valor, 'f', casas); }
 
 // A terminated link with its employer and termination information. The
-// defaults are the first worked example: a Monday termination with the notice
+// defaults are the reference case: a Monday termination with the notice
 // indemnified, everything paid on time.
 struct TCasoVinculo {
     TChaveVinculo Chave{1, 11222333000181, 12345678919, 1, Dt(2010, 3, 1)};

@@ -72,7 +72,7 @@ struct TCasoFormula {
 
 }  // namespace
 
-TEST_F(Parcela, SegundoExemploTrabalhadoExatoAoCentavo)
+TEST_F(Parcela, DepositoAtrasadoComContribuicaoExatoAoCentavo)
 {
     const TParcelaCalculo p = Calcular(406, 'S', 'N', 1000, QStringLiteral("I1"), Jun2005, 1, Dt(2005, 7, 10));
     ASSERT_TRUE(p.Valida);
@@ -150,7 +150,7 @@ TEST_F(Parcela, TabelaDeSelecaoDaFormula)
 TEST_F(Parcela, MultaIncideSobreSaldoMaisDepositosEJurosDoCalculo)
 {
     // The fine base is the balance plus the shares 406-408 that the last
-    // preparation left in the calculator: here the first worked example's.
+    // preparation left in the calculator: here the reference case's.
     dados.InserirVinculo(TCasoVinculo{});
     dados.AbrirRecolhimento(Dt(2015, 3, 6));
     ASSERT_TRUE(calculo.Preparar(TCasoVinculo{}.Chave));

@@ -1,4 +1,4 @@
-// A whole link: the first worked example and its variants, a late link with
+// A whole link: the reference case (all on time) and its variants, a late link with
 // every kind of index, the contribution flags, the balance interest, the
 // collective agreement, and the results stored by CalcularEGravar.
 #include <QString>
@@ -83,7 +83,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Preparar, PrimeiroExemploTrabalhadoTudoEmDia)
+TEST_F(Preparar, CasoDeReferenciaTudoEmDia)
 {
     ASSERT_TRUE(Calcular(TCasoVinculo{}, Dt(2015, 3, 6)));
     EXPECT_EQ(calculo->CodigoErro(), 0);
@@ -100,7 +100,7 @@ TEST_F(Preparar, PrimeiroExemploTrabalhadoTudoEmDia)
     EXPECT_EQ(calculo->ValorTotal(), 5660.00);
 }
 
-TEST_F(Preparar, VariantesDoPrimeiroExemplo)
+TEST_F(Preparar, VariantesDoCasoDeReferencia)
 {
     struct {
         const char* nome;

@@ -76,7 +76,7 @@ const QString Cabecalho = QStringLiteral(
 
 TEST(RuvoCli, UmaLinhaPorVinculoParticipante)
 {
-    // The first worked example; a link due in January that the edition cannot
+    // The reference case, all on time; a link due in January that the edition cannot
     // price; and two links outside the movement, which are not listed.
     TCasoVinculo exemplo;
     TCasoVinculo atrasado;
