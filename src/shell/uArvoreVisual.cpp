@@ -171,9 +171,10 @@ void TArvoreVisual::SelecionarNo(int no, bool expandir)
     }
     if (expandir)
         item->setExpanded(true);
+    // Announcing the selection may remove the node (a resolved change): look it up again.
     setCurrentItem(item);
-    item->setSelected(true);
-    scrollToItem(item);
+    if (QTreeWidgetItem* ainda = ItemDoNo(no))
+        scrollToItem(ainda);
 }
 
 void TArvoreVisual::SuspenderAvisos()

@@ -84,6 +84,17 @@ void TPainelFrames::Mostrar(TFrameDireito qual)
     m_pilha->setCurrentWidget(m_frames[i]->Janela());
 }
 
+bool TPainelFrames::MostrarJanela(const QWidget* janela)
+{
+    for (int i = 0; i < QuantidadeFrames; ++i) {
+        if (m_frames[i] && m_frames[i]->Janela() == janela) {
+            Mostrar(static_cast<TFrameDireito>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
 void TPainelFrames::OcultarTodos()
 {
     m_visivel = -1;

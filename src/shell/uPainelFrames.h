@@ -75,6 +75,8 @@ public:
 
     // Shows that frame alone; the first time, its lists are filled.
     void Mostrar(TFrameDireito qual);
+    // Shows the slot whose frame is that widget; false when none is.
+    bool MostrarJanela(const QWidget* janela);
     void OcultarTodos();
     // The frame shown, or none.
     TFramePainel* Visivel() const;

@@ -18,6 +18,7 @@
 
 #include "uAplicacao.h"
 #include "uArvoreVisual.h"
+#include "uFramePadrao.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
 #include "unAtualizacaoBanco.h"
@@ -25,6 +26,8 @@
 #include "unEmpresa.h"
 #include "unSistema.h"
 #include "unTResponsavel.h"
+#include "unTrabalhador.h"
+#include "unVinculo.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -40,11 +43,23 @@ public:
     TAmpulheta& operator=(const TAmpulheta&) = delete;
 };
 
-// The worker-name rule: a valid name without digits, else "0093".
+// The worker-name rule: empty when the name passes, else the rule's number.
 QString RegraNomeTrabalhador(const QString& nome)
 {
-    const bool temDigito = std::any_of(nome.cbegin(), nome.cend(), [](QChar c) { return c.isDigit(); });
-    return Utilitarios().NomeValido(nome) && !temDigito ? QString() : QStringLiteral("0093");
+    TTrabalhador trabalhador;
+    trabalhador.Nome = nome;
+    return trabalhador.ValidarNome() ? QString() : trabalhador.CodigoMensagem;
+}
+
+TChaveVinculo ChaveDe(const EntradaArvore& entrada)
+{
+    TChaveVinculo chave;
+    chave.TipoInscricao = entrada.TipoInscricao;
+    chave.Inscricao = entrada.Inscricao;
+    chave.PIS = entrada.PIS;
+    chave.Categoria = entrada.Categoria;
+    chave.Admissao = entrada.DataAdmissao;
+    return chave;
 }
 
 // Tool buttons that stay usable on the movement tab.
@@ -70,6 +85,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
 
     m_responsavel = std::make_unique<TResponsavel>();
     m_empresa = std::make_unique<TEmpresa>();
+    m_trabalhador = std::make_unique<TTrabalhador>();
+    m_trabalhadorComplemento = std::make_unique<TTrabalhador>();
     m_painel->OcultarTodos();
     TextoVersao = Utilitarios().VersionText(true);
 
@@ -455,6 +472,11 @@ void TfrmPrincipal::SelecionarNo(int no, bool expandir)
     m_arvore->SelecionarNo(no, expandir);
 }
 
+void TfrmPrincipal::MostrarFrame(TFramePadrao* frame)
+{
+    m_painel->MostrarJanela(frame);
+}
+
 TAbaPrincipal TfrmPrincipal::Aba() const
 {
     return m_abas->currentIndex() == 1 ? TAbaPrincipal::Movimento : TAbaPrincipal::Cadastro;
@@ -555,6 +577,8 @@ void TfrmPrincipal::MostrarCadastro(int no)
         TAmpulheta ampulheta;
         if (nivel == NivelArvore::Empresa)
             m_empresa->AbrirEmpresa(entrada.TipoInscricao, entrada.Inscricao);
+        else
+            m_trabalhador->CarregarPorVinculo(ChaveDe(entrada));
         frame.Exibir(entrada);
     }
     m_arvore->setFocus();
@@ -577,6 +601,9 @@ void TfrmPrincipal::MostrarMovimento(int no)
     if (nivel == NivelArvore::Empresa) {
         TAmpulheta ampulheta;
         m_empresa->AbrirEmpresa(entrada.TipoInscricao, entrada.Inscricao);
+    } else if (nivel != NivelArvore::Raiz) {
+        TAmpulheta ampulheta;
+        m_trabalhadorComplemento->CarregarPorVinculo(ChaveDe(entrada));
     }
     frame.Exibir(entrada);
 }
@@ -808,6 +835,14 @@ void TfrmPrincipal::IniciarNovaEmpresa()
     m_painel->Mostrar(TFrameDireito::Empresa);
     Bloquear(false, true);
     frame.IniciarInclusao(raiz);
+}
+
+void TfrmPrincipal::HabilitarNovaEmpresa(bool habilitado)
+{
+    TComandosFrame comandos =
+        CalcularRegras(SituacaoSelecao(Arvore(), Arvore().NoRaiz(), TAbaPrincipal::Cadastro)).Frame;
+    comandos.Novo = comandos.Novo && habilitado;
+    m_painel->Frame(TFrameDireito::Responsavel).HabilitarComandos(comandos);
 }
 
 void TfrmPrincipal::IniciarNovoTrabalhador()

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "UnArvore.h"
+#include "uHospedeFrame.h"
 #include "uPainelFrames.h"
 #include "unRegrasPrincipal.h"
 
@@ -32,8 +33,9 @@ class QToolButton;
 class TArvoreVisual;
 class TEmpresa;
 class TResponsavel;
+class TTrabalhador;
 
-class TfrmPrincipal : public QMainWindow {
+class TfrmPrincipal : public QMainWindow, public THospedeFrame {
     Q_OBJECT
 public:
     explicit TfrmPrincipal(QWidget* pai = nullptr);
@@ -51,28 +53,32 @@ public:
     // Enables or disables the tab control, the tree, the seven top menus and
     // the tool-bar area. Enabling also enables the right panel and gives the
     // tree the focus; disabling leaves the panel as the second argument says.
-    void Bloquear(bool habilitado, bool painelHabilitado = false);
+    void Bloquear(bool habilitado, bool painelHabilitado = false) override;
     // Every tool button at once; or all of them the other way round except
     // the ones named (object names of the buttons), which take the state.
-    void HabilitarBotoes(bool habilitado);
+    void HabilitarBotoes(bool habilitado) override;
     void HabilitarBotoes(bool habilitado, const QStringList& excecoes);
-    void HabilitarBotaoExcluir(bool habilitado);
+    void HabilitarBotaoExcluir(bool habilitado) override;
     // Shows the selected node according to the tab, then refreshes the menus.
-    void MostrarSelecao();
+    void MostrarSelecao() override;
     // The enabling rules for the selected node (nothing without one).
-    void AtualizarMenus();
+    void AtualizarMenus() override;
     // Reads the payment date again, empties the tree and builds it anew,
     // then selects the first node. False when the build failed.
     bool RecarregarArvore(const TProgressoArvore& progresso = {});
 
-    int NoSelecionado() const;
-    void SelecionarNo(int no, bool expandir = false);
+    int NoSelecionado() const override;
+    void SelecionarNo(int no, bool expandir = false) override;
+    // Shows alone the frame hosted on the right that is that widget.
+    void MostrarFrame(TFramePadrao* frame) override;
     TAbaPrincipal Aba() const;
     void MudarAba(TAbaPrincipal aba);
 
     // Commands that cross from one frame to another.
-    void IniciarNovaEmpresa();      // "&Arquivo" > "&Novo" > "&Empresa"
-    void IniciarNovoTrabalhador();  // "&Arquivo" > "&Novo" > "&Trabalhador"
+    void IniciarNovaEmpresa() override;      // "&Arquivo" > "&Novo" > "&Empresa"
+    void IniciarNovoTrabalhador() override;  // "&Arquivo" > "&Novo" > "&Trabalhador"
+    // The responsible party's frame offers "&Nova Empresa" only while browsing.
+    void HabilitarNovaEmpresa(bool habilitado) override;
     void IniciarAlteracao();        // "Al&terar" (F8)
     void ExcluirSelecao();          // "Excl&uir" (F9)
 
@@ -85,6 +91,8 @@ public:
     // The business objects the frames show, owned by the window.
     TResponsavel& Responsavel() const { return *m_responsavel; }
     TEmpresa& Empresa() const { return *m_empresa; }
+    TTrabalhador& Trabalhador() const { return *m_trabalhador; }
+    TTrabalhador& TrabalhadorComplemento() const { return *m_trabalhadorComplemento; }
 
     // ---- Window state --------------------------------------------------------------
     QString TextoVersao;           // schema version with its date, for the reports
@@ -138,6 +146,8 @@ private:
 
     std::unique_ptr<TResponsavel> m_responsavel;
     std::unique_ptr<TEmpresa> m_empresa;
+    std::unique_ptr<TTrabalhador> m_trabalhador;
+    std::unique_ptr<TTrabalhador> m_trabalhadorComplemento;
 
     QEventLoop m_laco;
     bool m_mostrando = false;  // guards MostrarSelecao against itself

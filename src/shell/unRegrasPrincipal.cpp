@@ -29,6 +29,7 @@ void RegrasCadastro(const TSituacaoSelecao& s, TRegrasSelecao& r)
     case NivelArvore::Raiz:
         r.PopNovo = Visivel(true);
         r.PopNovoEmpresa = Visivel(true);
+        r.Frame = TComandosFrame{true, false, true, false};  // "&Nova Empresa" as Novo
         break;
     case NivelArvore::Empresa:
         r.PopNovo = Visivel(true);

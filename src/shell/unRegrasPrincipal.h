@@ -36,7 +36,8 @@ struct TEstadoComando {
     bool operator==(const TEstadoComando&) const = default;
 };
 
-// Commands of the frame on the right: the employer's "Alterar", "Excluir" and
+// Commands of the frame on the right: the responsible party's "Alterar" and
+// "&Nova Empresa" (as Novo; it has no deletion); the employer's "Alterar", "Excluir" and
 // "&Novo Trabalhador"; the worker's "Alterar", "Excluir" and "&Ocorrência
 // Saldo"; the complementary data's "&Novo Complemento", "&Salvar" and
 // "&Cancelar" (all three as Novo).

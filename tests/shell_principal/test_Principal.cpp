@@ -145,7 +145,7 @@ TEST_F(Principal, SelecaoMostraOFrameDoNoEDaAba)
 {
     Espionar();
     const CasoFrame casos[] = {
-        {TAbaPrincipal::Cadastro, "ESCRITORIO", 0, TFrameDireito::Responsavel, {}},
+        {TAbaPrincipal::Cadastro, "ESCRITORIO", 0, TFrameDireito::Responsavel, {true, false, true, false}},
         {TAbaPrincipal::Cadastro, "ALFA", 0, TFrameDireito::Empresa, {true, true, true, false}},
         {TAbaPrincipal::Cadastro, "BETA", 0, TFrameDireito::Empresa, {false, true, true, false}},
         {TAbaPrincipal::Cadastro, "ANA", 0, TFrameDireito::Trabalhador, {true, true, false, true}},

@@ -96,7 +96,7 @@ constexpr int C = NivelArvore::Alteracao;
 const Caso Casos[] = {
     // ---- Register tab --------------------------------------------------------------------------
     {"cadastro raiz", S(A::Cadastro, R, 0, true, true, true), "Novo Novo>Empresa Alterar -Excluir Localizar",
-     "Novo Empresa Alterar", "", ""},
+     "Novo Empresa Alterar", "", "Alterar Novo"},
     {"cadastro empresa livre", S(A::Cadastro, E, 1, true, false, false, true),
      "Novo Novo>Trabalhador Alterar Excluir Localizar", "Novo Trabalhador Alterar Excluir", "",
      "Alterar Excluir Novo"},
