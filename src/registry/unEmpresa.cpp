@@ -1,0 +1,375 @@
+#include "unEmpresa.h"
+
+#include "UnArvore.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+const QString OrdemEmpresas =
+    QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
+
+// Tables that hang on a link, children first: the order in which a link is deleted.
+const QStringList TabelasDoVinculo = {
+    QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
+    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),  QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"),
+    QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA"),    QStringLiteral("SFGTBG30_REPOSICAO_VAGA"),
+    QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"),
+};
+
+bool Existe(TDBUtils& banco, const QString& sql)
+{
+    return !banco.OpenQuery(sql)->IsEmpty();
+}
+
+}  // namespace
+
+TEmpresa::TEmpresa()
+{
+    TEmpresa::Inicializar();
+}
+
+TEmpresa::TEmpresa(TDBUtils* conexao) : TEstabelecimento(conexao)
+{
+    TEmpresa::Inicializar();
+}
+
+void TEmpresa::Inicializar()
+{
+    TEstabelecimento::Inicializar();
+    CNAE.clear();
+    FPAS.clear();
+    RazaoSocial.clear();
+    Simples = 0;
+    SaldoEmpresa = 0;
+}
+
+void TEmpresa::CarregarAtual()
+{
+    TEstabelecimento::CarregarAtual();
+    CNAE = CampoNumericoTexto(QStringLiteral("NU_IBGE"));
+    FPAS = CampoNumericoTexto(QStringLiteral("FPAS"));
+    RazaoSocial = Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed();
+    Simples = static_cast<qint16>(Campo(QStringLiteral("SIMPLES")).AsInteger());
+    SaldoEmpresa = ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Campo(QStringLiteral("SALDO_EMPRESA")).AsFloat() : 0;
+}
+
+// ---- Rules ------------------------------------------------------------------
+
+bool TEmpresa::ValidarSimples()
+{
+    CodigoMensagem.clear();
+    const QString fpas = FPAS.trimmed();
+    if (fpas == QLatin1String("868") && Simples != 1)
+        CodigoMensagem = QStringLiteral("0123");
+    if ((fpas == QLatin1String("582") || fpas == QLatin1String("639")) && Simples != 1 && Simples != 5)
+        CodigoMensagem = QStringLiteral("0124");
+    bool existe = false;
+    try {
+        existe = Existe(Conexao(), QStringLiteral("SELECT NU_SIMPLES FROM SFGTBT02_TIPO_OPCAO_SIMPLES WHERE "
+                                                  "NU_SIMPLES = %1")
+                                       .arg(Simples));
+    } catch (const EErro&) {
+        existe = false;
+    }
+    if (!existe)
+        CodigoMensagem = QStringLiteral("0213");
+    if (Simples == 4 && (fpas != QLatin1String("604") || TipoInscricao != 2))
+        CodigoMensagem = QStringLiteral("0126");
+    return CodigoMensagem.isEmpty();
+}
+
+bool TEmpresa::ValidarCNAE()
+{
+    CodigoMensagem.clear();
+    const QString cnae = CNAE.trimmed();
+    if (cnae.isEmpty()) {
+        CodigoMensagem = QStringLiteral("0019");
+        return false;
+    }
+    bool existe = false;
+    if (Utilitarios().EhNumerico(cnae)) {
+        try {
+            existe = Existe(Conexao(), QStringLiteral("SELECT NU_IBGE FROM SFGTBT03_ATIVIDADE_CNAE_NIVEL_5  WHERE "
+                                                      "NU_IBGE = ")
+                                           + SqlNumero(cnae));
+        } catch (const EErro&) {
+            existe = false;  // digits beyond the column's range
+        }
+    }
+    if (!existe)
+        CodigoMensagem = QStringLiteral("0140");
+    return existe;
+}
+
+bool TEmpresa::ValidarFPAS()
+{
+    CodigoMensagem.clear();
+    const QString fpas = FPAS.trimmed();
+    if (fpas.isEmpty()) {
+        CodigoMensagem = QStringLiteral("0070");
+        return false;
+    }
+    if (!Utilitarios().EhNumerico(fpas)) {
+        CodigoMensagem = QStringLiteral("0244");
+        return false;
+    }
+    bool existe = false;
+    try {
+        existe = Existe(Conexao(), QStringLiteral("SELECT NU_INSS FROM SFGTBT01_FPAS  WHERE NU_INSS = ")
+                                       + SqlNumero(fpas));
+    } catch (const EErro&) {
+        existe = false;
+    }
+    if (!existe)
+        CodigoMensagem = QStringLiteral("0244");
+    const bool rural = fpas == QLatin1String("868");
+    if (rural && TipoInscricao != 2)
+        CodigoMensagem = QStringLiteral("0226");
+    const qint64 numero = NumeroInscricao();
+    if (!rural && ContarVinculosCategoria(TipoInscricao, 6, true, numero) > 0) {
+        CodigoMensagem = QStringLiteral("0429");
+        return false;
+    }
+    if (rural && ContarVinculosCategoria(TipoInscricao, 6, false, numero) > 0)
+        CodigoMensagem = QStringLiteral("0432");
+    return CodigoMensagem.isEmpty();
+}
+
+// ---- Loading ----------------------------------------------------------------
+
+bool TEmpresa::AbrirEmpresa(int tipo, qint64 numero)
+{
+    CodigoMensagem.clear();
+    try {
+        Carregar(SqlSelect + SqlFrom
+                 + QStringLiteral("WHERE EMP.IC_ESTADO_EMPRESA IN ('E', 'A') AND EMP.NU_TIPO_INSO_EMPRA = %1 AND "
+                                  "EMP.NU_INSCRICAO = %2")
+                       .arg(tipo)
+                       .arg(numero));
+        return true;
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+        return false;
+    }
+}
+
+void TEmpresa::Listar(const QString& condicao)
+{
+    Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMP.IC_ESTADO_EMPRESA IN ('E', 'A')") + condicao
+             + OrdemEmpresas);
+}
+
+void TEmpresa::ListarEmpresas()
+{
+    Listar(QString());
+}
+
+void TEmpresa::ListarComVinculos()
+{
+    Listar(QStringLiteral(" AND EXISTS (SELECT VINC.NU_TIPO_INSO_EMPRA FROM SFGTBG04_VINCULO_EMPREGATICIO VINC "
+                          "WHERE VINC.NU_TIPO_INSO_EMPRA = EMP.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = "
+                          "EMP.NU_INSCRICAO)"));
+}
+
+void TEmpresa::ListarPorNome(const QString& nome)
+{
+    Listar(QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE '%") + Utilitarios().EscaparAspas(nome)
+           + QStringLiteral("%'"));
+}
+
+bool TEmpresa::ListarComSaldo(int tipo, bool todos, const QString& ordem, qint64 pis, qint64 numero)
+{
+    CodigoMensagem.clear();
+    QString filtros;
+    if (!todos) {
+        if (tipo > 0)
+            filtros += QStringLiteral(" AND EMP.NU_TIPO_INSO_EMPRA = %1").arg(tipo);
+        if (numero > 0)
+            filtros += QStringLiteral(" AND EMP.NU_INSCRICAO = %1").arg(numero);
+        if (pis > 0)
+            filtros += QStringLiteral(" AND TRAB.NU_PIS = %1").arg(pis);
+    }
+    // An account without a situation is a normal account (situation 0).
+    QString sql = SqlSelect + QStringLiteral(", SUM(TRAB.VR_SALDO_RESCISORIO) AS SALDO_EMPRESA ") + SqlFrom
+                  + QStringLiteral("LEFT JOIN SFGTBG10_CONTA_EMPREGADO_FGTS TRAB ON EMP.NU_TIPO_INSO_EMPRA = "
+                                   "TRAB.NU_TIPO_INSO_EMPRA AND EMP.NU_INSCRICAO = TRAB.NU_INSCRICAO "
+                                   "WHERE EMP.IC_ESTADO_EMPRESA IN ('E', 'A') AND "
+                                   "COALESCE(TRAB.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3")
+                  + filtros
+                  + QStringLiteral(" GROUP BY EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, EMP.NO_RAZAO_SOCIAL, "
+                                   "EMP.NU_SIMPLES, EMP.SG_UF, EMP.NU_IBGE, EMP.NU_INSS, EMP.DE_LOGRADOURO, "
+                                   "EMP.NO_BAIRRO, EMP.NU_CEP, EMP.NO_LOCALIDADE, EMP.NU_DDD, EMP.NU_TELEFONE, "
+                                   "EMP.IC_ESTADO_EMPRESA, EMP.NO_CONTATO, EMP.CO_ENDERECO_VIRTUAL_CONTATO "
+                                   "HAVING SUM(TRAB.VR_SALDO_RESCISORIO) >= 0 ");
+    if (!ordem.trimmed().isEmpty())
+        sql += QStringLiteral("ORDER BY ") + ordem;
+    try {
+        Carregar(sql);
+        return true;
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+        return false;
+    }
+}
+
+bool TEmpresa::LocalizarInscricao(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    TUtilitarios& u = Utilitarios();
+    const qint64 procurado = u.StrParaInteiro64(texto.trimmed());
+    TResultSet& dados = ObterDataSet();
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        if (dados.FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64() == procurado) {
+            CarregarAtual();
+            return true;
+        }
+    }
+    return false;
+}
+
+int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint64 numero)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA ) AS CONTA FROM SFGTBG04_VINCULO_EMPREGATICIO "
+                                       "WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2 AND NU_CATEGORIA %3 %4")
+                            .arg(tipo)
+                            .arg(numero)
+                            .arg(igual ? QStringLiteral("=") : QStringLiteral("<>"))
+                            .arg(categoria);
+    auto dados = Conexao().OpenQuery(sql);
+    return dados->IsEmpty() ? 0 : dados->FieldByName(QStringLiteral("CONTA")).AsInteger();
+}
+
+// ---- Storage ----------------------------------------------------------------
+
+bool TEmpresa::IncluirEmpresa()
+{
+    CodigoMensagem.clear();
+    try {
+        auto estado = Conexao().OpenQuery(
+            QStringLiteral("SELECT EMP.IC_ESTADO_EMPRESA FROM SFGTBG02_EMPRESA EMP WHERE ") + CondicaoChave(QStringLiteral("EMP.")));
+        const QString atual = estado->IsEmpty() ? QString() : estado->Field(0).AsString().trimmed();
+        if (atual == QLatin1String("E") || atual == QLatin1String("A")) {
+            CodigoMensagem = QStringLiteral("0207");
+        } else if (atual == QLatin1String("R")) {
+            // The responsible party's own registration: it becomes an employer too.
+            ExecutarAlteracao();
+            Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
+                                             "IC_ESTADO_EMPRESA = 'R'"));
+        } else {
+            TUtilitarios& u = Utilitarios();
+            TEndereco& endereco = ObterEndereco();
+            const QStringList valores = {
+                QString::number(TipoInscricao),
+                QString::number(NumeroInscricao()),
+                QString::number(Simples),
+                u.SqlTexto(endereco.UF),
+                SqlNumero(CNAE),
+                SqlNumero(FPAS),
+                u.SqlTexto(RazaoSocial),
+                u.SqlTexto(endereco.Logradouro),
+                u.SqlTexto(endereco.Bairro),
+                SqlNumero(endereco.CEP),
+                u.SqlTexto(endereco.Localidade),
+                SqlNumero(DDD),
+                SqlNumero(Telefone),
+                QStringLiteral("Null"),
+                u.SqlTexto(Email),
+                QStringLiteral("'E'"),
+            };
+            Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                             "NU_SIMPLES, SG_UF, NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, "
+                                             "NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, "
+                                             "CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES(")
+                              + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+    }
+    return CodigoMensagem.isEmpty();
+}
+
+void TEmpresa::ExecutarAlteracao()
+{
+    TUtilitarios& u = Utilitarios();
+    TEndereco& endereco = ObterEndereco();
+    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_SIMPLES = ") + QString::number(Simples)
+                      + QStringLiteral(", SG_UF = ") + u.SqlTexto(endereco.UF)
+                      + QStringLiteral(", NU_IBGE = ") + SqlNumero(CNAE)
+                      + QStringLiteral(", NU_INSS = ") + SqlNumero(FPAS)
+                      + QStringLiteral(", NO_RAZAO_SOCIAL = ") + u.SqlTexto(RazaoSocial)
+                      + QStringLiteral(", DE_LOGRADOURO = ") + u.SqlTexto(endereco.Logradouro)
+                      + QStringLiteral(", NO_BAIRRO = ") + u.SqlTexto(endereco.Bairro)
+                      + QStringLiteral(", NU_CEP = ") + SqlNumero(endereco.CEP)
+                      + QStringLiteral(", NO_LOCALIDADE = ") + u.SqlTexto(endereco.Localidade)
+                      + QStringLiteral(", NU_DDD = ") + SqlNumero(DDD)
+                      + QStringLiteral(", NU_TELEFONE = ") + SqlNumero(Telefone)
+                      + QStringLiteral(" WHERE ") + CondicaoChave());
+}
+
+bool TEmpresa::AlterarEmpresa()
+{
+    CodigoMensagem.clear();
+    try {
+        ExecutarAlteracao();
+        return true;
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+        return false;
+    }
+}
+
+void TEmpresa::ExcluirVinculos()
+{
+    const QString filtro = QStringLiteral(" WHERE ") + CondicaoChave();
+    for (const QString& tabela : TabelasDoVinculo)
+        Conexao().ExecSQL(QStringLiteral("DELETE FROM ") + tabela + filtro);
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR WHERE NOT EXISTS (SELECT * FROM "
+                                     "SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = EMPR.NU_PIS)"));
+}
+
+bool TEmpresa::ExcluirEmpresa()
+{
+    CodigoMensagem.clear();
+    try {
+        ExcluirVinculos();
+        if (Estado == QLatin1String("E"))
+            Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE ") + CondicaoChave()
+                              + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"));
+        else if (Estado == QLatin1String("A"))
+            ExecutarLiberacao();
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+        throw;
+    }
+    return true;
+}
+
+bool TEmpresa::AssumirResponsavel()
+{
+    try {
+        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
+                                         "IC_ESTADO_EMPRESA = 'R'"));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+// The tree's root follows the database only once the row really changed.
+void TEmpresa::ExecutarLiberacao()
+{
+    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
+                                     "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A'"));
+    Arvore().DefinirEstadoResponsavel(QStringLiteral("R"));
+}
+
+bool TEmpresa::LiberarResponsavel()
+{
+    try {
+        ExecutarLiberacao();
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}

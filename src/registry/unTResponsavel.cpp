@@ -1,0 +1,277 @@
+#include "unTResponsavel.h"
+
+#include "UnArvore.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+const QString PontoGravacao = QStringLiteral("GRAVAR_RESPONSAVEL");
+
+// An SQL statement that answers false instead of raising.
+bool Executar(TDBUtils& banco, const QString& sql)
+{
+    try {
+        banco.ExecSQL(sql);
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+// The e-mail of the responsible party: an empty address is kept as an empty text.
+QString SqlEmail(const QString& email)
+{
+    return QLatin1Char('\'') + Utilitarios().EscaparAspas(email.trimmed()) + QLatin1Char('\'');
+}
+
+struct EFalhaGravacao {};
+
+}  // namespace
+
+TResponsavel::TResponsavel()
+{
+    TResponsavel::Inicializar();
+}
+
+TResponsavel::TResponsavel(TDBUtils* conexao) : TEstabelecimento(conexao)
+{
+    TResponsavel::Inicializar();
+}
+
+void TResponsavel::Inicializar()
+{
+    TEstabelecimento::Inicializar();
+    CodigoMensagem.clear();
+}
+
+void TResponsavel::CarregarAtual()
+{
+    TEstabelecimento::CarregarAtual();
+    NomeContato = Campo(QStringLiteral("NO_CONTATO")).AsString().trimmed();
+    Email = Campo(QStringLiteral("CO_ENDERECO_VIRTUAL_CONTATO")).AsString().trimmed();
+}
+
+bool TResponsavel::ValidarContato()
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    if (!u.NomeValido(NomeContato) || !u.SomenteLetras(NomeContato)) {
+        CodigoMensagem = QStringLiteral("0097");
+        return false;
+    }
+    NomeContato = NomeContato.trimmed();
+    // Three equal letters or spaces in a row, or two spaces, are typing errors.
+    const QString maiusculas = NomeContato.toUpper();
+    for (int i = 0; i < maiusculas.size(); ++i) {
+        const bool triplo = i >= 2 && maiusculas[i] == maiusculas[i - 1] && maiusculas[i] == maiusculas[i - 2];
+        const bool espacoDuplo = i >= 1 && maiusculas[i] == QLatin1Char(' ') && maiusculas[i - 1] == QLatin1Char(' ');
+        if (triplo || espacoDuplo) {
+            CodigoMensagem = QStringLiteral("0177");
+            return false;
+        }
+    }
+    return true;
+}
+
+void TResponsavel::CarregarResponsavel()
+{
+    const bool achou = Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    if (!achou) {
+        Limpar();
+        TipoInscricao = 0;
+        Inscricao.clear();
+        RazaoSocial.clear();
+        NomeContato.clear();
+        Telefone.clear();
+        DDD.clear();
+        Email.clear();
+        Estado.clear();
+    }
+}
+
+bool TResponsavel::IncluirResponsavel()
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    TEndereco& endereco = ObterEndereco();
+    const QStringList valores = {
+        QString::number(TipoInscricao),
+        QString::number(NumeroInscricao()),
+        u.SqlTexto(endereco.UF),
+        u.SqlTexto(RazaoSocial),
+        u.SqlTexto(endereco.Logradouro),
+        u.SqlTexto(endereco.Bairro),
+        SqlNumero(endereco.CEP),
+        u.SqlTexto(endereco.Localidade),
+        SqlNumero(DDD),
+        SqlNumero(Telefone),
+        u.SqlTexto(NomeContato),
+        SqlEmail(Email),
+        QStringLiteral("'R'"),
+    };
+    try {
+        Conexao().ExecSQL(QStringLiteral(
+                              "INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, "
+                              "NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
+                              "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES(")
+                          + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+        throw;
+    }
+    return true;
+}
+
+bool TResponsavel::AtualizarChaveAbertura(int tipo, qint64 numero)
+{
+    return Executar(Conexao(), QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = %1, "
+                                              "NU_INSCRICAO = %2")
+                                   .arg(tipo)
+                                   .arg(numero));
+}
+
+bool TResponsavel::ExcluirEstabelecimento(int tipo, qint64 numero)
+{
+    return Executar(Conexao(), QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = %1 AND "
+                                              "NU_INSCRICAO = %2")
+                                   .arg(tipo)
+                                   .arg(numero));
+}
+
+bool TResponsavel::MudarEstado(int tipo, qint64 numero, const QString& novoEstado, const QString& estadoAtual)
+{
+    TUtilitarios& u = Utilitarios();
+    return Executar(Conexao(), QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = '%1' WHERE "
+                                              "NU_TIPO_INSO_EMPRA = %2 AND IC_ESTADO_EMPRESA = '%3' AND "
+                                              "NU_INSCRICAO = %4")
+                                   .arg(u.EscaparAspas(novoEstado), QString::number(tipo),
+                                        u.EscaparAspas(estadoAtual), QString::number(numero)));
+}
+
+bool TResponsavel::AtualizarResponsavel()
+{
+    TUtilitarios& u = Utilitarios();
+    TEndereco& endereco = ObterEndereco();
+    const QString sql =
+        QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_TIPO_INSO_EMPRA = %1, NU_INSCRICAO = %2, SG_UF = %3, ")
+            .arg(TipoInscricao)
+            .arg(NumeroInscricao())
+            .arg(u.SqlTexto(endereco.UF))
+        + QStringLiteral("NO_RAZAO_SOCIAL = ") + u.SqlTexto(RazaoSocial)
+        + QStringLiteral(", DE_LOGRADOURO = ") + u.SqlTexto(endereco.Logradouro)
+        + QStringLiteral(", NO_BAIRRO = ") + u.SqlTexto(endereco.Bairro)
+        + QStringLiteral(", NU_CEP = ") + SqlNumero(endereco.CEP)
+        + QStringLiteral(", NO_LOCALIDADE = ") + u.SqlTexto(endereco.Localidade)
+        + QStringLiteral(", NU_DDD = ") + SqlNumero(DDD)
+        + QStringLiteral(", NU_TELEFONE = ") + SqlNumero(Telefone)
+        + QStringLiteral(", NO_CONTATO = ") + u.SqlTexto(NomeContato)
+        + QStringLiteral(", CO_ENDERECO_VIRTUAL_CONTATO = ") + SqlEmail(Email)
+        + QStringLiteral(" WHERE ") + CondicaoChave();
+    return Executar(Conexao(), sql);
+}
+
+// The steps of GravarResponsavel; a failing step raises so the caller undoes them all.
+void TResponsavel::MoverResponsavel()
+{
+    auto exigir = [](bool ok) {
+        if (!ok)
+            throw EFalhaGravacao{};
+    };
+    int tipoAnterior = 0;
+    qint64 numeroAnterior = 0;
+    QString estadoAnterior;
+    if (const EntradaArvore* raiz = Arvore().Entrada(0)) {
+        tipoAnterior = raiz->TipoInscricao;
+        numeroAnterior = raiz->Inscricao;
+        estadoAnterior = raiz->Tipo;
+    }
+    const int tipo = TipoInscricao;
+    const qint64 numero = NumeroInscricao();
+    const bool existe = !Conexao()
+                             .OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG02_EMPRESA WHERE "
+                                                       "NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
+                                            .arg(tipo)
+                                            .arg(numero))
+                             ->IsEmpty();
+    const bool anteriorSoResponsavel = estadoAnterior == QLatin1String("R");
+    if (!existe) {
+        IncluirResponsavel();
+        exigir(AtualizarChaveAbertura(tipo, numero));
+        if (anteriorSoResponsavel)
+            exigir(ExcluirEstabelecimento(tipoAnterior, numeroAnterior));
+        else
+            exigir(MudarEstado(tipoAnterior, numeroAnterior, QStringLiteral("E"), estadoAnterior));
+        return;
+    }
+    // The registration is the type and the number together: a CEI and a CNPJ
+    // with the same digits are two establishments.
+    if (tipo != tipoAnterior || numero != numeroAnterior) {
+        exigir(AtualizarChaveAbertura(tipo, numero));
+        if (anteriorSoResponsavel)
+            exigir(ExcluirEstabelecimento(tipoAnterior, numeroAnterior));
+        else
+            exigir(MudarEstado(tipoAnterior, numeroAnterior, QStringLiteral("E"), QStringLiteral("A")));
+        exigir(MudarEstado(tipo, numero, QStringLiteral("A"), QStringLiteral("E")));
+    }
+    exigir(AtualizarResponsavel());
+}
+
+bool TResponsavel::GravarResponsavel()
+{
+    TDBUtils& banco = Conexao();
+    // Inside a caller's transaction a savepoint keeps the procedure whole;
+    // otherwise it runs in a transaction of its own.
+    const bool transacaoPropria = !banco.InTransaction();
+    try {
+        if (transacaoPropria)
+            banco.StartTransaction();
+        else
+            banco.ExecSQL(QStringLiteral("SAVEPOINT ") + PontoGravacao);
+        MoverResponsavel();
+        if (transacaoPropria)
+            banco.Commit();
+        else
+            banco.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + PontoGravacao + QStringLiteral(" ONLY"));
+        return true;
+    } catch (const EErro&) {
+    } catch (const EFalhaGravacao&) {
+    }
+    try {
+        if (transacaoPropria) {
+            if (banco.InTransaction())
+                banco.Rollback();
+        } else {
+            banco.ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PontoGravacao);
+        }
+    } catch (const EErro&) {
+        // nothing more can be undone from here
+    }
+    return false;
+}
+
+bool TResponsavel::GravarAbertura()
+{
+    CodigoMensagem.clear();
+    const QString data = Utilitarios().SqlData(DataPagamento);
+    try {
+        const bool vazia = Conexao()
+                               .OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG01_ABERTURA_RECOLHIMENTO"))
+                               ->IsEmpty();
+        if (vazia)
+            Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO(NU_TIPO_INSO_EMPRA, "
+                                             "NU_INSCRICAO, DT_PAGAMENTO) VALUES (%1, %2, %3)")
+                                  .arg(TipoInscricao)
+                                  .arg(NumeroInscricao())
+                                  .arg(data));
+        else
+            Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = %1, "
+                                             "NU_TIPO_INSO_EMPRA = %2, NU_INSCRICAO = %3")
+                                  .arg(data)
+                                  .arg(TipoInscricao)
+                                  .arg(NumeroInscricao()));
+        return true;
+    } catch (const EErro&) {
+        CodigoMensagem = QStringLiteral("0144");
+        return false;
+    }
+}
