@@ -1,0 +1,88 @@
+#pragma once
+// Base of every exchange file written for the bank or read from it: the file's
+// name and lines, read-mode opening, and the recording of the problems found
+// in a run as inconsistency rows of the file's kind. Rows are recorded through
+// the auxiliary connection (or a statement the run names), so they survive
+// the roll-back of the run.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "UnInconsistencia.h"
+#include "unNegocio.h"
+
+// Raised when an inconsistency names a message number the message table does
+// not hold: the run stops at once and its caller shows message "0396".
+class EAbortoSilencioso : public EErro {
+public:
+    explicit EAbortoSilencioso(const QString& codigo) : EErro(codigo) {}
+    QString NomeClasse() const override { return QStringLiteral("EAbortoSilencioso"); }
+};
+
+// File kinds, as NU_ARQUIVO of the inconsistency rows.
+namespace TiposArquivo {
+inline constexpr int Folha = 1;
+inline constexpr int CargaSaldo = 2;
+inline constexpr int Rescisorio = 3;
+inline constexpr int ChaveIdentificacao = 4;
+inline constexpr int Guias = 5;
+}  // namespace TiposArquivo
+
+class TArquivo : public TNegocio {
+public:
+    TArquivo();
+    explicit TArquivo(TDBUtils* conexao);
+    ~TArquivo() override;
+
+    // False when the name is empty, its folder does not exist, or (with the
+    // flag) this object already holds the file open. Shows and raises nothing.
+    bool ValidarCaminho(bool recusarAberto) const;
+    // Opens NomeArquivo for reading and loads every line into Linhas.
+    bool AbrirLeitura();
+    bool CarregarLinhas();
+    void Fechar();
+
+    virtual bool ExcluirInconsistencias();
+    // Records one finding of the run. Raises EAbortoSilencioso (with
+    // CodigoMensagem "0396") when the message number is not in the message table.
+    virtual void RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha,
+                                         int mensagem, const QString& tipoInscricaoResponsavel = QString(),
+                                         const QString& inscricaoResponsavel = QString(),
+                                         const QString& nomeResponsavel = QString(),
+                                         const QString& tipoInscricaoEmpresa = QString(),
+                                         const QString& inscricaoEmpresa = QString(),
+                                         const QString& nomeEmpresa = QString(), const QString& pis = QString(),
+                                         const QString& categoria = QString(), const QString& admissao = QString(),
+                                         const QString& nomeEmpregado = QString());
+    // The whole job of the file; each concrete file implements one of them.
+    virtual bool Processar();
+    virtual bool Executar();
+
+    // Writes Linhas as Windows-1252, every line ended by CR LF (atomically:
+    // a failed write leaves no half file behind).
+    bool SalvarLinhas(const QString& caminho) const;
+
+    // Splits a file's bytes into lines: CR LF, LF or a lone CR ends a line;
+    // the last line needs no end.
+    static QStringList DividirLinhas(const QByteArray& bytes);
+    // Field of a fixed-width line, 1-based: the part of it that the line holds,
+    // empty when the line ends before the field starts.
+    static QString Campo(const QString& linha, int posicao, int tamanho);
+
+    bool Aberto = false;
+    QString NomeArquivo;
+    QChar Modo;
+    QString PrefixoMensagem;
+    int LinhaAtual = 0;
+    int TipoArquivo = 0;
+    TDBUtils* ComandoSql = nullptr;  // not owned
+    QStringList Linhas;
+    TInconsistencia& Inconsistencia() { return *m_inconsistencia; }
+
+private:
+    QFile m_arquivo;
+    std::unique_ptr<TInconsistencia> m_inconsistencia;
+};

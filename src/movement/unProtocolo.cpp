@@ -1,0 +1,477 @@
+#include "unProtocolo.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "unUtilitarios.h"
+#include "unWindows1252.h"
+
+namespace {
+
+const QString Nulo = QStringLiteral("Null");
+
+TUtilitarios& U() { return Utilitarios(); }
+
+// The send moment is part of every key here: written to the millisecond, so a
+// key read back from the database addresses exactly the row it came from.
+QString SqlMomento(TDateTime momento) { return U().SqlData(momento, false, true); }
+
+QString SqlDia(TDateTime data) { return data > 0 ? U().SqlData(data) : Nulo; }
+
+QString SqlValor(double valor) { return valor != 0 ? U().ValorComPonto(valor) : Nulo; }
+
+// The tables that hang from a protocol's key.
+const char* const TabelasDoProtocolo[] = {
+    "SFGTBG14_OCORRENCIA_GUIA",
+    "SFGTBG15_ENVIO_EMPRESA",
+    "SFGTBG16_ENVIO_EMPREGADO",
+};
+
+QString CondicaoProtocolo(const QString& protocolo, TDateTime envio, const QString& prefixo = QString())
+{
+    return prefixo + QStringLiteral("CO_PROTOCOLO = ") + U().SqlTexto(protocolo) + QStringLiteral(" AND ") + prefixo
+        + QStringLiteral("DT_ENVIO_PROTOCOLO = ") + SqlMomento(envio);
+}
+
+}  // namespace
+
+const QString TProtocolo::ProtocoloProvisorio = QStringLiteral("XX");
+
+TDateTime TProtocolo::DataProvisoria() { return Datas::Codificar(2004, 1, 1); }
+
+TProtocolo::TProtocolo() { Inicializar(); }
+
+TProtocolo::TProtocolo(TDBUtils* conexao) : TNegocio(conexao) { Inicializar(); }
+
+TProtocolo::~TProtocolo() { Limpar(); }
+
+void TProtocolo::Inicializar()
+{
+    SqlSelect = QStringLiteral(
+        "SELECT PROT.CO_PROTOCOLO,        PROT.NU_IDENTIFICADOR_ARQUIVO,        PROT.DT_ENVIO_PROTOCOLO,        "
+        "PROT.DT_RETORNO_PROTOCOLO,        PROT.IC_ARQUIVO_VALIDO,        PROT.NU_ARQUIVO,        "
+        "PROT.CO_CERTIFICADO_DIGITAL,        TIPARQ.DE_ARQUIVO ");
+    SqlFrom = QStringLiteral(
+        "FROM SFGTBG13_PROTOCOLO PROT JOIN SFGTBT12_TIPO_ARQUIVO TIPARQ   ON PROT.NU_ARQUIVO = TIPARQ.NU_ARQUIVO ");
+    CO_PROTOCOLO.clear();
+    DT_ENVIO_PROTOCOLO = DataNula;
+    DE_ARQUIVO.clear();
+    NU_ARQUIVO = 0;
+    NU_IDENTIFICADOR_ARQUIVO = QStringLiteral("1");
+    CO_CERTIFICADO_DIGITAL.clear();
+    DT_RETORNO_PROTOCOLO = DataNula;
+    IC_ARQUIVO_VALIDO.clear();
+}
+
+void TProtocolo::Limpar() {}
+
+void TProtocolo::CarregarAtual()
+{
+    const auto momento = [this](const char* coluna) {
+        const TCampo campo = Campo(QString::fromLatin1(coluna));
+        return campo.IsNull() ? DataNula : campo.AsDateTime();
+    };
+    CO_PROTOCOLO = Campo(QStringLiteral("CO_PROTOCOLO")).AsString();
+    NU_IDENTIFICADOR_ARQUIVO = Campo(QStringLiteral("NU_IDENTIFICADOR_ARQUIVO")).AsString().trimmed();
+    CO_CERTIFICADO_DIGITAL = Campo(QStringLiteral("CO_CERTIFICADO_DIGITAL")).AsString();
+    DT_ENVIO_PROTOCOLO = momento("DT_ENVIO_PROTOCOLO");
+    DT_RETORNO_PROTOCOLO = momento("DT_RETORNO_PROTOCOLO");
+    NU_ARQUIVO = Campo(QStringLiteral("NU_ARQUIVO")).AsInteger();
+    DE_ARQUIVO = Campo(QStringLiteral("DE_ARQUIVO")).AsString();
+    IC_ARQUIVO_VALIDO = Campo(QStringLiteral("IC_ARQUIVO_VALIDO")).AsString().trimmed();
+}
+
+QString TProtocolo::CondicaoChave(const QString& prefixo) const
+{
+    return CondicaoProtocolo(CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, prefixo);
+}
+
+TDateTime TProtocolo::DataServidor()
+{
+    auto dados = Conexao().OpenQuery(QStringLiteral("SELECT CURRENT_DATE AS DATA FROM RDB$DATABASE"));
+    return dados->FieldByName(QStringLiteral("DATA")).AsDateTime();
+}
+
+// ---- The protocol row ---------------------------------------------------------
+
+bool TProtocolo::Incluir()
+{
+    try {
+        if (NU_ARQUIVO <= 0) {
+            auto tipo = Conexao().OpenQuery(
+                QStringLiteral("SELECT NU_ARQUIVO FROM SFGTBT12_TIPO_ARQUIVO WHERE DE_ARQUIVO = ") + U().SqlTexto(DE_ARQUIVO));
+            NU_ARQUIVO = tipo->IsEmpty() ? 0 : tipo->FieldByName(QStringLiteral("NU_ARQUIVO")).AsInteger();
+        }
+        Conexao().ExecSQL(
+            QStringLiteral("INSERT INTO SFGTBG13_PROTOCOLO (NU_IDENTIFICADOR_ARQUIVO, CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                           "IC_ARQUIVO_VALIDO, CO_CERTIFICADO_DIGITAL, NU_ARQUIVO) VALUES (")
+            + QStringList{U().SqlTexto(NU_IDENTIFICADOR_ARQUIVO), U().SqlTexto(CO_PROTOCOLO),
+                          SqlMomento(DT_ENVIO_PROTOCOLO), QStringLiteral("'S'"), U().SqlTexto(CO_CERTIFICADO_DIGITAL),
+                          U().SqlInteiro(NU_ARQUIVO)}
+                  .join(QStringLiteral(", "))
+            + QLatin1Char(')'));
+        IC_ARQUIVO_VALIDO = QStringLiteral("S");
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool TProtocolo::Alterar()
+{
+    try {
+        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG13_PROTOCOLO SET NU_IDENTIFICADOR_ARQUIVO = ")
+                          + U().SqlTexto(NU_IDENTIFICADOR_ARQUIVO) + QStringLiteral(", NU_ARQUIVO = ")
+                          + U().SqlInteiro(NU_ARQUIVO) + QStringLiteral(", DT_RETORNO_PROTOCOLO = ")
+                          + U().SqlData(DT_RETORNO_PROTOCOLO, false) + QStringLiteral(", IC_ARQUIVO_VALIDO = ")
+                          + U().SqlTexto(IC_ARQUIVO_VALIDO) + QStringLiteral(", CO_CERTIFICADO_DIGITAL = ")
+                          + U().SqlTexto(CO_CERTIFICADO_DIGITAL) + QStringLiteral(" WHERE ") + CondicaoChave());
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+void TProtocolo::Excluir()
+{
+    Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG13_PROTOCOLO WHERE ") + CondicaoChave());
+}
+
+bool TProtocolo::IncluirProvisorio()
+{
+    CO_PROTOCOLO = ProtocoloProvisorio;
+    NU_IDENTIFICADOR_ARQUIVO = ProtocoloProvisorio;
+    DT_ENVIO_PROTOCOLO = DataProvisoria();
+    // Rows left under the provisional key by an earlier run would be taken
+    // into this file's protocol when it is confirmed: refuse to start over them.
+    try {
+        if (LinhasProvisorias() > 0)
+            return false;
+    } catch (const EErro&) {
+        return false;
+    }
+    return Incluir();
+}
+
+qint64 TProtocolo::LinhasProvisorias()
+{
+    const QString provisoria = QStringLiteral(" WHERE ") + CondicaoProtocolo(ProtocoloProvisorio, DataProvisoria());
+    qint64 total = 0;
+    for (const QString& tabela : QStringList{QStringLiteral("SFGTBG13_PROTOCOLO"), QString::fromLatin1(TabelasDoProtocolo[0]),
+                                             QString::fromLatin1(TabelasDoProtocolo[1]),
+                                             QString::fromLatin1(TabelasDoProtocolo[2])}) {
+        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + provisoria);
+        total += dados->Field(0).AsInt64();
+    }
+    return total;
+}
+
+bool TProtocolo::ConfirmarProvisorio()
+{
+    const QString provisoria = CondicaoProtocolo(ProtocoloProvisorio, DataProvisoria());
+    const bool transacaoPropria = !Conexao().InTransaction();
+    const auto contar = [this](const QString& sql) {
+        auto dados = Conexao().OpenQuery(sql);
+        return dados->Field(0).AsInt64();
+    };
+    try {
+        if (transacaoPropria)
+            Conexao().StartTransaction();
+        bool confirmado =
+            contar(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE ") + provisoria) == 1;
+        if (confirmado) {
+            // The dependent rows first: the protocol row is the one the bank's
+            // answer is looked up by, and all of them move together.
+            const QString novaChave = QStringLiteral(" SET CO_PROTOCOLO = ") + U().SqlTexto(CO_PROTOCOLO)
+                + QStringLiteral(", DT_ENVIO_PROTOCOLO = ") + SqlMomento(DT_ENVIO_PROTOCOLO);
+            for (const char* tabela : TabelasDoProtocolo)
+                Conexao().ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(tabela) + novaChave
+                                  + QStringLiteral(" WHERE ") + provisoria);
+            Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG13_PROTOCOLO") + novaChave
+                              + QStringLiteral(", NU_IDENTIFICADOR_ARQUIVO = ") + U().SqlTexto(NU_IDENTIFICADOR_ARQUIVO)
+                              + QStringLiteral(" WHERE ") + provisoria);
+            confirmado = LinhasProvisorias() == 0;
+        }
+        if (transacaoPropria) {
+            if (confirmado)
+                Conexao().Commit();
+            else
+                Conexao().Rollback();
+        }
+        return confirmado;
+    } catch (const EErro&) {
+        if (transacaoPropria && Conexao().InTransaction())
+            Conexao().Rollback();
+        return false;
+    }
+}
+
+bool TProtocolo::GravarLinha(int numero, const QString& linha)
+{
+    // Stored as it went to disk: a character the file could not hold is '?' in both.
+    const QString comoGravada = Windows1252::Decodificar(Windows1252::Codificar(linha));
+    try {
+        Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG14_OCORRENCIA_GUIA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                                         "NU_LINHA, DE_LINHA_ARQUIVO) VALUES (")
+                          + U().SqlTexto(CO_PROTOCOLO) + QStringLiteral(", ") + SqlMomento(DT_ENVIO_PROTOCOLO)
+                          + QStringLiteral(", ") + QString::number(numero) + QStringLiteral(", '")
+                          + U().EscaparAspas(comoGravada) + QStringLiteral("')"));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+// ---- Send rows ----------------------------------------------------------------
+
+bool TProtocolo::IncluirEnvioEmpresa(const QString& protocolo, int tipoInscricao, TDateTime dataRecolhimento,
+                                     const QString& codigoBarras, double total, const QString& nome,
+                                     qint64 inscricao, TDateTime dataEnvio)
+{
+    QStringList colunas = {QStringLiteral("CO_PROTOCOLO"), QStringLiteral("DT_ENVIO_PROTOCOLO"),
+                           QStringLiteral("NU_TIPO_INSCRICAO_ENVIO"), QStringLiteral("NU_INSCRICAO_ENVIO"),
+                           QStringLiteral("NU_ENVIO_EMPRESA")};
+    QStringList valores = {U().SqlTexto(protocolo), SqlMomento(dataEnvio), QString::number(tipoInscricao),
+                           QString::number(inscricao), QStringLiteral("1")};
+    const auto opcional = [&](bool dado, const char* coluna, const QString& valor) {
+        if (dado) {
+            colunas << QString::fromLatin1(coluna);
+            valores << valor;
+        }
+    };
+    opcional(!nome.trimmed().isEmpty(), "NO_RAZAO_SOCIAL", U().SqlTexto(nome));
+    opcional(total != 0, "VR_TOTAL_RECOLHIDO", SqlValor(total));
+    opcional(!codigoBarras.trimmed().isEmpty(), "CO_BARRAS_ENVIO_EMPRESA", U().SqlTexto(codigoBarras));
+    opcional(dataRecolhimento > 0, "DT_RECOLHIMENTO_ENVIO_EMPRESA", SqlDia(dataRecolhimento));
+    try {
+        Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG15_ENVIO_EMPRESA (") + colunas.join(QStringLiteral(", "))
+                          + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool TProtocolo::AlterarEnvioEmpresa(const QString& protocolo, int tipoInscricao, TDateTime dataRecolhimento,
+                                     const QString& codigoBarras, double total, const QString& nome,
+                                     qint64 inscricao, TDateTime dataEnvio)
+{
+    QStringList alteracoes;
+    if (!nome.trimmed().isEmpty())
+        alteracoes << QStringLiteral("NO_RAZAO_SOCIAL = ") + U().SqlTexto(nome);
+    if (total != 0)
+        alteracoes << QStringLiteral("VR_TOTAL_RECOLHIDO = ") + SqlValor(total);
+    if (!codigoBarras.trimmed().isEmpty())
+        alteracoes << QStringLiteral("CO_BARRAS_ENVIO_EMPRESA = ") + U().SqlTexto(codigoBarras);
+    if (dataRecolhimento > 0)
+        alteracoes << QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA = ") + SqlDia(dataRecolhimento);
+    if (alteracoes.isEmpty())
+        return true;
+    try {
+        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET ") + alteracoes.join(QStringLiteral(", "))
+                          + QStringLiteral(" WHERE ") + CondicaoProtocolo(protocolo, dataEnvio)
+                          + QStringLiteral(" AND NU_TIPO_INSCRICAO_ENVIO = ") + QString::number(tipoInscricao)
+                          + QStringLiteral(" AND NU_INSCRICAO_ENVIO = ") + QString::number(inscricao));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool TProtocolo::IncluirEnvioEmpregado(const QString& protocolo, int tipoInscricao, double total,
+                                       const QString& codigoMovimentacao, TDateTime dataMovimentacao,
+                                       const QString& nome, qint64 inscricao, qint64 pis, int categoria,
+                                       TDateTime admissao, TDateTime dataEnvio)
+{
+    QStringList colunas = {QStringLiteral("CO_PROTOCOLO"),       QStringLiteral("DT_ENVIO_PROTOCOLO"),
+                           QStringLiteral("NU_TIPO_INSCRICAO_ENVIO"), QStringLiteral("NU_INSCRICAO_ENVIO"),
+                           QStringLiteral("NU_PIS_ENVIO"),       QStringLiteral("NU_CATEGORIA_ENVIO"),
+                           QStringLiteral("DT_ADMISSAO_ENVIO"),  QStringLiteral("NU_ENVIO_EMPRESA")};
+    QStringList valores = {U().SqlTexto(protocolo),      SqlMomento(dataEnvio),     QString::number(tipoInscricao),
+                           QString::number(inscricao),   QString::number(pis),      QString::number(categoria),
+                           SqlDia(admissao),             QStringLiteral("1")};
+    const auto opcional = [&](bool dado, const char* coluna, const QString& valor) {
+        if (dado) {
+            colunas << QString::fromLatin1(coluna);
+            valores << valor;
+        }
+    };
+    opcional(!nome.trimmed().isEmpty(), "NO_EMPREGADO", U().SqlTexto(nome));
+    opcional(total != 0, "VR_TOTAL_RECOLHIDO", SqlValor(total));
+    opcional(!codigoMovimentacao.trimmed().isEmpty(), "CO_MOVIMENTACAO", U().SqlTexto(codigoMovimentacao.trimmed()));
+    opcional(dataMovimentacao > 0, "DT_MOVIMENTACAO", SqlDia(dataMovimentacao));
+    try {
+        Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (") + colunas.join(QStringLiteral(", "))
+                          + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool TProtocolo::TotalizarEmpresas()
+{
+    // Summed by the database, exact in NUMERIC: no amount passes through a double.
+    const QString dosEmpregados = QStringLiteral(
+        " FROM SFGTBG16_ENVIO_EMPREGADO EMP WHERE EMP.CO_PROTOCOLO = ENV.CO_PROTOCOLO "
+        "AND EMP.DT_ENVIO_PROTOCOLO = ENV.DT_ENVIO_PROTOCOLO "
+        "AND EMP.NU_TIPO_INSCRICAO_ENVIO = ENV.NU_TIPO_INSCRICAO_ENVIO "
+        "AND EMP.NU_INSCRICAO_ENVIO = ENV.NU_INSCRICAO_ENVIO");
+    const QString empresas = QStringLiteral(" WHERE ") + CondicaoChave(QStringLiteral("ENV."))
+        + QStringLiteral(" AND EXISTS (SELECT 1") + dosEmpregados + QLatin1Char(')');
+    auto contagem = Conexao().OpenQuery(QStringLiteral("SELECT COUNT(*) FROM SFGTBG15_ENVIO_EMPRESA ENV") + empresas);
+    const qint64 quantidade = contagem->Field(0).AsInt64();
+    if (quantidade == 0)
+        return false;
+    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA ENV SET ENV.VR_TOTAL_RECOLHIDO = "
+                                     "(SELECT COALESCE(SUM(EMP.VR_TOTAL_RECOLHIDO), 0)")
+                      + dosEmpregados + QLatin1Char(')') + empresas);
+    return true;
+}
+
+// ---- Queries ------------------------------------------------------------------
+
+void TProtocolo::ListarPorTipos(const QList<int>& tipos)
+{
+    QStringList numeros;
+    for (const int tipo : tipos)
+        numeros << QString::number(tipo);
+    const QString filtro = numeros.isEmpty()
+        ? QStringLiteral("WHERE 1 = 0 ")
+        : QStringLiteral("WHERE PROT.NU_ARQUIVO IN (") + numeros.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    Carregar(SqlSelect + SqlFrom + filtro + QStringLiteral("ORDER BY TIPARQ.DE_ARQUIVO, PROT.DT_ENVIO_PROTOCOLO"));
+}
+
+bool TProtocolo::CarregarPorIdentificador()
+{
+    // The latest first: the identifier "1" of the files without a control number repeats.
+    try {
+        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE PROT.NU_IDENTIFICADOR_ARQUIVO = ")
+                        + U().SqlTexto(NU_IDENTIFICADOR_ARQUIVO.trimmed())
+                        + QStringLiteral(" ORDER BY PROT.DT_ENVIO_PROTOCOLO DESC"));
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool TProtocolo::CarregarPorProtocolo()
+{
+    try {
+        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE PROT.CO_PROTOCOLO = ") + U().SqlTexto(CO_PROTOCOLO)
+                        + QStringLiteral(" ORDER BY PROT.DT_ENVIO_PROTOCOLO DESC"));
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+bool TProtocolo::ValidarPorIdentificador(bool aceito, TDateTime dataRetorno)
+{
+    if (!CarregarPorIdentificador())
+        return false;
+    try {
+        IC_ARQUIVO_VALIDO = aceito ? QStringLiteral("S") : QStringLiteral("N");
+        DT_RETORNO_PROTOCOLO = dataRetorno > 0 ? dataRetorno : DataServidor();
+    } catch (const EErro&) {
+        return false;
+    }
+    return Alterar();
+}
+
+bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
+{
+    try {
+        auto envio = Conexao().OpenQuery(
+            QStringLiteral("SELECT ENV_EMP.CO_PROTOCOLO, ENV_EMP.DT_ENVIO_PROTOCOLO FROM SFGTBG15_ENVIO_EMPRESA ENV_EMP "
+                           "WHERE ENV_EMP.CO_BARRAS_ENVIO_EMPRESA = ")
+            + U().SqlTexto(codigoBarras));
+        if (envio->IsEmpty())
+            return true;
+        // The exact protocol that sent this employer, not just one with the same code.
+        const QString protocolo = envio->FieldByName(QStringLiteral("CO_PROTOCOLO")).AsString();
+        const TDateTime momento = envio->FieldByName(QStringLiteral("DT_ENVIO_PROTOCOLO")).AsDateTime();
+        if (!Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ") + CondicaoProtocolo(protocolo, momento, QStringLiteral("PROT."))))
+            return true;
+        IC_ARQUIVO_VALIDO = QStringLiteral("S");
+        DT_RETORNO_PROTOCOLO = DataServidor();
+    } catch (const EErro&) {
+        return false;
+    }
+    return Alterar();
+}
+
+bool TProtocolo::GravarDataProcessamento(const QString& codigoBarras, TDateTime data)
+{
+    try {
+        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = ") + SqlDia(data)
+                          + QStringLiteral(" WHERE CO_BARRAS_ENVIO_EMPRESA = ") + U().SqlTexto(codigoBarras));
+        return true;
+    } catch (const EErro&) {
+        return false;
+    }
+}
+
+std::unique_ptr<TResultSet> TProtocolo::ConsultarEmpresas(const QString& protocolo)
+{
+    return Conexao().OpenQuery(
+        QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NO_RAZAO_SOCIAL, VR_TOTAL_RECOLHIDO, "
+                       "CO_BARRAS_ENVIO_EMPRESA, DT_RECOLHIMENTO_ENVIO_EMPRESA, DT_PROCESSAMENTO "
+                       "FROM SFGTBG15_ENVIO_EMPRESA WHERE CO_PROTOCOLO = ")
+        + U().SqlTexto(protocolo) + QStringLiteral(" ORDER BY NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA"));
+}
+
+std::unique_ptr<TResultSet> TProtocolo::ConsultarEmpregados(const QString& protocolo, qint64 inscricao)
+{
+    return Conexao().OpenQuery(
+        QStringLiteral("SELECT DISTINCT NU_PIS_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, VR_TOTAL_RECOLHIDO, "
+                       "CO_PROTOCOLO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO "
+                       "FROM SFGTBG16_ENVIO_EMPREGADO WHERE CO_PROTOCOLO = ")
+        + U().SqlTexto(protocolo) + QStringLiteral(" AND NU_INSCRICAO_ENVIO = ") + QString::number(inscricao)
+        + QStringLiteral(" ORDER BY NO_EMPREGADO NULLS LAST, NU_PIS_ENVIO, DT_ADMISSAO_ENVIO"));
+}
+
+// ---- Control file ---------------------------------------------------------------
+
+QString TProtocolo::CodigoControle(const QDateTime& momento)
+{
+    if (!momento.isValid())
+        return QString();
+    // Digits of "dd/mm/yyyy hh:nn": D1 D2 / M1 M2 / (year) Y1 Y2 / H1 H2 : N1 N2.
+    const QString d = momento.toString(QStringLiteral("ddMMyyhhmm"));
+    const auto dig = [&d](int i) { return static_cast<qint64>(d.at(i).unicode() - '0'); };
+    const qint64 d1 = dig(0), d2 = dig(1), m1 = dig(2), m2 = dig(3), y1 = dig(4), y2 = dig(5);
+    const qint64 h2 = dig(7), n1 = dig(8), n2 = dig(9);
+    const auto potencia = [](qint64 base, int expoente) {
+        qint64 resultado = 1;
+        for (int i = 0; i < expoente; ++i)
+            resultado *= base;
+        return resultado;
+    };
+    // The first minute digit enters twice and the first hour digit not at all.
+    const qint64 a = potencia(d2, 2) * potencia(y1, 3) * potencia(y2, 5) + d1 * m1 * m2;
+    const qint64 b = potencia(n1, 2) * potencia(h2, 3) * potencia(n1, 5) + n2;
+    return QString::number(a + b).rightJustified(10, QLatin1Char('0'));
+}
+
+QString TProtocolo::CodigoControleArquivo(const QString& arquivo)
+{
+    const QFileInfo info(arquivo);
+    if (!info.exists())
+        return QString();
+    return CodigoControle(info.lastModified().toLocalTime());
+}
+
+bool TProtocolo::GravarArquivoControle(const QString& nomeSemExtensao)
+{
+    const QString codigo = CodigoControleArquivo(nomeSemExtensao + QStringLiteral(".GRF"));
+    if (codigo.isEmpty())
+        return false;
+    QSaveFile controle(nomeSemExtensao + QStringLiteral(".GR1"));
+    if (!controle.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray linha = codigo.toLatin1() + "\r\n";
+    if (controle.write(linha) != linha.size()) {
+        controle.cancelWriting();
+        return false;
+    }
+    return controle.commit();
+}

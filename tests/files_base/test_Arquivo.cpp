@@ -1,0 +1,293 @@
+// The exchange-file base: loading lines from disk, writing them back
+// byte-exact, fields of short lines, and the inconsistency rows of a run,
+// which outlive the run's roll-back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BancoTeste.h"
+#include "ImpressaoQt.h"
+#include "UnArquivo.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+QString T(const char* texto) { return QString::fromUtf8(texto); }
+
+// The smallest concrete file: the base's own behaviour only.
+class TArquivoTeste : public TArquivo {
+public:
+    using TArquivo::TArquivo;
+    void Inicializar() override {}
+    void Limpar() override {}
+};
+
+QString Gravar(const QTemporaryDir& pasta, const QString& nome, const QByteArray& bytes)
+{
+    const QString caminho = pasta.filePath(nome);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << caminho.toStdString();
+    return caminho;
+}
+
+QByteArray Conteudo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(ArquivoLeitura, CarregaUmaLinhaPorRegistroComQualquerFimDeLinha)
+{
+    QTemporaryDir pasta;
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"crlf", QByteArray("00AB\r\n10CD\r\n90EF\r\n"), {"00AB", "10CD", "90EF"}},
+        {"lf", QByteArray("00AB\n10CD\n90EF\n"), {"00AB", "10CD", "90EF"}},
+        {"sem fim na ultima", QByteArray("00AB\r\n90EF"), {"00AB", "90EF"}},
+        {"misto", QByteArray("00AB\n10CD\r\n\r\n90EF\r"), {"00AB", "10CD", "", "90EF"}},
+        {"cr sozinho", QByteArray("00AB\r90EF\r\n"), {"00AB", "90EF"}},
+        {"brancos no fim preservados", QByteArray("40   \r\n"), {"40   "}},
+        {"vazio", QByteArray(), {}},
+        // Windows-1252 bytes: ç ã é, the euro sign and an en dash.
+        {"1252", QByteArray("40JO\xc3O CONCEI\xc7\xc3O \x80 \x96\r\n"), {T("40JOÃO CONCEIÇÃO € –")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TArquivoTeste arquivo(nullptr);
+        arquivo.NomeArquivo = Gravar(pasta, QStringLiteral("entrada.txt"), c.bytes);
+        ASSERT_TRUE(arquivo.AbrirLeitura());
+        EXPECT_TRUE(arquivo.Aberto);
+        EXPECT_EQ(arquivo.Modo, QLatin1Char('L'));
+        EXPECT_EQ(arquivo.Linhas, c.linhas);
+        arquivo.Fechar();
+        EXPECT_FALSE(arquivo.Aberto);
+    }
+}
+
+TEST(ArquivoLeitura, FalhasDeAberturaSemExcecao)
+{
+    QTemporaryDir pasta;
+    const QString existente = Gravar(pasta, QStringLiteral("a.txt"), "00\r\n");
+    struct Caso {
+        const char* nome;
+        QString caminho;
+        bool caminhoValido;
+    };
+    const Caso casos[] = {
+        {"nome vazio", QString(), false},
+        {"so brancos", QStringLiteral("   "), false},
+        {"pasta inexistente", pasta.filePath(QStringLiteral("nao/existe/a.txt")), false},
+        {"arquivo inexistente", pasta.filePath(QStringLiteral("b.txt")), true},  // the folder exists; the open fails
+        {"e uma pasta", pasta.path(), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TArquivoTeste arquivo(nullptr);
+        arquivo.NomeArquivo = c.caminho;
+        EXPECT_EQ(arquivo.ValidarCaminho(true), c.caminhoValido);
+        bool aberto = true;
+        EXPECT_NO_THROW(aberto = arquivo.AbrirLeitura());
+        EXPECT_FALSE(aberto);
+        EXPECT_FALSE(arquivo.Aberto);
+        EXPECT_TRUE(arquivo.Modo.isNull());
+    }
+
+    // The same object cannot open a second time before closing.
+    TArquivoTeste arquivo(nullptr);
+    arquivo.NomeArquivo = existente;
+    ASSERT_TRUE(arquivo.AbrirLeitura());
+    EXPECT_TRUE(arquivo.ValidarCaminho(false));
+    EXPECT_FALSE(arquivo.ValidarCaminho(true));
+    EXPECT_FALSE(arquivo.AbrirLeitura());
+    EXPECT_EQ(arquivo.Linhas, QStringList{QStringLiteral("00")});
+    arquivo.Fechar();
+    arquivo.Fechar();  // closing twice is harmless
+    EXPECT_TRUE(arquivo.AbrirLeitura());
+}
+
+TEST(ArquivoLeitura, CarregarLinhasExigeArquivoAbertoParaLeitura)
+{
+    TArquivoTeste arquivo(nullptr);
+    try {
+        arquivo.CarregarLinhas();
+        FAIL() << "no exception";
+    } catch (const ENegocio& erro) {
+        EXPECT_EQ(erro.Mensagem(), T("Arquivo não aberto para Leitura."));
+    }
+    arquivo.Aberto = true;
+    arquivo.Modo = QLatin1Char('E');
+    try {
+        arquivo.CarregarLinhas();
+        FAIL() << "no exception";
+    } catch (const ENegocio& erro) {
+        EXPECT_EQ(erro.Mensagem(), T("Execução não permitida pois o Arquivo não está aberto para Leitura."));
+    }
+    arquivo.Aberto = false;
+}
+
+TEST(ArquivoEscrita, SalvaEmWindows1252ComCrLfEReleIgual)
+{
+    QTemporaryDir pasta;
+    TArquivoTeste escrito(nullptr);
+    escrito.Linhas = {T("00AÇÃO"), T("40d'Ávila € –"), QStringLiteral("90   ")};
+    const QString caminho = pasta.filePath(QStringLiteral("saida.GRF"));
+    ASSERT_TRUE(escrito.SalvarLinhas(caminho));
+    EXPECT_EQ(Conteudo(caminho), QByteArray("00A\xc7\xc3O\r\n40d'\xc1vila \x80 \x96\r\n90   \r\n"));
+
+    TArquivoTeste lido(nullptr);
+    lido.NomeArquivo = caminho;
+    ASSERT_TRUE(lido.AbrirLeitura());
+    EXPECT_EQ(lido.Linhas, escrito.Linhas);
+
+    // A folder that does not exist: refused, nothing written.
+    EXPECT_FALSE(escrito.SalvarLinhas(pasta.filePath(QStringLiteral("nao/existe.GRF"))));
+}
+
+TEST(ArquivoCampos, CampoDeLinhaCurtaNuncaPassaDoFim)
+{
+    const QString linha = QStringLiteral("40123456");  // a record cut after eight characters
+    struct Caso {
+        int posicao;
+        int tamanho;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {1, 2, "40"}, {3, 6, "123456"}, {7, 4, "56"},  // the part the line holds
+        {9, 5, ""},   {500, 15, ""},    {0, 3, ""},   {3, 0, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TArquivo::Campo(linha, c.posicao, c.tamanho), T(c.esperado)) << c.posicao << "," << c.tamanho;
+    // An empty field from past the end reads as no value, and its rule sees it empty.
+    EXPECT_EQ(Utilitarios().LerInteiro(TArquivo::Campo(linha, 20, 14)), 0);
+    EXPECT_EQ(Utilitarios().LerData(TArquivo::Campo(linha, 20, 8), false), Utilitarios().DataParaTexto(DataNula));
+}
+
+// ---- Inconsistencies of a run --------------------------------------------------
+
+class ArquivoInconsistencias : public ::testing::Test {
+protected:
+    BancoTeste banco;
+
+    qint64 Quantas(int tipo)
+    {
+        return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = %1").arg(tipo));
+    }
+};
+
+TEST_F(ArquivoInconsistencias, RegistraComOTipoDoArquivoECodigoDeQuatroDigitos)
+{
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Folha;
+    arquivo.RegistrarInconsistencia(T("C:\\dados\\RUVO.re d'água"), QStringLiteral("00"), 0, 151);
+    EXPECT_EQ(arquivo.CodigoMensagem, "0151");
+    arquivo.RegistrarInconsistencia(QStringLiteral("12a"), QStringLiteral("40"), 7, 11, QStringLiteral("1"),
+                                    QStringLiteral("12345678000195"), QStringLiteral("RESPONSAVEL"),
+                                    QStringLiteral("1"), QStringLiteral("98765432000198"), T("EMPRESA AÇO"),
+                                    QStringLiteral("12345678901"), QStringLiteral("01"), QStringLiteral("15032001"),
+                                    T("JOSÉ D'ÁVILA"));
+    EXPECT_EQ(arquivo.CodigoMensagem, "0011");
+
+    auto linhas = banco.Conexao().OpenQuery(QStringLiteral(
+        "SELECT NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_INSCRICAO_EMPRESA, "
+        "NO_RAZAO_SOCIAL, DT_ADMISSAO_INCONSISTENCIA, NO_EMPREGADO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
+        "ORDER BY NU_INCONSISTENCIA"));
+    ASSERT_EQ(linhas->RecordCount(), 2);
+    EXPECT_EQ(linhas->FieldByName("NU_MENSAGEM").AsInteger(), 151);
+    EXPECT_EQ(linhas->FieldByName("NU_ARQUIVO").AsInteger(), 1);
+    EXPECT_EQ(linhas->FieldByName("CO_REGISTRO").AsString(), "00");
+    EXPECT_EQ(linhas->FieldByName("DE_CONTEUDO_CAMPO").AsString(), Utilitarios().CompletarBrancos(T("C:\\dados\\RUVO.re d'água"), 70));
+    linhas->Next();
+    EXPECT_EQ(linhas->FieldByName("NU_LINHA_ERRO").AsInteger(), 7);
+    EXPECT_EQ(linhas->FieldByName("NU_INSCRICAO_EMPRESA").AsString(), "98765432000198");
+    EXPECT_EQ(linhas->FieldByName("NO_RAZAO_SOCIAL").AsString(), T("EMPRESA AÇO"));
+    EXPECT_EQ(linhas->FieldByName("DT_ADMISSAO_INCONSISTENCIA").AsString(), "15/03/2001");
+    EXPECT_EQ(linhas->FieldByName("NO_EMPREGADO").AsString(), T("JOSÉ D'ÁVILA"));
+}
+
+TEST_F(ArquivoInconsistencias, ExcluirApagaSoOTipoDoArquivo)
+{
+    for (const int tipo : {TiposArquivo::Folha, TiposArquivo::CargaSaldo, TiposArquivo::Guias}) {
+        TArquivoTeste arquivo;
+        arquivo.TipoArquivo = tipo;
+        arquivo.RegistrarInconsistencia(QStringLiteral("x"), QStringLiteral("10"), 1, 377);
+        arquivo.RegistrarInconsistencia(QStringLiteral("y"), QStringLiteral("10"), 2, 377);
+    }
+    TArquivoTeste carga;
+    carga.TipoArquivo = TiposArquivo::CargaSaldo;
+    EXPECT_TRUE(carga.ExcluirInconsistencias());
+    EXPECT_EQ(Quantas(TiposArquivo::CargaSaldo), 0);
+    EXPECT_EQ(Quantas(TiposArquivo::Folha), 2);
+    EXPECT_EQ(Quantas(TiposArquivo::Guias), 2);
+}
+
+TEST_F(ArquivoInconsistencias, MensagemInexistenteAbortaOProcessamentoCom0396)
+{
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Guias;
+    EXPECT_THROW(arquivo.RegistrarInconsistencia(QStringLiteral("x"), QStringLiteral("40"), 3, 9999), EAbortoSilencioso);
+    EXPECT_EQ(arquivo.CodigoMensagem, "0396");
+    EXPECT_EQ(Quantas(TiposArquivo::Guias), 0);
+    // What the caller of a run does with it: catches it apart from real errors.
+    bool silencioso = false;
+    try {
+        arquivo.RegistrarInconsistencia(QStringLiteral("x"), QStringLiteral("40"), 3, 9999);
+    } catch (const EAbortoSilencioso&) {
+        silencioso = true;
+    } catch (const EErro&) {
+    }
+    EXPECT_TRUE(silencioso);
+}
+
+TEST_F(ArquivoInconsistencias, ExecucaoQueFalhaDesfazTudoMenosAsInconsistencias)
+{
+    TDBUtils& compartilhada = banco.Conexao();
+    const auto protocolos = [&] {
+        return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE CO_PROTOCOLO = 'RUN'"));
+    };
+
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Rescisorio;
+    arquivo.RegistrarInconsistencia(QStringLiteral("antiga"), QStringLiteral("00"), 0, 151);
+    ASSERT_TRUE(arquivo.ExcluirInconsistencias());  // every run starts by clearing its kind
+
+    compartilhada.StartTransaction();
+    compartilhada.ExecSQL(QStringLiteral(
+        "INSERT INTO SFGTBG13_PROTOCOLO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, NU_ARQUIVO) VALUES ('RUN', '2024-05-02 10:00:00', 3)"));
+    arquivo.RegistrarInconsistencia(QStringLiteral("422"), QStringLiteral("40"), 4, 422);
+    arquivo.RegistrarInconsistencia(QStringLiteral("533"), QStringLiteral("40"), 5, 377);
+    EXPECT_EQ(protocolos(), 1);  // visible inside the run
+    compartilhada.Rollback();
+
+    EXPECT_EQ(protocolos(), 0);
+    EXPECT_EQ(Quantas(TiposArquivo::Rescisorio), 2);
+    auto mensagens = banco.Conexao().OpenQuery(QStringLiteral(
+        "SELECT NU_MENSAGEM, NU_LINHA_ERRO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO ORDER BY NU_INCONSISTENCIA"));
+    ASSERT_EQ(mensagens->RecordCount(), 2);
+    EXPECT_EQ(mensagens->FieldByName("NU_MENSAGEM").AsInteger(), 422);
+    mensagens->Next();
+    EXPECT_EQ(mensagens->FieldByName("NU_MENSAGEM").AsInteger(), 377);
+    EXPECT_EQ(mensagens->FieldByName("NU_LINHA_ERRO").AsInteger(), 5);
+}
+
+TEST_F(ArquivoInconsistencias, ComandoSqlGravaDentroDaTransacaoDeQuemChama)
+{
+    TDBUtils& compartilhada = banco.Conexao();
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Rescisorio;
+    arquivo.ComandoSql = &compartilhada;
+    compartilhada.StartTransaction();
+    arquivo.RegistrarInconsistencia(QStringLiteral("x"), QStringLiteral("40"), 1, 377);
+    EXPECT_EQ(Quantas(TiposArquivo::Rescisorio), 1);
+    compartilhada.Rollback();
+    EXPECT_EQ(Quantas(TiposArquivo::Rescisorio), 0);
+}
