@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "UnArquivo.h"
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
@@ -62,10 +63,15 @@ void TMyThread::run()
 void TMyThread::ExecutarTrabalho()
 {
     m_resultado = TResultadoExecucao();
+    bool abortoSilencioso = false;
     QString mensagem;
     QString classe;
     try {
         m_resultado.Sucesso = m_trabalho->Executar(m_progresso);
+    } catch (const EAbortoSilencioso& e) {
+        m_resultado.Excecao = true;
+        abortoSilencioso = true;
+        mensagem = e.Mensagem();
     } catch (const EErro& e) {
         m_resultado.Excecao = true;
         mensagem = e.Mensagem();
@@ -84,8 +90,13 @@ void TMyThread::ExecutarTrabalho()
     if (m_resultado.Excecao)
         m_resultado.Sucesso = false;
     m_resultado.Cancelado = !m_resultado.Sucesso && m_progresso.Cancelado();
-    if (!m_resultado.Sucesso)
-        m_resultado.CodigoResultado = CodigoResultadoModo(m_modo, m_trabalho->CodigoMensagem());
+    if (!m_resultado.Sucesso) {
+        // The silent abort carries its code: it holds even when the job
+        // wrapping the file did not copy it.
+        const QString codigo = abortoSilencioso && !mensagem.isEmpty() ? mensagem
+                                                                       : m_trabalho->CodigoMensagem();
+        m_resultado.CodigoResultado = CodigoResultadoModo(m_modo, codigo);
+    }
     if (m_modo == TModoExecucao::CargaSaldo)
         m_resultado.ArquivoValido = m_trabalho->ArquivoValido();
 
@@ -93,10 +104,10 @@ void TMyThread::ExecutarTrabalho()
     // used the connection, and the job has stopped: the roll-back is safe here.
     if (m_resultado.Cancelado || m_resultado.Excecao)
         DesfazerTransacaoAberta();
-    // The abort for a message missing from the table is the job's own way of
-    // stopping and reaches the user through the end handling; anything else is
-    // a fault to be logged and shown like every other unhandled error.
-    if (m_resultado.Excecao && m_trabalho->CodigoMensagem() != QLatin1String(CodigoMensagemInexistente))
+    // The silent abort is the job's own way of stopping and reaches the user
+    // through the end handling; anything else is a fault, logged and shown
+    // like every other unhandled error.
+    if (m_resultado.Excecao && !abortoSilencioso)
         RelatarExcecao(mensagem, classe);
 }
 

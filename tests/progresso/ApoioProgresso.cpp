@@ -4,8 +4,37 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include "UnArquivo.h"
+#include "unErros.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
+
 namespace {
 constexpr int LimiteEsperaMs = 10000;
+}
+
+namespace {
+class TArquivoTeste : public TArquivo {
+public:
+    void Inicializar() override {}
+    void Limpar() override {}
+};
+}  // namespace
+
+void TerminarAnormalmente(TFimAnormal fim, TTrabalhoTeste& trabalho, const QString& codigo)
+{
+    Sistema::Conexao->StartTransaction();
+    Sistema::Conexao->ExecSQL(
+        QStringLiteral("INSERT INTO SFGTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) "
+                       "VALUES ('T1', '2020-01-01')"));
+    trabalho.Codigo = codigo;
+    if (fim == TFimAnormal::ErroBanco)
+        throw EBancoDados(QStringLiteral("deadlock update conflicts with concurrent update"));
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = 5;
+    arquivo.RegistrarInconsistencia(QStringLiteral("conteudo"), QStringLiteral("10"), 1, 9999);
+    trabalho.Codigo = arquivo.CodigoMensagem;  // not reached: the recording aborts the run
+    throw std::logic_error("the missing message number did not abort the run");
 }
 
 bool TPortao::Aguardar(const TProgresso& progresso)

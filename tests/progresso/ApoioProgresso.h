@@ -42,6 +42,15 @@ private:
     std::shared_ptr<std::atomic<bool>> m_liberado;
 };
 
+// The way a test job ends abnormally.
+enum class TFimAnormal {
+    ErroBanco,            // a database error escapes the job
+    MensagemInexistente,  // an exchange file records a message number missing from the table
+};
+// Raises as described, after the job has written through the shared connection
+// inside a transaction of its own. `codigo` is what the job leaves behind.
+[[noreturn]] void TerminarAnormalmente(TFimAnormal fim, TTrabalhoTeste& trabalho, const QString& codigo);
+
 // Where a job waits until the test lets it go on (or the user cancels).
 struct TPortao {
     std::atomic<bool> Chegou{false};

@@ -8,11 +8,7 @@
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
 #include "UThread.h"
-#include "unErros.h"
 #include "unProgresso.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
 
 namespace {
 
@@ -199,13 +195,6 @@ Execucao Rodar(TModoExecucao modo, TTrabalhoTeste::TCorpo corpo, const QString& 
 const QString SqlContagem =
     QStringLiteral("SELECT COUNT(*) FROM SFGTBT22_PARAMETRO_SISTEMA WHERE CO_VERSAO_SISTEMA LIKE 'T%'");
 
-void InserirVersao(const QString& versao)
-{
-    Sistema::Conexao->ExecSQL(
-        QStringLiteral("INSERT INTO SFGTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) "
-                       "VALUES (%1, '2020-01-01')")
-            .arg(Utilitarios().SqlTexto(versao)));
-}
 
 }  // namespace
 
@@ -277,28 +266,33 @@ TEST(TMyThread, ExcecaoDesfazATransacaoEChegaAoFim)
     struct Caso {
         const char* nome;
         TModoExecucao modo;
-        const char* codigo;
+        TFimAnormal fim;
+        const char* codigo;  // left by the job
         const char* codigoResultado;
-        bool relatado;  // through the global error handler
+        bool relatado;       // through the global error handler
     };
     const Caso casos[] = {
-        {"database error in the payroll import", TModoExecucao::Folha, "", "", true},
-        {"message missing from the table, guides", TModoExecucao::RetornoGuia, "0396", "0396", false},
-        {"message missing from the table, payroll", TModoExecucao::Folha, "0396", "0396", false},
-        {"other code, key occurrences", TModoExecucao::ChaveIdentificacao, "0385", "0209", true},
+        {"database error in the payroll import", TModoExecucao::Folha, TFimAnormal::ErroBanco, "", "", true},
+        {"database error, key occurrences", TModoExecucao::ChaveIdentificacao, TFimAnormal::ErroBanco,
+         "0385", "0209", true},
+        // The file object's own abort: its code reaches the end handling, quietly.
+        {"message missing from the table, guides", TModoExecucao::RetornoGuia,
+         TFimAnormal::MensagemInexistente, "0151", "0396", false},
+        {"message missing from the table, payroll", TModoExecucao::Folha,
+         TFimAnormal::MensagemInexistente, "", "0396", false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         RoteiroInstalado roteiro;
         TProgressoCompartilhado progresso;
+        const TFimAnormal fim = caso.fim;
+        const QString codigo = QString::fromLatin1(caso.codigo);
         const Execucao execucao = Rodar(
             caso.modo,
-            [](TProgresso&, TTrabalhoTeste&) -> bool {
-                Sistema::Conexao->StartTransaction();
-                InserirVersao(QStringLiteral("T1"));
-                throw EBancoDados(QStringLiteral("lock conflict on no wait transaction"));
+            [fim, codigo](TProgresso&, TTrabalhoTeste& trabalho) -> bool {
+                TerminarAnormalmente(fim, trabalho, codigo);
             },
-            QString::fromLatin1(caso.codigo), progresso);
+            QString(), progresso);
         ASSERT_TRUE(execucao.ConclusaoRodou) << "the end handling runs after an exception";
         EXPECT_TRUE(execucao.Resultado.Excecao);
         EXPECT_FALSE(execucao.Resultado.Sucesso);

@@ -4,7 +4,6 @@
 // file, and the gauge and steps the user sees.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -13,7 +12,6 @@
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
 #include "uProgImporta.h"
-#include "unErros.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -202,32 +200,31 @@ TEST(TfrmProgImporta, TrabalhoQueLevantaErroFechaALaTela)
     struct Caso {
         const char* nome;
         TModoExecucao modo;
+        TFimAnormal fim;
         const char* codigo;
         QStringList mostradas;
     };
     const Caso casos[] = {
         // Aborted for a message missing from the table: shown as 990396 only.
-        {"guides", TModoExecucao::RetornoGuia, "0396", {"990396"}},
-        {"payroll", TModoExecucao::Folha, "0396", {"990396"}},
+        {"guides", TModoExecucao::RetornoGuia, TFimAnormal::MensagemInexistente, "", {"990396"}},
+        {"payroll", TModoExecucao::Folha, TFimAnormal::MensagemInexistente, "", {"990396"}},
         // Anything else is a fault: logged and shown by the error handler, then
         // the end handling runs with the code the job left.
-        {"key occurrences", TModoExecucao::ChaveIdentificacao, "0385",
+        {"key occurrences", TModoExecucao::ChaveIdentificacao, TFimAnormal::ErroBanco, "0385",
          {"Ocorreu um erro ao tentar acessar o banco de dados.", "990385"}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         InterfaceInstalada apresentador;
         auto liberado = std::make_shared<std::atomic<bool>>(false);
+        const TFimAnormal fim = caso.fim;
         const QString codigo = QString::fromLatin1(caso.codigo);
         TfrmProgImporta tela;
         tela.IniciarProgresso(caso.modo, QStringLiteral("Importação"), {});
         tela.NomeArquivo = QStringLiteral("/tmp/RUVO.re");
         tela.DefinirTrabalho(std::make_unique<TTrabalhoTeste>(
-            [codigo](TProgresso&, TTrabalhoTeste& trabalho) -> bool {
-                Sistema::Conexao->StartTransaction();
-                InserirVersao(1);
-                trabalho.Codigo = codigo;
-                throw EBancoDados(QStringLiteral("deadlock"));
+            [fim, codigo](TProgresso&, TTrabalhoTeste& trabalho) -> bool {
+                TerminarAnormalmente(fim, trabalho, codigo);
             },
             liberado));
 
