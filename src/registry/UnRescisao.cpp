@@ -1,0 +1,434 @@
+#include "UnRescisao.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "unUtilitarios.h"
+
+namespace {
+
+const QString ErroBanco = QStringLiteral("0144");
+
+bool DataAusente(TDateTime data) { return !(data > DataNula); }
+
+bool DataInvalidaRegra(TDateTime data) { return data == DataInvalida; }
+
+bool DataInformada(TDateTime data) { return !DataAusente(data) && !DataInvalidaRegra(data); }
+
+// Before 1900 means a year before 1900 or 01/01/1900 itself; the null and the
+// invalid date are judged by their own tests.
+bool DataAnterior1900(TDateTime data)
+{
+    if (!DataInformada(data))
+        return false;
+    return Datas::Ano(data) < 1900 || std::trunc(data) == Datas::Codificar(1900, 1, 1);
+}
+
+TDateTime Dia(TDateTime data) { return std::trunc(data); }
+
+TDateTime CampoData(const TCampo& campo) { return campo.IsNull() ? DataNula : campo.AsDateTime(); }
+
+int AnoMes(TDateTime data) { return Datas::Ano(data) * 100 + Datas::Mes(data); }
+
+// The 24 calculated columns: due date, deposit, interest, fine, contribution
+// and contribution fine of each component.
+struct TColunasResultado {
+    const char* DataDevida;
+    const char* Deposito;
+    const char* Jam;
+    const char* Multa;
+    const char* Contribuicao;
+    const char* MultaContribuicao;
+};
+
+const TColunasResultado ColunasAnterior = {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO",
+                                           "VR_JAM_ANTERIOR_RESCISAO",    "VR_MULTA_ANTERIOR_RESCISAO",
+                                           "VR_CNTRO_ANTERIOR_RESCISAO",  "VR_MULTA_CNTRO_ANTERIOR_RSCSO"};
+const TColunasResultado ColunasRescisao = {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO",  "VR_JAM_RESCISAO",
+                                           "VR_MULTA_RESCISAO",  "VR_CNTRO_RESCISAO",     "VR_MULTA_CNTRO_RESCISAO"};
+const TColunasResultado ColunasAviso = {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO",
+                                        "VR_JAM_AVISO_PREVIO",    "VR_MULTA_AVISO_PREVIO",
+                                        "VR_CNTRO_AVISO_PREVIO",  "VR_MULTA_CNTRO_AVISO_PREVIO"};
+const TColunasResultado ColunasMulta = {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA",
+                                        "VR_JAM_MULTA_RESCISORIA",    "VR_MULTA_MULTA_RESCISORIA",
+                                        "VR_CNTRO_MULTA_RESCISORIA",  "VR_MULTA_CNTRO_MULTA_RESCISORIA"};
+
+const TColunasResultado* const TodasColunasResultado[] = {&ColunasAnterior, &ColunasRescisao, &ColunasAviso,
+                                                         &ColunasMulta};
+
+QString Coluna(const char* nome) { return QString::fromLatin1(nome); }
+
+}  // namespace
+
+QString SqlChaveVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
+                        const QString& prefixo)
+{
+    // Written out in full: a key column of 0 must compare with 0, never with Null.
+    return prefixo + QStringLiteral("NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao) + QStringLiteral(" AND ")
+           + prefixo + QStringLiteral("NU_INSCRICAO = ") + QString::number(inscricao) + QStringLiteral(" AND ")
+           + prefixo + QStringLiteral("NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND ") + prefixo
+           + QStringLiteral("NU_CATEGORIA = ") + QString::number(categoria) + QStringLiteral(" AND ") + prefixo
+           + QStringLiteral("DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(admissao);
+}
+
+TRescisao::TRescisao()
+{
+    Inicializar();
+}
+
+TRescisao::TRescisao(TDBUtils* conexao) : TNegocio(conexao)
+{
+    Inicializar();
+}
+
+void TRescisao::Inicializar()
+{
+    Limpar();
+    TipoInscricao = 0;
+    Inscricao = 0;
+    PIS = 0;
+    Categoria = 0;
+    Admissao = DataNula;
+    CodigoMovimentacao.clear();
+    DataMovimentacao = DataNula;
+    TipoAvisoPrevio = 0;
+    SqlSelect = QStringLiteral("SELECT RESC.* ");
+    SqlFrom = QStringLiteral("FROM SFGTBG06_INFORMACAO_RESCISAO RESC ");
+}
+
+void TRescisao::Limpar()
+{
+    DataDissidio = DataNula;
+    ValorDissidio = 0;
+    RemuneracaoAnterior = 0;
+    RemuneracaoRescisao = 0;
+    AvisoPrevio = 0;
+    SaldoRescisorio = 0;
+    OrigemSaldo = QStringLiteral("N");
+    JamSaldoRescisorio = 0;
+    DepositoComplementoSaldo = 0;
+    TipoPensao.clear();
+    ValorPensao = 0;
+    AnteriorRescisao = {};
+    Rescisao = {};
+    AvisoPrevioIndenizado = {};
+    MultaRescisoria = {};
+}
+
+void TRescisao::CarregarAtual()
+{
+    TNegocio::CarregarAtual();
+    TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
+    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
+    PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
+    Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
+    Admissao = CampoData(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
+    DataDissidio = CampoData(Campo(QStringLiteral("DT_DISSIDIO")));
+    ValorDissidio = Campo(QStringLiteral("VR_DISSIDIO")).AsFloat();
+    RemuneracaoAnterior = Campo(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO")).AsFloat();
+    RemuneracaoRescisao = Campo(QStringLiteral("VR_REMUNERACAO_RESCISAO")).AsFloat();
+    AvisoPrevio = Campo(QStringLiteral("VR_AVISO_PREVIO")).AsFloat();
+    SaldoRescisorio = Campo(QStringLiteral("VR_SALDO_RESCISORIO")).AsFloat();
+    OrigemSaldo = Campo(QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO")).AsString().trimmed();
+    if (OrigemSaldo.isEmpty())
+        OrigemSaldo = QStringLiteral("N");
+    JamSaldoRescisorio = Campo(QStringLiteral("VR_JAM_SALDO_RESCISORIO")).AsFloat();
+    DepositoComplementoSaldo = Campo(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO")).AsFloat();
+    TipoPensao = Campo(QStringLiteral("IC_TIPO_PNSO_ALMNA")).AsString().trimmed();
+    ValorPensao = Campo(QStringLiteral("VR_PENSAO_ALMNA")).AsFloat();
+
+    const auto carregarResultado = [this](const TColunasResultado& colunas, TResultadoRescisao& resultado) {
+        resultado.DataDevida = CampoData(Campo(Coluna(colunas.DataDevida)));
+        resultado.Deposito = Campo(Coluna(colunas.Deposito)).AsFloat();
+        resultado.Jam = Campo(Coluna(colunas.Jam)).AsFloat();
+        resultado.Multa = Campo(Coluna(colunas.Multa)).AsFloat();
+        resultado.Contribuicao = Campo(Coluna(colunas.Contribuicao)).AsFloat();
+        resultado.MultaContribuicao = Campo(Coluna(colunas.MultaContribuicao)).AsFloat();
+    };
+    carregarResultado(ColunasAnterior, AnteriorRescisao);
+    carregarResultado(ColunasRescisao, Rescisao);
+    carregarResultado(ColunasAviso, AvisoPrevioIndenizado);
+    carregarResultado(ColunasMulta, MultaRescisoria);
+}
+
+bool TRescisao::CarregarPorChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
+                                 TDateTime admissao)
+{
+    CodigoMensagem.clear();
+    TipoInscricao = tipoInscricao;
+    Inscricao = inscricao;
+    PIS = pis;
+    Categoria = categoria;
+    Admissao = admissao;
+    try {
+        const bool achou = Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
+                                    + SqlChaveVinculo(tipoInscricao, inscricao, pis, categoria, admissao,
+                                                      QStringLiteral("RESC.")));
+        if (!achou) {
+            Limpar();
+            return false;
+        }
+        return CarregarVinculo();
+    } catch (const EErro&) {
+        Limpar();
+        CodigoMensagem = ErroBanco;
+        return false;
+    }
+}
+
+bool TRescisao::CarregarVinculo()
+{
+    CodigoMensagem.clear();
+    try {
+        auto vinculo = Conexao().OpenQuery(
+            QStringLiteral("SELECT CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_AVISO_PREVIO "
+                           "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
+            + SqlChaveVinculo(TipoInscricao, Inscricao, PIS, Categoria, Admissao));
+        if (vinculo->IsEmpty()) {
+            CodigoMovimentacao.clear();
+            DataMovimentacao = DataNula;
+            TipoAvisoPrevio = 0;
+            return false;
+        }
+        CodigoMovimentacao = vinculo->Field(0).AsString().trimmed();
+        DataMovimentacao = CampoData(vinculo->Field(1));
+        TipoAvisoPrevio = vinculo->Field(2).AsInteger();
+        return true;
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        return false;
+    }
+}
+
+std::optional<TRescisao::TMinimos> TRescisao::ValoresMinimos(int categoria, TDateTime data)
+{
+    if (!DataInformada(data))
+        return std::nullopt;
+    auto tabela = Conexao().OpenQuery(
+        QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
+                       "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO "
+                       "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ")
+        + QString::number(categoria)
+        + QStringLiteral(" ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"));
+    const int alvo = AnoMes(data);
+    for (tabela->First(); !tabela->Eof(); tabela->Next()) {
+        if (tabela->Field(0).AsInteger() * 100 + tabela->Field(1).AsInteger() <= alvo) {
+            TMinimos minimos;
+            minimos.Aliquota = tabela->Field(2).AsFloat();
+            minimos.RemuneracaoMinima = tabela->Field(3).AsFloat();
+            minimos.SaldoRescisorioMinimo = tabela->Field(4).AsFloat();
+            return minimos;
+        }
+    }
+    return std::nullopt;
+}
+
+void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
+                                 TDateTime admissao)
+{
+    CodigoMensagem.clear();
+    QString atribuicoes;
+    for (const TColunasResultado* colunas : TodasColunasResultado) {
+        for (const char* nome : {colunas->DataDevida, colunas->Deposito, colunas->Jam, colunas->Multa,
+                                 colunas->Contribuicao, colunas->MultaContribuicao})
+            atribuicoes += Coluna(nome) + QStringLiteral(" = NULL, ");
+    }
+    atribuicoes += QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL");
+
+    // The link is matched column by column, which also holds for categories of
+    // two digits and any registration number.
+    QString fechados = QStringLiteral(
+        "EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE "
+        "VINC.NU_TIPO_INSO_EMPRA = SFGTBG06_INFORMACAO_RESCISAO.NU_TIPO_INSO_EMPRA "
+        "AND VINC.NU_INSCRICAO = SFGTBG06_INFORMACAO_RESCISAO.NU_INSCRICAO "
+        "AND VINC.NU_PIS = SFGTBG06_INFORMACAO_RESCISAO.NU_PIS "
+        "AND VINC.NU_CATEGORIA = SFGTBG06_INFORMACAO_RESCISAO.NU_CATEGORIA "
+        "AND VINC.DT_ADMISSAO_VINCULO = SFGTBG06_INFORMACAO_RESCISAO.DT_ADMISSAO_VINCULO "
+        "AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3))");
+    QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") + atribuicoes
+                  + QStringLiteral(" WHERE ") + fechados;
+    if (tipoInscricao != 0) {
+        sql += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao)
+               + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao);
+    }
+    if (pis != 0) {
+        sql += QStringLiteral(" AND NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND NU_CATEGORIA = ")
+               + QString::number(categoria) + QStringLiteral(" AND DT_ADMISSAO_VINCULO = ")
+               + Utilitarios().SqlData(admissao);
+    }
+    try {
+        Conexao().ExecSQL(sql);
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        throw;
+    }
+}
+
+// ---- Rules ----------------------------------------------------------------------
+
+bool TRescisao::Falha(const QString& codigo)
+{
+    CodigoMensagem = codigo;
+    return false;
+}
+
+bool TRescisao::MovimentacaoI3() const
+{
+    return CodigoMovimentacao.trimmed() == QLatin1String("I3");
+}
+
+// The code of an amount below the category's minimum remuneration at the date,
+// by the category's rate; empty when the amount is enough, the rate is neither
+// 2 nor 8, or the category has no row that early.
+QString TRescisao::CodigoMinimo(double valor, TDateTime data)
+{
+    std::optional<TMinimos> minimos;
+    try {
+        minimos = ValoresMinimos(Categoria, data);
+    } catch (const EErro&) {
+        return ErroBanco;
+    }
+    if (!minimos || !(valor < minimos->RemuneracaoMinima))
+        return QString();
+    if (minimos->Aliquota == 2)
+        return QStringLiteral("0447");
+    if (minimos->Aliquota == 8)
+        return QStringLiteral("0448");
+    return QString();
+}
+
+bool TRescisao::ValidarDataDissidio()
+{
+    CodigoMensagem.clear();
+    if (DataAnterior1900(DataDissidio))
+        return Falha(QStringLiteral("0472"));
+    if (DataInvalidaRegra(DataDissidio))
+        return Falha(QStringLiteral("0048"));
+    if (DataAusente(DataDissidio))
+        return true;
+    if (DataInformada(Admissao) && Dia(DataDissidio) < Dia(Admissao))
+        return Falha(QStringLiteral("0047"));
+    if (DataInformada(DataMovimentacao) && Dia(DataDissidio) <= Dia(DataMovimentacao))
+        return Falha(QStringLiteral("0409"));
+    return true;
+}
+
+bool TRescisao::ValidarValorDissidio()
+{
+    CodigoMensagem.clear();
+    const bool temData = DataInformada(DataDissidio);
+    if (ValorDissidio != 0 && !temData)
+        return Falha(QStringLiteral("0191"));
+    if (ValorDissidio > 0 && MovimentacaoI3())
+        return Falha(QStringLiteral("0444"));
+    const QString origem = OrigemSaldo.trimmed().isEmpty() ? QStringLiteral("N") : OrigemSaldo.trimmed();
+    if (ValorDissidio > 0 && origem != QLatin1String("N"))
+        return Falha(QStringLiteral("0482"));
+    if (ValorDissidio == 0 && temData)
+        return Falha(QStringLiteral("0136"));
+    return true;
+}
+
+bool TRescisao::ValidarSomaValores(bool importacaoFolha)
+{
+    CodigoMensagem.clear();
+    if (MovimentacaoI3()) {
+        if (RemuneracaoAnterior + RemuneracaoRescisao + AvisoPrevio == 0)
+            return Falha(importacaoFolha ? QStringLiteral("0455") : QStringLiteral("0225"));
+        return true;
+    }
+    if (RemuneracaoAnterior == 0 && RemuneracaoRescisao == 0 && AvisoPrevio == 0 && SaldoRescisorio == 0
+        && ValorDissidio == 0 && DepositoComplementoSaldo == 0)
+        return Falha(QStringLiteral("0225"));
+    return true;
+}
+
+bool TRescisao::ValidarRemuneracaoAnterior()
+{
+    CodigoMensagem.clear();
+    if (!(RemuneracaoAnterior > 0))
+        return true;
+    // The minimum of the month before the termination speaks first.
+    if (DataInformada(DataMovimentacao)) {
+        const TDateTime mesAnterior = Datas::DeQDate(Datas::ParaQDate(DataMovimentacao).addMonths(-1));
+        const QString codigo = CodigoMinimo(RemuneracaoAnterior, mesAnterior);
+        if (!codigo.isEmpty())
+            return Falha(codigo);
+    }
+    if (DataInformada(DataDissidio))
+        return Falha(QStringLiteral("0186"));
+    if (DataInformada(Admissao) && DataInformada(DataMovimentacao) && AnoMes(Admissao) == AnoMes(DataMovimentacao))
+        return Falha(QStringLiteral("0425"));
+    return true;
+}
+
+bool TRescisao::ValidarRemuneracaoRescisao()
+{
+    CodigoMensagem.clear();
+    if (!(RemuneracaoRescisao > 0))
+        return true;
+    if (DataInformada(DataDissidio))
+        return Falha(QStringLiteral("0187"));
+    const QString codigo = CodigoMinimo(RemuneracaoRescisao, DataMovimentacao);
+    return codigo.isEmpty() || Falha(codigo);
+}
+
+bool TRescisao::ValidarAvisoPrevio()
+{
+    CodigoMensagem.clear();
+    if (AvisoPrevio > 0 && Categoria == 5)
+        return Falha(QStringLiteral("0513"));
+    if (TipoAvisoPrevio == 2 && AvisoPrevio == 0 && Categoria != 5)
+        return Falha(QStringLiteral("0391"));
+    if (!(AvisoPrevio > 0))
+        return true;
+    if ((TipoAvisoPrevio == 1 || TipoAvisoPrevio == 3) && !MovimentacaoI3())
+        return Falha(QStringLiteral("0392"));
+    if (MovimentacaoI3())
+        return Falha(QStringLiteral("0428"));
+    const QString codigo = CodigoMinimo(AvisoPrevio, DataMovimentacao);
+    return codigo.isEmpty() || Falha(codigo);
+}
+
+bool TRescisao::ValidarTipoPensao()
+{
+    CodigoMensagem.clear();
+    const QString tipo = TipoPensao.trimmed();
+    if (tipo.isEmpty())
+        return Falha(QStringLiteral("0081"));
+    if (tipo != QLatin1String("N") && tipo != QLatin1String("P") && tipo != QLatin1String("V"))
+        return Falha(QStringLiteral("0082"));
+    if (tipo == QLatin1String("N"))
+        ValorPensao = 0;
+    return true;
+}
+
+bool TRescisao::ValidarPercentualPensao()
+{
+    CodigoMensagem.clear();
+    if (TipoPensao.trimmed() != QLatin1String("P"))
+        return true;
+    if (!(ValorPensao > 0))
+        return Falha(QStringLiteral("0183"));
+    if (ValorPensao > 100)
+        return Falha(QStringLiteral("0378"));
+    return true;
+}
+
+bool TRescisao::ValidarValorPensao()
+{
+    CodigoMensagem.clear();
+    if (TipoPensao.trimmed() == QLatin1String("V") && !(ValorPensao > 0))
+        return Falha(QStringLiteral("0210"));
+    return true;
+}
+
+bool TRescisao::Validar(bool importacaoFolha)
+{
+    CodigoMensagem.clear();
+    if (!DataAusente(DataDissidio) && !ValidarDataDissidio())
+        return false;
+    return ValidarValorDissidio() && ValidarSomaValores(importacaoFolha) && ValidarRemuneracaoAnterior()
+           && ValidarRemuneracaoRescisao() && ValidarAvisoPrevio() && ValidarTipoPensao()
+           && ValidarPercentualPensao() && ValidarValorPensao();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Balance complements (SFGTBG07_COMPLEMENTO_SALDO): remunerations of past
+// competences whose deposits are missing from the worker's balance. Each
+// complement's deposit is computed here from the category's rate, the currency
+// of its time and the interest index of the loaded edition; their sum
+// (VR_DEPOSITO_CMPLO_SALDO of SFGTBG06) feeds the rescission fine base.
+
+#include <QString>
+#include <vector>
+
+#include "unDatas.h"
+#include "unNegocio.h"
+
+class TComplementoSaldo : public TNegocio {
+public:
+    TComplementoSaldo();  // the shared connection
+    explicit TComplementoSaldo(TDBUtils* conexao);
+
+    void Inicializar() override;
+    void Limpar() override;
+    void CarregarAtual() override;
+
+    void DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
+
+    // ---- Loading -----------------------------------------------------------------
+    // The link with its complements (by number, year and month), or with those
+    // of one complement number. The link's dates and movement are held even when
+    // it has no complement; true when at least one complement was loaded. A
+    // database error leaves "0144" and returns false.
+    bool CarregarComplementos(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
+    bool CarregarComplemento(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
+                             int numero);
+    // Whether the current row holds a complement (a link without any loads as one empty row).
+    bool TemComplemento() const { return !NumeroComplemento.isEmpty(); }
+    // Whether the current link has any complement stored.
+    bool PossuiComplemento();
+
+    // ---- Deposit -----------------------------------------------------------------
+    // The deposit of the current complement in reais, interest included; -1 on
+    // failure: "0372" when the interest index is missing, "0034" for an
+    // impossible competence, "0144" on a database error.
+    double CalcularDeposito();
+
+    // ---- Storage -----------------------------------------------------------------
+    // Computes the deposit and inserts / updates the current complement; a
+    // failed deposit stores nothing. False on failure with the code left.
+    bool Incluir();
+    bool Recalcular();
+    // Recomputes every complement of the links in movement state 0 or 1,
+    // optionally of one employer and/or one PIS. Goes through all of them;
+    // false when any failed (the first failure's code is left).
+    bool RecalcularTodos(int tipoInscricao = 0, qint64 inscricao = 0, qint64 pis = 0);
+
+    // Deletes the current link's complements / the current complement, then
+    // optionally refreshes the link's sum. A database error leaves "0144" and raises.
+    void Excluir(bool atualizarSoma);
+    void ExcluirComplemento(bool atualizarSoma);
+    // VR_DEPOSITO_CMPLO_SALDO of the current link = the sum of its deposits
+    // (Null when it has none). Raises on a database error.
+    void AtualizarSoma();
+    // The same for every link with termination information, optionally of one
+    // employer and/or one link (pis 0 = every link of the employer).
+    void AtualizarSomas(int tipoInscricao = 0, qint64 inscricao = 0, qint64 pis = 0, int categoria = 0,
+                        TDateTime admissao = DataNula);
+
+    // ---- Rules (true when valid; otherwise CodigoMensagem holds the code) ---
+    // A link with a collective agreement or ended by "I3" takes no complement.
+    bool ValidarPermissao();
+    // permiteVazia: month and year both 0 pass the competence checks.
+    bool ValidarCompetencia(bool permiteVazia = false);
+    bool ValidarRemuneracao();
+    bool Validar(bool permiteVazia = false);
+
+    // ---- Link key and the link data the rules and the deposit read ---------------
+    int TipoInscricao = 0;
+    qint64 Inscricao = 0;
+    qint64 PIS = 0;
+    int Categoria = 0;
+    TDateTime Admissao = DataNula;
+    TDateTime DataOpcao = DataNula;
+    TDateTime DataMovimentacao = DataNula;
+    QString CodigoMovimentacao;
+    TDateTime DataDissidio = DataNula;
+
+    // ---- Complement ---------------------------------------------------------------
+    QString NumeroComplemento;  // "1" not collected, "2" not processed, "3" not individualized
+    QString Ano;                // competence year, digits
+    QString Mes;                // competence month, digits
+    double Remuneracao = 0;     // in the currency of the competence
+    double Deposito = 0;        // in reais, interest included
+
+private:
+    struct TAliquota {
+        int Categoria;
+        int Ano;
+        int Mes;
+        double Percentual;
+    };
+
+    void CarregarAliquotas();
+    double AliquotaVigente(int competencia) const;
+    double IndiceJuros(TDateTime competencia, TDateTime edital);
+    void RegistrarIndiceAusente(TDateTime competencia, TDateTime edital);
+    QString SqlCarga(const QString& condicaoComplemento, const QString& ordem) const;
+    QString ChaveAtual(const QString& prefixo = QString()) const;
+    QString ChaveComplemento() const;
+    bool Falha(const QString& codigo);
+    void Executar(const QString& sql);
+
+    std::vector<TAliquota> m_aliquotas;  // by category, year and month
+    bool m_aliquotasCarregadas = false;
+};

@@ -1,0 +1,289 @@
+#include "unAlteracaoCadastral.h"
+
+#include "UnRescisao.h"
+#include "unTContaSaldoTrabalhador.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+const QString ErroBanco = QStringLiteral("0144");
+
+TDateTime CampoData(const TCampo& campo) { return campo.IsNull() ? DataNula : campo.AsDateTime(); }
+
+// Runs a group of statements as one unit when the caller has no transaction
+// open; inside the caller's transaction the caller decides.
+class TTransacaoPropria {
+public:
+    explicit TTransacaoPropria(TDBUtils& conexao) : m_conexao(conexao), m_propria(!conexao.InTransaction())
+    {
+        if (m_propria)
+            m_conexao.StartTransaction();
+    }
+    ~TTransacaoPropria()
+    {
+        if (m_propria && !m_confirmada && m_conexao.InTransaction()) {
+            try {
+                m_conexao.Rollback();
+            } catch (const EErro&) {
+                // The failure that brought us here is the one that matters.
+            }
+        }
+    }
+    TTransacaoPropria(const TTransacaoPropria&) = delete;
+    TTransacaoPropria& operator=(const TTransacaoPropria&) = delete;
+    void Confirmar()
+    {
+        if (m_propria)
+            m_conexao.Commit();
+        m_confirmada = true;
+    }
+
+private:
+    TDBUtils& m_conexao;
+    bool m_propria;
+    bool m_confirmada = false;
+};
+
+}  // namespace
+
+TAlteracaoCadastral::TAlteracaoCadastral()
+{
+    Inicializar();
+}
+
+TAlteracaoCadastral::TAlteracaoCadastral(TDBUtils* conexao) : TNegocio(conexao)
+{
+    Inicializar();
+}
+
+void TAlteracaoCadastral::Inicializar()
+{
+    Limpar();
+    SqlSelect = QStringLiteral(
+        "SELECT ALTCAD.NU_TIPO_INSO_EMPRA, ALTCAD.NU_INSCRICAO, ALTCAD.NU_PIS, ALTCAD.NU_CATEGORIA, "
+        "ALTCAD.DT_ADMISSAO_VINCULO, ALTCAD.NU_TIPO_ALTERACAO, ALTCAD.DE_CONTEUDO_ANTERIOR, ALTCAD.IC_CONFIRMACAO, "
+        "ALTCAD.NU_EMPRESA_TIRVA_ALT_CADASTRAL, ALTCAD.NU_EMPREGADO_TIRVA_ALT_CDSTL ");
+    SqlFrom = QStringLiteral("FROM SFGTBG05_ALTERACAO_CADASTRAL ALTCAD ");
+}
+
+void TAlteracaoCadastral::Limpar()
+{
+    TipoInscricao = 0;
+    Inscricao = 0;
+    PIS = 0;
+    Categoria = 0;
+    Admissao = DataNula;
+    TipoAlteracao = AlteracaoNome;
+    ConteudoAnterior.clear();
+    Confirmacao = QStringLiteral("N");
+    NumeroEmpresaTirva = 0;
+    NumeroEmpregadoTirva = 0;
+}
+
+void TAlteracaoCadastral::CarregarAtual()
+{
+    TNegocio::CarregarAtual();
+    TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
+    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
+    PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
+    Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
+    Admissao = CampoData(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
+    TipoAlteracao = Campo(QStringLiteral("NU_TIPO_ALTERACAO")).AsInteger();
+    ConteudoAnterior = Campo(QStringLiteral("DE_CONTEUDO_ANTERIOR")).AsString();
+    Confirmacao = Campo(QStringLiteral("IC_CONFIRMACAO")).AsString().trimmed();
+    NumeroEmpresaTirva = Campo(QStringLiteral("NU_EMPRESA_TIRVA_ALT_CADASTRAL")).AsInt64();
+    NumeroEmpregadoTirva = Campo(QStringLiteral("NU_EMPREGADO_TIRVA_ALT_CDSTL")).AsInt64();
+}
+
+void TAlteracaoCadastral::DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
+                                       TDateTime admissao)
+{
+    TipoInscricao = tipoInscricao;
+    Inscricao = inscricao;
+    PIS = pis;
+    Categoria = categoria;
+    Admissao = admissao;
+}
+
+QString TAlteracaoCadastral::ChaveAtual(const QString& prefixo) const
+{
+    return SqlChaveVinculo(TipoInscricao, Inscricao, PIS, Categoria, Admissao, prefixo);
+}
+
+bool TAlteracaoCadastral::Falha(const QString& codigo)
+{
+    CodigoMensagem = codigo;
+    return false;
+}
+
+bool TAlteracaoCadastral::CarregarVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
+                                          TDateTime admissao)
+{
+    CodigoMensagem.clear();
+    try {
+        if (Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
+                     + SqlChaveVinculo(tipoInscricao, inscricao, pis, categoria, admissao, QStringLiteral("ALTCAD."))
+                     + QStringLiteral(" ORDER BY ALTCAD.NU_TIPO_ALTERACAO, ALTCAD.NU_EMPREGADO_TIRVA_ALT_CDSTL")))
+            return true;
+    } catch (const EErro&) {
+        Falha(ErroBanco);
+    }
+    Limpar();
+    DefinirChave(tipoInscricao, inscricao, pis, categoria, admissao);
+    return false;
+}
+
+// ---- Storage ------------------------------------------------------------------------------
+
+bool TAlteracaoCadastral::Incluir()
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    // The worker's bank number is part of the key: 0 (no number) is written as 0.
+    const QString sql =
+        QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                       "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
+                       "NU_EMPRESA_TIRVA_ALT_CADASTRAL, NU_EMPREGADO_TIRVA_ALT_CDSTL) VALUES (")
+        + QString::number(TipoInscricao) + QStringLiteral(", ") + QString::number(Inscricao) + QStringLiteral(", ")
+        + QString::number(PIS) + QStringLiteral(", ") + QString::number(Categoria) + QStringLiteral(", ")
+        + u.SqlData(Admissao) + QStringLiteral(", ") + QString::number(TipoAlteracao) + QStringLiteral(", ")
+        + u.SqlTexto(ConteudoAnterior) + QStringLiteral(", ") + u.SqlTexto(Confirmacao) + QStringLiteral(", ")
+        + QString::number(NumeroEmpresaTirva) + QStringLiteral(", ") + QString::number(NumeroEmpregadoTirva)
+        + QLatin1Char(')');
+    try {
+        Conexao().ExecSQL(sql);
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    return true;
+}
+
+bool TAlteracaoCadastral::Alterar()
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    // Narrowed to the account as well: a link with changes on two accounts
+    // keeps each one apart.
+    const QString sql = QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = ")
+                        + u.SqlTexto(ConteudoAnterior) + QStringLiteral(", IC_CONFIRMACAO = ") + u.SqlTexto(Confirmacao)
+                        + QStringLiteral(", NU_EMPRESA_TIRVA_ALT_CADASTRAL = ") + QString::number(NumeroEmpresaTirva)
+                        + QStringLiteral(" WHERE ") + ChaveAtual() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ")
+                        + QString::number(TipoAlteracao) + QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ")
+                        + QString::number(NumeroEmpregadoTirva);
+    try {
+        Conexao().ExecSQL(sql);
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    return true;
+}
+
+bool TAlteracaoCadastral::ExcluirTodas()
+{
+    CodigoMensagem.clear();
+    try {
+        Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL"));
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    return true;
+}
+
+bool TAlteracaoCadastral::Excluir(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
+                                  TDateTime admissao, int tipoAlteracao)
+{
+    CodigoMensagem.clear();
+    QString sql = QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE NU_TIPO_INSO_EMPRA = ")
+                  + QString::number(tipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ")
+                  + QString::number(inscricao);
+    if (pis != 0)
+        sql += QStringLiteral(" AND NU_PIS = ") + QString::number(pis);
+    if (categoria != 0)
+        sql += QStringLiteral(" AND NU_CATEGORIA = ") + QString::number(categoria);
+    if (admissao > DataNula && admissao != DataInvalida)
+        sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(admissao);
+    if (tipoAlteracao != 0)
+        sql += QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + QString::number(tipoAlteracao);
+    try {
+        Conexao().ExecSQL(sql);
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    return true;
+}
+
+// ---- Questions ----------------------------------------------------------------------------
+
+bool TAlteracaoCadastral::MesmoNome(qint64 pis, const QString& nome)
+{
+    auto dados = Conexao().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ")
+                                     + QString::number(pis));
+    if (dados->IsEmpty())
+        return false;
+    const QString cadastrado = dados->Field(0).AsString().trimmed();
+    return QString::compare(cadastrado, nome.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool TAlteracaoCadastral::PossuiAlteracaoNome(std::optional<qint64> numeroEmpregadoTirva)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 NU_TIPO_ALTERACAO FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE ")
+                  + ChaveAtual() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + QString::number(AlteracaoNome);
+    if (numeroEmpregadoTirva)
+        sql += QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ") + QString::number(*numeroEmpregadoTirva);
+    return !Conexao().OpenQuery(sql)->IsEmpty();
+}
+
+bool TAlteracaoCadastral::RegistrarAlteracaoNome(const TContaSaldoTrabalhador& conta, bool& registrada)
+{
+    CodigoMensagem.clear();
+    registrada = false;
+    if (conta.SituacaoPIS != 2)
+        return true;
+    try {
+        if (MesmoNome(conta.PIS, conta.NomeEmpregado))
+            return true;
+        DefinirChave(conta.TipoInscricao, conta.Inscricao, conta.PIS, conta.Categoria, conta.Admissao);
+        TipoAlteracao = AlteracaoNome;
+        ConteudoAnterior = conta.NomeEmpregado;
+        Confirmacao = QStringLiteral("N");
+        NumeroEmpresaTirva = conta.NumeroEmpresaTirva;
+        NumeroEmpregadoTirva = conta.NumeroEmpregadoTirva;
+        const bool existe = PossuiAlteracaoNome(conta.NumeroEmpregadoTirva);
+        if (!(existe ? Alterar() : Incluir()))
+            return false;
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    registrada = true;
+    return true;
+}
+
+bool TAlteracaoCadastral::Resolver(const QString& resposta, const QString& nome)
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    const QString chave = ChaveAtual();
+    try {
+        TTransacaoPropria transacao(Conexao());
+        if (resposta.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+            Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = ") + u.SqlTexto(nome)
+                              + QStringLiteral(" WHERE NU_PIS = ") + QString::number(PIS));
+            Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE ") + chave);
+        } else {
+            auto conta = Conexao().OpenQuery(
+                QStringLiteral("SELECT NU_EMPREGADO_TIRVA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + chave
+                + QStringLiteral(" AND NO_EMPREGADO = ") + u.SqlTexto(nome));
+            if (!conta->IsEmpty()) {
+                Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE ")
+                                  + chave + QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ")
+                                  + QString::number(conta->Field(0).AsInt64()));
+            }
+            Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE ") + chave
+                              + QStringLiteral(" AND IC_CONFIRMACAO = 'N'"));
+        }
+        transacao.Confirmar();
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    return true;
+}
