@@ -1,0 +1,104 @@
+#pragma once
+// The standard entry frame: a title band, the screen's tabs of fields, and a
+// bottom row with "Al&terar", "Excl&uir", "&Salvar" and "&Cancelar". It owns
+// the switch between browsing and editing (Sistema::ModoEdicao: 0 inclusion,
+// 1 alteration, 2 browsing) and the field helpers every screen shares.
+
+#include <QString>
+#include <QWidget>
+
+#include "uHospedeFrame.h"
+#include "unMensagem.h"
+
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDataEdicao;
+
+class TFramePadrao : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFramePadrao(QWidget* pai = nullptr);
+
+    // Without a host (or with nullptr) the frame talks to an idle one.
+    void DefinirHospede(THospedeFrame* hospede);
+    THospedeFrame& Hospede() const;
+
+    void DefinirTitulo(const QString& titulo);
+    QLabel* Titulo() const { return m_titulo; }
+    QTabWidget* Abas() const { return m_abas; }
+    // A new tab of fields, enabled only while editing.
+    QWidget* AdicionarAba(const QString& titulo, const QString& nome);
+
+    QPushButton* BotaoAlterar() const { return m_alterar; }
+    QPushButton* BotaoExcluir() const { return m_excluir; }
+    QPushButton* BotaoSalvar() const { return m_salvar; }
+    QPushButton* BotaoCancelar() const { return m_cancelar; }
+    // A screen's own button, placed left of the four.
+    QPushButton* AdicionarBotao(const QString& legenda, const QString& nome);
+    // A screen without deletion keeps "Excl&uir" hidden and disabled.
+    void DefinirExclusaoDisponivel(bool disponivel);
+    // Hides the whole button row (a frame embedded in a window of its own).
+    void OcultarBotoes();
+
+    // Browsing (true): the host's tree, tabs, menus and tool bar usable,
+    // "Al&terar"/"Excl&uir" shown, the fields locked. Editing (false): the
+    // opposite, with "&Salvar" and "&Cancelar" where the other two were.
+    virtual void Bloquear(bool habilitado);
+    bool EmEdicao() const;
+
+    // The commands of the four buttons. A screen extends them: its own save
+    // runs first and calls TFramePadrao::Salvar at the end.
+    virtual void IniciarAlteracao();  // "Al&terar"
+    virtual void Salvar();            // "&Salvar"
+    virtual void Cancelar();          // "&Cancelar" (also Escape)
+    virtual void Excluir();           // "Excl&uir"
+
+    virtual bool Validar() { return true; }
+    // Empties every text, masked and date field, sets money fields to 0 and
+    // leaves every list without a selection (and searchable lists without text).
+    virtual void LimparCampos();
+
+    // Field helpers.
+    static bool CampoCheio(const QLineEdit* campo);
+    void ProximoCampoSeCheio(QLineEdit* campo);
+    void ProximoCampoCombo(QComboBox* lista);
+    void ProximoCampoData(TDataEdicao* campo);
+    // Attach the helpers above to the change events of the fields.
+    void LigarProximoCampo(QLineEdit* campo);
+    void LigarProximoCampoCombo(QComboBox* lista);
+    void LigarProximoCampoData(TDataEdicao* campo);
+    static void SomenteNumeros(QWidget* campo);
+    static void SomenteChr(QWidget* campo);
+    static void SomenteAlfaNumerico(QWidget* campo);
+
+    // The screen's two-character prefix of its system messages.
+    QString Prefixo;
+    // Prefix + the number in four digits ("10" and "96" give "100096").
+    QString Codigo(const QString& numero) const;
+    // Error message of a rule; the focus goes to the field (switching tabs) when given.
+    void MostrarErro(const QString& numero, QWidget* campo = nullptr);
+    void Informar(const QString& numero);
+    TBotao Confirmar(const QString& numero, TBotao padrao);
+    void FocarCampo(QWidget* campo);
+
+protected:
+    void HabilitarCampos(bool habilitado);
+    void MoverFoco();
+
+private:
+    THospedeFrame* m_hospede = nullptr;
+    QLabel* m_titulo = nullptr;
+    QTabWidget* m_abas = nullptr;
+    QWidget* m_linhaBotoes = nullptr;
+    QHBoxLayout* m_botoesTela = nullptr;
+    QPushButton* m_alterar = nullptr;
+    QPushButton* m_excluir = nullptr;
+    QPushButton* m_salvar = nullptr;
+    QPushButton* m_cancelar = nullptr;
+    bool m_exclusaoDisponivel = true;
+};
