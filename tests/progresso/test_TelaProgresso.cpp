@@ -4,6 +4,7 @@
 // file, and the gauge and steps the user sees.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -215,6 +216,7 @@ TEST(TfrmProgImporta, TrabalhoQueLevantaErroFechaALaTela)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        QFile::remove(banco.PastaHost() + QStringLiteral("LogErro.log"));
         InterfaceInstalada apresentador;
         auto liberado = std::make_shared<std::atomic<bool>>(false);
         const TFimAnormal fim = caso.fim;
@@ -237,6 +239,10 @@ TEST(TfrmProgImporta, TrabalhoQueLevantaErroFechaALaTela)
         EXPECT_EQ(CodigosMostrados(*apresentador), caso.mostradas);
         EXPECT_FALSE(banco.Conexao().InTransaction());
         EXPECT_EQ(banco.Numero(SqlContagem), 0);
+        QFile log(banco.PastaHost() + QStringLiteral("LogErro.log"));
+        const QString registrado = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        EXPECT_EQ(registrado.contains(QStringLiteral("deadlock")), fim == TFimAnormal::ErroBanco)
+            << "only a fault is logged";
     }
 }
 
