@@ -10,15 +10,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <ostream>
 
 #include "ApresentadorRoteiro.h"
+#include "ImpressaoQt.h"
 #include "UThread.h"
-
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 // A job whose body is a lambda; it tells when it is freed.
 class TTrabalhoTeste : public TTrabalhoArquivo {
