@@ -6,26 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QList>
-#include <QString>
-#include <memory>
-#include <ostream>
-
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
+#include <QString>
 #include <QTabWidget>
 #include <QToolButton>
+#include <memory>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
+#include "ImpressaoQt.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uFuncionarios.h"
 #include "uHospedeFrame.h"
 #include "unDatas.h"
 #include "unVinculo.h"
-
-inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
 
 namespace Fixture {
 
