@@ -34,6 +34,12 @@ function(ruvo_testes_por_subsistema)
     RUVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RUVO_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools")
   add_dependencies(ruvo_test_support template_db)
+  # Tests run the command-line tools; build them first.
+  foreach(ferramenta ruvo-banco ruvo-cli)
+    if(TARGET ${ferramenta})
+      add_dependencies(ruvo_test_support ${ferramenta})
+    endif()
+  endforeach()
   foreach(pasta IN LISTS pastas)
     if(NOT IS_DIRECTORY ${pasta})
       continue()

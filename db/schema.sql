@@ -690,3 +690,7 @@ GRANT USAGE ON GENERATOR S_SFGTBG19_RESPONSAVEL_HMLGO TO DALK_USER2004;
 
 INSERT INTO SFGTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA)
   VALUES ('2.0.7', '2019-01-01');
+
+-- The start-up upgrades alter the returned-file tables of older databases
+-- through the system's own account.
+GRANT ALTER ANY TABLE TO DALK_USER2004;

@@ -118,6 +118,8 @@ QString TUtilitarios::MascaraNumero(qint64 valor, int largura) const
 
 QString TUtilitarios::MascaraValor(double reais, int largura) const
 {
+    if (!std::isfinite(reais))
+        reais = 0;
     // Rounded, not truncated: 1234.56 * 100 is 123455.99999999999.
     return MascaraNumero(std::llround(reais * 100.0), largura);
 }
@@ -167,6 +169,13 @@ qint64 TUtilitarios::SomaCaracteres(const QString& texto) const
     for (const QChar c : texto)
         soma += Windows1252::Byte(c);
     return soma;
+}
+
+QString TUtilitarios::NumeroControle(const QString& linha)
+{
+    // The server's clock, so that every workstation numbers its files alike.
+    const QDateTime momento = Datas::ParaQDateTime(DatabaseNow(true));
+    return momento.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + MascaraNumero(SomaCaracteres(linha) % 65536, 13);
 }
 
 int TUtilitarios::DigitoModulo11(const QString& digitos) const

@@ -3,6 +3,7 @@
 // loan flags. Failures of an upgrade step are swallowed (the next step is tried).
 
 #include <QString>
+#include <QStringList>
 
 class TDBUtils;
 
@@ -21,6 +22,13 @@ private:
     void Passo1();
     void Passo2();
     void Passo3();
+
+    // Version in [desde, ate), compared as plain text; false when it cannot be read.
+    bool VersaoNaFaixa(const QString& desde, const QString& ate);
+    // All statements in one transaction; on failure it is rolled back and false returned.
+    bool ExecutarEmTransacao(const QStringList& comandos);
+    // Each statement as its own transaction, stopping at the first failure.
+    bool ExecutarUmAUm(const QStringList& comandos);
 
     TDBUtils& m_conexao;
 };

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
@@ -25,6 +26,16 @@ QString TextoErro(const QSqlError& erro)
         return driver;
     if (!driver.isEmpty() && !texto.contains(driver))
         texto = driver + QStringLiteral(": ") + texto;
+    return texto;
+}
+
+// Native type code of a fixed-length CHAR column (without the nullable bit).
+constexpr int SqlTipoChar = 452;
+
+QString LarguraDeclarada(QString texto, int largura)
+{
+    while (texto.size() > largura && texto.back() == QLatin1Char(' '))
+        texto.chop(1);
     return texto;
 }
 
@@ -73,14 +84,24 @@ void TIbxUtils::Connect()
 
 void TIbxUtils::Disconnect()
 {
-    if (m_emTransacao)
-        Rollback();
+    if (m_emTransacao) {
+        try {
+            Rollback();
+        } catch (const EBancoDados&) {
+            // Closing the attachment ends the transaction anyway.
+        }
+    }
     m_banco.close();
+    m_emTransacao = false;
     m_conectado = false;
 }
 
 void TIbxUtils::StartTransaction()
 {
+    if (m_emTransacao) {
+        m_ultimoErro = QStringLiteral("Transação já está ativa");
+        throw EBancoDados(m_ultimoErro);
+    }
     if (!m_banco.transaction()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
         throw EBancoDados(m_ultimoErro);
@@ -88,18 +109,44 @@ void TIbxUtils::StartTransaction()
     m_emTransacao = true;
 }
 
+// The commit runs as a COMMIT statement rather than through the driver: when
+// the engine refuses it (a deferred check, such as a primary key added over
+// duplicate rows) the transaction stays alive in the engine, and the driver's
+// own commit would then forget its handle, leaving a transaction nobody can
+// end whose locks block every later statement on the same rows and tables.
+// After the statement the driver still holds the handle and can roll back.
 void TIbxUtils::Commit()
 {
-    const bool ok = m_banco.commit();
-    m_emTransacao = false;
-    if (!ok) {
-        m_ultimoErro = TextoErro(m_banco.lastError());
+    if (!m_emTransacao) {
+        m_ultimoErro = QStringLiteral("Nenhuma transação ativa");
         throw EBancoDados(m_ultimoErro);
     }
+    QString erro;
+    {
+        QSqlQuery confirmacao(m_banco);
+        if (!confirmacao.exec(QStringLiteral("COMMIT")))
+            erro = TextoErro(confirmacao.lastError());
+    }
+    if (erro.isEmpty()) {
+        // Only makes the driver drop the handle the statement has already
+        // ended; its "invalid transaction handle" is expected.
+        m_banco.commit();
+        m_emTransacao = false;
+        return;
+    }
+    // A refused commit cannot be retried: undo the transaction at once.
+    m_banco.rollback();
+    m_emTransacao = false;
+    m_ultimoErro = erro;
+    throw EBancoDados(m_ultimoErro);
 }
 
 void TIbxUtils::Rollback()
 {
+    // Nothing to undo (for instance after a refused commit): the caller's
+    // clean-up must not fail on top of the error it is handling.
+    if (!m_emTransacao)
+        return;
     const bool ok = m_banco.rollback();
     m_emTransacao = false;
     if (!ok) {
@@ -108,88 +155,91 @@ void TIbxUtils::Rollback()
     }
 }
 
-void TIbxUtils::Falhar(const QString& sql, const QString& mensagem)
+void TIbxUtils::Falhar(const QString& sql, const QString& mensagem, bool iniciou)
 {
+    if (iniciou && m_emTransacao) {
+        try {
+            Rollback();
+        } catch (const EBancoDados&) {
+        }
+    }
     m_ultimoErro = mensagem;
     if (m_logSql)
         WriteLog(sql, mensagem, true);
     throw EBancoDados(mensagem);
 }
 
+std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
+{
+    QSqlQuery consulta(m_banco);
+    consulta.setForwardOnly(true);
+    if (!consulta.exec(sql))
+        throw EBancoDados(TextoErro(consulta.lastError()));
+    const QSqlRecord registro = consulta.record();
+    QStringList colunas;
+    QVector<int> larguraFixa(registro.count(), -1);
+    for (int i = 0; i < registro.count(); ++i) {
+        colunas << registro.fieldName(i);
+        // CHAR columns arrive padded to their size in bytes, four per
+        // character over the UTF-8 connection; keep the padding of the
+        // declared width only.
+        if ((registro.field(i).typeID() & ~1) == SqlTipoChar)  // low bit: nullable
+            larguraFixa[i] = registro.field(i).length() / 4;
+    }
+    QList<QVector<QVariant>> linhas;
+    while (consulta.next()) {
+        QVector<QVariant> linha(registro.count());
+        for (int i = 0; i < registro.count(); ++i) {
+            linha[i] = consulta.value(i);
+            if (larguraFixa[i] >= 0 && !linha[i].isNull())
+                linha[i] = LarguraDeclarada(linha[i].toString(), larguraFixa[i]);
+        }
+        linhas.append(std::move(linha));
+    }
+    if (consulta.lastError().isValid())
+        throw EBancoDados(TextoErro(consulta.lastError()));
+    return std::make_unique<TResultSet>(colunas, std::move(linhas));
+}
+
 std::unique_ptr<TResultSet> TIbxUtils::OpenQuery(const QString& sql)
 {
     const bool iniciou = !m_emTransacao;
-    const QDateTime inicio = QDateTime::currentDateTime();
-    QString erro;
-    std::unique_ptr<TResultSet> resultado;
     try {
+        const QDateTime inicio = QDateTime::currentDateTime();
         if (iniciou)
             StartTransaction();
-        QSqlQuery consulta(m_banco);
-        consulta.setForwardOnly(true);
-        if (!consulta.exec(sql)) {
-            erro = TextoErro(consulta.lastError());
-        } else {
-            const QSqlRecord registro = consulta.record();
-            QStringList colunas;
-            for (int i = 0; i < registro.count(); ++i)
-                colunas << registro.fieldName(i);
-            QList<QVector<QVariant>> linhas;
-            while (consulta.next()) {
-                QVector<QVariant> linha(registro.count());
-                for (int i = 0; i < registro.count(); ++i)
-                    linha[i] = consulta.value(i);
-                linhas.append(std::move(linha));
-            }
-            if (consulta.lastError().isValid())
-                erro = TextoErro(consulta.lastError());
-            else
-                resultado = std::make_unique<TResultSet>(colunas, std::move(linhas));
+        std::unique_ptr<TResultSet> resultado = Ler(sql);
+        const QDateTime fim = QDateTime::currentDateTime();
+        if (m_logSql) {
+            const QTime diferenca = QTime(0, 0).addMSecs(static_cast<int>(inicio.msecsTo(fim)));
+            WriteLog(sql + QLatin1Char('\r') + QStringLiteral("Tempo ") + HoraLonga(inicio)
+                     + QStringLiteral(" a ") + HoraLonga(fim) + QStringLiteral(" Diferença ")
+                     + diferenca.toString(QStringLiteral("hh:mm:ss")));
         }
-        consulta.finish();
+        if (iniciou)
+            Commit();
+        return resultado;
     } catch (const EBancoDados& e) {
-        erro = e.Mensagem();
+        Falhar(sql, e.Mensagem(), iniciou);
     }
-    if (!erro.isEmpty()) {
-        if (iniciou && m_emTransacao) {
-            try { Rollback(); } catch (const EBancoDados&) {}
-        }
-        Falhar(sql, erro);
-    }
-    const QDateTime fim = QDateTime::currentDateTime();
-    if (m_logSql) {
-        const QTime diferenca = QTime(0, 0).addMSecs(static_cast<int>(inicio.msecsTo(fim)));
-        WriteLog(sql + QLatin1Char('\r') + QStringLiteral("Tempo ") + HoraLonga(inicio)
-                 + QStringLiteral(" a ") + HoraLonga(fim) + QStringLiteral(" Diferença ")
-                 + diferenca.toString(QStringLiteral("hh:mm:ss")));
-    }
-    if (iniciou)
-        Commit();
-    return resultado;
 }
 
 void TIbxUtils::ExecSQL(const QString& sql)
 {
     const bool iniciou = !m_emTransacao;
-    QString erro;
     try {
         if (iniciou)
             StartTransaction();
-        QSqlQuery comando(m_banco);
-        if (!comando.exec(sql))
-            erro = TextoErro(comando.lastError());
-        comando.finish();
-    } catch (const EBancoDados& e) {
-        erro = e.Mensagem();
-    }
-    if (!erro.isEmpty()) {
-        if (iniciou && m_emTransacao) {
-            try { Rollback(); } catch (const EBancoDados&) {}
+        {
+            QSqlQuery comando(m_banco);
+            if (!comando.exec(sql))
+                throw EBancoDados(TextoErro(comando.lastError()));
         }
-        Falhar(sql, erro);
+        if (m_logSql)
+            WriteLog(sql);
+        if (iniciou)
+            Commit();
+    } catch (const EBancoDados& e) {
+        Falhar(sql, e.Mensagem(), iniciou);
     }
-    if (m_logSql)
-        WriteLog(sql);
-    if (iniciou)
-        Commit();
 }

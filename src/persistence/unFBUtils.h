@@ -27,7 +27,9 @@ public:
     const QString& LastError() const { return m_ultimoErro; }
 
 private:
-    [[noreturn]] void Falhar(const QString& sql, const QString& mensagem);
+    // Rolls back what this call started, records and logs the error, raises it.
+    [[noreturn]] void Falhar(const QString& sql, const QString& mensagem, bool iniciou);
+    std::unique_ptr<TResultSet> Ler(const QString& sql);
 
     QString m_nomeConexao;
     QSqlDatabase m_banco;

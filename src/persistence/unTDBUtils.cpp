@@ -6,10 +6,15 @@
 #include <QTextStream>
 
 #include "unMensagem.h"
+#include "unSistema.h"
 
 void TDBUtils::WriteLog(const QString& texto, const QString& erro, bool falhou)
 {
-    QFile arquivo(QDir(PastaLog).filePath(QStringLiteral("DALKBD.log")));
+    // Beside the host program, never in whatever the working folder is.
+    const QString pasta = PastaLog.isEmpty() ? Sistema::PastaHost : PastaLog;
+    if (pasta.isEmpty())
+        return;
+    QFile arquivo(QDir(pasta).filePath(QStringLiteral("DALKBD.log")));
     if (!arquivo.open(QIODevice::Append | QIODevice::Text))
         return;
     QTextStream saida(&arquivo);

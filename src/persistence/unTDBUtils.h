@@ -20,7 +20,9 @@ public:
     // Appends one entry to DALKBD.log in the log folder; erro is empty on success.
     virtual void WriteLog(const QString& texto, const QString& erro = QString(), bool falhou = false);
     virtual void Connect() = 0;
+    // A commit the engine refuses is rolled back at once and then raised.
     virtual void Commit() = 0;
+    // Does nothing when no transaction is active.
     virtual void Rollback() = 0;
     virtual void StartTransaction() = 0;
     virtual std::unique_ptr<TResultSet> OpenQuery(const QString& sql) = 0;
@@ -34,7 +36,7 @@ public:
     QString DatabasePath;
     QString Account;
     QString Password;
-    QString PastaLog;  // folder of DALKBD.log (the host folder)
+    QString PastaLog;  // folder of DALKBD.log; empty: the host folder (Sistema::PastaHost)
 
 protected:
     bool m_logSql = false;

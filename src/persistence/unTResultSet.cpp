@@ -75,6 +75,8 @@ TDateTime TCampo::AsDateTime() const
         return Datas::DeQDate(m_valor.toDate());
     case QMetaType::QDateTime:
         return Datas::DeQDateTime(m_valor.toDateTime());
+    case QMetaType::QTime:
+        return m_valor.toTime().msecsSinceStartOfDay() / 86400000.0;
     default:
         return m_valor.toDouble();
     }

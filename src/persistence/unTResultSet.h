@@ -1,6 +1,7 @@
 #pragma once
 // Detached result set: every row of a query, fetched into memory, with no link
-// back to the database. The caller owns it.
+// back to the database. The caller owns it. CHAR columns keep the blank
+// padding of their declared width; VARCHAR columns come as stored.
 
 #include <QList>
 #include <QString>

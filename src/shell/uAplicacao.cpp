@@ -1,5 +1,171 @@
 #include "uAplicacao.h"
 
-void TAplicacao::Executar()
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <memory>
+
+#include "uApresentadorQt.h"
+#include "uEntrada.h"
+#include "uPrincipal.h"
+#include "unConfiguracao.h"
+#include "unErros.h"
+#include "unFBUtils.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+// The application object: any error escaping an event handler goes to the
+// global error handler, and the window that raised it stays open.
+class TAplicacaoQt : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* destino, QEvent* evento) override
+    {
+        try {
+            return QApplication::notify(destino, evento);
+        } catch (const std::exception& erro) {
+            Utilitarios().TratarErro(erro);
+        } catch (...) {
+            Utilitarios().TratarErro(QStringLiteral("Erro desconhecido"), QStringLiteral("Exception"));
+        }
+        return false;
+    }
+};
+
+// The connections opened by start-up, owned here until the exit or the return.
+std::unique_ptr<TIbxUtils> g_conexao;
+std::unique_ptr<TIbxUtils> g_auxiliar;
+
+std::unique_ptr<TIbxUtils> NovaConexao()
 {
+    auto conexao = std::make_unique<TIbxUtils>();
+    conexao->DatabasePath = Sistema::CaminhoConexao();
+    conexao->Account = QString::fromLatin1(ContaBanco);
+    conexao->Password = QString::fromLatin1(SenhaBanco);
+    conexao->PastaLog = Sistema::PastaHost;
+    return conexao;
+}
+
+void Encerrar(std::unique_ptr<TIbxUtils>& conexao)
+{
+    if (!conexao)
+        return;
+    try {
+        if (conexao->InTransaction())
+            conexao->Rollback();
+        conexao->Disconnect();
+    } catch (const std::exception&) {
+        // Leaving anyway: nothing to tell the user.
+    }
+    conexao.reset();
+}
+
+bool EmpresaCadastrada()
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM SFGTBG02_EMPRESA"));
+    return !dados->IsEmpty();
+}
+
+}  // namespace
+
+TFimExecucao TAplicacao::Executar()
+{
+    static int argc = 1;
+    static char nome[] = "ruvo";
+    static char* argv[] = {nome, nullptr};
+    std::unique_ptr<TAplicacaoQt> aplicacao;
+    if (!QCoreApplication::instance())
+        aplicacao = std::make_unique<TAplicacaoQt>(argc, argv);
+
+    auto anterior = InstalarApresentador(std::make_unique<TApresentadorQt>());
+    const TFimExecucao fim = Executar(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    InstalarApresentador(std::move(anterior));
+    return fim;
+}
+
+TFimExecucao TAplicacao::Executar(const QString& pastaHost)
+{
+    Sistema::PastaHost = pastaHost;
+    // Every conversion of the system assumes Brazilian formats; the formatters
+    // are explicit, this covers what Qt formats by itself.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    if (!AbrirConexao())
+        return TFimExecucao::FalhaInicio;
+
+    TFimExecucao fim = TFimExecucao::Encerrada;
+    try {
+        Pastas::PrepararTemp();
+        if (!EmpresaCadastrada()) {
+            TfrmEntrada entrada;
+            entrada.exec();
+        }
+        if (EmpresaCadastrada()) {
+            TfrmPrincipal principal;
+            principal.ExecutarModal();
+        } else {
+            fim = TFimExecucao::EntradaCancelada;
+        }
+    } catch (const std::exception& erro) {
+        Utilitarios().TratarErro(erro);
+        fim = TFimExecucao::Erro;
+    }
+    EncerrarConexao();
+    return fim;
+}
+
+bool TAplicacao::AbrirConexao()
+{
+    EncerrarConexao();
+    try {
+        auto conexao = NovaConexao();
+        if (!QFileInfo::exists(Sistema::ArquivoIni())) {
+            Apresentador().MostrarCaixa(TituloSistema + QStringLiteral(" - Arquivo não encontrado"),
+                                        QStringLiteral("Arquivo DALK.ini não existente."),
+                                        TTipoMensagem::Erro);
+            return false;
+        }
+        const QStringList linhas = TConfiguracao::LerLinhas(Sistema::ArquivoIni());
+        conexao->Connect();
+        g_conexao = std::move(conexao);
+        Sistema::Conexao = g_conexao.get();
+
+        // Defaults first; the two dates are read before the SQL log is switched on.
+        TConfiguracao configuracao;
+        Sistema::CanalArquivo = configuracao.CanalArquivo;
+        Sistema::GravaArquivo = configuracao.GravaArquivo;
+        Sistema::LogSql = false;
+        g_conexao->SetLogSQL(false);
+        Sistema::CarregarDataEdital();
+        Sistema::CarregarDataPagamento();
+        configuracao.Interpretar(linhas);
+        configuracao.Aplicar();
+        g_conexao->SetLogSQL(Sistema::LogSql);
+
+        // Inconsistency records go through a connection of their own, so
+        // that they survive a roll-back of the shared one.
+        g_auxiliar = NovaConexao();
+        g_auxiliar->Connect();
+        g_auxiliar->SetLogSQL(Sistema::LogSql);
+        Sistema::ConexaoAuxiliar = g_auxiliar.get();
+        return true;
+    } catch (const std::exception& erro) {
+        EncerrarConexao();
+        Utilitarios().TratarErro(erro);
+        return false;
+    }
+}
+
+void TAplicacao::EncerrarConexao()
+{
+    if (g_auxiliar && Sistema::ConexaoAuxiliar == g_auxiliar.get())
+        Sistema::ConexaoAuxiliar = nullptr;
+    if (g_conexao && Sistema::Conexao == g_conexao.get())
+        Sistema::Conexao = nullptr;
+    Encerrar(g_auxiliar);
+    Encerrar(g_conexao);
 }

@@ -2,8 +2,30 @@
 // The start-up sequence run by CallMainForm: locale, error handler, connection,
 // scratch folder, first-run decision, main window.
 
+#include <QString>
+
+// How a run ended.
+enum class TFimExecucao {
+    FalhaInicio,      // no configuration file, or the connection could not be opened
+    EntradaCancelada, // first run and the entry window was left without data
+    Encerrada,        // the main window was shown and closed
+    Erro,             // an error after start-up, reported by the error handler
+};
+
 class TAplicacao {
 public:
-    // Runs the whole application; returns when the user leaves.
-    static void Executar();
+    // Runs the whole application; returns when the user leaves. Creates the
+    // application object when there is none and installs the Qt presenter
+    // and the handler of errors escaping the windows.
+    static TFimExecucao Executar();
+    // The sequence itself, with the host folder given and the presenter in
+    // place (the plain Executar calls it with the program's folder).
+    static TFimExecucao Executar(const QString& pastaHost);
+
+    // Opens the shared connection as start-up does; false when it failed
+    // (the user has been told). Also loads the two dates and the switches.
+    static bool AbrirConexao();
+    // Rolls back any open transaction, disconnects and frees the shared
+    // connection; errors are ignored. Safe to call when none is open.
+    static void EncerrarConexao();
 };

@@ -1,0 +1,160 @@
+#include "unCanal.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "unComponenteTransferencia.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+const QString SistemaDalk = QStringLiteral("DALK");
+
+void MostrarErro(const QString& codigo)
+{
+    Utilitarios().ShowMessage(codigo, TTipoMensagem::Erro, TBotoes{TBotao::OK}, TBotao::OK);
+}
+
+bool SoDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TRetInfoCert InterpretarCertificado(const QString& texto)
+{
+    TRetInfoCert info;
+    info.Texto = texto;
+    if (texto.size() < 16)
+        return info;
+    const QString tipo = texto.left(2);
+    QString numero;
+    if (tipo == QLatin1String("01"))
+        numero = texto.mid(2, 14);
+    else if (tipo == QLatin1String("02"))
+        numero = texto.mid(4, 12);
+    if (!SoDigitos(numero))
+        return info;
+    info.Tipo = tipo.toInt();
+    info.Numero = numero.toLongLong();
+    return info;
+}
+
+TRetInfoCert ObterInfoCert()
+{
+    QString texto;
+    const int resultado = NuxDALK().ObterInfoCertDALK(texto);
+    if (resultado != 0) {
+        TRetInfoCert falha;
+        falha.Resultado = resultado;
+        return falha;
+    }
+    return InterpretarCertificado(texto);
+}
+
+bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero)
+{
+    const TRetInfoCert info = ObterInfoCert();
+    if (info.Resultado != 0) {
+        MostrarErro(prefixo + QStringLiteral("0261"));
+        return false;
+    }
+    if (info.Tipo == tipo && info.Numero == numero)
+        return true;
+    MostrarErro(prefixo + QStringLiteral("0380"));
+    return false;
+}
+
+QString PastaTemporaria(const QString& prefixo)
+{
+    const QString caminho = NuxDALK().Caminho();
+    // Without the component's folder the scratch folder would land at the root.
+    if (caminho.trimmed().isEmpty()) {
+        MostrarErro(prefixo + QStringLiteral("0227"));
+        return {};
+    }
+    const QString pasta = QDir::cleanPath(QDir(caminho).filePath(QStringLiteral("DALK/TEMP")));
+    if (!QDir().mkpath(pasta)) {
+        MostrarErro(prefixo + QStringLiteral("0227"));
+        return {};
+    }
+    return pasta;
+}
+
+TRetEnvio EnviarArquivoBanco(const QString& arquivo, const QString& tipoArquivo)
+{
+    TRetEnvio envio;
+    if (Sistema::CanalArquivo == QLatin1String("N")) {
+        const QDateTime agora = QDateTime::currentDateTime();
+        envio.DataEnvio = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        envio.Protocolo = QStringLiteral("123456") + agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        return envio;
+    }
+    envio.Resultado = NuxDALK().EnviarDALK(arquivo, envio.DataEnvio, envio.Protocolo, tipoArquivo, SistemaDalk);
+    return envio;
+}
+
+QString CodigoMensagemEnvio(int resultado)
+{
+    if (resultado < 1 || resultado > 17)
+        return {};
+    return QStringLiteral("%1").arg(156 + resultado, 4, 10, QLatin1Char('0'));
+}
+
+bool MostrarRecusaEnvio(const QString& prefixo, int resultado)
+{
+    const QString codigo = CodigoMensagemEnvio(resultado);
+    if (codigo.isEmpty())
+        return false;
+    MostrarErro(prefixo + codigo);
+    return true;
+}
+
+std::optional<TMensagemRecebimento> MensagemRecebimento(int resultado)
+{
+    const auto erro = [](const char* codigo) {
+        return TMensagemRecebimento{QString::fromLatin1(codigo), TTipoMensagem::Erro};
+    };
+    switch (resultado) {
+    case 0:
+        return TMensagemRecebimento{QStringLiteral("RA0006"), TTipoMensagem::Informacao};
+    case 1:
+        return TMensagemRecebimento{QStringLiteral("RA0196"), TTipoMensagem::Informacao};
+    case 2:
+        return erro("RA0256");
+    case 3:
+        return erro("RA0197");
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+        return erro("RA0162");
+    case 8:
+        return erro("RA0198");
+    case 9:
+        return erro("RA0199");
+    case 11:
+        return erro("RA0200");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> ReceberArquivos(int tipo, qint64 numero)
+{
+    if (!ValidarCertificado(QStringLiteral("FE"), tipo, numero))
+        return std::nullopt;
+    const int resultado = NuxDALK().ReceberDALK(SistemaDalk);
+    if (const auto mensagem = MensagemRecebimento(resultado))
+        Utilitarios().ShowMessage(mensagem->Codigo, mensagem->Tipo, TBotoes{TBotao::OK}, TBotao::OK);
+    return resultado;
+}

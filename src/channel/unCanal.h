@@ -1,0 +1,64 @@
+#pragma once
+// What the rest of the system calls to reach the bank: the certificate of the
+// signed-in party, the scratch folder of the senders, sending with the channel
+// switch honoured, the download command, and the result codes of the transfer
+// component turned into system messages.
+
+#include <QString>
+#include <optional>
+
+#include "unMensagem.h"
+
+// The certificate of the signed-in party. A failed call leaves kind 0,
+// number 0 and an empty text; a text that does not read as a registration
+// keeps the text with kind 0 and number 0.
+struct TRetInfoCert {
+    int Resultado = 0;
+    int Tipo = 0;        // 1 CNPJ, 2 CEI
+    qint64 Numero = 0;
+    QString Texto;
+};
+
+// Reads kind and number from a certificate text: characters 1-2 give the kind
+// ("01", "02"), the number is characters 3-16 (kind 1) or 5-16 (kind 2).
+TRetInfoCert InterpretarCertificado(const QString& texto);
+TRetInfoCert ObterInfoCert();
+
+// True when the certificate belongs to the given registration. A failed call
+// shows prefixo + "0261"; another registration shows prefixo + "0380".
+bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero);
+
+// The component's folder + "/DALK/TEMP" (no trailing separator), created when
+// missing. Shows prefixo + "0227" and answers empty when the component has no
+// folder or the scratch folder cannot be created.
+QString PastaTemporaria(const QString& prefixo);
+
+struct TRetEnvio {
+    int Resultado = 0;
+    QString DataEnvio;  // "dd/mm/yyyy hh:nn:ss"
+    QString Protocolo;  // as the component returned it
+};
+
+// Hands a file to the bank (tipoArquivo "GER", "GES" or "GEP"). With the
+// channel switch at "N" nothing is called: result 0, the current moment as the
+// send date, and "123456" + the moment as "yyyymmddhhnnsszzz" as the protocol.
+TRetEnvio EnviarArquivoBanco(const QString& arquivo, const QString& tipoArquivo);
+
+// "0157" ... "0173" for the send refusals 1 to 17; empty for any other result.
+QString CodigoMensagemEnvio(int resultado);
+// Shows prefixo + the refusal's code as an error; false (nothing shown) when
+// the result has no common message.
+bool MostrarRecusaEnvio(const QString& prefixo, int resultado);
+
+struct TMensagemRecebimento {
+    QString Codigo;  // with its prefix: "RA0006"
+    TTipoMensagem Tipo;
+};
+// The message of a download result (0 to 11); none above 11.
+std::optional<TMensagemRecebimento> MensagemRecebimento(int resultado);
+
+// The download command: checks the certificate against the responsible
+// party's registration (prefix "FE"), asks the component to fetch what waits
+// at the bank and shows the outcome. Answers the component's result, or
+// nothing when the certificate check stopped it.
+std::optional<int> ReceberArquivos(int tipo, qint64 numero);

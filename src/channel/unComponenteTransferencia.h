@@ -1,0 +1,51 @@
+#pragma once
+// The bank's transfer component: the six functions through which files reach
+// and leave the bank. The rest of the system reaches it through NuxDALK(); the
+// default instance is the local stand-in (unComponenteLocal.h), which keeps a
+// mailbox in a folder. Calls block the caller (they run on the UI thread).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TComponenteTransferencia {
+public:
+    virtual ~TComponenteTransferencia() = default;
+
+    // Hands a file to the bank. tipoArquivo: "GER" termination file, "GES"
+    // balance request, "GEP" resend request; sistema: "DALK".
+    // 0 = sent: dataEnvio gets "dd/mm/yyyy hh:nn:ss", protocolo the protocol code
+    // without dots. Any other value = refused.
+    virtual int EnviarDALK(const QString& arquivo, QString& dataEnvio, QString& protocolo,
+                           const QString& tipoArquivo, const QString& sistema) = 0;
+
+    // Asks the component to fetch what waits at the bank. 0..11 (see unCanal.h).
+    virtual int ReceberDALK(const QString& sistema) = 0;
+
+    // Fills `lista` with triples (identifier, file name, generation date
+    // "dd/mm/yyyy") of the mailbox files of one type ("GRS", "GRR", "GRP").
+    // 0 = listed, 1 = failure, 999 = no file.
+    virtual int ConsultarDALK(QStringList& lista, const QByteArray& tipoArquivo, int modo,
+                              const QString& caixa) = 0;
+
+    // The content of one mailbox file, byte for byte. 0 = fetched; 1, 999 = failures.
+    virtual int ObterArqMsgDALK(int identificador, QByteArray& conteudo, const QString& caixa) = 0;
+
+    // Removes a file from the mailbox; callers ignore the result.
+    virtual int ExcluirDALK(int identificador, const QString& caixa) = 0;
+
+    // The certificate of the signed-in party. 0 = `certificado` holds its text.
+    virtual int ObterInfoCertDALK(QString& certificado) = 0;
+
+    // The component's installation folder; the scratch folder of the senders
+    // lies below it. Empty when the component is not installed.
+    virtual QString Caminho() const = 0;
+};
+
+// The component in use: the local stand-in on its default folder until
+// another one is installed.
+TComponenteTransferencia& NuxDALK();
+// Installs a component and returns the previous one (null when none had been
+// made yet), so that a test can put it back.
+std::unique_ptr<TComponenteTransferencia> InstalarNuxDALK(std::unique_ptr<TComponenteTransferencia> novo);

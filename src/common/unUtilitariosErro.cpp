@@ -1,0 +1,65 @@
+// The global error handler: every error no screen handled ends here.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "unErros.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+const QString TextoUsuario = QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados.");
+
+QString PastaDoLog()
+{
+    if (!Sistema::PastaHost.isEmpty())
+        return Sistema::PastaHost;
+    // Never the working directory: before start-up the host folder is the program's.
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+// Appends the block; a failure to write is silent.
+void GravarLog(const QString& mensagemTecnica, const QString& nomeClasse)
+{
+    const QString pasta = PastaDoLog();
+    if (pasta.isEmpty())
+        return;
+    QFile arquivo(QDir(pasta).filePath(QStringLiteral("LogErro.log")));
+    if (!arquivo.open(QIODevice::Append | QIODevice::Text))
+        return;
+    const QString traco(68, QLatin1Char('-'));
+    const QString janela = Apresentador().NomeJanelaAtiva();
+    const QString controle = Apresentador().NomeControleFoco();
+
+    QTextStream saida(&arquivo);
+    saida << "\n" << traco << "\n";
+    saida << "Data e Hora: "
+          << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) << "\n";
+    saida << "Erro: " << TextoUsuario << "\n";
+    saida << "Erro Técnico: " << mensagemTecnica << "\n";
+    saida << "Tipo de Erro: " << nomeClasse << "\n";
+    if (!janela.isEmpty())
+        saida << "Form: " << janela << "\n";
+    if (!controle.isEmpty())
+        saida << "Controle: " << controle << "\n";
+    saida << traco << "\n\n";
+}
+
+}  // namespace
+
+void TUtilitarios::TratarErro(const std::exception& erro)
+{
+    if (const auto* proprio = dynamic_cast<const EErro*>(&erro))
+        TratarErro(proprio->Mensagem(), proprio->NomeClasse());
+    else
+        TratarErro(QString::fromLocal8Bit(erro.what()), QStringLiteral("Exception"));
+}
+
+void TUtilitarios::TratarErro(const QString& mensagemTecnica, const QString& nomeClasse)
+{
+    GravarLog(mensagemTecnica, nomeClasse);
+    Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"), TextoUsuario, TTipoMensagem::Erro);
+}

@@ -1,0 +1,84 @@
+#include "unConfiguracao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "unErros.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+// The value of a line for the key, or a null string when the line is not one.
+QString ValorDaChave(const QString& linha, const QString& chave)
+{
+    if (!linha.contains(chave, Qt::CaseInsensitive))
+        return QString();
+    const int igual = linha.indexOf(QLatin1Char('='));
+    if (igual < 0)
+        return QString();
+    return linha.mid(igual + 1);
+}
+
+bool Igual(const QString& valor, const char* esperado)
+{
+    return valor.compare(QLatin1String(esperado), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void TConfiguracao::Interpretar(const QStringList& linhas)
+{
+    for (const QString& linha : linhas) {
+        // One line may name more than one key; each is looked at on its own.
+        if (Igual(ValorDaChave(linha, QStringLiteral("SELECIONA_ARQUIVO_QUORVEL")), "N"))
+            CanalArquivo = QStringLiteral("N");
+        if (Igual(ValorDaChave(linha, QStringLiteral("LOGSQL")), "S"))
+            LogSql = true;
+        if (Igual(ValorDaChave(linha, QStringLiteral("GRAVA_ARQUIVO")), "S"))
+            GravaArquivo = QStringLiteral("S");
+    }
+}
+
+void TConfiguracao::Aplicar() const
+{
+    Sistema::CanalArquivo = CanalArquivo;
+    Sistema::GravaArquivo = GravaArquivo;
+    Sistema::LogSql = LogSql;
+}
+
+QStringList TConfiguracao::LerLinhas(const QString& arquivo)
+{
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EErro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                        .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()));
+    QTextStream texto(&entrada);
+    QStringList linhas;
+    QString linha;
+    while (texto.readLineInto(&linha))
+        linhas << linha;
+    return linhas;
+}
+
+namespace Pastas {
+
+void PrepararTemp()
+{
+    const QString pasta = Sistema::PastaTemp();
+    if (QFileInfo(pasta).isDir())
+        Utilitarios().ExcluirArquivosPasta(pasta);
+    else
+        QDir().mkpath(pasta);
+}
+
+void EsvaziarTemp()
+{
+    const QString pasta = Sistema::PastaTemp();
+    if (QFileInfo(pasta).isDir())
+        Utilitarios().ExcluirArquivosPasta(pasta);
+}
+
+}  // namespace Pastas

@@ -1,0 +1,474 @@
+// Index import: the control number of a data file, the file-name rule of the
+// dialog, and whole imports of archives built here with libzip.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <zip.h>
+
+#include "BancoTeste.h"
+#include "Datas.h"
+#include "unErros.h"
+#include "unImportacaoIndices.h"
+#include "unSistema.h"
+#include "unTDiaUtil.h"
+
+namespace {
+
+// When the data files of the test package were last written (local time, to
+// the minute; zip times have a two-second grain).
+const QDateTime Gravacao(QDate(2024, 3, 5), QTime(10, 21));
+
+struct Entrada {
+    QString nome;
+    QByteArray conteudo;
+    QDateTime gravacao = Gravacao;
+};
+
+void CriarZip(const QString& caminho, const QList<Entrada>& entradas)
+{
+    int erro = 0;
+    zip_t* arquivo = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(arquivo, nullptr);
+    for (const Entrada& e : entradas) {
+        zip_source_t* fonte = zip_source_buffer(arquivo, e.conteudo.constData(), e.conteudo.size(), 0);
+        ASSERT_NE(fonte, nullptr);
+        const zip_int64_t indice = zip_file_add(arquivo, e.nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(indice, 0) << zip_strerror(arquivo);
+        ASSERT_EQ(zip_file_set_mtime(arquivo, indice, e.gravacao.toSecsSinceEpoch(), 0), 0);
+    }
+    ASSERT_EQ(zip_close(arquivo), 0);
+}
+
+QByteArray Controle(const QDateTime& gravacao)
+{
+    return QByteArray::number(ValorControleIndice(gravacao)) + "\r\n";
+}
+
+// A new edition of March 2024: three business days, one guide index, one
+// simplified row and two pro-rata rows. One file ends its lines with CR LF,
+// another with a semicolon and a blank last line, as packages come.
+QList<Entrada> PacoteBom()
+{
+    QList<Entrada> pacote = {
+        {QStringLiteral("DIAUTIL"),
+         "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2024-03-11')\r\n"
+         "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2024-03-12')\r\n"
+         "insert into SFGTBT15_DIA_UTIL(DT_UTIL) values ('2024-03-13')\r\n"},
+        {QStringLiteral("GUIARESCISORIA"),
+         "INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA, "
+         "VR_INDICE, VR_INDICE_MULTA_RESCISORIA) VALUES ('2024-03-01', '2024-02-07', '2024-03-12', 1.05, 0.6);\n\n"},
+        {QStringLiteral("SIMPLIFICADO"),
+         "INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
+         "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-03-01', '2023-05-01', 0.05)\n"},
+        {QStringLiteral("PRORATA"),
+         "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, "
+         "IN_ATRASO_1_MES, IN_ATRASO_MES) VALUES ('2024-03-01', '2024-03-12', 1.2, 1.1, 1.0)\n"
+         "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, "
+         "IN_ATRASO_1_MES, IN_ATRASO_MES) VALUES ('2024-03-01', '2024-03-13', 1.2, 1.1, 1.0)\n"},
+    };
+    for (const QString nome : {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"})
+        pacote.append({nome + QStringLiteral(".001"), Controle(Gravacao)});
+    return pacote;
+}
+
+Entrada& Achar(QList<Entrada>& pacote, const QString& nome)
+{
+    for (Entrada& e : pacote) {
+        if (e.nome == nome)
+            return e;
+    }
+    throw std::runtime_error("no such entry");
+}
+
+class ImportacaoTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The edition already loaded, an open collection, and a rate row that
+        // no index package may touch. The old calendar is one day long.
+        banco.Exec(QStringLiteral("DELETE FROM SFGTBT15_DIA_UTIL"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2020-01-02')"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
+                                  "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE) VALUES ('2020-01-01', '2019-12-06', '2020-01-10', 1)"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, "
+                                  "DT_COMPETENCIA_SIMPLIFICADO) VALUES ('2020-01-01', '2019-10-01')"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
+                                  "IN_ATRASO_MES) VALUES ('2020-01-01', '2020-01-10', 1)"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO (DT_PAGAMENTO) VALUES ('2020-01-10')"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                                  "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA) VALUES (99, 2000, 1, 8)"));
+        Sistema::CarregarDataEdital();
+        Sistema::CarregarDataPagamento();
+        arquivoZip = banco.PastaHost() + QStringLiteral("IndicesRUVO.zip");
+    }
+
+    void TearDown() override
+    {
+        Sistema::DataEdital = DataNula;
+        Sistema::DataPagamentoRecolhimento = DataNula;
+    }
+
+    // What the database and the process hold, to compare before and after.
+    std::string Estado()
+    {
+        QStringList partes;
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM SFGTBT15_DIA_UTIL", "SELECT MIN(DT_UTIL) FROM SFGTBT15_DIA_UTIL",
+              "SELECT COUNT(*) FROM SFGTBT16_INDICE_GUIA_RESCISORIA", "SELECT COUNT(*) FROM SFGTBT17_INDICE_SIMPLIFICADO",
+              "SELECT COUNT(*) FROM SFGTBT18_INDICE_PRORATA", "SELECT MIN(DT_EDITAL_PRORATA) FROM SFGTBT18_INDICE_PRORATA",
+              "SELECT COUNT(*) FROM SFGTBG01_ABERTURA_RECOLHIMENTO",
+              "SELECT COUNT(*) FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA IN (98, 99)"})
+            partes << banco.Texto(QString::fromLatin1(sql));
+        partes << Iso(Sistema::DataEdital) << Iso(Sistema::DataPagamentoRecolhimento);
+        return partes.join(QLatin1Char('|')).toStdString();
+    }
+
+    QString Importar(const QList<Entrada>& pacote)
+    {
+        CriarZip(arquivoZip, pacote);
+        TImportacaoIndices importacao;
+        return importacao.Importar(arquivoZip);
+    }
+
+    BancoTeste banco;
+    QString arquivoZip;
+};
+
+}  // namespace
+
+TEST(ControleIndice, NumeroDaDataEHoraDeGravacao)
+{
+    // 15/03/24 14:37 -> d = 1 5 0 3 2 4, t = 1 4 3 7:
+    // 1*0*3 + 5^2*2^3*4^5 + 7 + 3^2*4^3*3^5 = 0 + 204800 + 7 + 139968.
+    EXPECT_EQ(ValorControleIndice(QDateTime(QDate(2024, 3, 15), QTime(14, 37))), 344775);
+    // Seconds do not count.
+    EXPECT_EQ(ValorControleIndice(QDateTime(QDate(2024, 3, 15), QTime(14, 37, 59))), 344775);
+    // 29/09/99 23:59: 2*0*9 + 9^2*9^3*9^5 + 9 + 5^2*3^3*5^5 = 3488893785, above
+    // 2^31: its low 32 bits read as a signed number.
+    EXPECT_EQ(ValorControleIndice(QDateTime(QDate(1999, 9, 29), QTime(23, 59))), -806073511);
+}
+
+TEST(ControleIndice, VerificaODadoContraSeuArquivoDeControle)
+{
+    QTemporaryDir pasta;
+    const QString dados = pasta.filePath(QStringLiteral("PRORATA"));
+    auto escrever = [](const QString& caminho, const QByteArray& conteudo, const QDateTime& gravacao) {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(conteudo);
+        arquivo.flush();
+        if (gravacao.isValid()) {
+            ASSERT_TRUE(arquivo.setFileTime(gravacao, QFileDevice::FileModificationTime));
+        }
+    };
+    escrever(dados, "INSERT INTO X\n", Gravacao);
+
+    EXPECT_FALSE(VerificarArquivoIndice(dados)) << "without a control file";
+
+    const struct {
+        QByteArray controle;
+        bool passa;
+    } casos[] = {
+        {Controle(Gravacao), true},
+        {QByteArray::number(ValorControleIndice(Gravacao)) + "\nlixo\n", true},
+        {QByteArray::number(ValorControleIndice(Gravacao) + 1), false},
+        {"abc\n", false},
+        {"", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle.toStdString());
+        escrever(dados + QStringLiteral(".001"), c.controle, QDateTime());
+        EXPECT_EQ(VerificarArquivoIndice(dados), c.passa);
+    }
+
+    // The data file written again after the control file was made.
+    escrever(dados + QStringLiteral(".001"), Controle(Gravacao), QDateTime());
+    escrever(dados, "INSERT INTO X\n", Gravacao.addSecs(60));
+    EXPECT_FALSE(VerificarArquivoIndice(dados));
+}
+
+TEST(NomeArquivoIndice, SoOsDoisNomesDoPacote)
+{
+    QTemporaryDir pasta;
+    const struct {
+        const char* nome;
+        bool aceito;
+    } casos[] = {
+        {"IndicesRUVO.zip", true}, {"IND_RUVO.ZIP", true},     {"ind_ruvo.zip", true},
+        {"Ind_Ruvo.Zip", true},    {"indicesruvo.zip", false}, {"INDICESRUVO.ZIP", false},
+        {"IND_RUVO.ZIP.bak", false}, {"outro.zip", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = pasta.filePath(QString::fromLatin1(c.nome));
+        EXPECT_FALSE(NomeArquivoIndiceAceito(caminho)) << "missing file";
+        ASSERT_TRUE(QFile(caminho).open(QIODevice::WriteOnly));
+        EXPECT_EQ(NomeArquivoIndiceAceito(caminho), c.aceito);
+        QFile::remove(caminho);
+    }
+}
+
+TEST_F(ImportacaoTeste, PacoteBomSubstituiAEdicaoEFechaARecolhimentoAberta)
+{
+    TReservaCalendario calculadorAntigo;
+    QList<Entrada> pacote = PacoteBom();
+    // Names are compared upper-case.
+    Achar(pacote, QStringLiteral("SIMPLIFICADO.001")).nome = QStringLiteral("simplificado.001");
+    CriarZip(arquivoZip, pacote);
+
+    TImportacaoIndices importacao;
+    QStringList etapas;
+    importacao.Progresso = [&etapas](const QString& etapa, int, int) { etapas << etapa; };
+    TDateTime editalRecalculo = DataNula;
+    bool emTransacao = false;
+    importacao.RecalcularComplementos = [&](TDateTime edital) {
+        editalRecalculo = edital;
+        emTransacao = banco.Conexao().InTransaction();
+        // What the recomputation sees is the new edition, not yet committed.
+        EXPECT_EQ(banco.Texto(QStringLiteral("SELECT COUNT(*) FROM SFGTBT15_DIA_UTIL")), QStringLiteral("3"));
+    };
+
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0074")) << importacao.Detalhe.toStdString();
+    EXPECT_EQ(importacao.MensagemResultado(), QStringLiteral("TI0074"));
+
+    EXPECT_EQ(Estado(), "3|11/03/2024|1|1|2|01/03/2024|0|1|2024-03-01|nula");
+    EXPECT_EQ(Iso(editalRecalculo), "2024-03-01");
+    EXPECT_TRUE(emTransacao);
+    EXPECT_FALSE(banco.Conexao().InTransaction());
+    EXPECT_FALSE(etapas.isEmpty());
+
+    // A calculator created from now on reads the new calendar.
+    TReservaCalendario calculadorNovo;
+    EXPECT_TRUE(calculadorNovo.Calendario().Listado(D("2024-03-12")));
+    EXPECT_FALSE(calculadorAntigo.Calendario().Listado(D("2024-03-12")));
+}
+
+TEST_F(ImportacaoTeste, PacoteComEntradasErradasEhRecusadoSemTocarNoBanco)
+{
+    struct Caso {
+        const char* por;
+        std::function<void(QList<Entrada>&)> alterar;
+    };
+    const Caso casos[] = {
+        {"a ninth entry", [](QList<Entrada>& p) { p.append({QStringLiteral("LEIAME.TXT"), "x"}); }},
+        {"an entry of another name",
+         [](QList<Entrada>& p) { Achar(p, QStringLiteral("PRORATA.001")).nome = QStringLiteral("PRORATA.002"); }},
+        {"a missing entry", [](QList<Entrada>& p) { p.removeIf([](const Entrada& e) { return e.nome == "PRORATA.001"; }); }},
+        {"a name twice, in two cases",
+         [](QList<Entrada>& p) { Achar(p, QStringLiteral("PRORATA.001")).nome = QStringLiteral("diautil"); }},
+        {"an entry in a folder",
+         [](QList<Entrada>& p) { Achar(p, QStringLiteral("DIAUTIL")).nome = QStringLiteral("x/DIAUTIL"); }},
+        {"a control file that does not match",
+         [](QList<Entrada>& p) { Achar(p, QStringLiteral("SIMPLIFICADO.001")).conteudo = "12345\r\n"; }},
+        {"a data file written after its control file",
+         [](QList<Entrada>& p) { Achar(p, QStringLiteral("PRORATA")).gravacao = Gravacao.addSecs(120); }},
+    };
+    const std::string antes = Estado();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.por);
+        QList<Entrada> pacote = PacoteBom();
+        c.alterar(pacote);
+        EXPECT_EQ(Importar(pacote), QStringLiteral("0192"));
+        EXPECT_EQ(Estado(), antes);
+    }
+}
+
+TEST_F(ImportacaoTeste, NomesComSubidaDePastaNaoSaemDaPastaTemporaria)
+{
+    QList<Entrada> pacote = PacoteBom();
+    Achar(pacote, QStringLiteral("DIAUTIL")).nome = QStringLiteral("../DIAUTIL");
+    Achar(pacote, QStringLiteral("PRORATA")).nome = QStringLiteral("../../PRORATA");
+    const std::string antes = Estado();
+
+    EXPECT_EQ(Importar(pacote), QStringLiteral("0192"));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_FALSE(QFileInfo::exists(Sistema::PastaDalk() + QStringLiteral("DIAUTIL")));
+    EXPECT_FALSE(QFileInfo::exists(banco.PastaHost() + QStringLiteral("PRORATA")));
+    EXPECT_TRUE(QDir(Sistema::PastaTemp()).entryList(QDir::Files).isEmpty()) << "nothing extracted";
+}
+
+TEST_F(ImportacaoTeste, CopiasDeUmaImportacaoAnteriorNaoSuprememEntradaQueFalta)
+{
+    ASSERT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
+    ASSERT_TRUE(QFileInfo::exists(Sistema::PastaTemp() + QStringLiteral("PRORATA.001")));
+    const std::string antes = Estado();
+
+    // Eight entries again, but PRORATA.001 replaced by a second DIAUTIL.001.
+    QList<Entrada> pacote = PacoteBom();
+    Achar(pacote, QStringLiteral("PRORATA.001")).nome = QStringLiteral("diautil.001");
+    EXPECT_EQ(Importar(pacote), QStringLiteral("0192"));
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_F(ImportacaoTeste, SoInsercoesNaTabelaDoArquivoSaoExecutadas)
+{
+    struct Caso {
+        const char* entrada;
+        const char* linha;
+        const char* por;
+    };
+    const Caso casos[] = {
+        {"PRORATA", "DELETE FROM SFGTBG02_EMPRESA", "a DELETE of the register"},
+        {"PRORATA", "DELETE FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO", "a DELETE of the rates"},
+        {"DIAUTIL",
+         "INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA) "
+         "VALUES (98, 2000, 1)",
+         "an INSERT into another table"},
+        {"GUIARESCISORIA", "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2024-03-14')",
+         "an INSERT into another index table"},
+        {"DIAUTIL", "INSERT INTO SFGTBT15_DIA_UTIL_COPIA (DT_UTIL) VALUES ('2024-03-14')",
+         "a table whose name starts like it"},
+        {"SIMPLIFICADO", "UPDATE SFGTBT14_ALIQUOTA_CALCULO_DPSTO SET PC_ALIQUOTA = 0", "an UPDATE"},
+        {"PRORATA", "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA) VALUES ('not a date')",
+         "a statement the database refuses"},
+    };
+    const std::string antes = Estado();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.por);
+        QList<Entrada> pacote = PacoteBom();
+        // The forbidden line comes last, after good rows of the same file.
+        Achar(pacote, QString::fromLatin1(c.entrada)).conteudo += QByteArray(c.linha) + "\r\n";
+        EXPECT_EQ(Importar(pacote), QStringLiteral("0192"));
+        EXPECT_EQ(Estado(), antes);
+        EXPECT_FALSE(banco.Conexao().InTransaction());
+    }
+}
+
+TEST_F(ImportacaoTeste, FalhaDoRecalculoDosComplementosDesfazTudo)
+{
+    CriarZip(arquivoZip, PacoteBom());
+    const std::string antes = Estado();
+    TImportacaoIndices importacao;
+    importacao.RecalcularComplementos = [](TDateTime) { throw EBancoDados(QStringLiteral("lock conflict")); };
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    EXPECT_EQ(importacao.Detalhe, QStringLiteral("lock conflict"));
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_F(ImportacaoTeste, NaoEntraNaTransacaoDeOutraOperacao)
+{
+    CriarZip(arquivoZip, PacoteBom());
+    banco.Conexao().StartTransaction();
+    TImportacaoIndices importacao;
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    banco.Conexao().Rollback();
+    EXPECT_EQ(Iso(Sistema::DataEdital), "2020-01-01");
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBT15_DIA_UTIL")), 1);
+}
+
+TEST_F(ImportacaoTeste, ArquivoQueNaoEhZipOuNaoExiste)
+{
+    const std::string antes = Estado();
+    QFile lixo(arquivoZip);
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto não é um zip");
+    lixo.close();
+    TImportacaoIndices importacao;
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    EXPECT_EQ(importacao.Importar(banco.PastaHost() + QStringLiteral("nao-existe.zip")), QStringLiteral("0192"));
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_F(ImportacaoTeste, PastaTemporariaImpossivelDa0227)
+{
+    CriarZip(arquivoZip, PacoteBom());
+    // A file where the temporary folder should be.
+    ASSERT_TRUE(QDir(Sistema::PastaTemp()).removeRecursively());
+    QFile bloqueio(Sistema::PastaDalk() + QStringLiteral("TEMP"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    const std::string antes = Estado();
+
+    TImportacaoIndices importacao;
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0227"));
+    EXPECT_EQ(importacao.MensagemResultado(), QStringLiteral("TI0227"));
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_F(ImportacaoTeste, PastaTemporariaAusenteEhCriada)
+{
+    ASSERT_TRUE(QDir(Sistema::PastaTemp()).removeRecursively());
+    EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
+    EXPECT_TRUE(QFileInfo(Sistema::PastaTemp()).isDir());
+}
+
+namespace {
+
+// Two links of category 97 (8% from 2000), opted in 2010, each with one
+// complement of May 2023 (1,000.00) whose stored deposit is a stale 999.00:
+// one still open, one already closed.
+class ImportacaoComComplementos : public ImportacaoTeste {
+protected:
+    void SetUp() override
+    {
+        ImportacaoTeste::SetUp();
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                                  "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA) VALUES (97, 2000, 1, 8)"));
+        for (const auto& [pis, estado] : {std::pair{Aberto, 0}, std::pair{Fechado, 2}}) {
+            banco.Exec(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                      "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, "
+                                      "DT_MOVIMENTACAO_VINCULO, DT_OPCAO, IC_AVISO_PREVIO, IC_ESTADO_MOVIMENTO) "
+                                      "VALUES (1, 11222333000181, %1, 97, '2010-03-01', 'I1', '2024-02-15', "
+                                      "'2010-03-01', 2, %2)")
+                           .arg(pis)
+                           .arg(estado));
+            banco.Exec(QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                      "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_DEPOSITO_CMPLO_SALDO) "
+                                      "VALUES (1, 11222333000181, %1, 97, '2010-03-01', 999)")
+                           .arg(pis));
+            Complemento(pis, 5);
+        }
+    }
+
+    void Complemento(qint64 pis, int mes)
+    {
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                                  "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                                  "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, 11222333000181, %1, 97, '2010-03-01', 1, "
+                                  "2023, %2, 1000, 999)")
+                       .arg(pis)
+                       .arg(mes));
+    }
+
+    // Each complement's deposit, then each link's sum.
+    std::string Depositos()
+    {
+        QStringList valores;
+        for (const qint64 pis : {Aberto, Fechado}) {
+            valores << banco.Texto(QStringLiteral("SELECT LIST(VR_DEPOSITO, ' ') FROM SFGTBG07_COMPLEMENTO_SALDO "
+                                                  "WHERE NU_PIS = %1")
+                                       .arg(pis));
+            valores << banco.Texto(
+                QStringLiteral("SELECT CAST(VR_DEPOSITO_CMPLO_SALDO AS VARCHAR(20)) FROM SFGTBG06_INFORMACAO_RESCISAO "
+                               "WHERE NU_PIS = %1")
+                    .arg(pis));
+        }
+        return valores.join(QLatin1Char('|')).toStdString();
+    }
+
+    static constexpr qint64 Aberto = 12345678919;
+    static constexpr qint64 Fechado = 10000000001;
+};
+
+}  // namespace
+
+TEST_F(ImportacaoComComplementos, DepositosDosVinculosAbertosTomamOsJurosDaNovaEdicao)
+{
+    EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
+    // 8% of 1,000.00 plus the new edition's interest 0.05 on it: 80.00 + 4.00.
+    EXPECT_EQ(Depositos(), "84.00|84.00|999.00|999.00");
+}
+
+TEST_F(ImportacaoComComplementos, ComplementoSemJurosNaNovaEdicaoDesfazAImportacao)
+{
+    Complemento(Aberto, 7);  // the package has no interest row for July 2023
+    const std::string antes = Estado();
+    const std::string depositos = Depositos();
+    EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0192"));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(Depositos(), depositos);
+}

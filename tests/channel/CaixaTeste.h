@@ -1,0 +1,41 @@
+#pragma once
+// A stand-in mailbox in a temporary folder, installed as the component in use
+// for the lifetime of the object; the channel switch is put back afterwards.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "unComponenteLocal.h"
+
+class CaixaTeste {
+public:
+    CaixaTeste();
+    ~CaixaTeste();
+
+    TComponenteLocal& Componente() { return *m_componente; }
+    TComponenteLocal* operator->() { return m_componente; }
+    QString Pasta() const;            // the mailbox root, ends with '/'
+    QString Raiz() const;             // the temporary folder, ends with '/'
+    // Writes a file under the temporary folder and returns its path.
+    QString CriarArquivo(const QString& nome, const QByteArray& conteudo) const;
+    // A ".GRF" to send with its ".GR1" beside it; returns the ".GRF" path.
+    QString CriarEnvio(const QString& nomeGrf, const QByteArray& conteudo) const;
+
+private:
+    QTemporaryDir m_pasta;
+    TComponenteLocal* m_componente;  // owned by the component slot while installed
+    std::unique_ptr<TComponenteTransferencia> m_anterior;
+    QString m_canalAnterior;
+};
+
+// Every byte value once, with CR LF line ends: a file that any re-encoding breaks.
+QByteArray ConteudoWindows1252();
+
+// Readable QStrings in assertion messages.
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}

@@ -1,0 +1,312 @@
+// The local stand-in of the bank's transfer component: sending into the
+// outbox, the inbox's list, fetch and delete, forced result codes, the call
+// log and where the mailbox lives.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+
+#include "CaixaTeste.h"
+#include "unCanal.h"
+#include "unErros.h"
+#include "unSistema.h"
+
+namespace {
+
+const QString Inbox = QStringLiteral("INBOX");
+
+QByteArray Ler(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<ausente>");
+}
+
+QDateTime AgoraAoSegundo()
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    return agora.addMSecs(-agora.time().msec());
+}
+
+}  // namespace
+
+TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
+{
+    CaixaTeste caixa;
+    const QByteArray conteudo = ConteudoWindows1252();
+    const QString grf = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), conteudo);
+
+    const QDateTime antes = AgoraAoSegundo();
+    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GER"));
+    const QDateTime depois = QDateTime::currentDateTime();
+
+    ASSERT_EQ(envio.Resultado, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{32}$")).match(envio.Protocolo).hasMatch()) << envio.Protocolo.toStdString();
+    const QDateTime momento = QDateTime::fromString(envio.DataEnvio, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    ASSERT_TRUE(momento.isValid()) << envio.DataEnvio.toStdString();
+    EXPECT_GE(momento, antes);
+    EXPECT_LE(momento, depois);
+
+    const QList<TArquivoEnviado> enviados = caixa->Enviados();
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados[0].Protocolo, envio.Protocolo);
+    EXPECT_EQ(enviados[0].DataEnvio, envio.DataEnvio);
+    EXPECT_EQ(enviados[0].Tipo, QStringLiteral("GER"));
+    EXPECT_EQ(enviados[0].Nome, QStringLiteral("DALK20240105103000.GRF"));
+    const QString copia = caixa->PastaEnviado(envio.Protocolo);
+    EXPECT_EQ(Ler(copia + QStringLiteral("DALK20240105103000.GRF")), conteudo);
+    EXPECT_EQ(Ler(copia + QStringLiteral("DALK20240105103000.GR1")), QByteArray("0000139979\r\n"));
+
+    // The caller deletes its files after the call; a second send of the same
+    // name is a new protocol and does not overwrite the first copy.
+    QFile::remove(grf);
+    const QString outro = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), "outro");
+    const TRetEnvio segundo = EnviarArquivoBanco(outro, QStringLiteral("GES"));
+    ASSERT_EQ(segundo.Resultado, 0);
+    EXPECT_NE(segundo.Protocolo, envio.Protocolo);
+    ASSERT_EQ(caixa->Enviados().size(), 2);
+    EXPECT_EQ(caixa->Enviados()[1].Tipo, QStringLiteral("GES"));
+    EXPECT_EQ(Ler(copia + QStringLiteral("DALK20240105103000.GRF")), conteudo);
+}
+
+TEST(ComponenteLocal, EnviarRecusaSemTocarNaSaida)
+{
+    CaixaTeste caixa;
+    const QString existente = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
+    const QString vazio = caixa.CriarEnvio(QStringLiteral("VAZIO.GRF"), "");
+    const QString semControle = caixa.CriarArquivo(QStringLiteral("SEMCONTROLE.GRF"), "linha\r\n");
+    const QString controleRuim = caixa.CriarArquivo(QStringLiteral("CONTROLERUIM.GRF"), "linha\r\n");
+    caixa.CriarArquivo(QStringLiteral("CONTROLERUIM.GR1"), "12345\r\n");
+    const QString controleVazio = caixa.CriarArquivo(QStringLiteral("CONTROLEVAZIO.GRF"), "linha\r\n");
+    caixa.CriarArquivo(QStringLiteral("CONTROLEVAZIO.GR1"), "");
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        QString tipo;
+        QString sistema;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"arquivo inexistente", caixa.Raiz() + QStringLiteral("NAOEXISTE.GRF"), QStringLiteral("GER"), QStringLiteral("DALK"), TComponenteLocal::ArquivoInexistente},
+        {"caminho vazio", QString(), QStringLiteral("GER"), QStringLiteral("DALK"), TComponenteLocal::ArquivoInexistente},
+        {"uma pasta", caixa.Raiz(), QStringLiteral("GER"), QStringLiteral("DALK"), TComponenteLocal::ArquivoInexistente},
+        {"tipo de retorno", existente, QStringLiteral("GRS"), QStringLiteral("DALK"), TComponenteLocal::TipoInvalido},
+        {"tipo em minusculas", existente, QStringLiteral("ger"), QStringLiteral("DALK"), TComponenteLocal::TipoInvalido},
+        {"outro sistema", existente, QStringLiteral("GER"), QStringLiteral("RUVO"), TComponenteLocal::ErroNaoIdentificado},
+        {"arquivo vazio", vazio, QStringLiteral("GER"), QStringLiteral("DALK"), TComponenteLocal::ArquivoVazio},
+        {"sem .GR1", semControle, QStringLiteral("GES"), QStringLiteral("DALK"), TComponenteLocal::ControleInvalido},
+        {".GR1 sem codigo de 10 digitos", controleRuim, QStringLiteral("GES"), QStringLiteral("DALK"), TComponenteLocal::ControleInvalido},
+        {".GR1 vazio", controleVazio, QStringLiteral("GEP"), QStringLiteral("DALK"), TComponenteLocal::ControleInvalido},
+    };
+    for (const Caso& caso : casos) {
+        QString data = QStringLiteral("antes");
+        QString protocolo = QStringLiteral("antes");
+        EXPECT_EQ(caixa->EnviarDALK(caso.arquivo, data, protocolo, caso.tipo, caso.sistema), caso.esperado) << caso.nome;
+        EXPECT_TRUE(data.isEmpty() && protocolo.isEmpty()) << caso.nome;
+    }
+    EXPECT_TRUE(caixa->Enviados().isEmpty());
+}
+
+TEST(ComponenteLocal, CaixaDeEntradaListaBuscaEExclui)
+{
+    CaixaTeste caixa;
+    const QByteArray conteudo = ConteudoWindows1252();
+    const int guias = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("DALK20040604100403.grf"), conteudo, QDate(2004, 2, 2));
+    const int saldo = caixa->Entregar(QStringLiteral("grs"), QStringLiteral("/algum/lugar/SALDO.txt"), "saldo", QDate(2004, 3, 1));
+    const int outra = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("com;separador.grf"), "", QDate(2024, 12, 31));
+    EXPECT_LT(guias, saldo);
+    EXPECT_LT(saldo, outra);
+
+    QStringList lista{QStringLiteral("resto de antes")};
+    ASSERT_EQ(caixa->ConsultarDALK(lista, "GRP", 2, Inbox), 0);
+    EXPECT_EQ(lista, (QStringList{QString::number(guias), QStringLiteral("DALK20040604100403.grf"), QStringLiteral("02/02/2004"),
+                                  QString::number(outra), QStringLiteral("com;separador.grf"), QStringLiteral("31/12/2024")}));
+    ASSERT_EQ(caixa->ConsultarDALK(lista, "GRS", 2, Inbox), 0);
+    EXPECT_EQ(lista, (QStringList{QString::number(saldo), QStringLiteral("SALDO.txt"), QStringLiteral("01/03/2004")}));
+    EXPECT_EQ(caixa->ConsultarDALK(lista, "GRR", 2, Inbox), TComponenteLocal::NenhumArquivo);
+    EXPECT_TRUE(lista.isEmpty());
+    EXPECT_EQ(caixa->ConsultarDALK(lista, "GRP", 2, QStringLiteral("OUTBOX")), TComponenteLocal::Falha);
+
+    QByteArray lido;
+    ASSERT_EQ(caixa->ObterArqMsgDALK(guias, lido, Inbox), 0);
+    EXPECT_EQ(lido, conteudo);
+    ASSERT_EQ(caixa->ObterArqMsgDALK(outra, lido, Inbox), 0);
+    EXPECT_TRUE(lido.isEmpty());
+    lido = "resto";
+    EXPECT_EQ(caixa->ObterArqMsgDALK(outra + 100, lido, Inbox), TComponenteLocal::NenhumArquivo);
+    EXPECT_TRUE(lido.isEmpty());
+    EXPECT_EQ(caixa->ObterArqMsgDALK(guias, lido, QStringLiteral("OUTBOX")), TComponenteLocal::Falha);
+
+    EXPECT_EQ(caixa->ExcluirDALK(guias, Inbox), 0);
+    EXPECT_EQ(caixa->ExcluirDALK(guias, Inbox), TComponenteLocal::NenhumArquivo);
+    EXPECT_EQ(caixa->ObterArqMsgDALK(guias, lido, Inbox), TComponenteLocal::NenhumArquivo);
+    ASSERT_EQ(caixa->ConsultarDALK(lista, "GRP", 2, Inbox), 0);
+    EXPECT_EQ(lista.size(), 3);
+    EXPECT_EQ(lista.value(0), QString::number(outra));
+    EXPECT_FALSE(QFile::exists(caixa.Pasta() + QStringLiteral("entrada/%1.arq").arg(guias)));
+
+    // Identifiers are never reused, even after the highest one left.
+    EXPECT_EQ(caixa->ExcluirDALK(outra, Inbox), 0);
+    EXPECT_GT(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("nova.grf"), "x"), outra);
+}
+
+TEST(ComponenteLocal, ReceberDizSeHaArquivosNaCaixa)
+{
+    CaixaTeste caixa;
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), TComponenteLocal::SemArquivosParaReceber);
+    const int id = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("G.grf"), "x");
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), 0);
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("RUVO")), TComponenteLocal::RecebimentoNaoIdentificado);
+    caixa->ExcluirDALK(id, Inbox);
+    EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), TComponenteLocal::SemArquivosParaReceber);
+}
+
+TEST(ComponenteLocal, EntregarRecusaTipoNomeOuDataInvalidos)
+{
+    CaixaTeste caixa;
+    struct Caso {
+        const char* nome;
+        QString tipo;
+        QString arquivo;
+        QDate data;
+    };
+    const Caso casos[] = {
+        {"tipo de envio", QStringLiteral("GER"), QStringLiteral("a.txt"), QDate(2004, 1, 1)},
+        {"tipo vazio", QString(), QStringLiteral("a.txt"), QDate(2004, 1, 1)},
+        {"nome vazio", QStringLiteral("GRS"), QString(), QDate(2004, 1, 1)},
+        {"nome so pasta", QStringLiteral("GRS"), QStringLiteral("/tmp/"), QDate(2004, 1, 1)},
+        {"nome com quebra de linha", QStringLiteral("GRS"), QStringLiteral("a\nb.txt"), QDate(2004, 1, 1)},
+        {"data invalida", QStringLiteral("GRS"), QStringLiteral("a.txt"), QDate()},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_THROW(caixa->Entregar(caso.tipo, caso.arquivo, "x", caso.data), EErro) << caso.nome;
+    EXPECT_TRUE(caixa->Caixa().isEmpty());
+}
+
+TEST(ComponenteLocal, ResultadoForcadoRespondeSemFazerNada)
+{
+    CaixaTeste caixa;
+    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
+    const int id = caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("SALDO.txt"), "conteudo");
+    caixa->DefinirCertificado(QStringLiteral("0112345678000195"));
+
+    QString data, protocolo, certificado;
+    QStringList lista;
+    QByteArray conteudo;
+    struct Caso {
+        QString funcao;
+        std::function<int()> chamar;
+        std::function<bool()> nadaMudou;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("EnviarDALK"),
+         [&] { return caixa->EnviarDALK(grf, data, protocolo, QStringLiteral("GER"), QStringLiteral("DALK")); },
+         [&] { return caixa->Enviados().isEmpty() && protocolo.isEmpty() && data.isEmpty(); }},
+        {QStringLiteral("ReceberDALK"), [&] { return caixa->ReceberDALK(QStringLiteral("DALK")); }, [] { return true; }},
+        {QStringLiteral("ConsultarDALK"), [&] { return caixa->ConsultarDALK(lista, "GRS", 2, Inbox); },
+         [&] { return lista.isEmpty(); }},
+        {QStringLiteral("ObterArqMsgDALK"), [&] { return caixa->ObterArqMsgDALK(id, conteudo, Inbox); },
+         [&] { return conteudo.isEmpty(); }},
+        {QStringLiteral("ExcluirDALK"), [&] { return caixa->ExcluirDALK(id, Inbox); },
+         [&] { return caixa->Caixa().size() == 1; }},
+        {QStringLiteral("ObterInfoCertDALK"), [&] { return caixa->ObterInfoCertDALK(certificado); },
+         [&] { return certificado.isEmpty(); }},
+    };
+
+    // Forcing one function leaves the others working.
+    caixa->ForcarResultado(QStringLiteral("ExcluirDALK"), 5);
+    EXPECT_EQ(caixa->ConsultarDALK(lista, "GRS", 2, Inbox), 0);
+    EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), 0);
+
+    // A forced 0 also does nothing: a success with empty outs.
+    for (const Caso& caso : casos) {
+        for (const int codigo : {0, 1, 17, 18, 999}) {
+            caixa->ForcarResultado(caso.funcao, codigo);  // replaces the code forced before
+            EXPECT_EQ(caso.chamar(), codigo) << caso.funcao.toStdString() << " " << codigo;
+            EXPECT_TRUE(caso.nadaMudou()) << caso.funcao.toStdString() << " " << codigo;
+        }
+    }
+    EXPECT_THROW(caixa->ForcarResultado(QStringLiteral("Enviar"), 1), EErro);
+
+    caixa->LimparResultados();
+    for (const Caso& caso : casos)
+        EXPECT_EQ(caso.chamar(), 0) << caso.funcao.toStdString();
+    EXPECT_EQ(caixa->Enviados().size(), 1);
+    EXPECT_EQ(certificado, QStringLiteral("0112345678000195"));
+    EXPECT_TRUE(caixa->Caixa().isEmpty());
+}
+
+TEST(ComponenteLocal, CertificadoAusenteEhFalha)
+{
+    CaixaTeste caixa;
+    QString certificado = QStringLiteral("resto");
+    EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), TComponenteLocal::Falha);
+    EXPECT_TRUE(certificado.isEmpty());
+    caixa->DefinirCertificado(QString());
+    EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), TComponenteLocal::Falha);
+    caixa->DefinirCertificado(QStringLiteral("02001234567890123 EMPRESA"));
+    EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), 0);
+    EXPECT_EQ(certificado, QStringLiteral("02001234567890123 EMPRESA"));
+    EXPECT_THROW(caixa->DefinirCertificado(QStringLiteral("01\n2")), EErro);
+}
+
+TEST(ComponenteLocal, RegistraCadaChamadaComArgumentosEResultado)
+{
+    CaixaTeste caixa;
+    QString texto, data, protocolo;
+    QStringList lista;
+    caixa->ObterInfoCertDALK(texto);
+    caixa->ConsultarDALK(lista, "GRP", 2, Inbox);
+    caixa->EnviarDALK(caixa.Raiz() + QStringLiteral("FALTA.GRF"), data, protocolo, QStringLiteral("GER"), QStringLiteral("DALK"));
+    caixa->ExcluirDALK(42, Inbox);
+
+    EXPECT_EQ(caixa->FuncoesChamadas(), (QStringList{QStringLiteral("ObterInfoCertDALK"), QStringLiteral("ConsultarDALK"),
+                                                    QStringLiteral("EnviarDALK"), QStringLiteral("ExcluirDALK")}));
+    const QStringList linhas = caixa->Chamadas();
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_TRUE(linhas[1].endsWith(QStringLiteral("ConsultarDALK(\"GRP\", 2, \"INBOX\") = 999"))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[2].contains(QStringLiteral("FALTA.GRF"))) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral(" = 5"))) << linhas[2].toStdString();
+}
+
+TEST(ComponenteLocal, PastaPadraoSegueOAmbienteOuAPastaDoHost)
+{
+    CaixaTeste caixa;  // only for a temporary folder
+    const QString hostAnterior = Sistema::PastaHost;
+    const QByteArray ambienteAnterior = qgetenv("RUVO_NUX");
+    const bool tinhaAmbiente = qEnvironmentVariableIsSet("RUVO_NUX");
+
+    qunsetenv("RUVO_NUX");
+    Sistema::PastaHost = caixa.Raiz() + QStringLiteral("host/");
+    TComponenteLocal padrao;
+    EXPECT_EQ(padrao.Pasta(), caixa.Raiz() + QStringLiteral("host/DALK/NUX/"));
+    EXPECT_EQ(padrao.Caminho(), caixa.Raiz() + QStringLiteral("host/"));
+    // The default follows the host folder as it changes.
+    Sistema::PastaHost = caixa.Raiz() + QStringLiteral("outro/");
+    EXPECT_EQ(padrao.Pasta(), caixa.Raiz() + QStringLiteral("outro/DALK/NUX/"));
+
+    qputenv("RUVO_NUX", (caixa.Raiz() + QStringLiteral("ambiente")).toLocal8Bit());
+    EXPECT_EQ(padrao.Pasta(), caixa.Raiz() + QStringLiteral("ambiente/"));
+    padrao.Entregar(QStringLiteral("GRR"), QStringLiteral("x.txt"), "x");
+    EXPECT_TRUE(QFile::exists(caixa.Raiz() + QStringLiteral("ambiente/entrada/indice.txt")));
+    // An explicit folder wins over both.
+    EXPECT_EQ(TComponenteLocal(caixa.Raiz() + QStringLiteral("explicita")).Pasta(), caixa.Raiz() + QStringLiteral("explicita/"));
+
+    padrao.DefinirCaminho(QString());
+    EXPECT_TRUE(padrao.Caminho().isEmpty());
+
+    // With nothing installed, the component in use is a stand-in on the default folder.
+    auto instalado = InstalarNuxDALK(nullptr);
+    auto* local = dynamic_cast<TComponenteLocal*>(&NuxDALK());
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->Pasta(), caixa.Raiz() + QStringLiteral("ambiente/"));
+    InstalarNuxDALK(std::move(instalado));
+
+    if (tinhaAmbiente)
+        qputenv("RUVO_NUX", ambienteAnterior);
+    else
+        qunsetenv("RUVO_NUX");
+    Sistema::PastaHost = hostAnterior;
+}

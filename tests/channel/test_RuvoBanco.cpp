@@ -1,0 +1,146 @@
+// The command-line tool that plays the bank: what it puts in the inbox is what
+// the component lists and fetches, what the component sent is what it lists,
+// and every misuse ends with exit code 2 and a message.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "CaixaTeste.h"
+#include "unCanal.h"
+
+namespace {
+
+const QString Inbox = QStringLiteral("INBOX");
+
+struct Saida {
+    int Codigo = -1;
+    QString Padrao;
+    QString Erro;
+};
+
+Saida RuvoBanco(const QStringList& argumentos, const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment())
+{
+    const QString programa = QStringLiteral(RUVO_TOOLS_DIR "/ruvo-banco");
+    if (!QFile::exists(programa))
+        ADD_FAILURE() << "build the ruvo-banco tool first: " << programa.toStdString();
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programa, argumentos);
+    Saida saida;
+    if (!processo.waitForFinished(30000) || processo.exitStatus() != QProcess::NormalExit)
+        return saida;
+    saida.Codigo = processo.exitCode();
+    saida.Padrao = QString::fromUtf8(processo.readAllStandardOutput());
+    saida.Erro = QString::fromUtf8(processo.readAllStandardError());
+    return saida;
+}
+
+QStringList ComPasta(const CaixaTeste& caixa, const QStringList& argumentos)
+{
+    return QStringList{QStringLiteral("--pasta"), caixa.Pasta()} + argumentos;
+}
+
+}  // namespace
+
+TEST(RuvoBanco, EntregaNaCaixaOQueOComponenteListaBuscaEExclui)
+{
+    CaixaTeste caixa;
+    const QByteArray conteudo = ConteudoWindows1252();
+    const QString arquivo = caixa.CriarArquivo(QStringLiteral("banco/DALK20040604100403.grf"), conteudo);
+
+    const Saida entrega = RuvoBanco(ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivo, QStringLiteral("02/02/2004")}));
+    ASSERT_EQ(entrega.Codigo, 0) << entrega.Erro.toStdString();
+    const QString id = entrega.Padrao.trimmed();
+    const Saida hoje = RuvoBanco(ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("grs"), arquivo}));
+    ASSERT_EQ(hoje.Codigo, 0) << hoje.Erro.toStdString();
+
+    const Saida lista = RuvoBanco(ComPasta(caixa, {QStringLiteral("caixa")}));
+    ASSERT_EQ(lista.Codigo, 0);
+    EXPECT_EQ(lista.Padrao, id + QStringLiteral(";GRP;DALK20040604100403.grf;02/02/2004\n") + hoje.Padrao.trimmed()
+                                + QStringLiteral(";GRS;DALK20040604100403.grf;")
+                                + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\n'));
+
+    // The component in use sees it, byte for byte.
+    QStringList triplas;
+    ASSERT_EQ(NuxDALK().ConsultarDALK(triplas, "GRP", 2, Inbox), 0);
+    EXPECT_EQ(triplas, (QStringList{id, QStringLiteral("DALK20040604100403.grf"), QStringLiteral("02/02/2004")}));
+    QByteArray lido;
+    ASSERT_EQ(NuxDALK().ObterArqMsgDALK(triplas[0].toInt(), lido, Inbox), 0);
+    EXPECT_EQ(lido, conteudo);
+
+    NuxDALK().ExcluirDALK(triplas[0].toInt(), Inbox);
+    EXPECT_EQ(NuxDALK().ConsultarDALK(triplas, "GRP", 2, Inbox), 999);
+    const Saida depois = RuvoBanco(ComPasta(caixa, {QStringLiteral("caixa")}));
+    EXPECT_EQ(depois.Padrao.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(depois.Padrao.contains(QStringLiteral(";GRS;"))) << depois.Padrao.toStdString();
+}
+
+TEST(RuvoBanco, ListaOsEnviadosCertificadoEResultadosForcados)
+{
+    CaixaTeste caixa;
+    EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")})).Padrao, QString());
+
+    const QString grf = caixa.CriarEnvio(QStringLiteral("SolicitacaoIS.GRF"), "00\r\n");
+    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GES"));
+    ASSERT_EQ(envio.Resultado, 0);
+    const Saida enviados = RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")}));
+    ASSERT_EQ(enviados.Codigo, 0);
+    EXPECT_EQ(enviados.Padrao, envio.Protocolo + QLatin1Char(';') + envio.DataEnvio + QStringLiteral(";GES;SolicitacaoIS.GRF\n"));
+
+    ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("certificado"), QStringLiteral("0112345678000195")})).Codigo, 0);
+    const TRetInfoCert info = ObterInfoCert();
+    EXPECT_EQ(info.Resultado, 0);
+    EXPECT_EQ(info.Tipo, 1);
+    EXPECT_EQ(info.Numero, 12345678000195LL);
+
+    ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("forcar"), QStringLiteral("EnviarDALK"), QStringLiteral("12")})).Codigo, 0);
+    EXPECT_EQ(EnviarArquivoBanco(grf, QStringLiteral("GES")).Resultado, 12);
+    ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("limpar-resultados")})).Codigo, 0);
+    EXPECT_EQ(EnviarArquivoBanco(grf, QStringLiteral("GES")).Resultado, 0);
+}
+
+TEST(RuvoBanco, SemPastaUsaRUVO_NUX)
+{
+    CaixaTeste caixa;
+    const QString arquivo = caixa.CriarArquivo(QStringLiteral("x.txt"), "x");
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("RUVO_NUX"), caixa.Pasta());
+    const Saida entrega = RuvoBanco({QStringLiteral("entregar"), QStringLiteral("GRR"), arquivo}, ambiente);
+    ASSERT_EQ(entrega.Codigo, 0) << entrega.Erro.toStdString();
+    ASSERT_EQ(caixa->Caixa().size(), 1);
+    EXPECT_EQ(caixa->Caixa()[0].Tipo, QStringLiteral("GRR"));
+}
+
+TEST(RuvoBanco, UsoInvalidoSaiComDoisEMensagem)
+{
+    CaixaTeste caixa;
+    const QString arquivo = caixa.CriarArquivo(QStringLiteral("x.txt"), "x");
+    // Each case after the mailbox option; the first two stand alone.
+    const QStringList casos[] = {
+        {},
+        {QStringLiteral("--pasta")},
+        {},
+        {QStringLiteral("receber")},
+        {QStringLiteral("entregar"), QStringLiteral("GRS")},
+        {QStringLiteral("entregar"), QStringLiteral("GER"), arquivo},
+        {QStringLiteral("entregar"), QStringLiteral("GRS"), caixa.Raiz() + QStringLiteral("falta.txt")},
+        {QStringLiteral("entregar"), QStringLiteral("GRS"), arquivo, QStringLiteral("31/02/2004")},
+        {QStringLiteral("entregar"), QStringLiteral("GRS"), arquivo, QStringLiteral("01/02/2004"), QStringLiteral("mais")},
+        {QStringLiteral("caixa"), QStringLiteral("mais")},
+        {QStringLiteral("certificado")},
+        {QStringLiteral("forcar"), QStringLiteral("Enviar"), QStringLiteral("1")},
+        {QStringLiteral("forcar"), QStringLiteral("EnviarDALK"), QStringLiteral("um")},
+    };
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const QStringList completos = i < 2 ? casos[i] : ComPasta(caixa, casos[i]);
+        const Saida saida = RuvoBanco(completos);
+        const std::string nome = completos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(saida.Codigo, 2) << nome;
+        EXPECT_FALSE(saida.Erro.trimmed().isEmpty()) << nome;
+        EXPECT_TRUE(saida.Padrao.isEmpty()) << nome;
+    }
+    EXPECT_TRUE(caixa->Caixa().isEmpty());
+}

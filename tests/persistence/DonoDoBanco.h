@@ -1,0 +1,36 @@
+#pragma once
+// The database owner's connection: the system's own account may not create or
+// alter tables, so tests that need scratch tables or an older schema use this
+// one, and grant the system's account what it needs.
+
+#include <QStringList>
+
+#include "BancoTeste.h"
+#include "unSistema.h"
+
+inline std::unique_ptr<TIbxUtils> ConexaoDono(const BancoTeste& banco)
+{
+    auto dono = std::make_unique<TIbxUtils>();
+    dono->DatabasePath = banco.CaminhoBanco();
+    dono->Account = QStringLiteral("SYSDBA");
+    dono->PastaLog = banco.PastaHost();
+    dono->Connect();
+    return dono;
+}
+
+// Runs each statement as the owner, then closes that connection so that no
+// metadata stays in use.
+inline void ExecutarComoDono(const BancoTeste& banco, const QStringList& comandos)
+{
+    auto dono = ConexaoDono(banco);
+    for (const QString& comando : comandos)
+        dono->ExecSQL(comando);
+    dono->Disconnect();
+}
+
+// A scratch table the system's account may use.
+inline void CriarTabela(const BancoTeste& banco, const QString& nome, const QString& colunas)
+{
+    ExecutarComoDono(banco, {QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, colunas),
+                             QStringLiteral("GRANT ALL ON %1 TO DALK_USER2004").arg(nome)});
+}

@@ -1,0 +1,133 @@
+// ruvo-banco: plays the bank's side of the local transfer component by hand.
+//
+//   ruvo-banco [--pasta DIR] entregar TIPO ARQUIVO [dd/mm/aaaa]
+//       puts ARQUIVO in the inbox as a file of TIPO (GRS, GRR or GRP), dated
+//       today or the given date; prints the identifier it got
+//   ruvo-banco [--pasta DIR] caixa          lists the inbox: id;tipo;nome;dd/mm/aaaa
+//   ruvo-banco [--pasta DIR] enviados       lists what was sent: protocolo;dd/mm/aaaa hh:nn:ss;tipo;nome
+//   ruvo-banco [--pasta DIR] certificado TEXTO   sets the certificate text
+//   ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO  makes a component function answer CODIGO
+//   ruvo-banco [--pasta DIR] limpar-resultados     the functions work normally again
+//
+// DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ beside this
+// program. Exit 0 on success, 2 with a message on standard error otherwise.
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "unComponenteLocal.h"
+#include "unErros.h"
+#include "unSistema.h"
+
+namespace {
+
+const char* const Uso =
+    "uso: ruvo-banco [--pasta DIR] entregar TIPO ARQUIVO [dd/mm/aaaa]\n"
+    "     ruvo-banco [--pasta DIR] caixa\n"
+    "     ruvo-banco [--pasta DIR] enviados\n"
+    "     ruvo-banco [--pasta DIR] certificado TEXTO\n"
+    "     ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO\n"
+    "     ruvo-banco [--pasta DIR] limpar-resultados\n";
+
+struct UsoInvalido {};
+
+void Escrever(const QString& linha)
+{
+    std::fputs((linha + QLatin1Char('\n')).toUtf8().constData(), stdout);
+}
+
+void Entregar(TComponenteLocal& componente, const QStringList& argumentos)
+{
+    if (argumentos.size() < 2 || argumentos.size() > 3)
+        throw UsoInvalido{};
+    QDate data = QDate::currentDate();
+    if (argumentos.size() == 3) {
+        data = QDate::fromString(argumentos[2], QStringLiteral("dd/MM/yyyy"));
+        if (!data.isValid())
+            throw EErro(QStringLiteral("Data inválida: ") + argumentos[2]);
+    }
+    QFile arquivo(argumentos[1]);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EErro(QStringLiteral("Não foi possível ler ") + argumentos[1]);
+    const QByteArray conteudo = arquivo.readAll();
+    Escrever(QString::number(componente.Entregar(argumentos[0], argumentos[1], conteudo, data)));
+}
+
+void ListarCaixa(const TComponenteLocal& componente)
+{
+    for (const TArquivoCaixa& e : componente.Caixa())
+        Escrever(QStringLiteral("%1;%2;%3;%4")
+                     .arg(e.Identificador)
+                     .arg(e.Tipo, e.Nome, e.DataGeracao.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+void ListarEnviados(const TComponenteLocal& componente)
+{
+    for (const TArquivoEnviado& e : componente.Enviados())
+        Escrever(e.Protocolo + QLatin1Char(';') + e.DataEnvio + QLatin1Char(';') + e.Tipo + QLatin1Char(';') + e.Nome);
+}
+
+void Forcar(TComponenteLocal& componente, const QStringList& argumentos)
+{
+    if (argumentos.size() != 2)
+        throw UsoInvalido{};
+    bool ok = false;
+    const int codigo = argumentos[1].toInt(&ok);
+    if (!ok)
+        throw EErro(QStringLiteral("Código inválido: ") + argumentos[1]);
+    componente.ForcarResultado(argumentos[0], codigo);
+}
+
+void Executar(QStringList argumentos)
+{
+    QString pasta;
+    if (!argumentos.isEmpty() && argumentos.first() == QLatin1String("--pasta")) {
+        if (argumentos.size() < 2)
+            throw UsoInvalido{};
+        pasta = argumentos[1];
+        argumentos.remove(0, 2);
+    }
+    if (argumentos.isEmpty())
+        throw UsoInvalido{};
+    TComponenteLocal componente(pasta);
+    const QString comando = argumentos.takeFirst();
+    if (comando == QLatin1String("entregar")) {
+        Entregar(componente, argumentos);
+    } else if (comando == QLatin1String("caixa") && argumentos.isEmpty()) {
+        ListarCaixa(componente);
+    } else if (comando == QLatin1String("enviados") && argumentos.isEmpty()) {
+        ListarEnviados(componente);
+    } else if (comando == QLatin1String("certificado") && argumentos.size() == 1) {
+        componente.DefinirCertificado(argumentos[0]);
+    } else if (comando == QLatin1String("forcar")) {
+        Forcar(componente, argumentos);
+    } else if (comando == QLatin1String("limpar-resultados") && argumentos.isEmpty()) {
+        componente.LimparResultados();
+    } else {
+        throw UsoInvalido{};
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Like the application, the default mailbox lies beside the program.
+    Sistema::PastaHost = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    try {
+        Executar(app.arguments().mid(1));
+    } catch (const UsoInvalido&) {
+        std::fputs(Uso, stderr);
+        return 2;
+    } catch (const EErro& erro) {
+        std::fputs(("ruvo-banco: " + erro.Mensagem() + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return 2;
+    }
+    std::fflush(stdout);
+    return 0;
+}
