@@ -6,7 +6,7 @@
 #include "uFrameEstabelecimento.h"
 
 class QPushButton;
-class TEmpresa;
+#include "unEmpresa.h"
 
 class TfrmEmpresas : public TFrameEstabelecimento {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "uFrameEstabelecimento.h"
 
 class QPushButton;
-class TResponsavel;
+#include "unTResponsavel.h"
 
 class TfrmResponsavel : public TFrameEstabelecimento {
     Q_OBJECT
