@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "UnArvore.h"
@@ -233,6 +234,8 @@ bool TfrmEmpresas::VerificarInscricao(bool preencher)
         MostrarErro(QStringLiteral("0207"));
         edNumero->clear();
         FocarCampo(edNumero);
+        // Leaving the field goes on after this check: take the focus back then.
+        QTimer::singleShot(0, edNumero, [this] { FocarCampo(edNumero); });
         return false;
     }
     return true;

@@ -1,7 +1,14 @@
 #include "TelasTeste.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
 #include "UnArvore.h"
+#include "uControlesEdicao.h"
+#include "uEmpresas.h"
 #include "uFramePadrao.h"
+#include "uResponsavel.h"
 #include "unErros.h"
 #include "unSistema.h"
 
@@ -185,4 +192,54 @@ int TelaTeste::NoEmpresa(qint64 numero) const
             return entrada->No;
     }
     return 0;
+}
+
+// ---- Typing -------------------------------------------------------------------------
+
+bool Ativar(QWidget& janela)
+{
+    janela.show();
+    janela.activateWindow();
+    return QTest::qWaitForWindowActive(&janela);
+}
+
+void Digitar(QLineEdit* campo, const QString& texto)
+{
+    campo->setFocus(Qt::MouseFocusReason);
+    campo->clear();
+    campo->setCursorPosition(0);
+    QTest::keyClicks(campo, texto);
+}
+
+namespace {
+
+void DigitarEstabelecimento(TFrameEstabelecimento& frame, int tipo, qint64 numero, const QString& nome)
+{
+    frame.cbTipo->setCurrentIndex(tipo - 1);
+    Digitar(frame.edNumero, QString::number(numero));
+    Digitar(frame.edRazaoSocial, nome);
+    Digitar(frame.edLogradouro, "RUA DAS FLORES 10");
+    Digitar(frame.edBairro, "CENTRO");
+    Digitar(frame.edCidade, "BRASILIA");
+    Digitar(frame.cbUF->lineEdit(), "DF");
+    Digitar(frame.edCEP, "70040010");
+    Digitar(frame.edDDD, "0061");
+    Digitar(frame.edTelefone, "32255000");
+}
+
+}  // namespace
+
+void DigitarResponsavel(TfrmResponsavel& frame, qint64 numero, const QString& nome)
+{
+    DigitarEstabelecimento(frame, 1, numero, nome);
+    Digitar(frame.edContato, "MARIA SOUZA");
+    Digitar(frame.edEmail, "maria@escritorio.com.br");
+}
+
+void DigitarEmpresa(TfrmEmpresas& frame, int tipo, qint64 numero, const QString& nome)
+{
+    DigitarEstabelecimento(frame, tipo, numero, nome);
+    Digitar(frame.cbCNAE->lineEdit(), "4711302");
+    Digitar(frame.cbFPAS->lineEdit(), "507");
+    frame.cbSimples->setCurrentIndex(0);  // "1 - Não Optante"
 }

@@ -79,6 +79,20 @@ private:
     TDBUtils* m_anterior;
 };
 
+class QLineEdit;
+class QWidget;
+class TfrmEmpresas;
+class TfrmResponsavel;
+
+// Shows the window and waits until it is the active one (focus changes need it).
+bool Ativar(QWidget& janela);
+// Puts the focus in the field (leaving the previous one), empties it and
+// types the text, key by key.
+void Digitar(QLineEdit* campo, const QString& texto);
+// A complete, valid responsible party / employer typed into the frame's fields.
+void DigitarResponsavel(TfrmResponsavel& frame, qint64 numero, const QString& nome);
+void DigitarEmpresa(TfrmEmpresas& frame, int tipo, qint64 numero, const QString& nome);
+
 class TelaTeste : public ::testing::Test {
 protected:
     TelaTeste();

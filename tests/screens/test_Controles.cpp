@@ -28,13 +28,6 @@ void SairDoCampo(QWidget& campo)
     QApplication::sendEvent(&campo, &saida);
 }
 
-bool Ativar(QWidget& janela)
-{
-    janela.show();
-    janela.activateWindow();
-    return QTest::qWaitForWindowActive(&janela);
-}
-
 }  // namespace
 
 // ---- Key filters -------------------------------------------------------------------
