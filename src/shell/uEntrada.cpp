@@ -110,7 +110,7 @@ void TfrmEntrada::Avancar()
 {
     if (!rbCadastrarResponsavel->isChecked())
         return;
-    if (m_frame && m_frame->isVisible())
+    if (m_frame && !m_frame->isHidden())
         SalvarResponsavel();
     else
         MostrarFrame();
