@@ -53,6 +53,9 @@ TfrmEmpresas::TfrmEmpresas(std::unique_ptr<TEmpresa> empresa, QWidget* pai)
     cbSimples->setObjectName(QStringLiteral("cbSimples"));
     cbSimples->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbSimples->setMinimumContentsLength(30);
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    cbCNAE->setMaximumWidth(digito * 9 + 40);
+    cbFPAS->setMaximumWidth(digito * 5 + 40);
     LigarProximoCampoCombo(cbCNAE);
     LigarProximoCampoCombo(cbFPAS);
 

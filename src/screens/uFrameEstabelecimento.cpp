@@ -51,6 +51,14 @@ TFrameEstabelecimento::TFrameEstabelecimento(const QString& tituloAba, const QSt
     edTelefone = NovoTexto(m_aba, QStringLiteral("edTelefone"), 8);
     SomenteNumeros(edDDD);
     SomenteNumeros(edTelefone);
+    // Short codes get short fields.
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    cbTipo->setMaximumWidth(digito * 12 + 40);
+    edNumero->setMaximumWidth(digito * 20 + 16);
+    cbUF->setMaximumWidth(digito * 4 + 40);
+    edCEP->setMaximumWidth(digito * 11 + 16);
+    edDDD->setMaximumWidth(digito * 6 + 16);
+    edTelefone->setMaximumWidth(digito * 10 + 16);
 
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] { AplicarMascaraTipo(); });
     for (QLineEdit* campo : std::initializer_list<QLineEdit*>{edNumero, edRazaoSocial, edLogradouro, edBairro,
