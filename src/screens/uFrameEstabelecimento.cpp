@@ -1,11 +1,13 @@
 #include "uFrameEstabelecimento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "uControlesEdicao.h"
 #include "unEstabelecimento.h"
@@ -129,8 +131,10 @@ bool TFrameEstabelecimento::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut) {
         // Leaving for another window (a message box) is not leaving the field.
+        // Nor is pressing "&Cancelar", which drops what was typed anyway.
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+        const bool cancelando = QApplication::focusWidget() == static_cast<QWidget*>(BotaoCancelar());
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !cancelando) {
             if (objeto == edNumero)
                 SairNumero();
             else if (objeto == edCEP)

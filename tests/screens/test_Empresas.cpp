@@ -348,6 +348,18 @@ TEST_F(EmpresasTeste, CancelarInclusaoNadaGrava)
         EXPECT_TRUE(m_hospede.Chamadas.contains(chamada)) << chamada;
 }
 
+TEST_F(EmpresasTeste, SairDoNumeroPeloCancelarNaoVerificaAInscricao)
+{
+    auto frame = FrameIncluindo();
+    ASSERT_TRUE(Ativar(*frame));
+    frame->cbTipo->setCurrentIndex(0);
+    frame->edNumero->setFocus();
+    frame->edNumero->DefinirTexto(QString::number(Inscricoes::Alfa));
+    QTest::mouseClick(frame->BotaoCancelar(), Qt::LeftButton);
+    EXPECT_TRUE(Codigos().isEmpty());
+    EXPECT_EQ(Sistema::ModoEdicao, 2);
+}
+
 TEST_F(EmpresasTeste, Exclusao)
 {
     struct Caso {
