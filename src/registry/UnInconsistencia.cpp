@@ -1,38 +1,53 @@
 #include "UnInconsistencia.h"
 
+#include <QRegularExpression>
+
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
 namespace {
 
 constexpr int TamanhoConteudo = 70;
+// Names longer than their columns are cut rather than losing the finding.
+constexpr int TamanhoNome = 70;
 
 TDBUtils* ConexaoPadrao()
 {
     return Sistema::ConexaoAuxiliar ? Sistema::ConexaoAuxiliar : Sistema::Conexao;
 }
 
-// A number held as text goes into SQL as its digits, or Null.
+// The registration numbers arrive as text, sometimes formatted ("11.222.333/0001-81"):
+// their digits go into SQL as a number; anything else is Null.
 QString SqlNumeroDeTexto(const QString& texto)
 {
-    TUtilitarios& u = Utilitarios();
-    const QString digitos = u.SomenteDigitos(texto);
-    if (digitos.isEmpty() || digitos != texto.trimmed())
+    QString digitos = texto.trimmed();
+    digitos.remove(QRegularExpression(QStringLiteral("[./ -]")));
+    if (digitos.isEmpty() || !Utilitarios().EhNumerico(digitos) || digitos.size() > 18)
         return QStringLiteral("Null");
-    return u.SqlInteiro64(u.StrParaInteiro64(digitos));
+    return QString::number(digitos.toLongLong());
 }
 
-// "ddmmyyyy" -> 'yyyy-mm-dd'; empty or impossible -> Null (the record is kept).
+// "ddmmyyyy" (or "dd/mm/yyyy") -> 'yyyy-mm-dd'. An empty or impossible date is
+// stored as Null: the finding itself must not be lost over its admission date.
 QString SqlAdmissao(const QString& texto)
 {
-    const QString digitos = Utilitarios().SomenteDigitos(texto);
-    if (digitos.size() != 8)
+    QString digitos = texto.trimmed();
+    digitos.remove(QLatin1Char('/'));
+    if (digitos.size() != 8 || !Utilitarios().EhNumerico(digitos))
         return QStringLiteral("Null");
     const TDateTime data = Datas::Codificar(digitos.mid(4, 4).toInt(), digitos.mid(2, 2).toInt(),
                                             digitos.left(2).toInt());
     if (data == DataInvalida)
         return QStringLiteral("Null");
     return Utilitarios().SqlData(data);
+}
+
+// Exactly 70 characters, cut before the quotes are doubled so a quote can
+// neither be split nor push the text past the column.
+QString SqlConteudo(const QString& conteudo)
+{
+    const QString ajustado = conteudo.left(TamanhoConteudo).leftJustified(TamanhoConteudo, QLatin1Char(' '));
+    return QLatin1Char('\'') + Utilitarios().EscaparAspas(ajustado) + QLatin1Char('\'');
 }
 
 }  // namespace
@@ -115,24 +130,23 @@ bool TInconsistencia::ExcluirTipo(int tipo)
 QString TInconsistencia::SqlInsercao() const
 {
     TUtilitarios& u = Utilitarios();
-    const QString conteudo = u.CompletarBrancos(Conteudo, TamanhoConteudo);
     const QStringList valores = {
         QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1)"),
         QString::number(Mensagem),
         QString::number(TipoArquivo),
         u.SqlTexto(Registro),
         QString::number(LinhaErro),
-        QLatin1Char('\'') + u.EscaparAspas(conteudo) + QLatin1Char('\''),
+        SqlConteudo(Conteudo),
         SqlNumeroDeTexto(TipoInscricaoResponsavel),
         SqlNumeroDeTexto(InscricaoResponsavel),
-        u.SqlTexto(NomeResponsavel),
+        u.SqlTexto(NomeResponsavel.trimmed().left(TamanhoNome)),
         SqlNumeroDeTexto(TipoInscricaoEmpresa),
         SqlNumeroDeTexto(InscricaoEmpresa),
-        u.SqlTexto(NomeEmpresa),
+        u.SqlTexto(NomeEmpresa.trimmed().left(TamanhoNome)),
         u.SqlTexto(PIS),
         SqlAdmissao(Admissao),
         u.SqlTexto(Categoria),
-        u.SqlTexto(NomeEmpregado),
+        u.SqlTexto(NomeEmpregado.trimmed().left(TamanhoNome)),
     };
     return QStringLiteral(
                "INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "

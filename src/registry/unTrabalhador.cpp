@@ -1,0 +1,438 @@
+#include "unTrabalhador.h"
+
+#include <QRegularExpression>
+
+#include "unApoioRegistro.h"
+#include "unErros.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
+
+using namespace Registro;
+
+namespace {
+
+const QString ErroBanco = QStringLiteral("0144");
+
+QString Sql(const char* texto) { return QString::fromLatin1(texto); }
+
+// A work-card number or series counts as given when it holds anything but zeros.
+bool Informado(const QString& texto)
+{
+    const QString limpo = texto.trimmed();
+    for (const QChar c : limpo) {
+        if (c != QLatin1Char('0'))
+            return true;
+    }
+    return false;
+}
+
+bool ContemDigito(const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            return true;
+    }
+    return false;
+}
+
+const QString OrdemNome = QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS");
+
+}  // namespace
+
+TTrabalhador::TTrabalhador() : TNegocio() { Inicializar(); }
+
+TTrabalhador::TTrabalhador(TDBUtils* conexao) : TNegocio(conexao) { Inicializar(); }
+
+TTrabalhador::~TTrabalhador() = default;
+
+void TTrabalhador::Inicializar()
+{
+    Limpar();
+    SqlSelect = Sql(
+        "SELECT EMPREGADO.NU_PIS, EMPREGADO.NU_GRAU_INSTRUCAO, EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_CTPS, "
+        "EMPREGADO.NU_SERIE_CTPS, EMPREGADO.IC_SEXO, EMPREGADO.DT_NASCIMENTO, EMPREGADO.NU_INSCRICAO_CPF, "
+        "EMPREGADO.NU_DDD_CELULAR, EMPREGADO.NU_TEL_CELULAR, VINCULO.NU_TIPO_INSO_EMPRA, VINCULO.NU_INSCRICAO, "
+        "VINCULO.NU_CATEGORIA, VINCULO.DT_ADMISSAO_VINCULO, CATEGORIA.IC_CTPS, REPOSICAO.IC_VAGA_PNE, "
+        "REPOSICAO.CO_CBO_REPOSICAO, REPOSICAO.IC_APP_EN_TIRVA, REPOSICAO.NU_DDD_TEL_RCTDOR, "
+        "REPOSICAO.NU_TEL_RCTDOR, REPOSICAO.END_EMAIL ");
+    SqlFrom = Sql(
+        "FROM SFGTBG03_EMPREGADO EMPREGADO "
+        "INNER JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS "
+        "LEFT JOIN SFGTBT04_CATEGORIA_EMPREGADO CATEGORIA ON CATEGORIA.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
+        "LEFT JOIN SFGTBG30_REPOSICAO_VAGA REPOSICAO ON REPOSICAO.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+        "AND REPOSICAO.NU_INSCRICAO = VINCULO.NU_INSCRICAO AND REPOSICAO.NU_PIS = VINCULO.NU_PIS "
+        "AND REPOSICAO.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
+        "AND REPOSICAO.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO ");
+}
+
+void TTrabalhador::Limpar()
+{
+    PIS.clear();
+    GrauInstrucao.clear();
+    Nome.clear();
+    CTPS.clear();
+    SerieCTPS.clear();
+    Sexo = 0;
+    DataNascimento = DataNula;
+    CPF.clear();
+    DDDCelular.clear();
+    TelCelular.clear();
+    m_vinculo.reset();
+}
+
+void TTrabalhador::CarregarAtual()
+{
+    TNegocio::CarregarAtual();
+    auto campo = [this](const char* nome) { return Campo(QString::fromLatin1(nome)); };
+    PIS = QString::number(campo("NU_PIS").AsInt64()).rightJustified(11, QLatin1Char('0'));
+    GrauInstrucao = TextoNumero(campo("NU_GRAU_INSTRUCAO"));
+    Nome = campo("NO_EMPREGADO").AsString().trimmed();
+    CTPS = TextoNumero(campo("NU_CTPS"));
+    SerieCTPS = TextoNumero(campo("NU_SERIE_CTPS"));
+    Sexo = campo("IC_SEXO").AsInteger();
+    DataNascimento = Data(campo("DT_NASCIMENTO"));
+    const qint64 cpf = campo("NU_INSCRICAO_CPF").AsInt64();
+    CPF = cpf == 0 ? QString() : QString::number(cpf).rightJustified(11, QLatin1Char('0'));
+    DDDCelular = TextoNumero(campo("NU_DDD_CELULAR"));
+    TelCelular = TextoNumero(campo("NU_TEL_CELULAR"));
+    // Categories without a work card never show one.
+    if (ExisteCampo(QStringLiteral("IC_CTPS")) && campo("IC_CTPS").AsString().trimmed() == QLatin1String("N")) {
+        CTPS.clear();
+        SerieCTPS.clear();
+    }
+}
+
+// ---- Loading ------------------------------------------------------------------------
+
+bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
+{
+    CodigoMensagem.clear();
+    try {
+        return Carregar(SqlSelect + SqlFrom
+                        + QStringLiteral("WHERE VINCULO.NU_INSCRICAO = %1 AND VINCULO.NU_TIPO_INSO_EMPRA = %2 "
+                                         "AND VINCULO.NU_CATEGORIA = %3 AND VINCULO.DT_ADMISSAO_VINCULO = ")
+                              .arg(chave.Inscricao)
+                              .arg(chave.TipoInscricao)
+                              .arg(chave.Categoria)
+                        + Utilitarios().SqlData(chave.Admissao)
+                        + QStringLiteral(" AND EMPREGADO.NU_PIS = %1").arg(chave.PIS) + OrdemNome);
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        return false;
+    }
+}
+
+bool TTrabalhador::CarregarPorPIS(qint64 pis)
+{
+    CodigoMensagem.clear();
+    try {
+        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NU_PIS = %1").arg(pis) + OrdemNome);
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        return false;
+    }
+}
+
+bool TTrabalhador::CarregarPorNome(const QString& inicio)
+{
+    CodigoMensagem.clear();
+    try {
+        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE '")
+                        + Utilitarios().EscaparAspas(inicio) + QStringLiteral("%'")
+                        + Sql(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+                              "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        return false;
+    }
+}
+
+bool TTrabalhador::CarregarPorEmpresa(int tipoInscricao, qint64 inscricao)
+{
+    CodigoMensagem.clear();
+    const QString colunas = Sql(
+        ", VINCULO.CO_MOVIMENTACAO, VINCULO.DT_MOVIMENTACAO_VINCULO, VINCULO.IC_ESTADO_MOVIMENTO, "
+        "RESCISAO.DT_DISSIDIO, RESCISAO.VR_DISSIDIO, RESCISAO.VR_REMUNERACAO_ANTERIOR_RSCSO, "
+        "RESCISAO.VR_REMUNERACAO_RESCISAO, RESCISAO.VR_AVISO_PREVIO, RESCISAO.VR_SALDO_RESCISORIO, "
+        "RESCISAO.IC_ORIGEM_SALDO_RESCISORIO, RESCISAO.IC_TIPO_PNSO_ALMNA, RESCISAO.VR_PENSAO_ALMNA, "
+        "EMPRESA.NO_RAZAO_SOCIAL ");
+    const QString juncoes = Sql(
+        "INNER JOIN SFGTBG06_INFORMACAO_RESCISAO RESCISAO ON RESCISAO.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+        "AND RESCISAO.NU_INSCRICAO = VINCULO.NU_INSCRICAO AND RESCISAO.NU_PIS = VINCULO.NU_PIS "
+        "AND RESCISAO.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
+        "AND RESCISAO.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO "
+        "LEFT JOIN SFGTBG02_EMPRESA EMPRESA ON EMPRESA.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+        "AND EMPRESA.NU_INSCRICAO = VINCULO.NU_INSCRICAO ");
+    try {
+        return Carregar(SqlSelect.trimmed() + colunas + SqlFrom + juncoes
+                        + QStringLiteral("WHERE VINCULO.NU_TIPO_INSO_EMPRA = %1 AND VINCULO.NU_INSCRICAO = %2")
+                              .arg(tipoInscricao)
+                              .arg(inscricao)
+                        + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"));
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        return false;
+    }
+}
+
+QString TTrabalhador::NomeTrabalhador(const QString& pis)
+{
+    QString digitos = pis.trimmed();
+    digitos.remove(QRegularExpression(QStringLiteral("[.-]")));
+    const qint64 procurado = Utilitarios().StrParaInteiro64(digitos);
+    TResultSet& dados = ObterDataSet();
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        if (dados.FieldByName(QStringLiteral("NU_PIS")).AsInt64() == procurado) {
+            CarregarAtual();
+            return Nome;
+        }
+    }
+    return QString();
+}
+
+TVinculo& TTrabalhador::Vinculo()
+{
+    if (!m_vinculo) {
+        m_vinculo = std::make_unique<TVinculo>(&Conexao());
+        m_vinculo->DefinirTrabalhador(this);
+        // The current row names a link: that is the one this worker is shown with.
+        bool temLinha = false;
+        try {
+            temLinha = !ObterDataSet().IsEmpty() && !ObterDataSet().Eof();
+        } catch (const ENegocio&) {
+            temLinha = false;
+        }
+        if (temLinha) {
+            TChaveVinculo chave;
+            chave.TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
+            chave.Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
+            chave.PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
+            chave.Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
+            chave.Admissao = Data(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
+            if (m_vinculo->CarregarPorChave(chave))
+                m_vinculo->CarregarConsignados();
+        }
+    }
+    return *m_vinculo;
+}
+
+// ---- Storage ------------------------------------------------------------------------
+
+QString TTrabalhador::SqlInsercao() const
+{
+    TUtilitarios& u = Utilitarios();
+    const QStringList valores = {
+        SqlNumeroDeTexto(PIS),
+        SqlNumeroDeTexto(GrauInstrucao),
+        u.SqlTexto(Nome.trimmed()),
+        SqlNumeroDeTexto(CTPS),
+        SqlNumeroDeTexto(SerieCTPS),
+        u.SqlInteiro(Sexo),
+        u.SqlData(DataNascimento),
+        SqlNumeroDeTexto(CPF),
+        SqlNumeroDeTexto(DDDCelular),
+        SqlNumeroDeTexto(TelCelular),
+    };
+    return Sql("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, "
+               "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (")
+        + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString TTrabalhador::SqlAlteracao(bool comCTPS) const
+{
+    TUtilitarios& u = Utilitarios();
+    QString sql = Sql("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ") + SqlNumeroDeTexto(GrauInstrucao)
+        + QStringLiteral(", NO_EMPREGADO = ") + u.SqlTexto(Nome.trimmed());
+    if (comCTPS) {
+        sql += QStringLiteral(", NU_CTPS = ") + SqlNumeroDeTexto(CTPS) + QStringLiteral(", NU_SERIE_CTPS = ")
+            + SqlNumeroDeTexto(SerieCTPS);
+    }
+    return sql + QStringLiteral(", IC_SEXO = ") + u.SqlInteiro(Sexo) + QStringLiteral(", DT_NASCIMENTO = ")
+        + u.SqlData(DataNascimento) + QStringLiteral(", NU_INSCRICAO_CPF = ") + SqlNumeroDeTexto(CPF)
+        + QStringLiteral(", NU_DDD_CELULAR = ") + SqlNumeroDeTexto(DDDCelular) + QStringLiteral(", NU_TEL_CELULAR = ")
+        + SqlNumeroDeTexto(TelCelular) + QStringLiteral(" WHERE NU_PIS = ") + SqlNumeroDeTexto(PIS);
+}
+
+void TTrabalhador::GravarTrabalhador(bool existe, bool comCTPS)
+{
+    Conexao().ExecSQL(existe ? SqlAlteracao(comCTPS) : SqlInsercao());
+}
+
+bool TTrabalhador::Incluir()
+{
+    CodigoMensagem.clear();
+    TVinculo& vinculo = Vinculo();
+    vinculo.PIS = Utilitarios().StrParaInteiro64(PIS.trimmed());
+    try {
+        TTransacaoLocal transacao(Conexao());
+        auto repetido = Conexao().OpenQuery(
+            Sql("SELECT EMPREGADO.NU_PIS FROM SFGTBG03_EMPREGADO EMPREGADO INNER JOIN "
+                "SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS WHERE ")
+            + vinculo.Chave().Condicao(QStringLiteral("VINCULO.")));
+        if (!repetido->IsEmpty())
+            return Falha(QStringLiteral("0208"));
+        auto existe = Conexao().OpenQuery(Sql("SELECT NU_PIS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ")
+                                          + SqlNumeroDeTexto(PIS));
+        GravarTrabalhador(!existe->IsEmpty(), vinculo.Categoria != 5);
+        vinculo.EstadoMovimento = 0;
+        if (vinculo.Consignado.trimmed().isEmpty())
+            vinculo.Consignado = QStringLiteral("N");
+        Conexao().ExecSQL(vinculo.SqlInsercao());
+        vinculo.GravarConsignados();
+        vinculo.GravarReposicao();
+        vinculo.GravarRescisao(true);
+        transacao.Confirmar();
+        return true;
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        throw;
+    }
+}
+
+void TTrabalhador::Alterar(bool somenteTrabalhador)
+{
+    CodigoMensagem.clear();
+    TVinculo& vinculo = Vinculo();
+    try {
+        TTransacaoLocal transacao(Conexao());
+        GravarTrabalhador(true, vinculo.Categoria != 5);
+        if (!somenteTrabalhador) {
+            Conexao().ExecSQL(vinculo.SqlAlteracao());
+            vinculo.GravarConsignados();
+            vinculo.GravarReposicao();
+            vinculo.GravarRescisao(false);
+        }
+        transacao.Confirmar();
+    } catch (const EErro&) {
+        CodigoMensagem = ErroBanco;
+        throw;
+    }
+}
+
+// ---- Rules -------------------------------------------------------------------------
+
+bool TTrabalhador::Falha(const QString& codigo)
+{
+    CodigoMensagem = codigo;
+    return false;
+}
+
+bool TTrabalhador::ValidarPIS()
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    const QString pis = PIS.trimmed();
+    if (pis.size() != 11 || !u.SemRepeticaoTotal(pis) || !u.EhNumerico(pis) || pis == QLatin1String("19999999991")
+        || pis == QLatin1String("12345678900"))
+        return Falha(QStringLiteral("0109"));
+    const qint64 base = pis.left(10).toLongLong();
+    if (base < 1000000001LL || base > 2999999999LL)
+        return Falha(QStringLiteral("0109"));
+    // The format is right by now: only the check digit can still be wrong.
+    if (!u.ValidarPIS(pis))
+        return Falha(QStringLiteral("109"));
+    return true;
+}
+
+bool TTrabalhador::ValidarGrauInstrucao()
+{
+    CodigoMensagem.clear();
+    const QString grau = GrauInstrucao.trimmed();
+    if (grau.isEmpty())
+        return Falha(QStringLiteral("0071"));
+    if (!Utilitarios().EhNumerico(grau))
+        return Falha(QStringLiteral("0072"));
+    try {
+        auto dados = Conexao().OpenQuery(
+            QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM SFGTBT09_TIPO_GRAU_INSTRUCAO WHERE NU_GRAU_INSTRUCAO = %1")
+                .arg(Utilitarios().StrParaInteiro64(grau)));
+        if (dados->IsEmpty())
+            return Falha(QStringLiteral("0072"));
+    } catch (const EErro&) {
+        return Falha(ErroBanco);
+    }
+    return true;
+}
+
+bool TTrabalhador::ValidarNome()
+{
+    CodigoMensagem.clear();
+    if (!Utilitarios().NomeValido(Nome) || ContemDigito(Nome))
+        return Falha(QStringLiteral("0093"));
+    return true;
+}
+
+bool TTrabalhador::ValidarCTPS(int categoria, bool completo)
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    const QString ctps = CTPS.trimmed();
+    const bool informado = Informado(ctps);
+    if (informado && (!u.EhNumerico(ctps) || !u.SemRepeticaoTotal(ctps)))
+        return Falha(QStringLiteral("0099"));
+    if (informado && categoria == 5)
+        return Falha(QStringLiteral("0100"));
+    if (categoria != 5 && (ctps.isEmpty() || (completo && !informado)))
+        return Falha(QStringLiteral("0098"));
+    return true;
+}
+
+bool TTrabalhador::ValidarSerieCTPS(int categoria, bool completo)
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    const QString serie = SerieCTPS.trimmed();
+    const bool informada = Informado(serie);
+    if (informada && categoria == 5)
+        return Falha(QStringLiteral("0120"));
+    if (categoria != 5 && (serie.isEmpty() || (completo && !informada)))
+        return Falha(QStringLiteral("0118"));
+    if (informada && (!u.EhNumerico(serie) || !u.SemRepeticaoTotal(serie)))
+        return Falha(QStringLiteral("0119"));
+    return true;
+}
+
+bool TTrabalhador::ValidarCelular()
+{
+    CodigoMensagem.clear();
+    TUtilitarios& u = Utilitarios();
+    const QString ddd = DDDCelular.trimmed();
+    const QString numero = TelCelular.trimmed();
+    if (!u.EhNumerico(ddd) || !u.EhNumerico(numero))
+        return Falha(QStringLiteral("0502"));
+    if (!ddd.isEmpty() && numero.size() < 8)
+        return Falha(QStringLiteral("0502"));
+    if (!numero.isEmpty() && ddd.size() < 2)
+        return Falha(QStringLiteral("0502"));
+    return true;
+}
+
+bool TTrabalhador::ValidarSexo()
+{
+    CodigoMensagem.clear();
+    if (Sexo == 0)
+        return Falha(QStringLiteral("0121"));
+    if (Sexo != 1 && Sexo != 2)
+        return Falha(QStringLiteral("0122"));
+    return true;
+}
+
+bool TTrabalhador::ValidarNascimento()
+{
+    CodigoMensagem.clear();
+    if (DataAusente(DataNascimento))
+        return Falha(QStringLiteral("0329"));
+    if (DataInvalidaRegra(DataNascimento))
+        return Falha(QStringLiteral("0055"));
+    if (DataAnterior1900(DataNascimento))
+        return Falha(QStringLiteral("0053"));
+    return true;
+}
+
+bool TTrabalhador::ValidarCPF()
+{
+    CodigoMensagem.clear();
+    if (!Utilitarios().ValidarCPF(CPF.trimmed()))
+        return Falha(QStringLiteral("0038"));
+    return true;
+}
