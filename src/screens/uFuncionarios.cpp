@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,32 +43,6 @@ public:
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
-
-// Runs the writes in one transaction of the shared connection: committed when
-// the action answers true, rolled back when it answers false or raises.
-bool EmTransacaoUnica(const std::function<bool()>& acao)
-{
-    TDBUtils* banco = Sistema::Conexao;
-    const bool propria = !banco->InTransaction();
-    try {
-        if (propria)
-            banco->StartTransaction();
-        if (acao()) {
-            if (propria)
-                banco->Commit();
-            return true;
-        }
-    } catch (const std::exception&) {
-        // undone below
-    }
-    try {
-        if (propria && banco->InTransaction())
-            banco->Rollback();
-    } catch (const std::exception&) {
-        // nothing more can be undone from here
-    }
-    return false;
-}
 
 TEdicao* NovoTexto(QWidget* pai, const QString& nome, int tamanho, bool digitos = false)
 {
@@ -218,7 +193,22 @@ TfrmFuncionarios::~TfrmFuncionarios() = default;
 
 void TfrmFuncionarios::CriarCampos()
 {
-    // Registration data.
+    CriarAbaCadastrais();
+    CriarAbasDatas();
+    CriarAbaFinanceiros();
+    CriarAbaConsignado();
+    CriarAbaReposicao();
+    btnOcorrencia = AdicionarBotao(QStringLiteral("&Ocorrência Saldo"), QStringLiteral("btnOcorrencia"));
+    btnOcorrencia->setEnabled(false);
+    LigarCampos();
+    AtualizarLegendaPensao();
+    // The frame starts browsing, with nothing shown.
+    TFramePadrao::Bloquear(true);
+    AplicarComandos();
+}
+
+void TfrmFuncionarios::CriarAbaCadastrais()
+{
     QWidget* cadastrais = AdicionarAba(QStringLiteral("Dados Cadastrais"), QStringLiteral("tabCadastrais"));
     lblEmpresa = new QLabel(cadastrais);
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
@@ -233,7 +223,8 @@ void TfrmFuncionarios::CriarCampos()
                              QStringLiteral("06 - Empregado doméstico"),
                              QStringLiteral("07 - Menor aprendiz (Lei nº 10.097/00)")});
     edNome = NovoTexto(cadastrais, QStringLiteral("edNome"), 70);
-    cbSexo = NovaLista(cadastrais, QStringLiteral("cbSexo"), {QStringLiteral("1 - Masculino"), QStringLiteral("2 - Feminino")});
+    cbSexo = NovaLista(cadastrais, QStringLiteral("cbSexo"),
+                       {QStringLiteral("1 - Masculino"), QStringLiteral("2 - Feminino")});
     cbGrauInstrucao = NovaLista(cadastrais, QStringLiteral("cbGrauInstrucao"));
     edCPF = new TMaskEdicao(cadastrais);
     edCPF->setObjectName(QStringLiteral("edCPF"));
@@ -254,7 +245,10 @@ void TfrmFuncionarios::CriarCampos()
     formCadastrais->addRow(QStringLiteral("CPF"), edCPF);
     formCadastrais->addRow(QStringLiteral("CBO"), cbCBO);
     formCadastrais->addRow(QStringLiteral("CTPS / Série"), Lado(cadastrais, {edCTPS, edSerie}));
+}
 
+void TfrmFuncionarios::CriarAbasDatas()
+{
     QWidget* datas = AdicionarAba(QStringLiteral("Datas"), QStringLiteral("tabDatas"));
     edNascimento = NovaData(datas, QStringLiteral("edNascimento"));
     edAdmissao = NovaData(datas, QStringLiteral("edAdmissao"));
@@ -295,8 +289,10 @@ void TfrmFuncionarios::CriarCampos()
     formOutros->addRow(QStringLiteral("Código de Saque"), cbSaque);
     formOutros->addRow(QStringLiteral("Trabalhador possui Consignado FGTS"), cbConsignado);
     formOutros->addRow(QStringLiteral("Telefone do Trabalhador"), Lado(outros, {edDDDCelular, edCelular}));
+}
 
-    // Financial data.
+void TfrmFuncionarios::CriarAbaFinanceiros()
+{
     QWidget* financeiros = AdicionarAba(QStringLiteral("Dados Financeiros"), QStringLiteral("tabFinanceiros"));
     edDataDissidio = NovaData(financeiros, QStringLiteral("edDataDissidio"));
     edValorDissidio = NovoValor(financeiros, QStringLiteral("edValorDissidio"));
@@ -355,8 +351,10 @@ void TfrmFuncionarios::CriarCampos()
                             {{QStringLiteral("Tipo"), cbTipoTomador}, {QStringLiteral("Número"), edTomador}}));
     layoutFinanceiros->addLayout(linha3);
     layoutFinanceiros->addStretch(1);
+}
 
-    // Consigned loans.
+void TfrmFuncionarios::CriarAbaConsignado()
+{
     QWidget* consignado = AdicionarAba(QStringLiteral("Dados Consignado"), QStringLiteral("tabConsignado"));
     cbInstituicao = NovaPesquisa(consignado, QStringLiteral("cbInstituicao"), 0);
     cbInstituicao->setMinimumContentsLength(30);
@@ -385,7 +383,10 @@ void TfrmFuncionarios::CriarCampos()
     layoutConsignado->addWidget(Lado(consignado, {btnIncluirConsignado, btnExcluirConsignado}));
     layoutConsignado->addWidget(new QLabel(QStringLiteral("Consignados Incluídos"), consignado));
     layoutConsignado->addWidget(grdConsignados, 1);
+}
 
+void TfrmFuncionarios::CriarAbaReposicao()
+{
     // Vacancy replacement: part of the register, not offered.
     QWidget* reposicao = AdicionarAba(QStringLiteral("Reposição &Vagas"), QStringLiteral("tabReposicao"));
     auto* formReposicao = new QFormLayout(reposicao);
@@ -399,10 +400,10 @@ void TfrmFuncionarios::CriarCampos()
         campo->setEnabled(false);
     Abas()->setTabVisible(Abas()->indexOf(reposicao), false);
     Abas()->setTabEnabled(Abas()->indexOf(reposicao), false);
+}
 
-    btnOcorrencia = AdicionarBotao(QStringLiteral("&Ocorrência Saldo"), QStringLiteral("btnOcorrencia"));
-    btnOcorrencia->setEnabled(false);
-
+void TfrmFuncionarios::LigarCampos()
+{
     // Moving on when a field is full.
     for (QLineEdit* campo : std::initializer_list<QLineEdit*>{edPIS, edNome, edCPF, edCTPS, edSerie, edHoras,
                                                                edDDDCelular, edCelular, edBanco, edAgencia, edConta,
@@ -442,22 +443,26 @@ void TfrmFuncionarios::CriarCampos()
             EscolherConsignado();
     });
 
-    // Leaving the PIS, unless towards "&Cancelar" or the tabs.
-    connect(edPIS, &QLineEdit::editingFinished, this, [this] {
-        QWidget* destino = QApplication::focusWidget();
-        if (destino == BotaoCancelar() || destino == Abas()->tabBar())
-            return;
-        SairPIS();
-    });
+    edPIS->installEventFilter(this);
     connect(btnContas, &QToolButton::clicked, this, [this] { SelecionarContas(); });
     connect(btnOcorrencia, &QPushButton::clicked, this, [this] { OcorrenciaSaldo(); });
     connect(btnIncluirConsignado, &QPushButton::clicked, this, [this] { IncluirConsignado(); });
     connect(btnExcluirConsignado, &QPushButton::clicked, this, [this] { ExcluirConsignado(); });
+}
 
-    AtualizarLegendaPensao();
-    // The frame starts browsing, with nothing shown.
-    TFramePadrao::Bloquear(true);
-    AplicarComandos();
+bool TfrmFuncionarios::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == edPIS && evento->type() == QEvent::FocusOut) {
+        // Leaving for another window (a message box) is not leaving the field;
+        // nor is pressing "&Cancelar" or going to another tab.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        QWidget* destino = QApplication::focusWidget();
+        const bool saindo = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+                            && destino != BotaoCancelar() && destino != Abas()->tabBar();
+        if (saindo)
+            SairPIS();
+    }
+    return TFramePadrao::eventFilter(objeto, evento);
 }
 
 // ---- Lists -------------------------------------------------------------------------------
@@ -478,10 +483,11 @@ void TfrmFuncionarios::PreencherListas()
     cbGrauInstrucao->clear();
     auto graus = banco.OpenQuery(
         QStringLiteral("SELECT NU_GRAU_INSTRUCAO, DE_GRAU_INSTRUCAO FROM SFGTBT09_TIPO_GRAU_INSTRUCAO ORDER BY 1"));
-    for (graus->First(); !graus->Eof(); graus->Next())
-        cbGrauInstrucao->addItem(
-            QString::number(graus->FieldByName(QStringLiteral("NU_GRAU_INSTRUCAO")).AsInteger()).rightJustified(2, QLatin1Char('0'))
-            + QStringLiteral(" - ") + graus->FieldByName(QStringLiteral("DE_GRAU_INSTRUCAO")).AsString().trimmed());
+    for (graus->First(); !graus->Eof(); graus->Next()) {
+        const int numero = graus->FieldByName(QStringLiteral("NU_GRAU_INSTRUCAO")).AsInteger();
+        cbGrauInstrucao->addItem(QString::number(numero).rightJustified(2, QLatin1Char('0')) + QStringLiteral(" - ")
+                                 + graus->FieldByName(QStringLiteral("DE_GRAU_INSTRUCAO")).AsString().trimmed());
+    }
     SelecionarCodigo(cbGrauInstrucao, grau > 0 ? QString::number(grau) : QString());
 
     // The household occupation is set by the category, never chosen.
@@ -588,6 +594,7 @@ void TfrmFuncionarios::AplicarComandos()
 bool TfrmFuncionarios::CarregarVinculo(const TChaveVinculo& chave)
 {
     Prefixo = QStringLiteral("40");
+    PrepararListas();
     bool achou = false;
     {
         CursorEspera espera;
@@ -604,6 +611,8 @@ bool TfrmFuncionarios::CarregarVinculo(const TChaveVinculo& chave)
         return false;
     }
     m_chave = chave;
+    const QString origem = m_trabalhador->Vinculo().Rescisao().OrigemSaldo.trimmed();
+    m_origemSaldo = origem.isEmpty() ? QStringLiteral("N") : origem;
     LerContas();
     Exibir();
     AplicarComandos();
@@ -702,6 +711,7 @@ void TfrmFuncionarios::IniciarInclusao(int tipoInscricao, qint64 inscricao)
     m_trabalhador->Limpar();
     m_carregado = false;
     m_contasComSaldo = false;
+    m_origemSaldo = QStringLiteral("N");
     TVinculo& v = m_trabalhador->Vinculo();
     v.TipoInscricao = tipoInscricao;
     v.Inscricao = inscricao;
@@ -762,7 +772,7 @@ TSituacaoTrabalhador TfrmFuncionarios::Situacao() const
     s.ConsignadoSim = cbConsignado->currentIndex() == 0;
     s.SemInstituicoes = m_semInstituicoesAvisado;
     s.ContasComSaldo = m_contasComSaldo;
-    s.OrigemSaldo = m_carregado ? m_trabalhador->Vinculo().Rescisao().OrigemSaldo : QStringLiteral("N");
+    s.OrigemSaldo = m_origemSaldo;
     s.ComDissidio = DataCampo(edDataDissidio) != DataNula || edValorDissidio->Valor() != 0;
     s.TipoTomador = cbTipoTomador->currentIndex() > 0 ? cbTipoTomador->currentIndex() : 0;
     return s;
@@ -1061,16 +1071,23 @@ void TfrmFuncionarios::PreencherObjetos()
     r.RemuneracaoRescisao = edRemuneracaoRescisao->Valor();
     r.AvisoPrevio = edValorAviso->Valor();
     const int pensao = cbPensao->currentIndex();
-    r.TipoPensao = pensao == 0 ? QStringLiteral("N") : pensao == 1 ? QStringLiteral("P") : pensao == 2 ? QStringLiteral("V") : QString();
+    r.TipoPensao = pensao >= 0 && pensao < 3 ? QString(QStringLiteral("NPV").at(pensao)) : QString();
     r.ValorPensao = edValorPensao->Valor();
     // A link with accounts at the bank takes their balance; otherwise the typed one.
-    r.OrigemSaldo = m_contasComSaldo ? QStringLiteral("C") : QStringLiteral("N");
+    r.OrigemSaldo = SaldoDoBanco() ? QStringLiteral("C") : QStringLiteral("N");
     r.SaldoRescisorio = SaldoInformado();
+}
+
+bool TfrmFuncionarios::SaldoDoBanco() const
+{
+    // A balance once loaded from the bank stays the bank's even when its
+    // accounts no longer hold anything to choose.
+    return m_contasComSaldo || m_origemSaldo == QLatin1String("C");
 }
 
 double TfrmFuncionarios::SaldoInformado() const
 {
-    return m_contasComSaldo ? edSaldoTirva->Valor() : edSaldoEmpresa->Valor();
+    return SaldoDoBanco() ? edSaldoTirva->Valor() : edSaldoEmpresa->Valor();
 }
 
 bool TfrmFuncionarios::Validar()
@@ -1169,7 +1186,7 @@ void TfrmFuncionarios::SalvarInclusao()
     bool gravou = false;
     {
         CursorEspera espera;
-        gravou = EmTransacaoUnica([&] { return t.Incluir(); });
+        gravou = EmTransacao([&] { return t.Incluir(); });
     }
     if (!gravou) {
         // Nothing was kept: the frame stays in its edit with the user's input.
@@ -1224,7 +1241,7 @@ void TfrmFuncionarios::SalvarAlteracao()
     bool gravou = false;
     {
         CursorEspera espera;
-        gravou = EmTransacaoUnica([&] {
+        gravou = EmTransacao([&] {
             if (excluirComplementos) {
                 TComplementoSaldo complementos;
                 complementos.DefinirChave(m_chave.TipoInscricao, m_chave.Inscricao, m_chave.PIS, m_chave.Categoria,
@@ -1337,7 +1354,7 @@ void TfrmFuncionarios::ExcluirSelecao()
         bool excluiu = false;
         {
             CursorEspera espera;
-            excluiu = EmTransacaoUnica([&] {
+            excluiu = EmTransacao([&] {
                 v.Excluir();
                 return true;
             });

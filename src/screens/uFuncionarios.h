@@ -179,8 +179,18 @@ public:
     static inline const QString MascaraCEI = QStringLiteral("999999999999;0; ");
     static inline const QString CboDomestico = QStringLiteral("005121");
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void CriarCampos();
+    void CriarAbaCadastrais();
+    void CriarAbasDatas();  // dates, movement, notice and the others
+    void CriarAbaFinanceiros();
+    void CriarAbaConsignado();
+    void CriarAbaReposicao();
+    // Moving on when full, upper case, and the reactions of the fields.
+    void LigarCampos();
     // Fields -> objects, and the checks in the screen's order.
     void PreencherObjetos();
     bool ValidarCampos();
@@ -201,6 +211,7 @@ private:
     void LimparEmprestimos();
     void LerContas();
 
+    bool SaldoDoBanco() const;
     double SaldoInformado() const;
     bool SaldoDifereDasContas();
     bool PossuiComplementos();
@@ -219,6 +230,7 @@ private:
     bool m_exibindo = false;        // fields are being written by the frame
     bool m_reagindo = false;
     bool m_contasComSaldo = false;
+    QString m_origemSaldo = QStringLiteral("N");  // of the link shown, as stored
     bool m_temInstituicoes = true;
     bool m_semInstituicoesAvisado = false;
     bool m_podeAlterar = true;

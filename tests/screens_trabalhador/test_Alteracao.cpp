@@ -380,3 +380,22 @@ TEST_F(TelaTrabalhador, OcorrenciaSaldoSemOcorrenciasMostra0419)
     EXPECT_FALSE(frame->BotaoAlterar()->isEnabled());
     EXPECT_TRUE(frame->BotaoExcluir()->isEnabled());
 }
+
+TEST_F(SaldoTrabalhador, SaldoDoBancoSemContasAEscolherFicaComoEsta)
+{
+    // The bank's accounts came back empty: nothing to choose, nothing to type,
+    // and the balance loaded before is kept by the save.
+    PrepararContas();
+    banco.Exec(Sql("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET VR_SALDO_RESCISORIO = 0 WHERE ") + chave.Condicao());
+    AlterarArmazenado(chave);
+    EXPECT_FALSE(frame->edSaldoEmpresa->isEnabled());
+    EXPECT_FALSE(frame->btnContas->isEnabled());
+    roteiro->Respostas.enqueue(TBotao::Sim);
+    Clicar(frame->BotaoSalvar());
+
+    EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400147"), QStringLiteral("400001")}));
+    EXPECT_EQ(banco.Texto(Sql("SELECT VR_SALDO_RESCISORIO || '/' || IC_ORIGEM_SALDO_RESCISORIO FROM "
+                              "SFGTBG06_INFORMACAO_RESCISAO WHERE ")
+                          + chave.Condicao()),
+              QStringLiteral("700.00/C"));
+}

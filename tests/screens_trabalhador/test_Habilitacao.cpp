@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -340,13 +341,16 @@ TEST_F(TelaTrabalhador, SairDoPISPeloCancelarNaoBuscaOTrabalhador)
     IncluirArmazenado();
     frame->IniciarInclusao(1, Cnpj);
     TfrmFuncionarios& f = *frame;
+    ASSERT_TRUE(f.edPIS->hasFocus());
     f.edPIS->DefinirTexto(Pis1);
     f.BotaoCancelar()->setFocus();
-    emit f.edPIS->editingFinished();
     EXPECT_TRUE(f.edNome->text().isEmpty());
+    f.edPIS->setFocus();
+    f.Abas()->tabBar()->setFocus();
+    EXPECT_TRUE(f.edNome->text().isEmpty()) << "going to another tab is not leaving the field";
 
+    f.edPIS->setFocus();
     f.edNome->setFocus();
-    emit f.edPIS->editingFinished();
     EXPECT_EQ(f.edNome->text(), QStringLiteral("JOAO PEREIRA"));
 }
 
