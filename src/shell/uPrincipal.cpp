@@ -19,11 +19,11 @@
 #include "uAplicacao.h"
 #include "uArvoreVisual.h"
 #include "uFramePadrao.h"
+#include "uFramesPrincipal.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
 #include "unAtualizacaoBanco.h"
 #include "unConfiguracao.h"
-#include "unEmpresa.h"
 #include "unSistema.h"
 #include "unTResponsavel.h"
 #include "unTrabalhador.h"
@@ -83,9 +83,12 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
     CriarArea();
     statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
 
+    // The frames and their business objects; the movement opening and the
+    // complementary data keep their placeholders until their screens exist.
+    m_painel->Definir(TFrameDireito::Responsavel, std::make_unique<TFrameResponsavelPainel>(*this));
+    m_painel->Definir(TFrameDireito::Empresa, std::make_unique<TFrameEmpresaPainel>(*this));
+    m_painel->Definir(TFrameDireito::Trabalhador, std::make_unique<TFrameTrabalhadorPainel>(*this));
     m_responsavel = std::make_unique<TResponsavel>();
-    m_empresa = std::make_unique<TEmpresa>();
-    m_trabalhador = std::make_unique<TTrabalhador>();
     m_trabalhadorComplemento = std::make_unique<TTrabalhador>();
     m_painel->OcultarTodos();
     TextoVersao = Utilitarios().VersionText(true);
@@ -105,7 +108,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
 
 TfrmPrincipal::~TfrmPrincipal()
 {
-    // The frames may still point at the business objects: they go first.
+    // The frames call the window as their host: they go while it is whole.
     delete m_painel;
     m_painel = nullptr;
     if (g_principal == this)
@@ -562,7 +565,6 @@ void TfrmPrincipal::MostrarCadastro(int no)
                                                                : TFrameDireito::Trabalhador;
     m_painel->Mostrar(qual);
     TFramePainel& frame = m_painel->Frame(qual);
-    frame.HabilitarComandos(CalcularRegras(SituacaoSelecao(Arvore(), no, TAbaPrincipal::Cadastro)).Frame);
 
     Arvore().LocalizarNo(no);
     Sistema::ModoEdicao = 2;
@@ -575,12 +577,10 @@ void TfrmPrincipal::MostrarCadastro(int no)
         frame.Exibir(entrada);
     } else {
         TAmpulheta ampulheta;
-        if (nivel == NivelArvore::Empresa)
-            m_empresa->AbrirEmpresa(entrada.TipoInscricao, entrada.Inscricao);
-        else
-            m_trabalhador->CarregarPorVinculo(ChaveDe(entrada));
         frame.Exibir(entrada);
     }
+    // After the frame shows its object: showing may reset its buttons.
+    frame.HabilitarComandos(CalcularRegras(SituacaoSelecao(Arvore(), no, TAbaPrincipal::Cadastro)).Frame);
     m_arvore->setFocus();
 }
 
@@ -597,15 +597,13 @@ void TfrmPrincipal::MostrarMovimento(int no)
         qual = TFrameDireito::Empresa;
     m_painel->Mostrar(qual);
     TFramePainel& frame = m_painel->Frame(qual);
-    frame.HabilitarComandos(comandos);
-    if (nivel == NivelArvore::Empresa) {
+    {
         TAmpulheta ampulheta;
-        m_empresa->AbrirEmpresa(entrada.TipoInscricao, entrada.Inscricao);
-    } else if (nivel != NivelArvore::Raiz) {
-        TAmpulheta ampulheta;
-        m_trabalhadorComplemento->CarregarPorVinculo(ChaveDe(entrada));
+        if (nivel != NivelArvore::Raiz && nivel != NivelArvore::Empresa)
+            m_trabalhadorComplemento->CarregarPorVinculo(ChaveDe(entrada));
+        frame.Exibir(entrada);
     }
-    frame.Exibir(entrada);
+    frame.HabilitarComandos(comandos);
 }
 
 int TfrmPrincipal::ResolverAlteracao(int noAlteracao)

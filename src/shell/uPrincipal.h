@@ -31,7 +31,6 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class TArvoreVisual;
-class TEmpresa;
 class TResponsavel;
 class TTrabalhador;
 
@@ -88,10 +87,9 @@ public:
 
     TArvoreVisual& ArvoreVisual() const { return *m_arvore; }
     TPainelFrames& Painel() const { return *m_painel; }
-    // The business objects the frames show, owned by the window.
+    // The responsible party behind the window state, and the link whose
+    // complementary data the movement tab shows.
     TResponsavel& Responsavel() const { return *m_responsavel; }
-    TEmpresa& Empresa() const { return *m_empresa; }
-    TTrabalhador& Trabalhador() const { return *m_trabalhador; }
     TTrabalhador& TrabalhadorComplemento() const { return *m_trabalhadorComplemento; }
 
     // ---- Window state --------------------------------------------------------------
@@ -145,8 +143,6 @@ private:
     TRegrasSelecao m_regras;
 
     std::unique_ptr<TResponsavel> m_responsavel;
-    std::unique_ptr<TEmpresa> m_empresa;
-    std::unique_ptr<TTrabalhador> m_trabalhador;
     std::unique_ptr<TTrabalhador> m_trabalhadorComplemento;
 
     QEventLoop m_laco;

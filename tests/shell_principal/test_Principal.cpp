@@ -108,7 +108,8 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
     EXPECT_EQ(Selecionado(), antes);
 
-    // The frames here are placeholders: nothing offers to edit through them.
+    // A frame that does not edit (a placeholder) offers no editing command.
+    Espionar(false);
     Selecionar("ALFA");
     for (const char* nome : {"actEmpresa", "actTrabalhador", "actAlterar", "actExcluir"}) {
         SCOPED_TRACE(nome);
@@ -228,7 +229,7 @@ TEST_F(Principal, PopupEEditarSeguemASelecao)
     const auto editar = {"actMarcar", "actDesmarcar", "actRetirar"};
 
     Selecionar("ANA", 1);  // guide processed
-    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir- popImprimirGuia- popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir popImprimirGuia- popLocalizar-");
     EXPECT_EQ(visiveis(editar), "");
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
@@ -243,7 +244,7 @@ TEST_F(Principal, PopupEEditarSeguemASelecao)
     EXPECT_EQ(visiveis(popup), "popMarcar- popDesmarcar- popRetirar- popSimulacao- popLocalizar-");
 
     m_janela->MudarAba(TAbaPrincipal::Cadastro);
-    EXPECT_EQ(visiveis(popup), "popNovo popAlterar- popExcluir- popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popNovo popAlterar popExcluir- popLocalizar-");
     EXPECT_EQ(visiveis(editar), "");
 }
 
