@@ -81,7 +81,10 @@ void TPainelFrames::Mostrar(TFrameDireito qual)
         m_listasPreenchidas[i] = true;
     }
     m_visivel = i;
-    m_pilha->setCurrentWidget(m_frames[i]->Janela());
+    QWidget* janela = m_frames[i]->Janela();
+    m_pilha->setCurrentWidget(janela);
+    // Never squeezed below what the frame asks for: the window scrolls instead.
+    setMinimumHeight(janela->minimumSizeHint().height());
 }
 
 bool TPainelFrames::MostrarJanela(const QWidget* janela)
@@ -99,6 +102,7 @@ void TPainelFrames::OcultarTodos()
 {
     m_visivel = -1;
     m_pilha->setCurrentWidget(m_vazio);
+    setMinimumHeight(0);
 }
 
 TFramePainel* TPainelFrames::Visivel() const

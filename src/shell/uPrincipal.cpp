@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -285,7 +286,8 @@ void TfrmPrincipal::CriarBarraFerramentas()
     m_barra->setObjectName(QStringLiteral("tbrPrincipal"));
     m_barra->setMovable(false);
     m_barra->setFloatable(false);
-    m_barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_barra->setIconSize(QSize(20, 20));
     m_barra->setContextMenuPolicy(Qt::PreventContextMenu);
 
     auto botao = [this](const QString& nome, const QString& legenda, QStyle::StandardPixmap figura,
@@ -295,7 +297,8 @@ void TfrmPrincipal::CriarBarraFerramentas()
         b->setText(legenda);
         b->setToolTip(legenda);
         b->setIcon(style()->standardIcon(figura));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
         if (acao)
             connect(b, &QToolButton::clicked, acao, &QAction::trigger);
         m_barra->addWidget(b);
@@ -379,12 +382,19 @@ void TfrmPrincipal::CriarArea()
     layout->addWidget(m_abas);
     layout->addWidget(m_arvore, 1);
 
-    m_painel = new TPainelFrames(this);
+    // The frames keep their height; a frame taller than the window scrolls.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("scrPainel"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_painel = new TPainelFrames(rolagem);
+    rolagem->setWidget(m_painel);
 
     m_divisor = new QSplitter(Qt::Horizontal, this);
     m_divisor->setObjectName(QStringLiteral("splPrincipal"));
     m_divisor->addWidget(esquerda);
-    m_divisor->addWidget(m_painel);
+    m_divisor->addWidget(rolagem);
     m_divisor->setChildrenCollapsible(false);
     m_divisor->setStretchFactor(0, 0);
     m_divisor->setStretchFactor(1, 1);
