@@ -762,6 +762,7 @@ void TfrmPrincipal::MostrarPopup(int no, const QPoint& posicao)
 
 void TfrmPrincipal::Bloquear(bool habilitado, bool painelHabilitado)
 {
+    m_bloqueada = !habilitado;
     m_abas->setEnabled(habilitado);
     m_arvore->setEnabled(habilitado);
     for (QAction* topo : std::as_const(m_acoesTopo))
@@ -836,7 +837,7 @@ void TfrmPrincipal::ExecutarBloqueado(const std::function<void()>& comando)
 void TfrmPrincipal::IniciarNovaEmpresa()
 {
     TFramePainel& frame = m_painel->Frame(TFrameDireito::Empresa);
-    if (!frame.Editavel() || NivelNo(Arvore(), NoSelecionado()) != NivelArvore::Raiz)
+    if (m_bloqueada || !frame.Editavel() || NivelNo(Arvore(), NoSelecionado()) != NivelArvore::Raiz)
         return;
     const EntradaArvore raiz = *Arvore().EntradaDoNo(NoSelecionado());
     Sistema::ModoEdicao = 0;
@@ -856,7 +857,7 @@ void TfrmPrincipal::HabilitarNovaEmpresa(bool habilitado)
 void TfrmPrincipal::IniciarNovoTrabalhador()
 {
     TFramePainel& frame = m_painel->Frame(TFrameDireito::Trabalhador);
-    if (!frame.Editavel() || NivelNo(Arvore(), NoSelecionado()) != NivelArvore::Empresa)
+    if (m_bloqueada || !frame.Editavel() || NivelNo(Arvore(), NoSelecionado()) != NivelArvore::Empresa)
         return;
     const EntradaArvore empresa = *Arvore().EntradaDoNo(NoSelecionado());
     Sistema::ModoEdicao = 0;
@@ -868,7 +869,7 @@ void TfrmPrincipal::IniciarNovoTrabalhador()
 void TfrmPrincipal::IniciarAlteracao()
 {
     TFramePainel* frame = FrameDoNivel(NivelNo(Arvore(), NoSelecionado()));
-    if (!frame || !frame->Editavel() || !m_acoes[QStringLiteral("actAlterar")]->isEnabled())
+    if (m_bloqueada || !frame || !frame->Editavel() || !m_acoes[QStringLiteral("actAlterar")]->isEnabled())
         return;
     Sistema::ModoEdicao = 1;
     Bloquear(false, true);
@@ -881,7 +882,7 @@ void TfrmPrincipal::ExcluirSelecao()
     if (nivel != NivelArvore::Empresa && nivel != NivelArvore::Vinculo)
         return;
     TFramePainel* frame = FrameDoNivel(nivel);
-    if (!frame || !frame->Editavel() || !m_acoes[QStringLiteral("actExcluir")]->isEnabled())
+    if (m_bloqueada || !frame || !frame->Editavel() || !m_acoes[QStringLiteral("actExcluir")]->isEnabled())
         return;
     frame->ExcluirSelecao();
 }

@@ -147,5 +147,9 @@ private:
 
     QEventLoop m_laco;
     bool m_mostrando = false;  // guards MostrarSelecao against itself
+    // Locked: an edit or another window is under way. The shortcuts of the
+    // editing commands (F8, F9) still reach their actions, so the commands
+    // themselves refuse to start.
+    bool m_bloqueada = false;
     bool m_mostrada = false;
 };

@@ -350,6 +350,15 @@ TEST_F(Principal, ComandosDeEdicaoChegamAoFrame)
     Acao("actAlterar")->trigger();  // closed link: refused
     EXPECT_EQ(Espiao(TFrameDireito::Trabalhador).Alteracoes, 0);
 
+    // While the window is locked (an edit under way) the shortcuts start nothing.
+    Selecionar("ALFA");
+    m_janela->Bloquear(false, true);
+    Acao("actAlterar")->trigger();
+    Acao("actExcluir")->trigger();
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Alteracoes, 1);
+    EXPECT_EQ(Espiao(TFrameDireito::Empresa).Exclusoes, 0);
+    m_janela->Bloquear(true);
+
     // The root cannot be deleted; on the movement tab nothing is edited.
     Selecionar("ESCRITORIO");
     Acao("actExcluir")->trigger();
