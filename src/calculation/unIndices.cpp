@@ -240,11 +240,11 @@ double TTabelaAliquotas::Aliquota(int categoria, TDateTime competencia) const
     return percentual;
 }
 
-std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data)
+std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data, TDBUtils* conexao)
 {
     if (SemData(data))
         return std::nullopt;
-    auto dados = Sistema::Conexao->OpenQuery(
+    auto dados = (conexao ? conexao : Sistema::Conexao)->OpenQuery(
         QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
                        "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO "
                        "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ")
