@@ -176,6 +176,13 @@ TEST_F(ComplementoSaldo, IndiceAusenteFicaRegistradoENadaEGravado)
                      QStringLiteral("NU_MENSAGEM = 372 AND NU_ARQUIVO = 3 AND CO_PIS_INCONSISTENCIA = '12345678919' "
                                     "AND DT_ADMISSAO_INCONSISTENCIA = '2010-03-01'")),
               1);
+    // Recorded once, naming the whole link and what was looked up.
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO"),
+                     QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA = 1 AND NU_INSCRICAO_EMPRESA = 11222333000181 "
+                                    "AND CO_CATEGORIA_INCONSISTENCIA = '01' "
+                                    "AND DE_CONTEUDO_CAMPO STARTING WITH 'Competência: 02/2024 Edital: '")),
+              1);
 }
 
 TEST_F(ComplementoSaldo, IncluiECarregaEmOrdem)
