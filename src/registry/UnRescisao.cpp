@@ -184,17 +184,9 @@ void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis
         "AND VINC.NU_CATEGORIA = SFGTBG06_INFORMACAO_RESCISAO.NU_CATEGORIA "
         "AND VINC.DT_ADMISSAO_VINCULO = SFGTBG06_INFORMACAO_RESCISAO.DT_ADMISSAO_VINCULO "
         "AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3))");
-    QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") + atribuicoes
-                  + QStringLiteral(" WHERE ") + fechados;
-    if (tipoInscricao != 0) {
-        sql += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao)
-               + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao);
-    }
-    if (pis != 0) {
-        sql += QStringLiteral(" AND NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND NU_CATEGORIA = ")
-               + QString::number(categoria) + QStringLiteral(" AND DT_ADMISSAO_VINCULO = ")
-               + Utilitarios().SqlData(admissao);
-    }
+    const QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") + atribuicoes
+                        + QStringLiteral(" WHERE ") + fechados
+                        + SqlFiltroEmpresaVinculo(tipoInscricao, inscricao, pis, categoria, admissao);
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {

@@ -384,21 +384,13 @@ void TComplementoSaldo::AtualizarSomas(int tipoInscricao, qint64 inscricao, qint
     CodigoMensagem.clear();
     // One correlated statement: a link whose complements were all deleted gets
     // its sum back to Null as well, instead of keeping a stale amount.
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_DEPOSITO_CMPLO_SALDO = "
         "(SELECT SUM(CMPSAL.VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO CMPSAL "
         "WHERE CMPSAL.NU_TIPO_INSO_EMPRA = RESC.NU_TIPO_INSO_EMPRA AND CMPSAL.NU_INSCRICAO = RESC.NU_INSCRICAO "
         "AND CMPSAL.NU_PIS = RESC.NU_PIS AND CMPSAL.NU_CATEGORIA = RESC.NU_CATEGORIA "
-        "AND CMPSAL.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO) WHERE 1 = 1");
-    if (tipoInscricao != 0) {
-        sql += QStringLiteral(" AND RESC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao)
-               + QStringLiteral(" AND RESC.NU_INSCRICAO = ") + QString::number(inscricao);
-    }
-    if (pis != 0) {
-        sql += QStringLiteral(" AND RESC.NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND RESC.NU_CATEGORIA = ")
-               + QString::number(categoria) + QStringLiteral(" AND RESC.DT_ADMISSAO_VINCULO = ")
-               + Utilitarios().SqlData(admissao);
-    }
+        "AND CMPSAL.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO) WHERE 1 = 1")
+        + SqlFiltroEmpresaVinculo(tipoInscricao, inscricao, pis, categoria, admissao, QStringLiteral("RESC."));
     Executar(sql);
 }
 

@@ -19,6 +19,26 @@ QString SqlChaveVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int cat
     return TChaveVinculo{tipoInscricao, inscricao, pis, categoria, admissao}.Condicao(prefixo);
 }
 
+QString SqlFiltroEmpresaVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
+                                const QString& prefixo)
+{
+    QString filtro;
+    if (tipoInscricao != 0) {
+        filtro += QStringLiteral(" AND %1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3")
+                      .arg(prefixo)
+                      .arg(tipoInscricao)
+                      .arg(inscricao);
+    }
+    if (pis != 0) {
+        filtro += QStringLiteral(" AND %1NU_PIS = %2 AND %1NU_CATEGORIA = %3 AND %1DT_ADMISSAO_VINCULO = ")
+                      .arg(prefixo)
+                      .arg(pis)
+                      .arg(categoria)
+                  + Utilitarios().SqlData(admissao);
+    }
+    return filtro;
+}
+
 TChaveVinculo TNegocioVinculo::Chave() const
 {
     return TChaveVinculo{TipoInscricao, Inscricao, PIS, Categoria, Admissao};

@@ -24,6 +24,12 @@ struct TChaveVinculo {
 QString SqlChaveVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
                         const QString& prefixo = QString());
 
+// The optional narrowing of a statement over many links: " AND " the
+// employer's two columns when tipoInscricao is not 0, then " AND " the link's
+// other three when pis is not 0; empty when neither is given.
+QString SqlFiltroEmpresaVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
+                                const QString& prefixo = QString());
+
 // Base of the business objects keyed by a link (the link itself, its
 // termination information, balance complements, accounts and registration
 // changes): the key as public fields, as the screens and files fill them.

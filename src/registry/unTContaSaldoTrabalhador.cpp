@@ -263,14 +263,12 @@ bool TContaSaldoTrabalhador::Excluir(int tipoInscricao, qint64 inscricao, qint64
                                      bool pouparFechados)
 {
     CodigoMensagem.clear();
+    // The employer is always in the condition, even type 0: a deletion never
+    // widens to every employer. The link narrows it when a PIS is given.
     QString sql = QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTAEPR WHERE CTAEPR.NU_TIPO_INSO_EMPRA = ")
                   + QString::number(tipoInscricao) + QStringLiteral(" AND CTAEPR.NU_INSCRICAO = ")
-                  + QString::number(inscricao);
-    if (pis != 0) {
-        sql += QStringLiteral(" AND CTAEPR.NU_PIS = ") + QString::number(pis)
-               + QStringLiteral(" AND CTAEPR.NU_CATEGORIA = ") + QString::number(categoria)
-               + QStringLiteral(" AND CTAEPR.DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(admissao);
-    }
+                  + QString::number(inscricao)
+                  + SqlFiltroEmpresaVinculo(0, 0, pis, categoria, admissao, QStringLiteral("CTAEPR."));
     if (numeroEmpregadoTirva)
         sql += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_TIRVA = ") + QString::number(*numeroEmpregadoTirva);
     if (pouparFechados) {

@@ -326,8 +326,11 @@ TEST_F(ComplementoSaldo, ExclusaoESomasNaInformacaoDeRescisao)
     GravarComplemento(primeiro, 2, 2000, 2, 1000, 80.02);
     GravarComplemento(outraEmpresa, 1, 2000, 1, 1000, 10.00);
 
-    // Every link with termination information, one employer at a time.
+    // One link, then every link with termination information of one employer, then all.
     TComplementoSaldo somas;
+    somas.AtualizarSomas(primeiro.Tipo, primeiro.Inscricao, primeiro.PIS, primeiro.Categoria, primeiro.Admissao);
+    EXPECT_EQ(SomaGravada(primeiro), 160.03);
+    EXPECT_EQ(SomaGravada(segundo), 777.00);
     somas.AtualizarSomas(primeiro.Tipo, primeiro.Inscricao);
     EXPECT_EQ(SomaGravada(primeiro), 160.03);
     EXPECT_EQ(SomaGravada(segundo), std::nullopt);  // no complements left: no sum
