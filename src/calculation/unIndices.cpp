@@ -9,22 +9,14 @@
 #include "unTDiaUtil.h"
 #include "unUtilitarios.h"
 
-namespace {
+using Datas::AnoMes;
+using Datas::SemData;
 
-bool SemData(TDateTime data)
-{
-    return !(data > DataInvalida) || !std::isfinite(data);
-}
+namespace {
 
 QString SqlData(TDateTime data)
 {
     return Utilitarios().SqlData(data);
-}
-
-// Year and month as one number, YYYYMM.
-int AnoMes(TDateTime data)
-{
-    return Datas::Ano(data) * 100 + Datas::Mes(data);
 }
 
 TDateTime PrimeiroDia(TDateTime data, int meses = 0)

@@ -8,14 +8,13 @@
 #include "unUtilitarios.h"
 
 using namespace Registro;
+using Datas::AnoMes;
 
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
 
 TDateTime Dia(TDateTime data) { return std::trunc(data); }
-
-int AnoMes(TDateTime data) { return Datas::Ano(data) * 100 + Datas::Mes(data); }
 
 // The 24 calculated columns: due date, deposit, interest, fine, contribution
 // and contribution fine of each component.

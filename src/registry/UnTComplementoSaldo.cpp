@@ -10,13 +10,12 @@
 #include "unUtilitarios.h"
 
 using namespace Registro;
+using Datas::AnoMes;
 
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
 const QString CodigoIndiceAusente = QStringLiteral("0372");
-
-int AnoMes(TDateTime data) { return Datas::Ano(data) * 100 + Datas::Mes(data); }
 
 // Sums of truncated amounts are brought back to the centavo, so binary noise
 // never shows as a lost or extra centavo.
@@ -28,15 +27,10 @@ double Centavos(double valor)
 
 double Truncar2(double valor) { return Utilitarios().TruncarDecimais(valor, 2); }
 
+// At least one digit and nothing else.
 bool SoDigitos(const QString& texto)
 {
-    if (texto.isEmpty())
-        return false;
-    for (const QChar c : texto) {
-        if (!c.isDigit())
-            return false;
-    }
-    return true;
+    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
 }
 
 // A competence part given as text: its number, or 0 when it is empty or not digits.
