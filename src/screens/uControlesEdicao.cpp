@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "unConfiguracao.h"
 #include "unMensagem.h"
 
 // ---- Key filters --------------------------------------------------------------
@@ -392,7 +393,7 @@ void TDataEdicao::focusOutEvent(QFocusEvent* evento)
     TMaskEdicao::focusOutEvent(evento);
     if (!CheckOnExit || CalendarioAberto() || QuantidadeDigitada() == 0 || Data() != DataInvalida)
         return;
-    Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"),
+    Apresentador().MostrarCaixa(TituloSistema,
                                 QStringLiteral("'%1' não é uma data válida.").arg(displayText()),
                                 TTipoMensagem::Erro);
     // The field keeps the focus until it holds a date.

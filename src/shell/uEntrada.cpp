@@ -1,31 +1,163 @@
 #include "uEntrada.h"
 
-#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "uResponsavel.h"
 #include "unConfiguracao.h"
+#include "unSistema.h"
+#include "unTResponsavel.h"
+#include "unUtilitarios.h"
 
-TfrmEntrada::TfrmEntrada(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmEntrada"));
     setWindowTitle(TituloSistema);
     setModal(true);
 
-    auto* texto = new QLabel(
+    auto* figura = new QLabel(this);
+    figura->setObjectName(QStringLiteral("imgEntrada"));
+    figura->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    figura->setAlignment(Qt::AlignTop);
+    auto* texto1 = new QLabel(
         QStringLiteral("Esta é a primeira vez que o sistema está sendo executado. Para continuar\n"
                        "é necessário que os dados do responsável sejam cadastrados."),
         this);
-    texto->setObjectName(QStringLiteral("lblTexto"));
+    texto1->setObjectName(QStringLiteral("lblTexto"));
+    auto* texto2 = new QLabel(QStringLiteral("Você pode optar por importar os dados de uma folha de pagamento ou\n"
+                                             "cadastrá-los através de formulário, ou restaurar Backup da base."),
+                              this);
+    texto2->setObjectName(QStringLiteral("lblTexto2"));
 
-    auto* botoes = new QDialogButtonBox(this);
-    auto* cancelar = botoes->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-    cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* opcoes = new QGroupBox(QStringLiteral("Escolha uma das Opções"), this);
+    opcoes->setObjectName(QStringLiteral("grpOpcoes"));
+    rbImportarFolha = new QRadioButton(QStringLiteral("Importar Folha de Pagamento"), opcoes);
+    rbImportarFolha->setObjectName(QStringLiteral("rbImportarFolha"));
+    rbCadastrarResponsavel = new QRadioButton(QStringLiteral("Cadastrar Responsável"), opcoes);
+    rbCadastrarResponsavel->setObjectName(QStringLiteral("rbCadastrarResponsavel"));
+    rbRestaurarBackup = new QRadioButton(QStringLiteral("Restaurar Backup"), opcoes);
+    rbRestaurarBackup->setObjectName(QStringLiteral("rbRestaurarBackup"));
+    rbRestaurarBackupAntigo = new QRadioButton(QStringLiteral("Restaurar Backup versão 1.3.3"), opcoes);
+    rbRestaurarBackupAntigo->setObjectName(QStringLiteral("rbRestaurarBackupAntigo"));
+    // The payroll import and the two restores are not part of this version
+    // yet: they stay in sight, unavailable, and registering by hand is the way.
+    for (QRadioButton* indisponivel : {rbImportarFolha, rbRestaurarBackup, rbRestaurarBackupAntigo})
+        indisponivel->setEnabled(false);
+    rbCadastrarResponsavel->setChecked(true);
+    auto* listaOpcoes = new QVBoxLayout(opcoes);
+    for (QRadioButton* opcao : {rbImportarFolha, rbCadastrarResponsavel, rbRestaurarBackup, rbRestaurarBackupAntigo})
+        listaOpcoes->addWidget(opcao);
 
+    m_voltar = new QPushButton(QStringLiteral("&Voltar"), this);
+    m_voltar->setObjectName(QStringLiteral("btnVoltar"));
+    m_voltar->setAutoDefault(false);
+    m_voltar->setVisible(false);
+    m_avancar = new QPushButton(QStringLiteral("&Avançar"), this);
+    m_avancar->setObjectName(QStringLiteral("btnAvancar"));
+    m_avancar->setDefault(true);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    m_cancelar->setAutoDefault(false);
+    connect(m_voltar, &QPushButton::clicked, this, &TfrmEntrada::Voltar);
+    connect(m_avancar, &QPushButton::clicked, this, &TfrmEntrada::Avancar);
+    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* textos = new QVBoxLayout;
+    textos->addWidget(texto1);
+    textos->addWidget(texto2);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(figura);
+    topo->addLayout(textos, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(m_voltar);
+    botoes->addWidget(m_avancar);
+    botoes->addWidget(m_cancelar);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(texto);
-    layout->addWidget(botoes);
+    layout->setObjectName(QStringLiteral("layoutEntrada"));
+    layout->addLayout(topo);
+    layout->addWidget(opcoes);
+    layout->addLayout(botoes);
+}
+
+TfrmEntrada::~TfrmEntrada() = default;
+
+void TfrmEntrada::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (m_frame)
+        m_frame->setVisible(false);
+    m_voltar->setVisible(false);
+    adjustSize();
+    Centralizar();
+    m_avancar->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmEntrada::Centralizar()
+{
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+void TfrmEntrada::Avancar()
+{
+    if (!rbCadastrarResponsavel->isChecked())
+        return;
+    if (m_frame && !m_frame->isHidden())
+        SalvarResponsavel();
+    else
+        MostrarFrame();
+}
+
+void TfrmEntrada::MostrarFrame()
+{
+    const bool primeiraVez = !m_frame;
+    if (primeiraVez) {
+        m_frame = new TfrmResponsavel(std::make_unique<TResponsavel>(), this);
+        m_frame->OcultarBotoes();
+        m_frame->PreencherUF();
+        static_cast<QVBoxLayout*>(layout())->insertWidget(2, m_frame, 1);
+    }
+    m_voltar->setVisible(true);
+    m_frame->setVisible(true);
+    // What was typed before "&Voltar" stays for the next try.
+    if (primeiraVez) {
+        Sistema::ModoEdicao = 0;
+        m_frame->IniciarAlteracao();
+    }
+    adjustSize();
+    Centralizar();
+}
+
+void TfrmEntrada::Voltar()
+{
+    if (m_frame)
+        m_frame->setVisible(false);
+    m_voltar->setVisible(false);
+    adjustSize();
+    Centralizar();
+}
+
+void TfrmEntrada::SalvarResponsavel()
+{
+    // Nothing is stored before every rule holds.
+    if (!m_frame->Validar())
+        return;
+    if (m_frame->Confirmar(QStringLiteral("0035"), TBotao::Sim) != TBotao::Sim)
+        return;
+    Sistema::ModoEdicao = 0;
+    if (!m_frame->Gravar()) {
+        m_frame->MostrarErro(QStringLiteral("0144"));
+        return;
+    }
+    Sistema::ModoEdicao = 2;
+    Utilitarios().ShowSaveResult(m_frame->Prefixo, TResultadoGravacao::Inclusao);
+    accept();
 }

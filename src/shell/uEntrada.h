@@ -1,11 +1,46 @@
 #pragma once
-// First-run window: shown when the register has no employer yet. For now it
-// only explains the situation; cancelling it ends the application.
+// First-run window: shown when the register has no establishment yet. It
+// offers the ways to start; registering the responsible party by hand embeds
+// the responsible-party frame. exec() answers Accepted once a responsible
+// party was saved and Rejected when the window was cancelled.
 
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TfrmResponsavel;
 
 class TfrmEntrada : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmEntrada(QWidget* pai = nullptr);
+    ~TfrmEntrada() override;
+
+    // "&Avançar": the chosen option's next step.
+    void Avancar();
+    // "&Voltar": back to the options.
+    void Voltar();
+
+    // The embedded frame, created on first use (null before).
+    TfrmResponsavel* FrameResponsavel() const { return m_frame; }
+
+    QRadioButton* rbImportarFolha = nullptr;
+    QRadioButton* rbCadastrarResponsavel = nullptr;
+    QRadioButton* rbRestaurarBackup = nullptr;
+    QRadioButton* rbRestaurarBackupAntigo = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void MostrarFrame();
+    // Validates, confirms and stores the responsible party; closes on success.
+    void SalvarResponsavel();
+    void Centralizar();
+
+    TfrmResponsavel* m_frame = nullptr;
+    QPushButton* m_voltar = nullptr;
+    QPushButton* m_avancar = nullptr;
+    QPushButton* m_cancelar = nullptr;
 };

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "ImpressaoQt.h"
 // A stand-in mailbox in a temporary folder, installed as the component in use
 // for the lifetime of the object; the channel switch is put back afterwards.
 
@@ -34,8 +36,3 @@ private:
 // Every byte value once, with CR LF line ends: a file that any re-encoding breaks.
 QByteArray ConteudoWindows1252();
 
-// Readable QStrings in assertion messages.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}

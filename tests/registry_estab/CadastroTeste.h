@@ -1,4 +1,6 @@
 #pragma once
+
+#include "ImpressaoQt.h"
 // Rows of a small register written straight into a test database, and a
 // connection that fails on chosen statements.
 
@@ -74,8 +76,3 @@ private:
     TDBUtils& m_real;
 };
 
-// Readable QStrings in the test failures.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}

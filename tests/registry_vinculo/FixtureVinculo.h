@@ -1,4 +1,6 @@
 #pragma once
+
+#include "ImpressaoQt.h"
 // Shared data of the worker and link tests: employers, a worker whose link
 // passes every rule, and small helpers to read the database back.
 
@@ -10,8 +12,6 @@
 #include "unTrabalhador.h"
 #include "unVinculo.h"
 
-// Readable QStrings in the test failures.
-inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
 
 namespace Fixture {
 

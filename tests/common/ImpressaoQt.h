@@ -1,6 +1,7 @@
 #pragma once
-// Readable failure messages for Qt texts in assertions.
+// Readable failure messages for Qt values in assertions.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -16,4 +17,9 @@ inline void PrintTo(const QStringList& lista, std::ostream* saida)
     for (qsizetype i = 0; i < lista.size(); ++i)
         *saida << (i ? ", \"" : "\"") << lista.at(i).toStdString() << '"';
     *saida << ']';
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* saida)
+{
+    *saida << '"' << bytes.toHex(' ').toStdString() << '"';
 }

@@ -1,0 +1,132 @@
+#include "unConclusaoExecucao.h"
+
+#include "unMensagem.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+void Informar(const QString& codigo)
+{
+    Utilitarios().ShowMessage(codigo, TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
+}
+
+void Erro(const QString& codigo)
+{
+    Utilitarios().ShowMessage(codigo, TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK);
+}
+
+bool Perguntar(const QString& codigo)
+{
+    return Utilitarios().ShowMessage(codigo, TTipoMensagem::Confirmacao,
+                                     {TBotao::Sim, TBotao::Nao}, TBotao::Sim)
+           == TBotao::Sim;
+}
+
+// "Yes" prints the listing, "No" says where to find it later (990476).
+void OferecerRelatorio(bool sim, const std::function<void()>& imprimir)
+{
+    if (!sim)
+        Informar(QStringLiteral("990476"));
+    else if (imprimir)
+        imprimir();
+}
+
+void ConcluirFolha(const TResultadoExecucao& resultado, TTrabalhoArquivo& trabalho,
+                   const TAcoesConclusao& acoes, const QString& nomeArquivo)
+{
+    if (resultado.Sucesso) {
+        Informar(QStringLiteral("990074"));
+        if (Perguntar(QStringLiteral("990075")) && acoes.Solicitar)
+            acoes.Solicitar(trabalho);
+        return;
+    }
+    if (nomeArquivo.isEmpty() || nomeArquivo == QLatin1String(NomeArquivoFolhaPadrao))
+        return;
+    if (resultado.CodigoResultado == QLatin1String(CodigoMensagemInexistente)) {
+        Erro(QStringLiteral("99") + resultado.CodigoResultado);
+        return;
+    }
+    const TBotao botao = Apresentador().Mostrar(
+        QStringLiteral("990209 - Não foi possível finalizar a validação do arquivo. "
+                       "Deseja visualizar/imprimir o relatório de inconsistência?"),
+        TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao}, TBotao::Sim);
+    OferecerRelatorio(botao == TBotao::Sim, [&acoes] {
+        if (acoes.ImprimirInconsistencia)
+            acoes.ImprimirInconsistencia(1);
+    });
+}
+
+void ConcluirCargaSaldo(TResultadoExecucao& resultado, TTrabalhoArquivo& trabalho,
+                        const TAcoesConclusao& acoes)
+{
+    if (acoes.ConfirmarAtualizacaoSaldo)
+        acoes.ConfirmarAtualizacaoSaldo(trabalho, resultado);
+    if (resultado.Cancelado)
+        return;  // the user left the confirmation screen: nothing more to say
+    if (resultado.Sucesso) {
+        if (Perguntar(QStringLiteral("CT0076")) && acoes.ConsultarSaldoRescisorio)
+            acoes.ConsultarSaldoRescisorio();
+        return;
+    }
+    if (resultado.CodigoResultado == QLatin1String("0253"))
+        Informar(QStringLiteral("CT0253"));
+    else if (!resultado.CodigoResultado.isEmpty())
+        Erro(QStringLiteral("CT") + resultado.CodigoResultado);
+}
+
+void ConcluirRetornoGuia(const TResultadoExecucao& resultado, const TAcoesConclusao& acoes)
+{
+    if (resultado.Sucesso || resultado.CodigoResultado.isEmpty())
+        return;
+    if (resultado.CodigoResultado == QLatin1String(CodigoMensagemInexistente)) {
+        Erro(QStringLiteral("99") + resultado.CodigoResultado);
+        return;
+    }
+    OferecerRelatorio(Perguntar(QStringLiteral("CT") + resultado.CodigoResultado), [&acoes] {
+        if (acoes.ImprimirInconsistencia)
+            acoes.ImprimirInconsistencia(5);
+    });
+}
+
+void ConcluirRescisorio(const TResultadoExecucao& resultado, const TAcoesConclusao& acoes)
+{
+    if (resultado.Sucesso) {
+        Informar(QStringLiteral("990245"));
+        if (acoes.ExcluirAbertura)
+            acoes.ExcluirAbertura();
+        return;
+    }
+    if (!acoes.CarregarInconsistenciaFechamento || !acoes.CarregarInconsistenciaFechamento())
+        return;
+    OferecerRelatorio(Perguntar(QStringLiteral("FE0367")), acoes.ImprimirInconsistenciaFechamento);
+}
+
+}  // namespace
+
+void ConcluirExecucao(TModoExecucao modo, TResultadoExecucao& resultado,
+                      TTrabalhoArquivo& trabalho, const TAcoesConclusao& acoes,
+                      const QString& nomeArquivo)
+{
+    if (resultado.Cancelado)
+        return;  // a cancelled job shows nothing
+    switch (modo) {
+    case TModoExecucao::Folha:
+        ConcluirFolha(resultado, trabalho, acoes, nomeArquivo);
+        break;
+    case TModoExecucao::CargaSaldo:
+        ConcluirCargaSaldo(resultado, trabalho, acoes);
+        break;
+    case TModoExecucao::ChaveIdentificacao:
+        if (!resultado.CodigoResultado.isEmpty())
+            Erro(QStringLiteral("990385"));
+        break;
+    case TModoExecucao::RetornoGuia:
+        ConcluirRetornoGuia(resultado, acoes);
+        break;
+    case TModoExecucao::Rescisorio:
+        ConcluirRescisorio(resultado, acoes);
+        break;
+    case TModoExecucao::Nenhum:
+        break;
+    }
+}

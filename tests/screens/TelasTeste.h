@@ -1,0 +1,124 @@
+#pragma once
+// Support of the screen tests: a host that records what the frames ask of the
+// main window, a connection that fails on chosen statements, rows of a small
+// register, and a fixture with a private database, the scripted presenter and
+// the tree built from the database.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <ostream>
+
+#include "ApresentadorRoteiro.h"
+#include "BancoTeste.h"
+#include "uHospedeFrame.h"
+#include "unTDBUtils.h"
+
+namespace Inscricoes {
+constexpr qint64 Escritorio = 11222333000181;  // CNPJ
+constexpr qint64 Alfa = 12345678000195;        // CNPJ
+constexpr qint64 Beta = 98765432000198;        // CNPJ
+constexpr qint64 Delta = 123456789010;         // CEI
+}  // namespace Inscricoes
+
+class HospedeGravador : public THospedeFrame {
+public:
+    QStringList Chamadas;
+    int Selecionado = 0;
+    TFramePadrao* FrameMostrado = nullptr;
+
+    void Bloquear(bool habilitado, bool painel) override;
+    void HabilitarBotoes(bool habilitado) override;
+    void HabilitarBotaoExcluir(bool habilitado) override;
+    void MostrarSelecao() override;
+    void AtualizarMenus() override;
+    int NoSelecionado() const override { return Selecionado; }
+    void SelecionarNo(int no, bool expandir) override;
+    void MostrarFrame(TFramePadrao* frame) override;
+    void IniciarNovaEmpresa() override;
+    void IniciarNovoTrabalhador() override;
+    void HabilitarNovaEmpresa(bool habilitado) override;
+
+    int Contar(const QString& chamada) const { return static_cast<int>(Chamadas.count(chamada)); }
+};
+
+// Forwards to a real connection; fails the statements that hold a chosen
+// fragment, and the commit when asked, as a database error would.
+class ConexaoComFalha : public TDBUtils {
+public:
+    explicit ConexaoComFalha(TDBUtils& real) : m_real(real) {}
+
+    QString FalharEm;
+    bool FalharCommit = false;
+    QStringList Executados;
+
+    bool InTransaction() const override { return m_real.InTransaction(); }
+    void SetConnectionParams() override {}
+    void Connect() override {}
+    void Commit() override;
+    void Rollback() override { m_real.Rollback(); }
+    void StartTransaction() override { m_real.StartTransaction(); }
+    std::unique_ptr<TResultSet> OpenQuery(const QString& sql) override;
+    void ExecSQL(const QString& sql) override;
+    void Disconnect() override {}
+
+private:
+    void Verificar(const QString& sql);
+    TDBUtils& m_real;
+};
+
+// Installs a connection as the shared one for a scope.
+class ConexaoInstalada {
+public:
+    explicit ConexaoInstalada(TDBUtils& conexao);
+    ~ConexaoInstalada();
+    ConexaoInstalada(const ConexaoInstalada&) = delete;
+    ConexaoInstalada& operator=(const ConexaoInstalada&) = delete;
+
+private:
+    TDBUtils* m_anterior;
+};
+
+class QLineEdit;
+class QWidget;
+class TfrmEmpresas;
+class TfrmResponsavel;
+
+// Shows the window and waits until it is the active one (focus changes need it).
+bool Ativar(QWidget& janela);
+// Puts the focus in the field (leaving the previous one), empties it and
+// types the text, key by key.
+void Digitar(QLineEdit* campo, const QString& texto);
+// A complete, valid responsible party / employer typed into the frame's fields.
+void DigitarResponsavel(TfrmResponsavel& frame, qint64 numero, const QString& nome);
+void DigitarEmpresa(TfrmEmpresas& frame, int tipo, qint64 numero, const QString& nome);
+
+class TelaTeste : public ::testing::Test {
+protected:
+    TelaTeste();
+    ~TelaTeste() override;
+
+    // A register row of SFGTBG02_EMPRESA: the responsible party has no
+    // employer data, an employer has Simples 1, CNAE 4711302 and FPAS 507.
+    void Empresa(int tipo, qint64 numero, const QString& nome, const QString& estado);
+    void Vinculo(int tipo, qint64 numero, qint64 pis, const QString& nome, int estadoMovimento);
+    // Each row of SFGTBG02_EMPRESA, as text, in key order.
+    QStringList Retrato();
+    int Contar(const QString& tabela, const QString& condicao = QString());
+    // Builds the tree from the database.
+    void MontarArvore();
+    // The node of the employer with that number (0 when none).
+    int NoEmpresa(qint64 numero) const;
+
+    QStringList Codigos() { return m_roteiro->Codigos(); }
+
+    BancoTeste m_banco;
+    RoteiroInstalado m_roteiro;
+    HospedeGravador m_hospede;
+    int m_modoAnterior;
+};
+
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}

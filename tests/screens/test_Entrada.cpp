@@ -1,0 +1,166 @@
+// The first-run window: its options, the embedded responsible-party frame,
+// validation before anything is stored, a refused save, and what exec()
+// answers to the start-up.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "TelasTeste.h"
+#include "uControlesEdicao.h"
+#include "uEntrada.h"
+#include "uResponsavel.h"
+#include "unSistema.h"
+
+namespace {
+
+class EntradaTeste : public TelaTeste {
+protected:
+    QPushButton* Botao(TfrmEntrada& janela, const char* nome)
+    {
+        return janela.findChild<QPushButton*>(QString::fromLatin1(nome));
+    }
+    void Avancar(TfrmEntrada& janela) { Botao(janela, "btnAvancar")->click(); }
+};
+
+}  // namespace
+
+TEST_F(EntradaTeste, OpcoesEFrameEscondidoAoAbrir)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    EXPECT_EQ(janela.windowTitle(), "RUVO Eletrônica");
+    EXPECT_TRUE(Botao(janela, "btnAvancar")->hasFocus());
+    EXPECT_FALSE(Botao(janela, "btnVoltar")->isVisible());
+    EXPECT_EQ(janela.FrameResponsavel(), nullptr);
+    // What later versions bring stays in sight but cannot be chosen.
+    for (QRadioButton* indisponivel :
+         {janela.rbImportarFolha, janela.rbRestaurarBackup, janela.rbRestaurarBackupAntigo}) {
+        EXPECT_TRUE(indisponivel->isVisible()) << indisponivel->text().toStdString();
+        EXPECT_FALSE(indisponivel->isEnabled()) << indisponivel->text().toStdString();
+    }
+    EXPECT_TRUE(janela.rbCadastrarResponsavel->isChecked());
+    EXPECT_TRUE(Codigos().isEmpty());
+}
+
+TEST_F(EntradaTeste, AvancarMostraOFrameEmInclusao)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    Avancar(janela);
+    TfrmResponsavel* frame = janela.FrameResponsavel();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(Botao(janela, "btnVoltar")->isVisible());
+    EXPECT_EQ(Sistema::ModoEdicao, 0);
+    EXPECT_TRUE(frame->edRazaoSocial->isEnabled());
+    EXPECT_TRUE(frame->cbTipo->hasFocus());
+    EXPECT_GT(frame->cbUF->count(), 20);
+    EXPECT_TRUE(Codigos().isEmpty());
+}
+
+// Nothing is stored before every rule holds; the user's input stays.
+TEST_F(EntradaTeste, ValidacaoAntesDeGravar)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    Avancar(janela);
+    TfrmResponsavel& frame = *janela.FrameResponsavel();
+    DigitarResponsavel(frame, Inscricoes::Escritorio, "ESCRITORIO CENTRAL");
+    Digitar(frame.edContato, "MARIA  SOUZA");
+    Avancar(janela);
+
+    EXPECT_EQ(Codigos(), QStringList{"000097"});
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA"), 0);
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_NE(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(frame.edContato->text(), "MARIA  SOUZA");
+    EXPECT_TRUE(frame.edContato->hasFocus());
+
+    // Mended, the same window saves.
+    m_roteiro->Mostradas.clear();
+    Digitar(frame.edContato, "MARIA SOUZA");
+    Avancar(janela);
+    EXPECT_EQ(Codigos(), (QStringList{"000035", "000078"}));
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(Retrato(), QStringList{"1|11222333000181|R|ESCRITORIO CENTRAL|<null>|<null>|<null>|DF|RUA DAS FLORES "
+                                     "10|CENTRO|70040010|BRASILIA|61|32255000|MARIA SOUZA|maria@escritorio.com.br"});
+}
+
+TEST_F(EntradaTeste, RespostaNaoNaoGrava)
+{
+    TfrmEntrada janela;
+    Avancar(janela);
+    DigitarResponsavel(*janela.FrameResponsavel(), Inscricoes::Escritorio, "ESCRITORIO CENTRAL");
+    m_roteiro->Respostas.enqueue(TBotao::Nao);
+    Avancar(janela);
+    EXPECT_EQ(Codigos(), QStringList{"000035"});
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA"), 0);
+    EXPECT_NE(janela.result(), QDialog::Accepted);
+}
+
+TEST_F(EntradaTeste, GravacaoRecusadaMostraO0144EContinua)
+{
+    ConexaoComFalha falha(m_banco.Conexao());
+    ConexaoInstalada instalada(falha);
+    TfrmEntrada janela;
+    Avancar(janela);
+    DigitarResponsavel(*janela.FrameResponsavel(), Inscricoes::Escritorio, "ESCRITORIO CENTRAL");
+    falha.FalharCommit = true;
+    Avancar(janela);
+
+    EXPECT_EQ(Codigos(), (QStringList{"000035", "000144"}));
+    EXPECT_FALSE(falha.Executados.filter("INSERT INTO SFGTBG02_EMPRESA").isEmpty());
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA"), 0);
+    EXPECT_FALSE(m_banco.Conexao().InTransaction());
+    EXPECT_NE(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(janela.FrameResponsavel()->edRazaoSocial->text(), "ESCRITORIO CENTRAL");
+
+    // The database answers again: the same input is saved.
+    m_roteiro->Mostradas.clear();
+    falha.FalharCommit = false;
+    Avancar(janela);
+    EXPECT_EQ(Codigos(), (QStringList{"000035", "000078"}));
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA", "IC_ESTADO_EMPRESA = 'R'"), 1);
+}
+
+TEST_F(EntradaTeste, VoltarGuardaODigitado)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    Avancar(janela);
+    TfrmResponsavel* frame = janela.FrameResponsavel();
+    Digitar(frame->edRazaoSocial, "ESCRITORIO CENTRAL");
+    Botao(janela, "btnVoltar")->click();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(Botao(janela, "btnVoltar")->isVisible());
+
+    Avancar(janela);  // shows the frame again, it does not save
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->edRazaoSocial->text(), "ESCRITORIO CENTRAL");
+    EXPECT_TRUE(Codigos().isEmpty());
+}
+
+// What the start-up relies on: exec() answers Accepted once a responsible
+// party was saved and Rejected when the window was cancelled.
+TEST_F(EntradaTeste, ExecRespondeAInicializacao)
+{
+    {
+        TfrmEntrada janela;
+        QTimer::singleShot(0, &janela, [&] { Botao(janela, "btnCancelar")->click(); });
+        EXPECT_EQ(janela.exec(), QDialog::Rejected);
+    }
+    {
+        TfrmEntrada janela;
+        QTimer::singleShot(0, &janela, [&] {
+            Avancar(janela);
+            DigitarResponsavel(*janela.FrameResponsavel(), Inscricoes::Escritorio, "ESCRITORIO CENTRAL");
+            Avancar(janela);
+        });
+        EXPECT_EQ(janela.exec(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA", "IC_ESTADO_EMPRESA = 'R'"), 1);
+}
