@@ -48,15 +48,7 @@ bool Zerado(const QString& texto)
 
 }  // namespace
 
-TComplementoSaldo::TComplementoSaldo()
-{
-    Inicializar();
-    try {
-        m_aliquotas = std::make_unique<TTabelaAliquotas>(&Conexao());
-    } catch (const EErro&) {
-        // Every deposit then fails with "0144".
-    }
-}
+TComplementoSaldo::TComplementoSaldo() : TComplementoSaldo(Sistema::Conexao) {}
 
 TComplementoSaldo::TComplementoSaldo(TDBUtils* conexao) : TNegocioVinculo(conexao)
 {
