@@ -59,3 +59,18 @@ function(ruvo_testes_por_subsistema)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# The moc step of a target notices only the headers it has seen before. When the
+# globbed list of modules changes, drop its stamp so that it runs again.
+function(ruvo_lista_para_moc alvo fontes)
+  string(REPLACE ";" "\n" conteudo "${fontes}")
+  set(arquivo ${CMAKE_BINARY_DIR}/modulos_${alvo}.txt)
+  set(anterior "")
+  if(EXISTS ${arquivo})
+    file(READ ${arquivo} anterior)
+  endif()
+  if(NOT anterior STREQUAL conteudo)
+    file(WRITE ${arquivo} "${conteudo}")
+    file(REMOVE ${CMAKE_BINARY_DIR}/${alvo}_autogen/timestamp)
+  endif()
+endfunction()

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 #include <memory>
 #include <zip.h>
 
@@ -14,6 +13,7 @@
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unTDiaUtil.h"
+#include "unWindows1252.h"
 
 namespace {
 
@@ -58,14 +58,6 @@ bool DentroDaPasta(const QString& pasta, const QString& caminho)
 {
     const QString raiz = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()) + QLatin1Char('/');
     return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath()).startsWith(raiz);
-}
-
-QString Decodificar(const QByteArray& bytes)
-{
-    QStringDecoder decodificador("windows-1252");
-    if (decodificador.isValid())
-        return decodificador.decode(bytes);
-    return QString::fromLatin1(bytes);
 }
 
 struct FecharZip {
@@ -357,7 +349,7 @@ void TImportacaoIndices::ExecutarArquivo(const QString& nome, const QString& tab
     QFile arquivo(QDir(PastaTrabalho).filePath(nome));
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EErro(QStringLiteral("Não foi possível ler ") + nome);
-    const QStringList linhas = Decodificar(arquivo.readAll()).split(QLatin1Char('\n'));
+    const QStringList linhas = Windows1252::Decodificar(arquivo.readAll()).split(QLatin1Char('\n'));
 
     // The package may only add rows to the table its file belongs to.
     const QRegularExpression permitido(

@@ -9,22 +9,14 @@
 #include "unTDiaUtil.h"
 #include "unUtilitarios.h"
 
-namespace {
+using Datas::AnoMes;
+using Datas::SemData;
 
-bool SemData(TDateTime data)
-{
-    return !(data > DataInvalida) || !std::isfinite(data);
-}
+namespace {
 
 QString SqlData(TDateTime data)
 {
     return Utilitarios().SqlData(data);
-}
-
-// Year and month as one number, YYYYMM.
-int AnoMes(TDateTime data)
-{
-    return Datas::Ano(data) * 100 + Datas::Mes(data);
 }
 
 TDateTime PrimeiroDia(TDateTime data, int meses = 0)
@@ -240,11 +232,11 @@ double TTabelaAliquotas::Aliquota(int categoria, TDateTime competencia) const
     return percentual;
 }
 
-std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data)
+std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data, TDBUtils* conexao)
 {
     if (SemData(data))
         return std::nullopt;
-    auto dados = Sistema::Conexao->OpenQuery(
+    auto dados = (conexao ? conexao : Sistema::Conexao)->OpenQuery(
         QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
                        "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO "
                        "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ")

@@ -90,8 +90,8 @@ struct TValoresMinimos {
 };
 
 // Rate and minimum values of the category in force at the date; empty when
-// the category has no row that early.
-std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data);
+// the category has no row that early. Without a connection, the shared one.
+std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data, TDBUtils* conexao = nullptr);
 
 // The payment dates the loaded edition accepts: from the 10th of the month of
 // its earliest pro-rata payment date to the 9th of the next month.

@@ -6,18 +6,14 @@
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
+using Datas::SemData;
+
 namespace {
 
 // Terminations from this day on follow the labour-reform due dates.
 const TDateTime DataReforma = Datas::Codificar(2017, 11, 11);
 
 constexpr int DiasProcura = 7;
-
-bool SemData(TDateTime data)
-{
-    // Covers both the null and the invalid date, and anything not finite.
-    return !(data > DataInvalida) || !std::isfinite(data);
-}
 
 qint64 DiaInteiro(TDateTime data)
 {

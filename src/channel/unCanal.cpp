@@ -16,15 +16,10 @@ void MostrarErro(const QString& codigo)
     Utilitarios().ShowMessage(codigo, TTipoMensagem::Erro, TBotoes{TBotao::OK}, TBotao::OK);
 }
 
+// At least one digit and nothing else.
 bool SoDigitos(const QString& texto)
 {
-    if (texto.isEmpty())
-        return false;
-    for (const QChar c : texto) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
 }
 
 }  // namespace

@@ -48,5 +48,11 @@ TDateTime Codificar(int ano, int mes, int dia)
 int Ano(TDateTime data) { return ParaQDate(data).year(); }
 int Mes(TDateTime data) { return ParaQDate(data).month(); }
 int Dia(TDateTime data) { return ParaQDate(data).day(); }
+int AnoMes(TDateTime data) { return Ano(data) * 100 + Mes(data); }
+
+bool SemData(TDateTime data)
+{
+    return !(data > DataInvalida) || !std::isfinite(data);
+}
 
 }  // namespace Datas

@@ -24,5 +24,8 @@ TDateTime Codificar(int ano, int mes, int dia); // DataInvalida when impossible
 int Ano(TDateTime data);
 int Mes(TDateTime data);
 int Dia(TDateTime data);
+int AnoMes(TDateTime data);                    // year and month as one number, YYYYMM
+// No usable date: either sentinel, anything below them, or not a finite number.
+bool SemData(TDateTime data);
 
 }  // namespace Datas

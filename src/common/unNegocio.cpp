@@ -77,3 +77,9 @@ bool TNegocio::Carregar(const QString& sql)
     CarregarAtual();
     return true;
 }
+
+bool TNegocio::Falha(const QString& codigo)
+{
+    CodigoMensagem = codigo;
+    return false;
+}

@@ -40,6 +40,8 @@ protected:
     TDBUtils& Conexao() const { return *m_conexao; }
     // Opens the query, holds the result and loads the first row when there is one.
     bool Carregar(const QString& sql);
+    // Leaves the code of a failed rule or operation and answers false.
+    bool Falha(const QString& codigo);
 
 private:
     TResultSet& DataSetOuErro() const;

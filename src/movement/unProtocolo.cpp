@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 #include "unWindows1252.h"
 
@@ -169,14 +170,12 @@ qint64 TProtocolo::LinhasProvisorias()
 bool TProtocolo::ConfirmarProvisorio()
 {
     const QString provisoria = CondicaoProtocolo(ProtocoloProvisorio, DataProvisoria());
-    const bool transacaoPropria = !Conexao().InTransaction();
     const auto contar = [this](const QString& sql) {
         auto dados = Conexao().OpenQuery(sql);
         return dados->Field(0).AsInt64();
     };
     try {
-        if (transacaoPropria)
-            Conexao().StartTransaction();
+        TTransacaoLocal transacao(Conexao());
         bool confirmado =
             contar(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE ") + provisoria) == 1;
         if (confirmado) {
@@ -192,16 +191,11 @@ bool TProtocolo::ConfirmarProvisorio()
                               + QStringLiteral(" WHERE ") + provisoria);
             confirmado = LinhasProvisorias() == 0;
         }
-        if (transacaoPropria) {
-            if (confirmado)
-                Conexao().Commit();
-            else
-                Conexao().Rollback();
-        }
+        // Not confirmed: our own transaction is rolled back on leaving.
+        if (confirmado)
+            transacao.Confirmar();
         return confirmado;
     } catch (const EErro&) {
-        if (transacaoPropria && Conexao().InTransaction())
-            Conexao().Rollback();
         return false;
     }
 }

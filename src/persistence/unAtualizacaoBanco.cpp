@@ -91,6 +91,8 @@ bool TAtualizacaoBanco::VersaoNaFaixa(const QString& desde, const QString& ate)
     }
 }
 
+// Never joins an open transaction (unlike TTransacaoLocal): each step must be
+// committed before the next one reads the version.
 bool TAtualizacaoBanco::ExecutarEmTransacao(const QStringList& comandos)
 {
     bool iniciou = false;

@@ -17,7 +17,8 @@ TDBUtils* ConexaoPadrao()
 }
 
 // The registration numbers arrive as text, sometimes formatted ("11.222.333/0001-81"):
-// their digits go into SQL as a number; anything else is Null.
+// their digits go into SQL as a number; anything else is Null. (Registro's
+// version takes digits only: a finding must keep a number a file formatted.)
 QString SqlNumeroDeTexto(const QString& texto)
 {
     QString digitos = texto.trimmed();

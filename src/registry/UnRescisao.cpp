@@ -3,32 +3,18 @@
 #include <QDate>
 #include <cmath>
 
+#include "unApoioRegistro.h"
+#include "unIndices.h"
 #include "unUtilitarios.h"
+
+using namespace Registro;
+using Datas::AnoMes;
 
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
 
-bool DataAusente(TDateTime data) { return !(data > DataNula); }
-
-bool DataInvalidaRegra(TDateTime data) { return data == DataInvalida; }
-
-bool DataInformada(TDateTime data) { return !DataAusente(data) && !DataInvalidaRegra(data); }
-
-// Before 1900 means a year before 1900 or 01/01/1900 itself; the null and the
-// invalid date are judged by their own tests.
-bool DataAnterior1900(TDateTime data)
-{
-    if (!DataInformada(data))
-        return false;
-    return Datas::Ano(data) < 1900 || std::trunc(data) == Datas::Codificar(1900, 1, 1);
-}
-
 TDateTime Dia(TDateTime data) { return std::trunc(data); }
-
-TDateTime CampoData(const TCampo& campo) { return campo.IsNull() ? DataNula : campo.AsDateTime(); }
-
-int AnoMes(TDateTime data) { return Datas::Ano(data) * 100 + Datas::Mes(data); }
 
 // The 24 calculated columns: due date, deposit, interest, fine, contribution
 // and contribution fine of each component.
@@ -60,23 +46,12 @@ QString Coluna(const char* nome) { return QString::fromLatin1(nome); }
 
 }  // namespace
 
-QString SqlChaveVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
-                        const QString& prefixo)
-{
-    // Written out in full: a key column of 0 must compare with 0, never with Null.
-    return prefixo + QStringLiteral("NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao) + QStringLiteral(" AND ")
-           + prefixo + QStringLiteral("NU_INSCRICAO = ") + QString::number(inscricao) + QStringLiteral(" AND ")
-           + prefixo + QStringLiteral("NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND ") + prefixo
-           + QStringLiteral("NU_CATEGORIA = ") + QString::number(categoria) + QStringLiteral(" AND ") + prefixo
-           + QStringLiteral("DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(admissao);
-}
-
 TRescisao::TRescisao()
 {
     Inicializar();
 }
 
-TRescisao::TRescisao(TDBUtils* conexao) : TNegocio(conexao)
+TRescisao::TRescisao(TDBUtils* conexao) : TNegocioVinculo(conexao)
 {
     Inicializar();
 }
@@ -84,11 +59,7 @@ TRescisao::TRescisao(TDBUtils* conexao) : TNegocio(conexao)
 void TRescisao::Inicializar()
 {
     Limpar();
-    TipoInscricao = 0;
-    Inscricao = 0;
-    PIS = 0;
-    Categoria = 0;
-    Admissao = DataNula;
+    LimparChave();
     CodigoMovimentacao.clear();
     DataMovimentacao = DataNula;
     TipoAvisoPrevio = 0;
@@ -118,12 +89,8 @@ void TRescisao::Limpar()
 void TRescisao::CarregarAtual()
 {
     TNegocio::CarregarAtual();
-    TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
-    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
-    PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
-    Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
-    Admissao = CampoData(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
-    DataDissidio = CampoData(Campo(QStringLiteral("DT_DISSIDIO")));
+    CarregarChave();
+    DataDissidio = Data(Campo(QStringLiteral("DT_DISSIDIO")));
     ValorDissidio = Campo(QStringLiteral("VR_DISSIDIO")).AsFloat();
     RemuneracaoAnterior = Campo(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO")).AsFloat();
     RemuneracaoRescisao = Campo(QStringLiteral("VR_REMUNERACAO_RESCISAO")).AsFloat();
@@ -138,7 +105,7 @@ void TRescisao::CarregarAtual()
     ValorPensao = Campo(QStringLiteral("VR_PENSAO_ALMNA")).AsFloat();
 
     const auto carregarResultado = [this](const TColunasResultado& colunas, TResultadoRescisao& resultado) {
-        resultado.DataDevida = CampoData(Campo(Coluna(colunas.DataDevida)));
+        resultado.DataDevida = Data(Campo(Coluna(colunas.DataDevida)));
         resultado.Deposito = Campo(Coluna(colunas.Deposito)).AsFloat();
         resultado.Jam = Campo(Coluna(colunas.Jam)).AsFloat();
         resultado.Multa = Campo(Coluna(colunas.Multa)).AsFloat();
@@ -155,15 +122,9 @@ bool TRescisao::CarregarPorChave(int tipoInscricao, qint64 inscricao, qint64 pis
                                  TDateTime admissao)
 {
     CodigoMensagem.clear();
-    TipoInscricao = tipoInscricao;
-    Inscricao = inscricao;
-    PIS = pis;
-    Categoria = categoria;
-    Admissao = admissao;
+    DefinirChave(tipoInscricao, inscricao, pis, categoria, admissao);
     try {
-        const bool achou = Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
-                                    + SqlChaveVinculo(tipoInscricao, inscricao, pis, categoria, admissao,
-                                                      QStringLiteral("RESC.")));
+        const bool achou = Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ") + ChaveAtual(QStringLiteral("RESC.")));
         if (!achou) {
             Limpar();
             return false;
@@ -183,7 +144,7 @@ bool TRescisao::CarregarVinculo()
         auto vinculo = Conexao().OpenQuery(
             QStringLiteral("SELECT CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_AVISO_PREVIO "
                            "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
-            + SqlChaveVinculo(TipoInscricao, Inscricao, PIS, Categoria, Admissao));
+            + ChaveAtual());
         if (vinculo->IsEmpty()) {
             CodigoMovimentacao.clear();
             DataMovimentacao = DataNula;
@@ -191,36 +152,13 @@ bool TRescisao::CarregarVinculo()
             return false;
         }
         CodigoMovimentacao = vinculo->Field(0).AsString().trimmed();
-        DataMovimentacao = CampoData(vinculo->Field(1));
+        DataMovimentacao = Data(vinculo->Field(1));
         TipoAvisoPrevio = vinculo->Field(2).AsInteger();
         return true;
     } catch (const EErro&) {
         CodigoMensagem = ErroBanco;
         return false;
     }
-}
-
-std::optional<TRescisao::TMinimos> TRescisao::ValoresMinimos(int categoria, TDateTime data)
-{
-    if (!DataInformada(data))
-        return std::nullopt;
-    auto tabela = Conexao().OpenQuery(
-        QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
-                       "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO "
-                       "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ")
-        + QString::number(categoria)
-        + QStringLiteral(" ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"));
-    const int alvo = AnoMes(data);
-    for (tabela->First(); !tabela->Eof(); tabela->Next()) {
-        if (tabela->Field(0).AsInteger() * 100 + tabela->Field(1).AsInteger() <= alvo) {
-            TMinimos minimos;
-            minimos.Aliquota = tabela->Field(2).AsFloat();
-            minimos.RemuneracaoMinima = tabela->Field(3).AsFloat();
-            minimos.SaldoRescisorioMinimo = tabela->Field(4).AsFloat();
-            return minimos;
-        }
-    }
-    return std::nullopt;
 }
 
 void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
@@ -245,17 +183,9 @@ void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis
         "AND VINC.NU_CATEGORIA = SFGTBG06_INFORMACAO_RESCISAO.NU_CATEGORIA "
         "AND VINC.DT_ADMISSAO_VINCULO = SFGTBG06_INFORMACAO_RESCISAO.DT_ADMISSAO_VINCULO "
         "AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3))");
-    QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") + atribuicoes
-                  + QStringLiteral(" WHERE ") + fechados;
-    if (tipoInscricao != 0) {
-        sql += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao)
-               + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao);
-    }
-    if (pis != 0) {
-        sql += QStringLiteral(" AND NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND NU_CATEGORIA = ")
-               + QString::number(categoria) + QStringLiteral(" AND DT_ADMISSAO_VINCULO = ")
-               + Utilitarios().SqlData(admissao);
-    }
+    const QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET ") + atribuicoes
+                        + QStringLiteral(" WHERE ") + fechados
+                        + SqlFiltroEmpresaVinculo(tipoInscricao, inscricao, pis, categoria, admissao);
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
@@ -265,12 +195,6 @@ void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis
 }
 
 // ---- Rules ----------------------------------------------------------------------
-
-bool TRescisao::Falha(const QString& codigo)
-{
-    CodigoMensagem = codigo;
-    return false;
-}
 
 bool TRescisao::MovimentacaoI3() const
 {
@@ -282,9 +206,9 @@ bool TRescisao::MovimentacaoI3() const
 // 2 nor 8, or the category has no row that early.
 QString TRescisao::CodigoMinimo(double valor, TDateTime data)
 {
-    std::optional<TMinimos> minimos;
+    std::optional<TValoresMinimos> minimos;
     try {
-        minimos = ValoresMinimos(Categoria, data);
+        minimos = ValoresMinimos(Categoria, data, &Conexao());
     } catch (const EErro&) {
         return ErroBanco;
     }

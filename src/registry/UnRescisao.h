@@ -9,12 +9,7 @@
 #include <optional>
 
 #include "unDatas.h"
-#include "unNegocio.h"
-
-// "NU_TIPO_INSO_EMPRA = 1 AND NU_INSCRICAO = ... AND DT_ADMISSAO_VINCULO = '...'"
-// for the five columns that identify a link; prefixo names the table alias ("VINC.").
-QString SqlChaveVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
-                        const QString& prefixo = QString());
+#include "unNegocioVinculo.h"
 
 // One calculated component of the termination (deposit of the month before,
 // of the termination month, of the notice, or the rescission fine).
@@ -27,7 +22,7 @@ struct TResultadoRescisao {
     double MultaContribuicao = 0;
 };
 
-class TRescisao : public TNegocio {
+class TRescisao : public TNegocioVinculo {
 public:
     TRescisao();
     explicit TRescisao(TDBUtils* conexao);
@@ -42,15 +37,6 @@ public:
     // Reads the link's movement code, termination date and notice type from
     // SFGTBG04 for the current key (the worker screen sets them itself instead).
     bool CarregarVinculo();
-
-    // Rate and minimum values of a category in force at a date: the latest
-    // row of SFGTBT14 whose year/month is not after the date's; empty when none.
-    struct TMinimos {
-        double Aliquota = 0;
-        double RemuneracaoMinima = 0;
-        double SaldoRescisorioMinimo = 0;
-    };
-    std::optional<TMinimos> ValoresMinimos(int categoria, TDateTime data);
 
     // Clears the calculated results and the balance interest of the closed
     // links (movement state 2 or 3), optionally only of one employer and/or one
@@ -73,13 +59,6 @@ public:
     // Every check above in the order of the link's validation run; the
     // agreement date is checked only when one is recorded.
     bool Validar(bool importacaoFolha = false);
-
-    // ---- Link key ------------------------------------------------------------
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
 
     // ---- Link data the rules read ----------------------------------------------
     QString CodigoMovimentacao;           // trimmed ("I1" ... "I6", "L")
@@ -104,7 +83,6 @@ public:
     TResultadoRescisao MultaRescisoria;
 
 private:
-    bool Falha(const QString& codigo);
     QString CodigoMinimo(double valor, TDateTime data);
     bool MovimentacaoI3() const;
 };

@@ -4,22 +4,18 @@
 #include <cmath>
 
 #include "UnInconsistencia.h"
-#include "UnRescisao.h"
+#include "unApoioRegistro.h"
+#include "unIndices.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
+
+using namespace Registro;
+using Datas::AnoMes;
 
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
-const QString IndiceAusente = QStringLiteral("0372");
-constexpr int MensagemIndiceAusente = 372;
-constexpr int ArquivoFechamento = 3;
-
-bool DataInformada(TDateTime data) { return data > DataNula && data != DataInvalida; }
-
-TDateTime CampoData(const TCampo& campo) { return campo.IsNull() ? DataNula : campo.AsDateTime(); }
-
-int AnoMes(TDateTime data) { return Datas::Ano(data) * 100 + Datas::Mes(data); }
+const QString CodigoIndiceAusente = QStringLiteral("0372");
 
 // Sums of truncated amounts are brought back to the centavo, so binary noise
 // never shows as a lost or extra centavo.
@@ -31,15 +27,10 @@ double Centavos(double valor)
 
 double Truncar2(double valor) { return Utilitarios().TruncarDecimais(valor, 2); }
 
+// At least one digit and nothing else.
 bool SoDigitos(const QString& texto)
 {
-    if (texto.isEmpty())
-        return false;
-    for (const QChar c : texto) {
-        if (!c.isDigit())
-            return false;
-    }
-    return true;
+    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
 }
 
 // A competence part given as text: its number, or 0 when it is empty or not digits.
@@ -55,47 +46,26 @@ bool Zerado(const QString& texto)
     return limpo.isEmpty() || (SoDigitos(limpo) && limpo.toInt() == 0);
 }
 
-// The interest column of the simplified table by the option date's year class;
-// empty for an option date before 1967 (no interest column applies).
-QString ColunaJuros(int categoria, TDateTime opcao)
-{
-    // Domestic workers always take the post-September-1971 column.
-    if (categoria == 2)
-        return QStringLiteral("IN_JAM_OPCAO_MAIOR_0971");
-    if (!DataInformada(opcao))
-        return QString();
-    const int ano = Datas::Ano(opcao);
-    if (ano < 1967)
-        return QString();
-    if (ano <= 1970)
-        return QStringLiteral("IN_JAM_OPCAO_") + QString::number(ano % 100);
-    if (std::trunc(opcao) < Datas::Codificar(1971, 9, 23))
-        return QStringLiteral("IN_JAM_OPCAO_ATE_0971");
-    return QStringLiteral("IN_JAM_OPCAO_MAIOR_0971");
-}
-
 }  // namespace
 
-TComplementoSaldo::TComplementoSaldo()
+TComplementoSaldo::TComplementoSaldo() : TComplementoSaldo(Sistema::Conexao) {}
+
+TComplementoSaldo::TComplementoSaldo(TDBUtils* conexao) : TNegocioVinculo(conexao)
 {
     Inicializar();
-    CarregarAliquotas();
+    try {
+        m_aliquotas = std::make_unique<TTabelaAliquotas>(&Conexao());
+    } catch (const EErro&) {
+        // Every deposit then fails with "0144".
+    }
 }
 
-TComplementoSaldo::TComplementoSaldo(TDBUtils* conexao) : TNegocio(conexao)
-{
-    Inicializar();
-    CarregarAliquotas();
-}
+TComplementoSaldo::~TComplementoSaldo() = default;
 
 void TComplementoSaldo::Inicializar()
 {
     Limpar();
-    TipoInscricao = 0;
-    Inscricao = 0;
-    PIS = 0;
-    Categoria = 0;
-    Admissao = DataNula;
+    LimparChave();
     DataOpcao = DataNula;
     DataMovimentacao = DataNula;
     CodigoMovimentacao.clear();
@@ -124,15 +94,11 @@ void TComplementoSaldo::Limpar()
 void TComplementoSaldo::CarregarAtual()
 {
     TNegocio::CarregarAtual();
-    TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
-    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
-    PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
-    Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
-    Admissao = CampoData(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
-    DataOpcao = CampoData(Campo(QStringLiteral("DT_OPCAO")));
-    DataMovimentacao = CampoData(Campo(QStringLiteral("DT_MOVIMENTACAO_VINCULO")));
+    CarregarChave();
+    DataOpcao = Data(Campo(QStringLiteral("DT_OPCAO")));
+    DataMovimentacao = Data(Campo(QStringLiteral("DT_MOVIMENTACAO_VINCULO")));
     CodigoMovimentacao = Campo(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
-    DataDissidio = CampoData(Campo(QStringLiteral("DT_DISSIDIO")));
+    DataDissidio = Data(Campo(QStringLiteral("DT_DISSIDIO")));
     const TCampo numero = Campo(QStringLiteral("NU_COMPLEMENTO"));
     if (numero.IsNull())
         return;
@@ -143,32 +109,11 @@ void TComplementoSaldo::CarregarAtual()
     Deposito = Campo(QStringLiteral("VR_DEPOSITO")).AsFloat();
 }
 
-void TComplementoSaldo::DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
-                                     TDateTime admissao)
-{
-    TipoInscricao = tipoInscricao;
-    Inscricao = inscricao;
-    PIS = pis;
-    Categoria = categoria;
-    Admissao = admissao;
-}
-
-QString TComplementoSaldo::ChaveAtual(const QString& prefixo) const
-{
-    return SqlChaveVinculo(TipoInscricao, Inscricao, PIS, Categoria, Admissao, prefixo);
-}
-
 QString TComplementoSaldo::ChaveComplemento() const
 {
     return ChaveAtual() + QStringLiteral(" AND NU_COMPLEMENTO = ") + QString::number(NumeroDe(NumeroComplemento))
            + QStringLiteral(" AND AA_COMPETENCIA = ") + QString::number(NumeroDe(Ano))
            + QStringLiteral(" AND MM_COMPETENCIA = ") + QString::number(NumeroDe(Mes));
-}
-
-bool TComplementoSaldo::Falha(const QString& codigo)
-{
-    CodigoMensagem = codigo;
-    return false;
 }
 
 void TComplementoSaldo::Executar(const QString& sql)
@@ -240,73 +185,22 @@ bool TComplementoSaldo::PossuiComplemento()
 
 // ---- Deposit ------------------------------------------------------------------------
 
-void TComplementoSaldo::CarregarAliquotas()
-{
-    m_aliquotas.clear();
-    // Ordered down to the month, so "the last row in force" does not depend on
-    // the order the engine happens to return.
-    try {
-        auto tabela = Conexao().OpenQuery(QStringLiteral(
-            "SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA "
-            "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO "
-            "ORDER BY NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA"));
-        for (tabela->First(); !tabela->Eof(); tabela->Next()) {
-            m_aliquotas.push_back({tabela->Field(0).AsInteger(), tabela->Field(1).AsInteger(),
-                                   tabela->Field(2).AsInteger(), tabela->Field(3).AsFloat()});
-        }
-        m_aliquotasCarregadas = true;
-    } catch (const EErro&) {
-        m_aliquotasCarregadas = false;
-    }
-}
-
-double TComplementoSaldo::AliquotaVigente(int competencia) const
-{
-    double percentual = 0;
-    for (const TAliquota& linha : m_aliquotas) {
-        if (linha.Categoria == Categoria && linha.Ano * 100 + linha.Mes <= competencia)
-            percentual = linha.Percentual;
-    }
-    return percentual;
-}
-
 // The interest (JAM) index of the link's category and option date for the
-// competence in the loaded edition; -1 when the edition has no row for the
-// competence (recorded for the closing report) or no column applies.
-// Kept here until the calculation's index lookups are shared.
+// competence in the loaded edition; IndiceAusente when the edition has no row
+// for the competence (recorded, naming the link, for the closing report) or
+// no column applies.
 double TComplementoSaldo::IndiceJuros(TDateTime competencia, TDateTime edital)
 {
-    auto dados = Conexao().OpenQuery(
-        QStringLiteral("SELECT IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, "
-                       "IN_JAM_OPCAO_ATE_0971, IN_JAM_OPCAO_MAIOR_0971 FROM SFGTBT17_INDICE_SIMPLIFICADO "
-                       "WHERE DT_EDITAL_SIMPLIFICADO = ")
-        + Utilitarios().SqlData(edital) + QStringLiteral(" AND DT_COMPETENCIA_SIMPLIFICADO = ")
-        + Utilitarios().SqlData(competencia));
-    if (dados->IsEmpty()) {
-        RegistrarIndiceAusente(competencia, edital);
-        return -1;
-    }
-    const QString coluna = ColunaJuros(Categoria, DataOpcao);
-    if (coluna.isEmpty())
-        return -1;
-    return dados->FieldByName(coluna).AsFloat();
-}
-
-void TComplementoSaldo::RegistrarIndiceAusente(TDateTime competencia, TDateTime edital)
-{
-    TInconsistencia inconsistencia;
-    inconsistencia.Limpar();
-    inconsistencia.Mensagem = MensagemIndiceAusente;
-    inconsistencia.TipoArquivo = ArquivoFechamento;
-    inconsistencia.Conteudo = QStringLiteral("Competência: ") + Datas::ParaQDate(competencia).toString(QStringLiteral("MM/yyyy"))
-                              + QStringLiteral(" Edital: ") + Datas::ParaQDate(edital).toString(QStringLiteral("dd/MM/yyyy"));
-    inconsistencia.TipoInscricaoEmpresa = QString::number(TipoInscricao);
-    inconsistencia.InscricaoEmpresa = QString::number(Inscricao);
-    inconsistencia.PIS = QString::number(PIS).rightJustified(11, QLatin1Char('0'));
-    inconsistencia.Categoria = QString::number(Categoria).rightJustified(2, QLatin1Char('0'));
-    if (DataInformada(Admissao))
-        inconsistencia.Admissao = Datas::ParaQDate(Admissao).toString(QStringLiteral("ddMMyyyy"));
-    inconsistencia.Gravar();
+    TIndices indices(&Conexao());
+    indices.CompletarInconsistencia = [this](TInconsistencia& inconsistencia) {
+        inconsistencia.TipoInscricaoEmpresa = QString::number(TipoInscricao);
+        inconsistencia.InscricaoEmpresa = QString::number(Inscricao);
+        inconsistencia.PIS = QString::number(PIS).rightJustified(11, QLatin1Char('0'));
+        inconsistencia.Categoria = QString::number(Categoria).rightJustified(2, QLatin1Char('0'));
+        if (DataInformada(Admissao))
+            inconsistencia.Admissao = Datas::ParaQDate(Admissao).toString(QStringLiteral("ddMMyyyy"));
+    };
+    return indices.IndiceJAM(Categoria, competencia, DataOpcao, edital);
 }
 
 double TComplementoSaldo::CalcularDeposito()
@@ -319,13 +213,13 @@ double TComplementoSaldo::CalcularDeposito()
         Falha(QStringLiteral("0034"));
         return -1;
     }
-    if (!m_aliquotasCarregadas) {
+    if (!m_aliquotas) {
         Falha(ErroBanco);
         return -1;
     }
     const int anoMes = ano * 100 + mes;
 
-    const double d0 = Truncar2(Remuneracao * AliquotaVigente(anoMes) / 100.0);
+    const double d0 = Truncar2(Remuneracao * m_aliquotas->Aliquota(Categoria, competencia) / 100.0);
 
     // Amounts of older competences are in the currency of their time: each
     // change of currency divides once more, cut to centavos at every step.
@@ -357,7 +251,7 @@ double TComplementoSaldo::CalcularDeposito()
             }
             // A missing index is a failure, never a factor.
             if (indice < 0) {
-                Falha(IndiceAusente);
+                Falha(CodigoIndiceAusente);
                 return -1;
             }
             if (indice > 0)
@@ -373,7 +267,7 @@ bool TComplementoSaldo::Incluir()
 {
     const double deposito = CalcularDeposito();
     if (deposito < 0)
-        return Falha(CodigoMensagem.isEmpty() ? IndiceAusente : CodigoMensagem);
+        return Falha(CodigoMensagem.isEmpty() ? CodigoIndiceAusente : CodigoMensagem);
     TUtilitarios& u = Utilitarios();
     try {
         Conexao().ExecSQL(
@@ -397,7 +291,7 @@ bool TComplementoSaldo::Recalcular()
 {
     const double deposito = CalcularDeposito();
     if (deposito < 0)
-        return Falha(CodigoMensagem.isEmpty() ? IndiceAusente : CodigoMensagem);
+        return Falha(CodigoMensagem.isEmpty() ? CodigoIndiceAusente : CodigoMensagem);
     TUtilitarios& u = Utilitarios();
     try {
         Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = ")
@@ -476,21 +370,13 @@ void TComplementoSaldo::AtualizarSomas(int tipoInscricao, qint64 inscricao, qint
     CodigoMensagem.clear();
     // One correlated statement: a link whose complements were all deleted gets
     // its sum back to Null as well, instead of keeping a stale amount.
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_DEPOSITO_CMPLO_SALDO = "
         "(SELECT SUM(CMPSAL.VR_DEPOSITO) FROM SFGTBG07_COMPLEMENTO_SALDO CMPSAL "
         "WHERE CMPSAL.NU_TIPO_INSO_EMPRA = RESC.NU_TIPO_INSO_EMPRA AND CMPSAL.NU_INSCRICAO = RESC.NU_INSCRICAO "
         "AND CMPSAL.NU_PIS = RESC.NU_PIS AND CMPSAL.NU_CATEGORIA = RESC.NU_CATEGORIA "
-        "AND CMPSAL.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO) WHERE 1 = 1");
-    if (tipoInscricao != 0) {
-        sql += QStringLiteral(" AND RESC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipoInscricao)
-               + QStringLiteral(" AND RESC.NU_INSCRICAO = ") + QString::number(inscricao);
-    }
-    if (pis != 0) {
-        sql += QStringLiteral(" AND RESC.NU_PIS = ") + QString::number(pis) + QStringLiteral(" AND RESC.NU_CATEGORIA = ")
-               + QString::number(categoria) + QStringLiteral(" AND RESC.DT_ADMISSAO_VINCULO = ")
-               + Utilitarios().SqlData(admissao);
-    }
+        "AND CMPSAL.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO) WHERE 1 = 1")
+        + SqlFiltroEmpresaVinculo(tipoInscricao, inscricao, pis, categoria, admissao, QStringLiteral("RESC."));
     Executar(sql);
 }
 

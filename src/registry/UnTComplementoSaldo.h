@@ -6,21 +6,22 @@
 // (VR_DEPOSITO_CMPLO_SALDO of SFGTBG06) feeds the rescission fine base.
 
 #include <QString>
-#include <vector>
+#include <memory>
 
 #include "unDatas.h"
-#include "unNegocio.h"
+#include "unNegocioVinculo.h"
 
-class TComplementoSaldo : public TNegocio {
+class TTabelaAliquotas;
+
+class TComplementoSaldo : public TNegocioVinculo {
 public:
     TComplementoSaldo();  // the shared connection
     explicit TComplementoSaldo(TDBUtils* conexao);
+    ~TComplementoSaldo() override;
 
     void Inicializar() override;
     void Limpar() override;
     void CarregarAtual() override;
-
-    void DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
 
     // ---- Loading -----------------------------------------------------------------
     // The link with its complements (by number, year and month), or with those
@@ -71,12 +72,7 @@ public:
     bool ValidarRemuneracao();
     bool Validar(bool permiteVazia = false);
 
-    // ---- Link key and the link data the rules and the deposit read ---------------
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
+    // ---- Link data the rules and the deposit read -------------------------------
     TDateTime DataOpcao = DataNula;
     TDateTime DataMovimentacao = DataNula;
     QString CodigoMovimentacao;
@@ -90,23 +86,11 @@ public:
     double Deposito = 0;        // in reais, interest included
 
 private:
-    struct TAliquota {
-        int Categoria;
-        int Ano;
-        int Mes;
-        double Percentual;
-    };
-
-    void CarregarAliquotas();
-    double AliquotaVigente(int competencia) const;
     double IndiceJuros(TDateTime competencia, TDateTime edital);
-    void RegistrarIndiceAusente(TDateTime competencia, TDateTime edital);
     QString SqlCarga(const QString& condicaoComplemento, const QString& ordem) const;
-    QString ChaveAtual(const QString& prefixo = QString()) const;
     QString ChaveComplemento() const;
-    bool Falha(const QString& codigo);
     void Executar(const QString& sql);
 
-    std::vector<TAliquota> m_aliquotas;  // by category, year and month
-    bool m_aliquotasCarregadas = false;
+    // The deposit rates, read once; empty when the table could not be read.
+    std::unique_ptr<TTabelaAliquotas> m_aliquotas;
 };

@@ -1,48 +1,12 @@
 #include "unAlteracaoCadastral.h"
 
-#include "UnRescisao.h"
 #include "unTContaSaldoTrabalhador.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
-
-TDateTime CampoData(const TCampo& campo) { return campo.IsNull() ? DataNula : campo.AsDateTime(); }
-
-// Runs a group of statements as one unit when the caller has no transaction
-// open; inside the caller's transaction the caller decides.
-class TTransacaoPropria {
-public:
-    explicit TTransacaoPropria(TDBUtils& conexao) : m_conexao(conexao), m_propria(!conexao.InTransaction())
-    {
-        if (m_propria)
-            m_conexao.StartTransaction();
-    }
-    ~TTransacaoPropria()
-    {
-        if (m_propria && !m_confirmada && m_conexao.InTransaction()) {
-            try {
-                m_conexao.Rollback();
-            } catch (const EErro&) {
-                // The failure that brought us here is the one that matters.
-            }
-        }
-    }
-    TTransacaoPropria(const TTransacaoPropria&) = delete;
-    TTransacaoPropria& operator=(const TTransacaoPropria&) = delete;
-    void Confirmar()
-    {
-        if (m_propria)
-            m_conexao.Commit();
-        m_confirmada = true;
-    }
-
-private:
-    TDBUtils& m_conexao;
-    bool m_propria;
-    bool m_confirmada = false;
-};
 
 }  // namespace
 
@@ -51,7 +15,7 @@ TAlteracaoCadastral::TAlteracaoCadastral()
     Inicializar();
 }
 
-TAlteracaoCadastral::TAlteracaoCadastral(TDBUtils* conexao) : TNegocio(conexao)
+TAlteracaoCadastral::TAlteracaoCadastral(TDBUtils* conexao) : TNegocioVinculo(conexao)
 {
     Inicializar();
 }
@@ -68,11 +32,7 @@ void TAlteracaoCadastral::Inicializar()
 
 void TAlteracaoCadastral::Limpar()
 {
-    TipoInscricao = 0;
-    Inscricao = 0;
-    PIS = 0;
-    Categoria = 0;
-    Admissao = DataNula;
+    LimparChave();
     TipoAlteracao = AlteracaoNome;
     ConteudoAnterior.clear();
     Confirmacao = QStringLiteral("N");
@@ -83,37 +43,12 @@ void TAlteracaoCadastral::Limpar()
 void TAlteracaoCadastral::CarregarAtual()
 {
     TNegocio::CarregarAtual();
-    TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
-    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
-    PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
-    Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
-    Admissao = CampoData(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
+    CarregarChave();
     TipoAlteracao = Campo(QStringLiteral("NU_TIPO_ALTERACAO")).AsInteger();
     ConteudoAnterior = Campo(QStringLiteral("DE_CONTEUDO_ANTERIOR")).AsString();
     Confirmacao = Campo(QStringLiteral("IC_CONFIRMACAO")).AsString().trimmed();
     NumeroEmpresaTirva = Campo(QStringLiteral("NU_EMPRESA_TIRVA_ALT_CADASTRAL")).AsInt64();
     NumeroEmpregadoTirva = Campo(QStringLiteral("NU_EMPREGADO_TIRVA_ALT_CDSTL")).AsInt64();
-}
-
-void TAlteracaoCadastral::DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
-                                       TDateTime admissao)
-{
-    TipoInscricao = tipoInscricao;
-    Inscricao = inscricao;
-    PIS = pis;
-    Categoria = categoria;
-    Admissao = admissao;
-}
-
-QString TAlteracaoCadastral::ChaveAtual(const QString& prefixo) const
-{
-    return SqlChaveVinculo(TipoInscricao, Inscricao, PIS, Categoria, Admissao, prefixo);
-}
-
-bool TAlteracaoCadastral::Falha(const QString& codigo)
-{
-    CodigoMensagem = codigo;
-    return false;
 }
 
 bool TAlteracaoCadastral::CarregarVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
@@ -264,7 +199,7 @@ bool TAlteracaoCadastral::Resolver(const QString& resposta, const QString& nome)
     TUtilitarios& u = Utilitarios();
     const QString chave = ChaveAtual();
     try {
-        TTransacaoPropria transacao(Conexao());
+        TTransacaoLocal transacao(Conexao());
         if (resposta.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
             Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = ") + u.SqlTexto(nome)
                               + QStringLiteral(" WHERE NU_PIS = ") + QString::number(PIS));

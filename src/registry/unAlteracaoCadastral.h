@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "unDatas.h"
-#include "unNegocio.h"
+#include "unNegocioVinculo.h"
 
 class TContaSaldoTrabalhador;
 
-class TAlteracaoCadastral : public TNegocio {
+class TAlteracaoCadastral : public TNegocioVinculo {
 public:
     // The one change the system records: the worker's name.
     static constexpr int AlteracaoNome = 406;
@@ -22,8 +22,6 @@ public:
     void Inicializar() override;
     void Limpar() override;
     void CarregarAtual() override;
-
-    void DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
 
     // The changes of a link (by type and bank account number); "0144" on a database error.
     bool CarregarVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
@@ -56,19 +54,11 @@ public:
     // drops the changes still pending. All or nothing; false on a database error.
     bool Resolver(const QString& resposta, const QString& nome);
 
-    // ---- Columns -------------------------------------------------------------------------
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
+    // ---- Columns (the link key is the base's) --------------------------------------------
     int TipoAlteracao = AlteracaoNome;
     QString ConteudoAnterior;               // the bank's name
     QString Confirmacao = QStringLiteral("N");  // 'N' pending, 'S' confirmed
     qint64 NumeroEmpresaTirva = 0;
     qint64 NumeroEmpregadoTirva = 0;        // 0 when the bank gave no account number
 
-private:
-    QString ChaveAtual(const QString& prefixo = QString()) const;
-    bool Falha(const QString& codigo);
 };

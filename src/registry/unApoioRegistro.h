@@ -1,11 +1,10 @@
 #pragma once
 // Small pieces shared by the register objects: reading nullable columns,
-// writing numbers typed as text, and a transaction that joins the caller's.
+// the date tests of the rules, and writing numbers typed as text.
 
 #include <QString>
 
 #include "unDatas.h"
-#include "unTDBUtils.h"
 #include "unTResultSet.h"
 
 namespace Registro {
@@ -22,32 +21,17 @@ inline QString TextoNumero(const TCampo& campo)
     return campo.IsNull() ? QString() : QString::number(campo.AsInt64());
 }
 
-// The date tests of the link rules. A date is invalid when it is the invalid
-// date; it is before 1900 when its year is earlier or it is 01/01/1900; the
-// null date passes both and is what "missing" means.
-inline bool DataAusente(TDateTime data) { return data == DataNula; }
+// The date tests of the rules. A date is missing when it is the null date
+// (or anything below it); invalid when it is the invalid date; informed when
+// it is neither. It is before 1900 when it is informed and its year is
+// earlier or its day is 01/01/1900.
+inline bool DataAusente(TDateTime data) { return !(data > DataNula); }
 inline bool DataInvalidaRegra(TDateTime data) { return data == DataInvalida; }
+inline bool DataInformada(TDateTime data) { return !DataAusente(data) && !DataInvalidaRegra(data); }
 bool DataAnterior1900(TDateTime data);
 
 // A number held as text goes into SQL as its digits, or Null when the text is
 // empty, zero or not a number, so no typed text ever reaches a statement.
 QString SqlNumeroDeTexto(const QString& texto);
-
-// Runs a group of statements as one unit. When the connection is already in a
-// transaction the caller owns it and this does nothing; otherwise it starts
-// one, and rolls it back unless Confirmar was reached.
-class TTransacaoLocal {
-public:
-    explicit TTransacaoLocal(TDBUtils& conexao);
-    ~TTransacaoLocal();
-    TTransacaoLocal(const TTransacaoLocal&) = delete;
-    TTransacaoLocal& operator=(const TTransacaoLocal&) = delete;
-    void Confirmar();
-
-private:
-    TDBUtils& m_conexao;
-    bool m_propria;
-    bool m_concluida = false;
-};
 
 }  // namespace Registro

@@ -1,20 +1,14 @@
 #include "unEmpresa.h"
 
 #include "UnArvore.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
+#include "unVinculo.h"
 
 namespace {
 
 const QString OrdemEmpresas =
     QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
-
-// Tables that hang on a link, children first: the order in which a link is deleted.
-const QStringList TabelasDoVinculo = {
-    QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"), QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
-    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),  QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"),
-    QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA"),    QStringLiteral("SFGTBG30_REPOSICAO_VAGA"),
-    QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"),
-};
 
 bool Existe(TDBUtils& banco, const QString& sql)
 {
@@ -319,25 +313,19 @@ bool TEmpresa::AlterarEmpresa()
     }
 }
 
-void TEmpresa::ExcluirVinculos()
-{
-    const QString filtro = QStringLiteral(" WHERE ") + CondicaoChave();
-    for (const QString& tabela : TabelasDoVinculo)
-        Conexao().ExecSQL(QStringLiteral("DELETE FROM ") + tabela + filtro);
-    Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO EMPR WHERE NOT EXISTS (SELECT * FROM "
-                                     "SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = EMPR.NU_PIS)"));
-}
-
 bool TEmpresa::ExcluirEmpresa()
 {
     CodigoMensagem.clear();
     try {
-        ExcluirVinculos();
+        // The links and the employer row go together or not at all.
+        TTransacaoLocal transacao(Conexao());
+        TVinculo::ExcluirVinculosEmpresa(TipoInscricao, NumeroInscricao(), &Conexao());
         if (Estado == QLatin1String("E"))
             Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE ") + CondicaoChave()
                               + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"));
         else if (Estado == QLatin1String("A"))
             ExecutarLiberacao();
+        transacao.Confirmar();
     } catch (const EErro&) {
         CodigoMensagem = QStringLiteral("0144");
         throw;

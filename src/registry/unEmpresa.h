@@ -47,5 +47,4 @@ private:
     void Listar(const QString& condicao);
     void ExecutarAlteracao();
     void ExecutarLiberacao();
-    void ExcluirVinculos();
 };

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "UnRescisao.h"
+#include "unApoioRegistro.h"
 #include "unUtilitarios.h"
+#include "unVinculo.h"
+
+using namespace Registro;
 
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
-
-bool DataInformada(TDateTime data) { return data > DataNula && data != DataInvalida; }
-
-TDateTime CampoData(const TCampo& campo) { return campo.IsNull() ? DataNula : campo.AsDateTime(); }
 
 template <typename T>
 QString Lista(const QList<T>& valores)
@@ -38,7 +38,7 @@ TContaSaldoTrabalhador::TContaSaldoTrabalhador()
     Inicializar();
 }
 
-TContaSaldoTrabalhador::TContaSaldoTrabalhador(TDBUtils* conexao) : TNegocio(conexao)
+TContaSaldoTrabalhador::TContaSaldoTrabalhador(TDBUtils* conexao) : TNegocioVinculo(conexao)
 {
     Inicializar();
 }
@@ -59,11 +59,7 @@ void TContaSaldoTrabalhador::Inicializar()
 
 void TContaSaldoTrabalhador::Limpar()
 {
-    TipoInscricao = 0;
-    Inscricao = 0;
-    PIS = 0;
-    Categoria = 0;
-    Admissao = DataNula;
+    LimparChave();
     NumeroEmpregadoTirva = 0;
     SituacaoConta = 0;
     SituacaoPIS = 0;
@@ -81,22 +77,18 @@ void TContaSaldoTrabalhador::Limpar()
 void TContaSaldoTrabalhador::CarregarAtual()
 {
     TNegocio::CarregarAtual();
-    TipoInscricao = Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
-    Inscricao = Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
-    PIS = Campo(QStringLiteral("NU_PIS")).AsInt64();
-    Categoria = Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
-    Admissao = CampoData(Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
+    CarregarChave();
     NumeroEmpregadoTirva = Campo(QStringLiteral("NU_EMPREGADO_TIRVA")).AsInt64();
     SituacaoConta = Campo(QStringLiteral("NU_SITUACAO_CONTA_EMPREGADO")).AsInteger();
     SituacaoPIS = Campo(QStringLiteral("NU_SITUACAO_PIS")).AsInteger();
     SaldoRescisorio = Campo(QStringLiteral("VR_SALDO_RESCISORIO")).AsFloat();
     AnoMaiorCompetencia = Campo(QStringLiteral("AA_MAIOR_COMPETENCIA")).AsInteger();
     MesMaiorCompetencia = Campo(QStringLiteral("MM_MAIOR_COMPETENCIA")).AsInteger();
-    DataGravacaoArquivo = CampoData(Campo(QStringLiteral("DT_GRAVACAO_ARQUIVO")));
+    DataGravacaoArquivo = Data(Campo(QStringLiteral("DT_GRAVACAO_ARQUIVO")));
     NomeEmpregado = Campo(QStringLiteral("NO_EMPREGADO")).AsString().trimmed();
     SituacaoContaEmpresa = Campo(QStringLiteral("NU_SITUACAO_CONTA_EMPRESA")).AsInteger();
     NumeroEmpresaTirva = Campo(QStringLiteral("NU_EMPRESA_TIRVA")).AsInt64();
-    DataCreditoJuros = CampoData(Campo(QStringLiteral("DT_CREDITO_JUROS")));
+    DataCreditoJuros = Data(Campo(QStringLiteral("DT_CREDITO_JUROS")));
     if (ExisteCampo(QStringLiteral("IC_ESTADO_MOVIMENTO")))
         EstadoMovimento = Campo(QStringLiteral("IC_ESTADO_MOVIMENTO")).AsInteger();
     if (m_rescisao) {
@@ -105,26 +97,10 @@ void TContaSaldoTrabalhador::CarregarAtual()
     }
 }
 
-void TContaSaldoTrabalhador::DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
-                                          TDateTime admissao)
+void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo& chave)
 {
-    TipoInscricao = tipoInscricao;
-    Inscricao = inscricao;
-    PIS = pis;
-    Categoria = categoria;
-    Admissao = admissao;
+    TNegocioVinculo::DefinirChave(chave);
     m_rescisao.reset();
-}
-
-QString TContaSaldoTrabalhador::ChaveAtual(const QString& prefixo) const
-{
-    return SqlChaveVinculo(TipoInscricao, Inscricao, PIS, Categoria, Admissao, prefixo);
-}
-
-bool TContaSaldoTrabalhador::Falha(const QString& codigo)
-{
-    CodigoMensagem = codigo;
-    return false;
 }
 
 // ---- Loading --------------------------------------------------------------------------
@@ -202,7 +178,7 @@ bool TContaSaldoTrabalhador::LocalizarConta(int tipoInscricao, qint64 inscricao,
         if (dados.FieldByName(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() == tipoInscricao
             && dados.FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64() == inscricao
             && dados.FieldByName(QStringLiteral("NU_CATEGORIA")).AsInteger() == categoria
-            && std::trunc(CampoData(dados.FieldByName(QStringLiteral("DT_ADMISSAO_VINCULO")))) == std::trunc(admissao)
+            && std::trunc(Data(dados.FieldByName(QStringLiteral("DT_ADMISSAO_VINCULO")))) == std::trunc(admissao)
             && dados.FieldByName(QStringLiteral("NU_PIS")).AsInt64() == pis
             && dados.FieldByName(QStringLiteral("NU_EMPREGADO_TIRVA")).AsInt64() == numeroEmpregadoTirva) {
             CarregarAtual();
@@ -274,19 +250,8 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarSaldo)
 bool TContaSaldoTrabalhador::AtualizarSaldoVinculo()
 {
     CodigoMensagem.clear();
-    const QString chave = ChaveAtual();
     try {
-        auto soma = Conexao().OpenQuery(
-            QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + chave
-            + QStringLiteral(" AND COALESCE(NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3"));
-        const bool carregado = !soma->IsEmpty() && soma->Field(0).AsFloat() > 0;
-        Conexao().ExecSQL(
-            QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, "
-                           "IC_ORIGEM_SALDO_RESCISORIO = ")
-            + (carregado ? QStringLiteral("'C'") : QStringLiteral("'N'"))
-            + QStringLiteral(", VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(VR_SALDO_RESCISORIO), 0) FROM "
-                             "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-            + chave + QStringLiteral(" AND NU_SITUACAO_PIS = 1) WHERE ") + chave);
+        TVinculo::AtualizarSaldoRescisorioDe(Chave(), &Conexao());
     } catch (const EErro&) {
         return Falha(ErroBanco);
     }
@@ -298,14 +263,12 @@ bool TContaSaldoTrabalhador::Excluir(int tipoInscricao, qint64 inscricao, qint64
                                      bool pouparFechados)
 {
     CodigoMensagem.clear();
+    // The employer is always in the condition, even type 0: a deletion never
+    // widens to every employer. The link narrows it when a PIS is given.
     QString sql = QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTAEPR WHERE CTAEPR.NU_TIPO_INSO_EMPRA = ")
                   + QString::number(tipoInscricao) + QStringLiteral(" AND CTAEPR.NU_INSCRICAO = ")
-                  + QString::number(inscricao);
-    if (pis != 0) {
-        sql += QStringLiteral(" AND CTAEPR.NU_PIS = ") + QString::number(pis)
-               + QStringLiteral(" AND CTAEPR.NU_CATEGORIA = ") + QString::number(categoria)
-               + QStringLiteral(" AND CTAEPR.DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(admissao);
-    }
+                  + QString::number(inscricao)
+                  + SqlFiltroEmpresaVinculo(0, 0, pis, categoria, admissao, QStringLiteral("CTAEPR."));
     if (numeroEmpregadoTirva)
         sql += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_TIRVA = ") + QString::number(*numeroEmpregadoTirva);
     if (pouparFechados) {

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "unDatas.h"
-#include "unNegocio.h"
+#include "unNegocioVinculo.h"
 
 class TRescisao;
 
-class TContaSaldoTrabalhador : public TNegocio {
+class TContaSaldoTrabalhador : public TNegocioVinculo {
 public:
     // Account situation that the loads leave out.
     static constexpr int SituacaoExcluida = 3;
@@ -27,7 +27,9 @@ public:
     void Limpar() override;
     void CarregarAtual() override;
 
-    void DefinirChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
+    // A new key drops the owned termination information.
+    using TNegocioVinculo::DefinirChave;
+    void DefinirChave(const TChaveVinculo& chave) override;
 
     // ---- Loading (false when nothing loads; "0144" on a database error) -------
     // ordem, when given, is appended as "ORDER BY " + ordem.
@@ -75,12 +77,7 @@ public:
     // The link's termination information, loaded by key on first use.
     TRescisao& Rescisao();
 
-    // ---- Columns --------------------------------------------------------------------
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
+    // ---- Columns (the link key is the base's) ----------------------------------------
     qint64 NumeroEmpregadoTirva = 0;  // 0 when the bank gave no account number
     int SituacaoConta = 0;            // 0 to 3
     int SituacaoPIS = 0;              // 1 or 2; 0 with situation 3
@@ -97,8 +94,6 @@ public:
 private:
     bool CarregarConsulta(const QString& condicao, const QString& ordem, const QString& colunasVinculo = QString(),
                           const QString& juncao = QString());
-    QString ChaveAtual(const QString& prefixo = QString()) const;
-    bool Falha(const QString& codigo);
 
     std::unique_ptr<TRescisao> m_rescisao;
 };

@@ -220,7 +220,8 @@ bool TResponsavel::GravarResponsavel()
 {
     TDBUtils& banco = Conexao();
     // Inside a caller's transaction a savepoint keeps the procedure whole;
-    // otherwise it runs in a transaction of its own.
+    // otherwise it runs in a transaction of its own. (TTransacaoLocal would
+    // leave a half-done move inside the caller's transaction.)
     const bool transacaoPropria = !banco.InTransaction();
     try {
         if (transacaoPropria)

@@ -4,6 +4,7 @@
 
 #include "unApoioRegistro.h"
 #include "unErros.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
@@ -310,12 +311,6 @@ void TTrabalhador::Alterar(bool somenteTrabalhador)
 }
 
 // ---- Rules -------------------------------------------------------------------------
-
-bool TTrabalhador::Falha(const QString& codigo)
-{
-    CodigoMensagem = codigo;
-    return false;
-}
 
 bool TTrabalhador::ValidarPIS()
 {

@@ -67,7 +67,6 @@ private:
     QString SqlInsercao() const;
     QString SqlAlteracao(bool comCTPS) const;
     void GravarTrabalhador(bool existe, bool comCTPS);
-    bool Falha(const QString& codigo);
 
     std::unique_ptr<TVinculo> m_vinculo;
 };

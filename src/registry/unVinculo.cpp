@@ -9,6 +9,7 @@
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTrabalhador.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 using namespace Registro;
@@ -65,22 +66,11 @@ const char* const TabelasDoVinculo[] = {
 
 }  // namespace
 
-// ---- TChaveVinculo -----------------------------------------------------------
-
-QString TChaveVinculo::Condicao(const QString& prefixo) const
-{
-    return prefixo + QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND ").arg(TipoInscricao) + prefixo
-        + QStringLiteral("NU_INSCRICAO = %1 AND ").arg(Inscricao) + prefixo
-        + QStringLiteral("NU_PIS = %1 AND ").arg(PIS) + prefixo
-        + QStringLiteral("NU_CATEGORIA = %1 AND ").arg(Categoria) + prefixo
-        + QStringLiteral("DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(Admissao);
-}
-
 // ---- Construction and loading ---------------------------------------------------
 
-TVinculo::TVinculo() : TNegocio() { Inicializar(); }
+TVinculo::TVinculo() { Inicializar(); }
 
-TVinculo::TVinculo(TDBUtils* conexao) : TNegocio(conexao) { Inicializar(); }
+TVinculo::TVinculo(TDBUtils* conexao) : TNegocioVinculo(conexao) { Inicializar(); }
 
 TVinculo::~TVinculo() = default;
 
@@ -108,11 +98,7 @@ void TVinculo::Inicializar()
 
 void TVinculo::Limpar()
 {
-    TipoInscricao = 0;
-    Inscricao = 0;
-    PIS = 0;
-    Categoria = 0;
-    Admissao = DataNula;
+    LimparChave();
     EstadoMovimento = 0;
     TipoTomador = 0;
     InscricaoTomador = 0;
@@ -147,12 +133,8 @@ void TVinculo::Limpar()
 void TVinculo::CarregarAtual()
 {
     TNegocio::CarregarAtual();
+    CarregarChave();
     auto campo = [this](const char* nome) { return Campo(QString::fromLatin1(nome)); };
-    TipoInscricao = campo("NU_TIPO_INSO_EMPRA").AsInteger();
-    Inscricao = campo("NU_INSCRICAO").AsInt64();
-    PIS = campo("NU_PIS").AsInt64();
-    Categoria = campo("NU_CATEGORIA").AsInteger();
-    Admissao = Data(campo("DT_ADMISSAO_VINCULO"));
     EstadoMovimento = campo("IC_ESTADO_MOVIMENTO").AsInteger();
     TipoTomador = campo("NU_TIPO_INSO_TMDR").AsInteger();
     InscricaoTomador = campo("NU_INSCRICAO_TMDR").AsInt64();
@@ -180,20 +162,6 @@ void TVinculo::CarregarAtual()
     DDDRecrutador = TextoNumero(campo("NU_DDD_TEL_RCTDOR"));
     TelRecrutador = TextoNumero(campo("NU_TEL_RCTDOR"));
     Email = campo("END_EMAIL").AsString().trimmed();
-}
-
-TChaveVinculo TVinculo::Chave() const
-{
-    return TChaveVinculo{TipoInscricao, Inscricao, PIS, Categoria, Admissao};
-}
-
-void TVinculo::DefinirChave(const TChaveVinculo& chave)
-{
-    TipoInscricao = chave.TipoInscricao;
-    Inscricao = chave.Inscricao;
-    PIS = chave.PIS;
-    Categoria = chave.Categoria;
-    Admissao = chave.Admissao;
 }
 
 QString TVinculo::SqlConsulta() const { return SqlSelect + SqlFrom; }
@@ -517,22 +485,26 @@ void TVinculo::ExcluirVinculosEmpresa(int tipoInscricao, qint64 inscricao, TDBUt
 void TVinculo::AtualizarSaldoRescisorio()
 {
     CodigoMensagem.clear();
-    const QString condicao = Chave().Condicao();
     try {
-        auto soma = Conexao().OpenQuery(
-            Sql("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + condicao
-            + QStringLiteral(" AND COALESCE(NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3"));
-        const bool carregado = !soma->IsEmpty() && soma->Field(0).AsFloat() > 0;
-        Conexao().ExecSQL(
-            Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, IC_ORIGEM_SALDO_RESCISORIO = ")
-            + (carregado ? QStringLiteral("'C'") : QStringLiteral("'N'"))
-            + QStringLiteral(", VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(VR_SALDO_RESCISORIO), 0) FROM "
-                             "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-            + condicao + QStringLiteral(" AND NU_SITUACAO_PIS = 1) WHERE ") + condicao);
+        AtualizarSaldoRescisorioDe(Chave(), &Conexao());
     } catch (const EErro&) {
         CodigoMensagem = ErroBanco;
         throw;
     }
+}
+
+void TVinculo::AtualizarSaldoRescisorioDe(const TChaveVinculo& chave, TDBUtils* conexao)
+{
+    TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
+    const QString condicao = chave.Condicao();
+    auto soma = banco.OpenQuery(Sql("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                                + condicao + QStringLiteral(" AND COALESCE(NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3"));
+    const bool carregado = !soma->IsEmpty() && soma->Field(0).AsFloat() > 0;
+    banco.ExecSQL(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, IC_ORIGEM_SALDO_RESCISORIO = ")
+                  + (carregado ? QStringLiteral("'C'") : QStringLiteral("'N'"))
+                  + QStringLiteral(", VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(VR_SALDO_RESCISORIO), 0) FROM "
+                                   "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                  + condicao + QStringLiteral(" AND NU_SITUACAO_PIS = 1) WHERE ") + condicao);
 }
 
 void TVinculo::AtualizarSaldosRescisorios(TDBUtils* conexao)
@@ -560,12 +532,6 @@ void TVinculo::AtualizarSaldosRescisorios(TDBUtils* conexao)
 }
 
 // ---- Rules -------------------------------------------------------------------------
-
-bool TVinculo::Falha(const QString& codigo)
-{
-    CodigoMensagem = codigo;
-    return false;
-}
 
 bool TVinculo::ExisteNaTabela(const QString& sql)
 {
@@ -704,7 +670,7 @@ bool TVinculo::ValidarAdmissao(bool completo, const QList<TDateTime>* outrasAdmi
     if (!completo)
         return true;
     const TDateTime nascimento = Trabalhador().DataNascimento;
-    if (DataAusente(nascimento) || DataInvalidaRegra(nascimento))
+    if (!DataInformada(nascimento))
         return true;
     if (nascimento >= Admissao)
         return Falha(QStringLiteral("0044"));
@@ -741,7 +707,7 @@ bool TVinculo::ValidarOpcao()
             return Falha(QStringLiteral("0057"));
         return true;
     }
-    const bool admissaoConhecida = !DataAusente(Admissao) && !DataInvalidaRegra(Admissao);
+    const bool admissaoConhecida = DataInformada(Admissao);
     const TDateTime constituicao = Dia(1988, 10, 5);
     if (admissaoConhecida && DataOpcao < Admissao)
         return Falha(QStringLiteral("0059"));
@@ -772,9 +738,9 @@ bool TVinculo::ValidarDataMovimentacao(bool comReforma)
         return Falha(QStringLiteral("0383"));
     if (DataAusente(DataMovimentacao))
         return Falha(QStringLiteral("0050"));
-    if (!DataAusente(DataOpcao) && !DataInvalidaRegra(DataOpcao) && DataMovimentacao < DataOpcao)
+    if (DataInformada(DataOpcao) && DataMovimentacao < DataOpcao)
         return Falha(QStringLiteral("0426"));
-    if (!DataAusente(Admissao) && !DataInvalidaRegra(Admissao) && DataMovimentacao < Admissao)
+    if (DataInformada(Admissao) && DataMovimentacao < Admissao)
         return Falha(QStringLiteral("0175"));
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Falha(QStringLiteral("0393"));

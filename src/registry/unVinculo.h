@@ -9,24 +9,11 @@
 #include <memory>
 
 #include "unDatas.h"
-#include "unNegocio.h"
+#include "unNegocioVinculo.h"
 
 class TTrabalhador;
 class TEmpresa;
 class TRescisao;
-
-// The five columns that identify a link in every table that belongs to it.
-struct TChaveVinculo {
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
-
-    // "<prefixo>NU_TIPO_INSO_EMPRA = 1 AND <prefixo>NU_INSCRICAO = ... AND ..."
-    QString Condicao(const QString& prefixo = QString()) const;
-    bool operator==(const TChaveVinculo&) const = default;
-};
 
 // One row of the consigned-loan grid.
 struct TConsignado {
@@ -51,7 +38,7 @@ struct TResponsavelValidacao {
     QString Nome;
 };
 
-class TVinculo : public TNegocio {
+class TVinculo : public TNegocioVinculo {
 public:
     TVinculo();
     explicit TVinculo(TDBUtils* conexao);
@@ -60,9 +47,6 @@ public:
     void Inicializar() override;
     void Limpar() override;
     void CarregarAtual() override;
-
-    TChaveVinculo Chave() const;
-    void DefinirChave(const TChaveVinculo& chave);
 
     // ---- Loading (a database error leaves "0144" and returns false) ------
     bool CarregarPorChave(const TChaveVinculo& chave);
@@ -96,8 +80,10 @@ public:
 
     // ---- Rescission balance from the loaded accounts -----------------------
     // This link: the sum of its accounts with PIS situation 1, origin 'C' when
-    // it has a loaded balance.
+    // it has a loaded balance, interest 0.
     void AtualizarSaldoRescisorio();
+    // The same for any link key; a database error raises.
+    static void AtualizarSaldoRescisorioDe(const TChaveVinculo& chave, TDBUtils* conexao = nullptr);
     // Every open link (states 0 and 1) that has loaded accounts; a typed balance
     // of a link without accounts and the links already closed stay as they are.
     static void AtualizarSaldosRescisorios(TDBUtils* conexao = nullptr);
@@ -137,12 +123,7 @@ public:
     // Takes every link flagged as failing out of the movement at once.
     static void RetirarInconsistentesDoMovimento(TDBUtils* conexao = nullptr);
 
-    // ---- Fields ------------------------------------------------------------
-    int TipoInscricao = 0;
-    qint64 Inscricao = 0;
-    qint64 PIS = 0;
-    int Categoria = 0;
-    TDateTime Admissao = DataNula;
+    // ---- Fields (the key is the base's) ---------------------------------------
     int EstadoMovimento = 0;
     int TipoTomador = 0;
     qint64 InscricaoTomador = 0;
@@ -177,7 +158,6 @@ private:
     QString SqlConsulta() const;
     double ValorDissidio();
     bool ExisteNaTabela(const QString& sql);
-    bool Falha(const QString& codigo);
     void GravarFlagValidacao(bool falhou);
     void GravarInconsistencia(const QString& codigo, const TResponsavelValidacao& responsavel);
     // The termination-information checks that close the validation run.

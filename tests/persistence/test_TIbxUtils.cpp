@@ -14,6 +14,7 @@
 #include "DonoDoBanco.h"
 #include "unErros.h"
 #include "unSistema.h"
+#include "unTransacao.h"
 
 TEST(TIbxUtils, AbreOTemplate)
 {
@@ -117,6 +118,68 @@ TEST_F(Transacao, FalhaDentroEForaDaTransacaoDoChamador)
         EXPECT_EQ(LinhasVistasDeFora(), 2);
         con().ExecSQL("DELETE FROM T_RASCUNHO WHERE ID = 60");
     }
+}
+
+// The all-or-nothing guard of a group of statements: it commits or undoes only
+// a transaction it opened itself; inside the caller's it leaves both to the caller.
+TEST_F(Transacao, TransacaoLocalSemTransacaoDoChamador)
+{
+    {
+        TTransacaoLocal transacao(con());
+        EXPECT_TRUE(con().InTransaction());
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'dois')");
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (3, 'tres')");
+        EXPECT_EQ(LinhasVistasDeFora(), 1);
+        transacao.Confirmar();
+    }
+    EXPECT_FALSE(con().InTransaction());
+    EXPECT_EQ(LinhasVistasDeFora(), 3);
+
+    // A failure half-way undoes the statements before it.
+    EXPECT_THROW(
+        {
+            TTransacaoLocal transacao(con());
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (4, 'quatro')");
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (1, 'repetida')");
+            transacao.Confirmar();
+        },
+        EBancoDados);
+    EXPECT_FALSE(con().InTransaction());
+    EXPECT_EQ(Linhas(), 3);
+
+    // Left without Confirmar and without an error: undone as well.
+    {
+        TTransacaoLocal transacao(con());
+        con().ExecSQL("DELETE FROM T_RASCUNHO");
+    }
+    EXPECT_FALSE(con().InTransaction());
+    EXPECT_EQ(Linhas(), 3);
+}
+
+TEST_F(Transacao, TransacaoLocalDentroDaTransacaoDoChamador)
+{
+    con().StartTransaction();
+    {
+        TTransacaoLocal transacao(con());
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'dois')");
+        transacao.Confirmar();
+    }
+    EXPECT_TRUE(con().InTransaction()) << "Confirmar must not commit the caller's transaction";
+    EXPECT_EQ(LinhasVistasDeFora(), 1);
+
+    EXPECT_THROW(
+        {
+            TTransacaoLocal transacao(con());
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (1, 'repetida')");
+            transacao.Confirmar();
+        },
+        EBancoDados);
+    EXPECT_TRUE(con().InTransaction()) << "a failure must not end the caller's transaction";
+    EXPECT_EQ(Linhas(), 2);
+
+    // The caller's roll-back undoes what the guard did inside it.
+    con().Rollback();
+    EXPECT_EQ(Linhas(), 1);
 }
 
 TEST_F(Transacao, OResultadoSobreviveAoFimDaTransacao)

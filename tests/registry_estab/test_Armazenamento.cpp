@@ -431,6 +431,30 @@ TEST_F(ArmazenamentoEstabelecimento, ExcluirEmpresaLevaVinculosETrabalhadoresSem
     EXPECT_EQ(Estado(1, Escritorio), QStringLiteral("R"));
 }
 
+// A failure on the employer row leaves its links, accounts and workers too.
+TEST_F(ArmazenamentoEstabelecimento, ExcluirEmpresaComFalhaNaoApagaNada)
+{
+    cadastro.Empresa(1, Escritorio, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
+    cadastro.Empresa(1, Alfa, QStringLiteral("ALFA"), QStringLiteral("E"));
+    cadastro.Empregado(12345678919, QStringLiteral("ANA"));
+    const ChaveVinculo anaAlfa{1, Alfa, 12345678919, 1, QStringLiteral("2020-01-02")};
+    cadastro.Vinculo(anaAlfa, 0);
+    cadastro.Conta(anaAlfa, 1, QStringLiteral("ANA"), 0, 0, 10);
+
+    ConexaoComFalha falha(banco.Conexao());
+    falha.FalharEm = QStringLiteral("DELETE FROM SFGTBG02_EMPRESA");
+    TEmpresa alfa(&falha);
+    ASSERT_TRUE(alfa.AbrirEmpresa(1, Alfa));
+    EXPECT_THROW(alfa.ExcluirEmpresa(), EErro);
+    EXPECT_EQ(alfa.CodigoMensagem, QStringLiteral("0144"));
+    EXPECT_FALSE(banco.Conexao().InTransaction());
+    EXPECT_EQ(Estado(1, Alfa), QStringLiteral("E"));
+    const QString deAlfa = QStringLiteral("NU_INSCRICAO = %1").arg(Alfa);
+    EXPECT_EQ(cadastro.Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), deAlfa), 1);
+    EXPECT_EQ(cadastro.Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"), deAlfa), 1);
+    EXPECT_EQ(cadastro.Contar(QStringLiteral("SFGTBG03_EMPREGADO")), 1);
+}
+
 TEST_F(ArmazenamentoEstabelecimento, ExcluirEmpresaDoResponsavelDeixaSoOResponsavel)
 {
     cadastro.Empresa(1, Escritorio, QStringLiteral("ESCRITORIO"), QStringLiteral("A"));

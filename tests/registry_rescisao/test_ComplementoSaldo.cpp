@@ -176,6 +176,13 @@ TEST_F(ComplementoSaldo, IndiceAusenteFicaRegistradoENadaEGravado)
                      QStringLiteral("NU_MENSAGEM = 372 AND NU_ARQUIVO = 3 AND CO_PIS_INCONSISTENCIA = '12345678919' "
                                     "AND DT_ADMISSAO_INCONSISTENCIA = '2010-03-01'")),
               1);
+    // Recorded once, naming the whole link and what was looked up.
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO"),
+                     QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA = 1 AND NU_INSCRICAO_EMPRESA = 11222333000181 "
+                                    "AND CO_CATEGORIA_INCONSISTENCIA = '01' "
+                                    "AND DE_CONTEUDO_CAMPO STARTING WITH 'Competência: 02/2024 Edital: '")),
+              1);
 }
 
 TEST_F(ComplementoSaldo, IncluiECarregaEmOrdem)
@@ -319,8 +326,11 @@ TEST_F(ComplementoSaldo, ExclusaoESomasNaInformacaoDeRescisao)
     GravarComplemento(primeiro, 2, 2000, 2, 1000, 80.02);
     GravarComplemento(outraEmpresa, 1, 2000, 1, 1000, 10.00);
 
-    // Every link with termination information, one employer at a time.
+    // One link, then every link with termination information of one employer, then all.
     TComplementoSaldo somas;
+    somas.AtualizarSomas(primeiro.Tipo, primeiro.Inscricao, primeiro.PIS, primeiro.Categoria, primeiro.Admissao);
+    EXPECT_EQ(SomaGravada(primeiro), 160.03);
+    EXPECT_EQ(SomaGravada(segundo), 777.00);
     somas.AtualizarSomas(primeiro.Tipo, primeiro.Inscricao);
     EXPECT_EQ(SomaGravada(primeiro), 160.03);
     EXPECT_EQ(SomaGravada(segundo), std::nullopt);  // no complements left: no sum

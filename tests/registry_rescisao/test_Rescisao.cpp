@@ -5,6 +5,7 @@
 
 #include "FixtureRescisao.h"
 #include "UnRescisao.h"
+#include "unIndices.h"
 
 namespace {
 
@@ -320,10 +321,9 @@ TEST_F(Rescisao, ValoresMinimosDaCategoriaNaData)
         {"categoria sem linhas", 99, Dt(2024, 1, 1), false, 0, 0},
         {"sem data", 1, DataNula, false, 0, 0},
     };
-    TRescisao rescisao;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        const auto minimos = rescisao.ValoresMinimos(caso.categoria, caso.data);
+        const auto minimos = ValoresMinimos(caso.categoria, caso.data);
         ASSERT_EQ(minimos.has_value(), caso.existe);
         if (caso.existe) {
             EXPECT_DOUBLE_EQ(minimos->Aliquota, caso.aliquota);
@@ -387,6 +387,13 @@ TEST_F(Rescisao, ErroDeBancoNaCargaDeixa0144ENaLimpezaSobe)
     TRescisao limpeza(fechada.get());
     EXPECT_THROW(limpeza.LimparResultados(), EBancoDados);
     EXPECT_EQ(limpeza.CodigoMensagem, QStringLiteral("0144"));
+
+    // The category minimums are read through the object's own connection too.
+    TRescisao regra(fechada.get());
+    Valida(regra);
+    regra.RemuneracaoRescisao = 1000;
+    EXPECT_FALSE(regra.ValidarRemuneracaoRescisao());
+    EXPECT_EQ(regra.CodigoMensagem, QStringLiteral("0144"));
 }
 
 TEST_F(Rescisao, LimpaResultadosSoDosVinculosFechados)

@@ -174,6 +174,8 @@ TEST(TVinculoRegras, CadaRegraComSeuCodigo)
         {"opcao valida", nada, opcao, ""},
         {"opcao invalida", [](TVinculo& v, BancoTeste&) { v.DataOpcao = DataInvalida; }, opcao, "0060"},
         {"opcao em 01/01/1900", [](TVinculo& v, BancoTeste&) { v.DataOpcao = Dia(1900, 1, 1); }, opcao, "0382"},
+        {"opcao em 01/01/1900 com hora", [](TVinculo& v, BancoTeste&) { v.DataOpcao = Dia(1900, 1, 1) + 0.5; }, opcao,
+         "0382"},
         {"opcao ausente", [](TVinculo& v, BancoTeste&) { v.DataOpcao = DataNula; }, opcao, "0057"},
         {"opcao antes da admissao", Datas3(1, Dia(1980, 5, 1), Dia(1980, 4, 30)), opcao, "0059"},
         {"categoria 1 optando antes de 1967", Datas3(1, Dia(1960, 1, 1), Dia(1966, 12, 31)), opcao, "0061"},

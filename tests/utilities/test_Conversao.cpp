@@ -157,6 +157,31 @@ TEST(Datas, DigitosParaDataEMesesEntre)
     EXPECT_EQ(U().MesesEntre(D(2010, 6, 15), D(2010, 6, 1)), 0);
 }
 
+// The calculation's test of "no usable date" and the year-month number.
+TEST(Datas, SemDataEAnoMes)
+{
+    const struct {
+        const char* nome;
+        TDateTime data;
+        bool semData;
+    } casos[] = {
+        {"data nula", DataNula, true},
+        {"data inválida", DataInvalida, true},
+        {"abaixo da nula", DataNula - 1, true},
+        {"entre as duas sentinelas", DataInvalida - 1, true},
+        {"não é número", std::nan(""), true},
+        {"infinito", HUGE_VAL, true},
+        {"30/12/1899", 0, false},
+        {"data comum com hora", D(2024, 2, 29) + 0.75, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(Datas::SemData(caso.data), caso.semData);
+    }
+    EXPECT_EQ(Datas::AnoMes(D(2024, 2, 29) + 0.75), 202402);
+    EXPECT_EQ(Datas::AnoMes(D(1999, 12, 1)), 199912);
+}
+
 TEST(FormatosDeDocumento, CNPJPISMascaraEProtocolo)
 {
     EXPECT_EQ(U().FormatarCNPJ(T("11222333000181")), T("11.222.333/0001-81"));
