@@ -9,19 +9,13 @@
 #include <QStyle>
 #include <QThread>
 
+#include "uCursorEspera.h"
+
 namespace {
 constexpr int Largura = 340;
 constexpr int Altura = 195;
 constexpr int IntervaloAtualizacaoMs = 50;
 constexpr int TamanhoImagem = 16;
-
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
 
 const QStringList EtapasPadrao = {
     QStringLiteral("Validando arquivo"),

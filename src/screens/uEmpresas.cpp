@@ -14,6 +14,7 @@
 #include "unSistema.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
+#include "uCursorEspera.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ QString Falha(const TNegocio& objeto, bool valido)
 {
     return valido ? QString() : objeto.CodigoMensagem;
 }
-
-// The hourglass while the database works.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "unTDBUtils.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
+#include "uCursorEspera.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ const QString ErroBanco = QStringLiteral("0144");
 TDateTime Dia(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
 bool DataValida(TDateTime data) { return data > DataNula && data != DataInvalida; }
-
-// The hourglass while the database works.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
 
 TEdicao* NovoTexto(QWidget* pai, const QString& nome, int tamanho, bool digitos = false)
 {

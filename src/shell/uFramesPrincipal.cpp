@@ -10,19 +10,39 @@
 #include "unTrabalhador.h"
 #include "unVinculo.h"
 
-// ---- Responsible party -----------------------------------------------------------------
+// ---- What the adapters share -------------------------------------------------------------
 
-TFrameResponsavelPainel::TFrameResponsavelPainel(THospedeFrame& hospede)
-    : m_frame(std::make_unique<TfrmResponsavel>(std::make_unique<TResponsavel>()))
+template <class TFrame>
+TFrameCadastroPainel<TFrame>::TFrameCadastroPainel(std::unique_ptr<TFrame> frame, THospedeFrame& hospede)
+    : m_frame(std::move(frame))
 {
     m_frame->DefinirHospede(&hospede);
 }
 
-TFrameResponsavelPainel::~TFrameResponsavelPainel() = default;
+template <class TFrame>
+TFrameCadastroPainel<TFrame>::~TFrameCadastroPainel() = default;
 
-QWidget* TFrameResponsavelPainel::Janela()
+template <class TFrame>
+QWidget* TFrameCadastroPainel<TFrame>::Janela()
 {
     return m_frame.get();
+}
+
+template <class TFrame>
+void TFrameCadastroPainel<TFrame>::IniciarAlteracao()
+{
+    m_frame->IniciarAlteracao();
+}
+
+template class TFrameCadastroPainel<TfrmResponsavel>;
+template class TFrameCadastroPainel<TfrmEmpresas>;
+template class TFrameCadastroPainel<TfrmFuncionarios>;
+
+// ---- Responsible party -----------------------------------------------------------------
+
+TFrameResponsavelPainel::TFrameResponsavelPainel(THospedeFrame& hospede)
+    : TFrameCadastroPainel(std::make_unique<TfrmResponsavel>(std::make_unique<TResponsavel>()), hospede)
+{
 }
 
 void TFrameResponsavelPainel::PreencherListas()
@@ -45,24 +65,11 @@ void TFrameResponsavelPainel::Exibir(const EntradaArvore&)
     m_frame->Exibir();
 }
 
-void TFrameResponsavelPainel::IniciarAlteracao()
-{
-    m_frame->IniciarAlteracao();
-}
-
 // ---- Employer --------------------------------------------------------------------------------
 
 TFrameEmpresaPainel::TFrameEmpresaPainel(THospedeFrame& hospede)
-    : m_frame(std::make_unique<TfrmEmpresas>(std::make_unique<TEmpresa>()))
+    : TFrameCadastroPainel(std::make_unique<TfrmEmpresas>(std::make_unique<TEmpresa>()), hospede)
 {
-    m_frame->DefinirHospede(&hospede);
-}
-
-TFrameEmpresaPainel::~TFrameEmpresaPainel() = default;
-
-QWidget* TFrameEmpresaPainel::Janela()
-{
-    return m_frame.get();
 }
 
 void TFrameEmpresaPainel::PreencherListas()
@@ -85,11 +92,6 @@ void TFrameEmpresaPainel::Exibir(const EntradaArvore& entrada)
     m_frame->Exibir();
 }
 
-void TFrameEmpresaPainel::IniciarAlteracao()
-{
-    m_frame->IniciarAlteracao();
-}
-
 void TFrameEmpresaPainel::IniciarInclusao(const EntradaArvore&)
 {
     m_frame->IniciarInclusao();
@@ -103,16 +105,8 @@ void TFrameEmpresaPainel::ExcluirSelecao()
 // ---- Worker ------------------------------------------------------------------------------------
 
 TFrameTrabalhadorPainel::TFrameTrabalhadorPainel(THospedeFrame& hospede)
-    : m_frame(std::make_unique<TfrmFuncionarios>(std::make_unique<TTrabalhador>()))
+    : TFrameCadastroPainel(std::make_unique<TfrmFuncionarios>(std::make_unique<TTrabalhador>()), hospede)
 {
-    m_frame->DefinirHospede(&hospede);
-}
-
-TFrameTrabalhadorPainel::~TFrameTrabalhadorPainel() = default;
-
-QWidget* TFrameTrabalhadorPainel::Janela()
-{
-    return m_frame.get();
 }
 
 void TFrameTrabalhadorPainel::PreencherListas()
@@ -136,11 +130,6 @@ void TFrameTrabalhadorPainel::Exibir(const EntradaArvore& entrada)
     // A link that is not on file leaves the frame empty.
     if (m_frame->CarregarVinculo(chave))
         m_frame->Exibir();
-}
-
-void TFrameTrabalhadorPainel::IniciarAlteracao()
-{
-    m_frame->IniciarAlteracao();
 }
 
 void TFrameTrabalhadorPainel::IniciarInclusao(const EntradaArvore& empresa)

@@ -14,66 +14,62 @@ class TfrmEmpresas;
 class TfrmFuncionarios;
 class TfrmResponsavel;
 
-// "Cadastro de Responsável": the root on the register tab.
-class TFrameResponsavelPainel : public TFramePainel {
+// What the three adapters share: the frame they own, hosted by the window,
+// which edits for real. Defined with the frames, for these three only.
+template <class TFrame>
+class TFrameCadastroPainel : public TFramePainel {
 public:
-    explicit TFrameResponsavelPainel(THospedeFrame& hospede);
-    ~TFrameResponsavelPainel() override;
+    ~TFrameCadastroPainel() override;
 
     QWidget* Janela() override;
     bool Editavel() const override { return true; }
+    void IniciarAlteracao() override;
+
+    TFrame& Frame() const { return *m_frame; }
+
+protected:
+    TFrameCadastroPainel(std::unique_ptr<TFrame> frame, THospedeFrame& hospede);
+
+    std::unique_ptr<TFrame> m_frame;
+};
+
+extern template class TFrameCadastroPainel<TfrmResponsavel>;
+extern template class TFrameCadastroPainel<TfrmEmpresas>;
+extern template class TFrameCadastroPainel<TfrmFuncionarios>;
+
+// "Cadastro de Responsável": the root on the register tab.
+class TFrameResponsavelPainel : public TFrameCadastroPainel<TfrmResponsavel> {
+public:
+    explicit TFrameResponsavelPainel(THospedeFrame& hospede);
+
     void PreencherListas() override;
     // Alterar, and "&Nova Empresa" as Novo.
     void HabilitarComandos(const TComandosFrame& comandos) override;
     void Exibir(const EntradaArvore& entrada) override;
-    void IniciarAlteracao() override;
-
-    TfrmResponsavel& Frame() const { return *m_frame; }
-
-private:
-    std::unique_ptr<TfrmResponsavel> m_frame;
 };
 
 // "Cadastro de Empresa": an employer, on both tabs.
-class TFrameEmpresaPainel : public TFramePainel {
+class TFrameEmpresaPainel : public TFrameCadastroPainel<TfrmEmpresas> {
 public:
     explicit TFrameEmpresaPainel(THospedeFrame& hospede);
-    ~TFrameEmpresaPainel() override;
 
-    QWidget* Janela() override;
-    bool Editavel() const override { return true; }
     void PreencherListas() override;
     // Alterar, Excluir and "&Novo Trabalhador" as Novo.
     void HabilitarComandos(const TComandosFrame& comandos) override;
     void Exibir(const EntradaArvore& entrada) override;
-    void IniciarAlteracao() override;
     void IniciarInclusao(const EntradaArvore& raiz) override;
     void ExcluirSelecao() override;
-
-    TfrmEmpresas& Frame() const { return *m_frame; }
-
-private:
-    std::unique_ptr<TfrmEmpresas> m_frame;
 };
 
 // "Cadastro de Trabalhador": a worker and its link, on the register tab.
-class TFrameTrabalhadorPainel : public TFramePainel {
+class TFrameTrabalhadorPainel : public TFrameCadastroPainel<TfrmFuncionarios> {
 public:
     explicit TFrameTrabalhadorPainel(THospedeFrame& hospede);
-    ~TFrameTrabalhadorPainel() override;
 
-    QWidget* Janela() override;
-    bool Editavel() const override { return true; }
     void PreencherListas() override;
     // Alterar, Excluir and "&Ocorrência Saldo".
     void HabilitarComandos(const TComandosFrame& comandos) override;
     void Exibir(const EntradaArvore& entrada) override;
-    void IniciarAlteracao() override;
     void IniciarInclusao(const EntradaArvore& empresa) override;
     void ExcluirSelecao() override;
-
-    TfrmFuncionarios& Frame() const { return *m_frame; }
-
-private:
-    std::unique_ptr<TfrmFuncionarios> m_frame;
 };

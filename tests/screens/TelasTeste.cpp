@@ -9,7 +9,6 @@
 #include "uEmpresas.h"
 #include "uFramePadrao.h"
 #include "uResponsavel.h"
-#include "unErros.h"
 #include "unSistema.h"
 
 // ---- HospedeGravador -------------------------------------------------------------
@@ -73,33 +72,7 @@ void HospedeGravador::HabilitarNovaEmpresa(bool habilitado)
     Chamadas << QStringLiteral("HabilitarNovaEmpresa(%1)").arg(Sim(habilitado));
 }
 
-// ---- ConexaoComFalha ---------------------------------------------------------------
-
-void ConexaoComFalha::Verificar(const QString& sql)
-{
-    Executados << sql;
-    if (!FalharEm.isEmpty() && sql.contains(FalharEm))
-        throw EBancoDados(QStringLiteral("falha provocada em: ") + FalharEm);
-}
-
-void ConexaoComFalha::Commit()
-{
-    if (FalharCommit)
-        throw EBancoDados(QStringLiteral("commit recusado"));
-    m_real.Commit();
-}
-
-std::unique_ptr<TResultSet> ConexaoComFalha::OpenQuery(const QString& sql)
-{
-    Verificar(sql);
-    return m_real.OpenQuery(sql);
-}
-
-void ConexaoComFalha::ExecSQL(const QString& sql)
-{
-    Verificar(sql);
-    m_real.ExecSQL(sql);
-}
+// ---- ConexaoInstalada ---------------------------------------------------------------
 
 ConexaoInstalada::ConexaoInstalada(TDBUtils& conexao) : m_anterior(Sistema::Conexao)
 {
@@ -126,56 +99,25 @@ TelaTeste::~TelaTeste()
 
 void TelaTeste::Empresa(int tipo, qint64 numero, const QString& nome, const QString& estado)
 {
-    const bool empregador = estado != QLatin1String("R");
-    m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
-                                "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, "
-                                "NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) "
-                                "VALUES (%1, %2, %3, 'DF', %4, %5, '%6', 'RUA UM', 'CENTRO', 1001000, 'BRASILIA', "
-                                "61, 32255000, 'JOSE DA SILVA', 'jose@escritorio.com.br', '%7')")
-                     .arg(tipo)
-                     .arg(numero)
-                     .arg(empregador ? QStringLiteral("1") : QStringLiteral("NULL"))
-                     .arg(empregador ? QStringLiteral("4711302") : QStringLiteral("NULL"))
-                     .arg(empregador ? QStringLiteral("507") : QStringLiteral("NULL"))
-                     .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")))
-                     .arg(estado));
+    Cadastro(m_banco).Empresa(tipo, numero, nome, estado, 1001000);
 }
 
 void TelaTeste::Vinculo(int tipo, qint64 numero, qint64 pis, const QString& nome, int estadoMovimento)
 {
+    Cadastro cadastro(m_banco);
     if (Contar(QStringLiteral("SFGTBG03_EMPREGADO"), QStringLiteral("NU_PIS = %1").arg(pis)) == 0)
-        m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (%1, '%2')")
-                         .arg(pis)
-                         .arg(nome));
-    m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO, "
-                                "IC_VALIDACAO_VINCULO) VALUES (%1, %2, %3, 1, '2020-03-02', %4, 'N')")
-                     .arg(tipo)
-                     .arg(numero)
-                     .arg(pis)
-                     .arg(estadoMovimento));
+        cadastro.Empregado(pis, nome);
+    cadastro.Vinculo(ChaveVinculo{tipo, numero, pis, 1, QStringLiteral("2020-03-02")}, estadoMovimento);
 }
 
 QStringList TelaTeste::Retrato()
 {
-    QStringList linhas;
-    auto dados = m_banco.Conexao().OpenQuery(QStringLiteral(
-        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA, NO_RAZAO_SOCIAL, NU_SIMPLES, NU_IBGE, NU_INSS, "
-        "SG_UF, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, "
-        "CO_ENDERECO_VIRTUAL_CONTATO FROM SFGTBG02_EMPRESA ORDER BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO"));
-    for (dados->First(); !dados->Eof(); dados->Next()) {
-        QStringList campos;
-        for (int i = 0; i < dados->Colunas().size(); ++i)
-            campos << (dados->Field(i).IsNull() ? QStringLiteral("<null>") : dados->Field(i).AsString().trimmed());
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return Cadastro(m_banco).Empresas(true);
 }
 
 int TelaTeste::Contar(const QString& tabela, const QString& condicao)
 {
-    return static_cast<int>(m_banco.Numero(QStringLiteral("SELECT COUNT(*) FROM ") + tabela
-                                           + (condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao)));
+    return Cadastro(m_banco).Contar(tabela, condicao);
 }
 
 void TelaTeste::MontarArvore()

@@ -11,15 +11,9 @@
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
+#include "CadastroTeste.h"
 #include "uHospedeFrame.h"
 #include "unTDBUtils.h"
-
-namespace Inscricoes {
-constexpr qint64 Escritorio = 11222333000181;  // CNPJ
-constexpr qint64 Alfa = 12345678000195;        // CNPJ
-constexpr qint64 Beta = 98765432000198;        // CNPJ
-constexpr qint64 Delta = 123456789010;         // CEI
-}  // namespace Inscricoes
 
 class HospedeGravador : public THospedeFrame {
 public:
@@ -40,31 +34,6 @@ public:
     void HabilitarNovaEmpresa(bool habilitado) override;
 
     int Contar(const QString& chamada) const { return static_cast<int>(Chamadas.count(chamada)); }
-};
-
-// Forwards to a real connection; fails the statements that hold a chosen
-// fragment, and the commit when asked, as a database error would.
-class ConexaoComFalha : public TDBUtils {
-public:
-    explicit ConexaoComFalha(TDBUtils& real) : m_real(real) {}
-
-    QString FalharEm;
-    bool FalharCommit = false;
-    QStringList Executados;
-
-    bool InTransaction() const override { return m_real.InTransaction(); }
-    void SetConnectionParams() override {}
-    void Connect() override {}
-    void Commit() override;
-    void Rollback() override { m_real.Rollback(); }
-    void StartTransaction() override { m_real.StartTransaction(); }
-    std::unique_ptr<TResultSet> OpenQuery(const QString& sql) override;
-    void ExecSQL(const QString& sql) override;
-    void Disconnect() override {}
-
-private:
-    void Verificar(const QString& sql);
-    TDBUtils& m_real;
 };
 
 // Installs a connection as the shared one for a scope.
@@ -117,8 +86,3 @@ protected:
     HospedeGravador m_hospede;
     int m_modoAnterior;
 };
-
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}

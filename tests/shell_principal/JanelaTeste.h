@@ -12,7 +12,7 @@
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
-#include "CadastroPrincipal.h"
+#include "CadastroTeste.h"
 #include "uArvoreVisual.h"
 #include "uPainelFrames.h"
 #include "uPrincipal.h"

@@ -8,7 +8,7 @@
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
-#include "CadastroPrincipal.h"
+#include "CadastroTeste.h"
 #include "UnArvore.h"
 #include "uArvoreVisual.h"
 #include "uIconesArvore.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "BancoTeste.h"
-#include "CadastroPrincipal.h"
+#include "CadastroTeste.h"
 #include "UnArvore.h"
 #include "unRegrasPrincipal.h"
 

@@ -18,13 +18,13 @@ QString ChaveVinculo::Valores() const
     return QStringLiteral("%1, %2, %3, %4, '%5'").arg(Tipo).arg(Inscricao).arg(PIS).arg(Categoria).arg(Admissao);
 }
 
-void Cadastro::Empresa(int tipo, qint64 numero, const QString& nome, const QString& estado)
+void Cadastro::Empresa(int tipo, qint64 numero, const QString& nome, const QString& estado, qint64 cep)
 {
     const bool empregador = estado != QLatin1String("R");
     m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, "
                                 "NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, "
                                 "NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) "
-                                "VALUES (%1, %2, %3, 'DF', %4, %5, '%6', 'RUA UM', 'CENTRO', 70040010, 'BRASILIA', "
+                                "VALUES (%1, %2, %3, 'DF', %4, %5, '%6', 'RUA UM', 'CENTRO', %8, 'BRASILIA', "
                                 "61, 32255000, 'JOSE DA SILVA', 'jose@escritorio.com.br', '%7')")
                      .arg(tipo)
                      .arg(numero)
@@ -32,7 +32,8 @@ void Cadastro::Empresa(int tipo, qint64 numero, const QString& nome, const QStri
                      .arg(empregador ? QStringLiteral("4711302") : QStringLiteral("NULL"))
                      .arg(empregador ? QStringLiteral("507") : QStringLiteral("NULL"))
                      .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''")))
-                     .arg(estado));
+                     .arg(estado)
+                     .arg(cep));
 }
 
 void Cadastro::Empregado(qint64 pis, const QString& nome)
@@ -68,6 +69,17 @@ void Cadastro::Conta(const ChaveVinculo& chave, qint64 contaTirva, const QString
                      .arg(saldo, 0, 'f', 2));
 }
 
+void Cadastro::Conta(const ChaveVinculo& chave, qint64 contaTirva, const QString& nome)
+{
+    m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_TIRVA, NO_EMPREGADO, "
+                                "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) "
+                                "VALUES (%1, %2, '%3', 0, 2, 100)")
+                     .arg(chave.Valores())
+                     .arg(contaTirva)
+                     .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''"))));
+}
+
 void Cadastro::Alteracao(const ChaveVinculo& chave, qint64 contaTirva, const QString& confirmacao, int tipo)
 {
     m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
@@ -89,7 +101,7 @@ void Cadastro::Abertura(int tipo, qint64 numero, const QString& data)
                      .arg(data));
 }
 
-QStringList Cadastro::Retrato()
+QStringList Cadastro::Empresas(bool aparar)
 {
     QStringList linhas;
     auto dados = m_banco.Conexao().OpenQuery(QStringLiteral(
@@ -99,9 +111,17 @@ QStringList Cadastro::Retrato()
     for (dados->First(); !dados->Eof(); dados->Next()) {
         QStringList campos;
         for (int i = 0; i < dados->Colunas().size(); ++i)
-            campos << (dados->Field(i).IsNull() ? QStringLiteral("<null>") : dados->Field(i).AsString());
+            campos << (dados->Field(i).IsNull() ? QStringLiteral("<null>")
+                       : aparar             ? dados->Field(i).AsString().trimmed()
+                                            : dados->Field(i).AsString());
         linhas << campos.join(QLatin1Char('|'));
     }
+    return linhas;
+}
+
+QStringList Cadastro::Retrato()
+{
+    QStringList linhas = Empresas();
     auto abertura = m_banco.Conexao().OpenQuery(QStringLiteral(
         "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
     for (abertura->First(); !abertura->Eof(); abertura->Next())
@@ -121,6 +141,13 @@ void ConexaoComFalha::Verificar(const QString& sql)
     Executados << sql;
     if (!FalharEm.isEmpty() && sql.contains(FalharEm))
         throw EBancoDados(QStringLiteral("falha provocada em: ") + FalharEm);
+}
+
+void ConexaoComFalha::Commit()
+{
+    if (FalharCommit)
+        throw EBancoDados(QStringLiteral("commit recusado"));
+    m_real.Commit();
 }
 
 std::unique_ptr<TResultSet> ConexaoComFalha::OpenQuery(const QString& sql)
