@@ -73,3 +73,19 @@ void BancoTeste::Exec(const QString& sql)
 {
     m_conexao->ExecSQL(sql);
 }
+
+void BancoTeste::ProvocarFalha(const QString& tabela, const QString& momento)
+{
+    TIbxUtils dono;
+    dono.DatabasePath = CaminhoBanco();
+    dono.Account = QStringLiteral("SYSDBA");
+    dono.Password = QStringLiteral("masterkey");
+    dono.PastaLog = PastaHost();
+    dono.Connect();
+    dono.ExecSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_FALHA 'falha provocada'"));
+    dono.ExecSQL(QStringLiteral("CREATE TRIGGER T_TESTE_FALHA FOR %1 BEFORE %2 AS BEGIN EXCEPTION E_TESTE_FALHA; END")
+                     .arg(tabela, momento));
+    dono.Disconnect();
+    m_conexao->Disconnect();
+    m_conexao->Connect();
+}

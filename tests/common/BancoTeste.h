@@ -24,6 +24,11 @@ public:
     qint64 Numero(const QString& sql);
     void Exec(const QString& sql);
 
+    // Makes every statement of a kind ("DELETE", "UPDATE", ...) on a table
+    // fail, as a damaged table or a lost privilege would. Done as the database
+    // owner; the test's connection is then opened again to see it.
+    void ProvocarFalha(const QString& tabela, const QString& momento);
+
 private:
     QTemporaryDir m_pasta;
     std::unique_ptr<TIbxUtils> m_conexao;

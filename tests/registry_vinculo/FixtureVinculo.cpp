@@ -44,12 +44,9 @@ void PrepararBanco(BancoTeste& banco)
     // The rows that prove a rule fails must not exist by accident.
     banco.Exec(QStringLiteral("DELETE FROM SFGTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE = '04' AND CO_MOVIMENTACAO = 'I1' AND NU_CATEGORIA = 1"));
 
-    const QString insercao = QStringLiteral(
-        "INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_INSS, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
-        "VALUES (%1, %2, %3, '%4', 'E')");
-    banco.Exec(insercao.arg(1).arg(Cnpj).arg(515).arg(QStringLiteral("COMERCIO D''OESTE LTDA")));
-    banco.Exec(insercao.arg(2).arg(CeiDomestico).arg(868).arg(QStringLiteral("RESIDENCIA SOUZA")));
-    banco.Exec(insercao.arg(2).arg(CeiObra).arg(515).arg(QStringLiteral("OBRA CENTRO")));
+    Empregador(banco, 1, Cnpj, 515, NomeEmpresa);
+    Empregador(banco, 2, CeiDomestico, 868, QStringLiteral("RESIDENCIA SOUZA"));
+    Empregador(banco, 2, CeiObra, 515, QStringLiteral("OBRA CENTRO"));
 }
 
 void PreencherValido(TTrabalhador& t, const QString& pis)
@@ -105,11 +102,6 @@ TChaveVinculo IncluirValido(const QString& pis, TDateTime admissao)
 qint64 Linhas(BancoTeste& banco, const QString& tabela, const QString& pis)
 {
     return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NU_PIS = %2").arg(tabela, pis));
-}
-
-qint64 Linhas(BancoTeste& banco, const QString& tabela, const TChaveVinculo& chave)
-{
-    return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(tabela) + chave.Condicao());
 }
 
 void PreencherTabelasDoVinculo(BancoTeste& banco, const TChaveVinculo& chave)

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "BancoTeste.h"
+#include "DadosVinculo.h"
 #include "unDatas.h"
 #include "unTrabalhador.h"
 #include "unVinculo.h"
@@ -15,17 +16,10 @@
 
 namespace Fixture {
 
-// Employers: a company (CNPJ, FPAS 515), a household (CEI, FPAS 868) and a
-// building site (CEI, FPAS 515).
-constexpr qint64 Cnpj = 11222333000181LL;
-constexpr qint64 CeiDomestico = 123456789010LL;
+// Besides the company and the household, a building site (CEI, FPAS 515).
 constexpr qint64 CeiObra = 500111222337LL;
-// Valid PIS numbers.
-inline const QString Pis1 = QStringLiteral("12034567899");
-inline const QString Pis2 = QStringLiteral("17098765439");
+// Another valid PIS number.
 inline const QString Pis3 = QStringLiteral("20012345673");
-
-inline TDateTime Dia(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
 // The three employers, a consignee institution "90001", and the reference
 // rows the valid link relies on (whatever the shipped lists hold).
@@ -39,7 +33,6 @@ TChaveVinculo IncluirValido(const QString& pis = Pis1, TDateTime admissao = Dia(
 
 // The number of rows of a table whose NU_PIS is the given one.
 qint64 Linhas(BancoTeste& banco, const QString& tabela, const QString& pis);
-qint64 Linhas(BancoTeste& banco, const QString& tabela, const TChaveVinculo& chave);
 
 // Every table that holds rows of a link, with the worker table last.
 extern const char* const TabelasDoVinculo[8];

@@ -5,7 +5,6 @@
 
 #include "FixtureVinculo.h"
 #include "UnInconsistencia.h"
-#include "unFBUtils.h"
 #include "unSistema.h"
 
 using namespace Fixture;
@@ -19,25 +18,6 @@ QMap<QString, qint64> Retrato(BancoTeste& banco, const QString& pis)
     for (const char* tabela : TabelasDoVinculo)
         linhas.insert(QString::fromLatin1(tabela), Linhas(banco, QString::fromLatin1(tabela), pis));
     return linhas;
-}
-
-// Makes every DELETE on a table fail, as a damaged table or a lost privilege would.
-// Done as the database owner, then the test's connection is opened again to see it.
-void ProvocarFalhaAoExcluir(BancoTeste& banco, const QString& tabela)
-{
-    TIbxUtils dono;
-    dono.DatabasePath = banco.CaminhoBanco();
-    dono.Account = QStringLiteral("SYSDBA");
-    dono.Password = QStringLiteral("masterkey");
-    dono.PastaLog = banco.PastaHost();
-    dono.Connect();
-    dono.ExecSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_EXCLUSAO 'exclusao recusada'"));
-    dono.ExecSQL(QStringLiteral("CREATE TRIGGER T_TESTE_EXCLUSAO FOR %1 BEFORE DELETE AS "
-                                "BEGIN EXCEPTION E_TESTE_EXCLUSAO; END")
-                     .arg(tabela));
-    dono.Disconnect();
-    banco.Conexao().Disconnect();
-    banco.Conexao().Connect();
 }
 
 TChaveVinculo IncluirNaObra(const QString& pis)
@@ -173,7 +153,7 @@ TEST(TVinculoExclusao, FalhaNoMeioNaoMudaNenhumaTabela)
 
     // Accounts, complements, termination information and changes go first;
     // the loans fail after them.
-    ProvocarFalhaAoExcluir(banco, QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA"));
+    banco.ProvocarFalha(QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA"), QStringLiteral("DELETE"));
     TVinculo v(&banco.Conexao());
     ASSERT_TRUE(v.CarregarPorChave(chave));
     EXPECT_THROW(v.Excluir(), EErro);
@@ -189,7 +169,7 @@ TEST(TVinculoExclusao, FalhaDentroDaTransacaoDoChamadorFicaParaEleDesfazer)
     const TChaveVinculo chave = IncluirValido(Pis1);
     PreencherTabelasDoVinculo(banco, chave);
     const QMap<QString, qint64> antes = Retrato(banco, Pis1);
-    ProvocarFalhaAoExcluir(banco, QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"));
+    banco.ProvocarFalha(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("DELETE"));
     banco.Conexao().StartTransaction();
     TVinculo v(&banco.Conexao());
     ASSERT_TRUE(v.CarregarPorChave(chave));

@@ -6,7 +6,6 @@
 #include "UnArvore.h"
 #include "UnRescisao.h"
 #include "uControlesEdicao.h"
-#include "unFBUtils.h"
 #include "unSistema.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
@@ -21,12 +20,9 @@ TChaveVinculo Fixture::ChaveValida(const QString& pis)
 void TelaTrabalhador::SetUp()
 {
     Sistema::ModoEdicao = 2;
-    const QString insercao = QStringLiteral(
-        "INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_INSS, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
-        "VALUES (%1, %2, %3, '%4', '%5')");
-    banco.Exec(insercao.arg(1).arg(33444555000172LL).arg(515).arg(QStringLiteral("ESCRITORIO CONTABIL")).arg('R'));
-    banco.Exec(insercao.arg(1).arg(Cnpj).arg(515).arg(QStringLiteral("COMERCIO D''OESTE LTDA")).arg('E'));
-    banco.Exec(insercao.arg(2).arg(CeiDomestico).arg(868).arg(QStringLiteral("RESIDENCIA SOUZA")).arg('E'));
+    Empregador(banco, 1, 33444555000172LL, 515, QStringLiteral("ESCRITORIO CONTABIL"), QStringLiteral("R"));
+    Empregador(banco, 1, Cnpj, 515, NomeEmpresa);
+    Empregador(banco, 2, CeiDomestico, 868, QStringLiteral("RESIDENCIA SOUZA"));
     MontarArvore();
 
     frame = std::make_unique<TfrmFuncionarios>();
@@ -164,7 +160,7 @@ void TelaTrabalhador::AlterarArmazenado(const TChaveVinculo& chave)
 
 qint64 TelaTrabalhador::Linhas(const QString& tabela, const TChaveVinculo& chave)
 {
-    return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(tabela) + chave.Condicao());
+    return Fixture::Linhas(banco, tabela, chave);
 }
 
 const EntradaArvore* TelaTrabalhador::EntradaDoVinculo(const TChaveVinculo& c)
@@ -186,21 +182,4 @@ int TelaTrabalhador::NoEmpresa(qint64 inscricao)
             return e->No;
     }
     return 0;
-}
-
-void TelaTrabalhador::ProvocarFalha(const QString& tabela, const QString& momento)
-{
-    // Done as the database owner, then the test's connection is opened again to see it.
-    TIbxUtils dono;
-    dono.DatabasePath = banco.CaminhoBanco();
-    dono.Account = QStringLiteral("SYSDBA");
-    dono.Password = QStringLiteral("masterkey");
-    dono.PastaLog = banco.PastaHost();
-    dono.Connect();
-    dono.ExecSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_FALHA 'falha provocada'"));
-    dono.ExecSQL(QStringLiteral("CREATE TRIGGER T_TESTE_FALHA FOR %1 BEFORE %2 AS BEGIN EXCEPTION E_TESTE_FALHA; END")
-                     .arg(tabela, momento));
-    dono.Disconnect();
-    banco.Conexao().Disconnect();
-    banco.Conexao().Connect();
 }

@@ -16,6 +16,7 @@
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
+#include "DadosVinculo.h"
 #include "ImpressaoQt.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
@@ -25,16 +26,6 @@
 #include "unVinculo.h"
 
 namespace Fixture {
-
-// Employers: a company (CNPJ, FPAS 515) and a household (CEI, FPAS 868).
-constexpr qint64 Cnpj = 11222333000181LL;
-constexpr qint64 CeiDomestico = 123456789010LL;
-inline const QString NomeEmpresa = QStringLiteral("COMERCIO D'OESTE LTDA");
-// Valid PIS numbers.
-inline const QString Pis1 = QStringLiteral("12034567899");
-inline const QString Pis2 = QStringLiteral("17098765439");
-
-inline TDateTime Dia(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
 // The link the valid fill and IncluirArmazenado produce.
 TChaveVinculo ChaveValida(const QString& pis = Pis1);
@@ -90,9 +81,6 @@ protected:
     // The tree entry of the link (nullptr when none).
     const EntradaArvore* EntradaDoVinculo(const TChaveVinculo& chave);
     int NoEmpresa(qint64 inscricao);
-
-    // Makes every statement of a kind on a table fail, as a damaged table would.
-    void ProvocarFalha(const QString& tabela, const QString& momento);
 
     BancoTeste banco;
     RoteiroInstalado roteiro;

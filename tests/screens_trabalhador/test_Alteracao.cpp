@@ -229,7 +229,7 @@ TEST_F(ComplementosTrabalhador, AceitarExcluiOsComplementosEGravaODissidio)
 TEST_F(ComplementosTrabalhador, FalhaAoGravarDesfazAExclusaoDosComplementosESegueEditando)
 {
     PrepararComplemento();
-    ProvocarFalha(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("UPDATE"));
+    banco.ProvocarFalha(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("UPDATE"));
     DigitarDissidio();
     roteiro->Respostas.enqueue(TBotao::Sim);
     Clicar(frame->BotaoSalvar());
@@ -254,7 +254,7 @@ TEST_F(ComplementosTrabalhador, FalhaAoGravarDesfazAExclusaoDosComplementosESegu
 TEST_F(TelaTrabalhador, FalhaAoGravarAlteracaoMostra0144ESegueEditando)
 {
     const TChaveVinculo chave = IncluirArmazenado();
-    ProvocarFalha(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
+    banco.ProvocarFalha(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
     AlterarArmazenado(chave);
     frame->edNome->setText(QStringLiteral("JOAO PEREIRA NETO"));
     roteiro->Respostas.enqueue(TBotao::Sim);

@@ -136,7 +136,7 @@ TEST_F(ExclusaoTrabalhador, FalhaNoMeioDaExclusaoDesfazTudo)
 {
     PrepararVinculoCompleto();
     // The link row is the last one deleted: everything before it must come back.
-    ProvocarFalha(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("DELETE"));
+    banco.ProvocarFalha(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("DELETE"));
     roteiro->Respostas.enqueue(TBotao::Sim);
     Clicar(frame->BotaoExcluir());
 
