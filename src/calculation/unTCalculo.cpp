@@ -186,27 +186,6 @@ QString SqlValor(double valor)
     return Utilitarios().ValorComPonto(valor);
 }
 
-// Result columns of SFGTBG06, in the order they are written.
-struct TColunasParcela {
-    const char* DataDevida;
-    const char* Deposito;
-    const char* Jam;
-    const char* Multa;
-    const char* Contribuicao;
-    const char* MultaContribuicao;
-};
-
-const TColunasParcela ColunasParcela[] = {
-    {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO", "VR_JAM_ANTERIOR_RESCISAO",
-     "VR_MULTA_ANTERIOR_RESCISAO", "VR_CNTRO_ANTERIOR_RESCISAO", "VR_MULTA_CNTRO_ANTERIOR_RSCSO"},
-    {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO", "VR_JAM_RESCISAO", "VR_MULTA_RESCISAO", "VR_CNTRO_RESCISAO",
-     "VR_MULTA_CNTRO_RESCISAO"},
-    {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO", "VR_JAM_AVISO_PREVIO", "VR_MULTA_AVISO_PREVIO",
-     "VR_CNTRO_AVISO_PREVIO", "VR_MULTA_CNTRO_AVISO_PREVIO"},
-    {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA", "VR_JAM_MULTA_RESCISORIA",
-     "VR_MULTA_MULTA_RESCISORIA", "VR_CNTRO_MULTA_RESCISORIA", "VR_MULTA_CNTRO_MULTA_RESCISORIA"},
-};
-
 }  // namespace
 
 double TParcelaCalculo::Total() const
@@ -596,7 +575,7 @@ void TCalculo::Gravar(const TChaveVinculo& chave)
                   + SqlValor(m_valorDissidio > 0 ? 0.0 : m_jamSaldo);
     for (size_t i = 0; i < m_parcelas.size(); ++i) {
         const TParcelaCalculo& p = m_parcelas[i];
-        const TColunasParcela& c = ColunasParcela[i];
+        const TColunasResultado& c = ColunasResultado[i];
         const auto coluna = [&sql](const char* nome, const QString& valor) {
             sql += QStringLiteral(", ") + QLatin1String(nome) + QStringLiteral(" = ") + valor;
         };

@@ -10,37 +10,22 @@
 using namespace Registro;
 using Datas::AnoMes;
 
+const TColunasResultado ColunasResultado[4] = {
+    {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO", "VR_JAM_ANTERIOR_RESCISAO",
+     "VR_MULTA_ANTERIOR_RESCISAO", "VR_CNTRO_ANTERIOR_RESCISAO", "VR_MULTA_CNTRO_ANTERIOR_RSCSO"},
+    {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO", "VR_JAM_RESCISAO", "VR_MULTA_RESCISAO", "VR_CNTRO_RESCISAO",
+     "VR_MULTA_CNTRO_RESCISAO"},
+    {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO", "VR_JAM_AVISO_PREVIO", "VR_MULTA_AVISO_PREVIO",
+     "VR_CNTRO_AVISO_PREVIO", "VR_MULTA_CNTRO_AVISO_PREVIO"},
+    {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA", "VR_JAM_MULTA_RESCISORIA",
+     "VR_MULTA_MULTA_RESCISORIA", "VR_CNTRO_MULTA_RESCISORIA", "VR_MULTA_CNTRO_MULTA_RESCISORIA"},
+};
+
 namespace {
 
 const QString ErroBanco = QStringLiteral("0144");
 
 TDateTime Dia(TDateTime data) { return std::trunc(data); }
-
-// The 24 calculated columns: due date, deposit, interest, fine, contribution
-// and contribution fine of each component.
-struct TColunasResultado {
-    const char* DataDevida;
-    const char* Deposito;
-    const char* Jam;
-    const char* Multa;
-    const char* Contribuicao;
-    const char* MultaContribuicao;
-};
-
-const TColunasResultado ColunasAnterior = {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO",
-                                           "VR_JAM_ANTERIOR_RESCISAO",    "VR_MULTA_ANTERIOR_RESCISAO",
-                                           "VR_CNTRO_ANTERIOR_RESCISAO",  "VR_MULTA_CNTRO_ANTERIOR_RSCSO"};
-const TColunasResultado ColunasRescisao = {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO",  "VR_JAM_RESCISAO",
-                                           "VR_MULTA_RESCISAO",  "VR_CNTRO_RESCISAO",     "VR_MULTA_CNTRO_RESCISAO"};
-const TColunasResultado ColunasAviso = {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO",
-                                        "VR_JAM_AVISO_PREVIO",    "VR_MULTA_AVISO_PREVIO",
-                                        "VR_CNTRO_AVISO_PREVIO",  "VR_MULTA_CNTRO_AVISO_PREVIO"};
-const TColunasResultado ColunasMulta = {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA",
-                                        "VR_JAM_MULTA_RESCISORIA",    "VR_MULTA_MULTA_RESCISORIA",
-                                        "VR_CNTRO_MULTA_RESCISORIA",  "VR_MULTA_CNTRO_MULTA_RESCISORIA"};
-
-const TColunasResultado* const TodasColunasResultado[] = {&ColunasAnterior, &ColunasRescisao, &ColunasAviso,
-                                                         &ColunasMulta};
 
 QString Coluna(const char* nome) { return QString::fromLatin1(nome); }
 
@@ -112,10 +97,10 @@ void TRescisao::CarregarAtual()
         resultado.Contribuicao = Campo(Coluna(colunas.Contribuicao)).AsFloat();
         resultado.MultaContribuicao = Campo(Coluna(colunas.MultaContribuicao)).AsFloat();
     };
-    carregarResultado(ColunasAnterior, AnteriorRescisao);
-    carregarResultado(ColunasRescisao, Rescisao);
-    carregarResultado(ColunasAviso, AvisoPrevioIndenizado);
-    carregarResultado(ColunasMulta, MultaRescisoria);
+    carregarResultado(ColunasResultado[0], AnteriorRescisao);
+    carregarResultado(ColunasResultado[1], Rescisao);
+    carregarResultado(ColunasResultado[2], AvisoPrevioIndenizado);
+    carregarResultado(ColunasResultado[3], MultaRescisoria);
 }
 
 bool TRescisao::CarregarPorChave(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
@@ -166,9 +151,9 @@ void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis
 {
     CodigoMensagem.clear();
     QString atribuicoes;
-    for (const TColunasResultado* colunas : TodasColunasResultado) {
-        for (const char* nome : {colunas->DataDevida, colunas->Deposito, colunas->Jam, colunas->Multa,
-                                 colunas->Contribuicao, colunas->MultaContribuicao})
+    for (const TColunasResultado& colunas : ColunasResultado) {
+        for (const char* nome : {colunas.DataDevida, colunas.Deposito, colunas.Jam, colunas.Multa,
+                                 colunas.Contribuicao, colunas.MultaContribuicao})
             atribuicoes += Coluna(nome) + QStringLiteral(" = NULL, ");
     }
     atribuicoes += QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL");

@@ -22,6 +22,21 @@ struct TResultadoRescisao {
     double MultaContribuicao = 0;
 };
 
+// The SFGTBG06 columns of one component: due date, deposit, interest, fine,
+// contribution and contribution fine.
+struct TColunasResultado {
+    const char* DataDevida;
+    const char* Deposito;
+    const char* Jam;
+    const char* Multa;
+    const char* Contribuicao;
+    const char* MultaContribuicao;
+};
+
+// The 24 calculated columns, by component in the order they are written: the
+// month before the termination, the termination month, the notice, the fine.
+extern const TColunasResultado ColunasResultado[4];
+
 class TRescisao : public TNegocioVinculo {
 public:
     TRescisao();

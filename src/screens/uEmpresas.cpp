@@ -10,20 +10,11 @@
 
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
+#include "uCursorEspera.h"
 #include "unEmpresa.h"
 #include "unSistema.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
-#include "uCursorEspera.h"
-
-namespace {
-
-QString Falha(const TNegocio& objeto, bool valido)
-{
-    return valido ? QString() : objeto.CodigoMensagem;
-}
-
-}  // namespace
 
 TfrmEmpresas::TfrmEmpresas(std::unique_ptr<TEmpresa> empresa, QWidget* pai)
     : TFrameEstabelecimento(QStringLiteral("Empresa"), QStringLiteral("tabEmpresa"), pai),
@@ -52,9 +43,7 @@ TfrmEmpresas::TfrmEmpresas(std::unique_ptr<TEmpresa> empresa, QWidget* pai)
     LigarProximoCampoCombo(cbFPAS);
 
     auto* layout = new QVBoxLayout(Aba());
-    layout->addWidget(NovoGrupo(QStringLiteral(" Inscrição "), {{QStringLiteral("Tipo:"), {cbTipo}},
-                                                               {QStringLiteral("Número:"), {edNumero}},
-                                                               {QStringLiteral("Razão Social:"), {edRazaoSocial}}}));
+    layout->addWidget(NovoGrupoInscricao());
     layout->addWidget(NovoGrupo(QStringLiteral(" Endereço "), {{QStringLiteral("Logradouro:"), {edLogradouro}},
                                                               {QStringLiteral("Bairro:"), {edBairro}},
                                                               {QStringLiteral("Cidade:"), {edCidade}},
@@ -250,7 +239,7 @@ bool TfrmEmpresas::Validar()
 
     const bool navegando = Sistema::ModoEdicao == 2;
     const bool inclusao = Sistema::ModoEdicao == 0;
-    const QList<std::pair<std::function<QString()>, QWidget*>> regras = {
+    const QList<RegraCampo> regras = {
         {[&] { return Falha(e, e.ValidarTipoInscricao()); }, inclusao ? cbTipo : nullptr},
         {[&] { return Falha(e, e.ValidarInscricao()); }, inclusao ? edNumero : nullptr},
         {[&] { return Falha(e, e.ValidarRazaoSocial()); }, edRazaoSocial},
@@ -274,14 +263,7 @@ bool TfrmEmpresas::Validar()
          },
          cbFPAS},
     };
-    for (const auto& [regra, campo] : regras) {
-        const QString codigo = regra();
-        if (!codigo.isEmpty()) {
-            MostrarErro(codigo, navegando ? nullptr : campo);
-            return false;
-        }
-    }
-    return true;
+    return ConferirRegras(regras, !navegando);
 }
 
 void TfrmEmpresas::Salvar()

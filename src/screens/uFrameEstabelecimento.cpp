@@ -11,6 +11,7 @@
 
 #include "uControlesEdicao.h"
 #include "unEstabelecimento.h"
+#include "unNegocio.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
@@ -176,6 +177,30 @@ void TFrameEstabelecimento::PreencherEstabelecimento(TEstabelecimento& estabelec
     endereco.UF = cbUF->Texto().trimmed().toUpper();
     estabelecimento.DDD = edDDD->text();
     estabelecimento.Telefone = edTelefone->text();
+}
+
+QGroupBox* TFrameEstabelecimento::NovoGrupoInscricao()
+{
+    return NovoGrupo(QStringLiteral(" Inscrição "), {{QStringLiteral("Tipo:"), {cbTipo}},
+                                                    {QStringLiteral("Número:"), {edNumero}},
+                                                    {QStringLiteral("Razão Social:"), {edRazaoSocial}}});
+}
+
+bool TFrameEstabelecimento::ConferirRegras(const QList<RegraCampo>& regras, bool focar)
+{
+    for (const auto& [regra, campo] : regras) {
+        const QString numero = regra();
+        if (!numero.isEmpty()) {
+            MostrarErro(numero, focar ? campo : nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TFrameEstabelecimento::Falha(const TNegocio& objeto, bool valido)
+{
+    return valido ? QString() : objeto.CodigoMensagem;
 }
 
 QGroupBox* TFrameEstabelecimento::NovoGrupo(const QString& titulo, const QList<LinhaGrupo>& linhas)

@@ -3,7 +3,10 @@
 // (type, number, name), the address, the telephone, and how those fields
 // behave while typed.
 
+#include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "uFramePadrao.h"
 
@@ -13,6 +16,7 @@ class TComboBoxPesqRef;
 class TEdicao;
 class TEstabelecimento;
 class TMaskEdicao;
+class TNegocio;
 
 class TFrameEstabelecimento : public TFramePadrao {
     Q_OBJECT
@@ -56,6 +60,8 @@ protected:
         QList<QWidget*> Campos;
     };
     QGroupBox* NovoGrupo(const QString& titulo, const QList<LinhaGrupo>& linhas);
+    // " Inscrição ": type, number and name.
+    QGroupBox* NovoGrupoInscricao();
     // The order in which Tab walks the fields.
     static void OrdemTab(const QList<QWidget*>& campos);
     // The registration, name, address and telephone of the object in the fields.
@@ -63,6 +69,14 @@ protected:
     // And back: the object takes what the fields hold.
     void PreencherEstabelecimento(TEstabelecimento& estabelecimento) const;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    // A rule of the form, giving the number of its message when it fails (empty
+    // when it holds), and the field that takes the focus then.
+    using RegraCampo = std::pair<std::function<QString()>, QWidget*>;
+    // Checks the rules in order and shows the first failure; false when one failed.
+    bool ConferirRegras(const QList<RegraCampo>& regras, bool focar = true);
+    // The number of a failed rule of the business object, or empty when it held.
+    static QString Falha(const TNegocio& objeto, bool valido);
 
 private:
     QWidget* m_aba = nullptr;

@@ -19,6 +19,7 @@
 #include "UnRescisao.h"
 #include "UnTComplementoSaldo.h"
 #include "uControlesEdicao.h"
+#include "uCursorEspera.h"
 #include "uSortStringGrid.h"
 #include "unEmpresa.h"
 #include "unSistema.h"
@@ -26,7 +27,6 @@
 #include "unTDBUtils.h"
 #include "unTrabalhador.h"
 #include "unUtilitarios.h"
-#include "uCursorEspera.h"
 
 namespace {
 

@@ -20,12 +20,6 @@ bool CaractereEmail(QChar c)
            || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('@');
 }
 
-// The number of a failed rule, or empty when it held.
-QString Falha(const TNegocio& objeto, bool valido)
-{
-    return valido ? QString() : objeto.CodigoMensagem;
-}
-
 }  // namespace
 
 TfrmResponsavel::TfrmResponsavel(std::unique_ptr<TResponsavel> responsavel, QWidget* pai)
@@ -47,9 +41,7 @@ TfrmResponsavel::TfrmResponsavel(std::unique_ptr<TResponsavel> responsavel, QWid
     LigarProximoCampo(edEmail);
 
     auto* layout = new QVBoxLayout(Aba());
-    layout->addWidget(NovoGrupo(QStringLiteral(" Inscrição "), {{QStringLiteral("Tipo:"), {cbTipo}},
-                                                               {QStringLiteral("Número:"), {edNumero}},
-                                                               {QStringLiteral("Razão Social:"), {edRazaoSocial}}}));
+    layout->addWidget(NovoGrupoInscricao());
     layout->addWidget(NovoGrupo(QStringLiteral(" Endereço "), {{QStringLiteral("Logradouro:"), {edLogradouro}},
                                                               {QStringLiteral("Bairro:"), {edBairro}},
                                                               {QStringLiteral("Cidade:"), {edCidade}},
@@ -117,7 +109,7 @@ bool TfrmResponsavel::Validar()
     r.Email = edEmail->text();
     TEndereco& e = r.ObterEndereco();
 
-    const QList<std::pair<std::function<QString()>, QWidget*>> regras = {
+    const QList<RegraCampo> regras = {
         {[&] { return Falha(r, r.ValidarTipoInscricao()); }, cbTipo},
         {[&] { return Falha(r, r.ValidarInscricao()); }, edNumero},
         {[&] { return Falha(r, r.ValidarRazaoSocial()); }, edRazaoSocial},
@@ -131,14 +123,7 @@ bool TfrmResponsavel::Validar()
         {[&] { return Falha(e, e.ValidarLocalidade()); }, edCidade},
         {[&] { return Falha(e, e.ValidarUF()); }, cbUF},
     };
-    for (const auto& [regra, campo] : regras) {
-        const QString numero = regra();
-        if (!numero.isEmpty()) {
-            MostrarErro(numero, campo);
-            return false;
-        }
-    }
-    return true;
+    return ConferirRegras(regras);
 }
 
 bool TfrmResponsavel::Gravar()
