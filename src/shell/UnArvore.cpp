@@ -7,8 +7,20 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "unNegocioVinculo.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
+
+TChaveVinculo EntradaArvore::Chave() const
+{
+    TChaveVinculo chave;
+    chave.TipoInscricao = TipoInscricao;
+    chave.Inscricao = Inscricao;
+    chave.PIS = PIS;
+    chave.Categoria = Categoria;
+    chave.Admissao = DataAdmissao;
+    return chave;
+}
 
 namespace {
 

@@ -29,6 +29,8 @@ int DaEmpresa(int situacao);  // participation state 0/1/2
 int DoVinculo(int estado);    // movement state 0..3
 }  // namespace IconeArvore
 
+struct TChaveVinculo;
+
 struct EntradaArvore {
     qint16 TipoInscricao = 0;   // employer's (for the root, the responsible party's)
     qint64 Inscricao = 0;
@@ -49,6 +51,8 @@ struct EntradaArvore {
     int Icone = 0;
 
     bool EhTrabalhador() const { return Tipo == QLatin1String("F") || Tipo == QLatin1String("C"); }
+    // The link of a link or change entry.
+    TChaveVinculo Chave() const;
 };
 
 // What the view listens to. Every callback is optional.

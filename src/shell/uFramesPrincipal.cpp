@@ -121,14 +121,8 @@ void TFrameTrabalhadorPainel::HabilitarComandos(const TComandosFrame& comandos)
 
 void TFrameTrabalhadorPainel::Exibir(const EntradaArvore& entrada)
 {
-    TChaveVinculo chave;
-    chave.TipoInscricao = entrada.TipoInscricao;
-    chave.Inscricao = entrada.Inscricao;
-    chave.PIS = entrada.PIS;
-    chave.Categoria = entrada.Categoria;
-    chave.Admissao = entrada.DataAdmissao;
     // A link that is not on file leaves the frame empty.
-    if (m_frame->CarregarVinculo(chave))
+    if (m_frame->CarregarVinculo(entrada.Chave()))
         m_frame->Exibir();
 }
 

@@ -52,17 +52,6 @@ QString RegraNomeTrabalhador(const QString& nome)
     return trabalhador.ValidarNome() ? QString() : trabalhador.CodigoMensagem;
 }
 
-TChaveVinculo ChaveDe(const EntradaArvore& entrada)
-{
-    TChaveVinculo chave;
-    chave.TipoInscricao = entrada.TipoInscricao;
-    chave.Inscricao = entrada.Inscricao;
-    chave.PIS = entrada.PIS;
-    chave.Categoria = entrada.Categoria;
-    chave.Admissao = entrada.DataAdmissao;
-    return chave;
-}
-
 // Tool buttons that stay usable on the movement tab.
 const QStringList BotoesDoMovimento{QStringLiteral("btnImportarFolha"), QStringLiteral("btnLocalizar"),
                                     QStringLiteral("btnAjuda"), QStringLiteral("btnSair"),
@@ -610,7 +599,7 @@ void TfrmPrincipal::MostrarMovimento(int no)
     {
         TAmpulheta ampulheta;
         if (nivel != NivelArvore::Raiz && nivel != NivelArvore::Empresa)
-            m_trabalhadorComplemento->CarregarPorVinculo(ChaveDe(entrada));
+            m_trabalhadorComplemento->CarregarPorVinculo(entrada.Chave());
         frame.Exibir(entrada);
     }
     frame.HabilitarComandos(comandos);

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "ImpressaoQt.h"
+#include "LocalePadrao.h"
 #include "unUtilitarios.h"
 #include "unWindows1252.h"
 
@@ -16,15 +17,6 @@ TUtilitarios& U() { return Utilitarios(); }
 QString T(const char* texto) { return QString::fromUtf8(texto); }
 
 TDateTime D(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
-
-class LocalePadrao {
-public:
-    explicit LocalePadrao(const QLocale& locale) : m_anterior(QLocale()) { QLocale::setDefault(locale); }
-    ~LocalePadrao() { QLocale::setDefault(m_anterior); }
-
-private:
-    QLocale m_anterior;
-};
 
 }  // namespace
 

@@ -41,9 +41,31 @@ private:
     bool m_editavel;
 };
 
+// The workers of the usual register.
+constexpr qint64 PisAna = 12345678919;
+constexpr qint64 PisBia = 12345678927;
+constexpr qint64 PisCaio = 12345678935;
+
 class JanelaTeste : public ::testing::Test {
 protected:
     JanelaTeste() : m_cadastro(m_banco) {}
+
+    // The usual register: ESCRITORIO (responsible only); ALFA: ANA free, BIA
+    // participating; BETA: CAIO closed; GAMA: no links.
+    void CadastroUsual()
+    {
+        using namespace Inscricoes;
+        m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
+        m_cadastro.Empresa(1, Alfa, "ALFA", "E");
+        m_cadastro.Empresa(1, Beta, "BETA", "E");
+        m_cadastro.Empresa(1, Gama, "GAMA", "E");
+        m_cadastro.Empregado(PisAna, "ANA");
+        m_cadastro.Empregado(PisBia, "BIA");
+        m_cadastro.Empregado(PisCaio, "CAIO");
+        m_cadastro.Vinculo({1, Alfa, PisAna, 1, "2020-01-02"}, 0);
+        m_cadastro.Vinculo({1, Alfa, PisBia, 1, "2020-01-02"}, 1);
+        m_cadastro.Vinculo({1, Beta, PisCaio, 1, "2019-05-06"}, 2);
+    }
 
     void Abrir() { m_janela = std::make_unique<TfrmPrincipal>(); }
     // Plugs a recording frame into every slot of the right panel.

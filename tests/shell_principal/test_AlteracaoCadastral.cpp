@@ -8,7 +8,6 @@ namespace {
 
 using namespace Inscricoes;
 
-constexpr qint64 PisAna = 12345678919;
 const ChaveVinculo AnaAlfa{1, Alfa, PisAna, 1, "2020-01-02"};
 const ChaveVinculo AnaBeta{1, Beta, PisAna, 1, "2015-07-08"};
 

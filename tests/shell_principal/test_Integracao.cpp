@@ -19,9 +19,6 @@ namespace {
 
 using namespace Inscricoes;
 
-constexpr qint64 PisAna = 12345678919;
-constexpr qint64 PisBia = 12345678927;
-constexpr qint64 PisCaio = 12345678935;
 constexpr qint64 PisNovo = 12034567899;
 
 void Digitar(QLineEdit* campo, const QString& texto)
@@ -43,22 +40,12 @@ void Escolher(QComboBox* lista, const QString& codigo)
     ADD_FAILURE() << "no item " << codigo.toStdString() << " in " << lista->objectName().toStdString();
 }
 
-// ESCRITORIO (responsible only); ALFA: ANA free, BIA participating;
-// BETA: CAIO closed; GAMA: no links.
+// The usual register, in a window on screen.
 class Integracao : public JanelaTeste {
 protected:
     void SetUp() override
     {
-        m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
-        m_cadastro.Empresa(1, Alfa, "ALFA", "E");
-        m_cadastro.Empresa(1, Beta, "BETA", "E");
-        m_cadastro.Empresa(1, Gama, "GAMA", "E");
-        m_cadastro.Empregado(PisAna, "ANA");
-        m_cadastro.Empregado(PisBia, "BIA");
-        m_cadastro.Empregado(PisCaio, "CAIO");
-        m_cadastro.Vinculo({1, Alfa, PisAna, 1, "2020-01-02"}, 0);
-        m_cadastro.Vinculo({1, Alfa, PisBia, 1, "2020-01-02"}, 1);
-        m_cadastro.Vinculo({1, Beta, PisCaio, 1, "2019-05-06"}, 2);
+        CadastroUsual();
         Abrir();
         m_janela->show();
     }

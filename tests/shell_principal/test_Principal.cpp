@@ -17,26 +17,12 @@ namespace {
 
 using namespace Inscricoes;
 
-constexpr qint64 PisAna = 12345678919;
-constexpr qint64 PisBia = 12345678927;
-constexpr qint64 PisCaio = 12345678935;
-
-// ESCRITORIO (responsible only); ALFA: ANA free, BIA participating;
-// BETA: CAIO closed, ANA guide processed; GAMA: no links.
+// The usual register, and a processed guide of ANA at BETA.
 class Principal : public JanelaTeste {
 protected:
     void SetUp() override
     {
-        m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
-        m_cadastro.Empresa(1, Alfa, "ALFA", "E");
-        m_cadastro.Empresa(1, Beta, "BETA", "E");
-        m_cadastro.Empresa(1, Gama, "GAMA", "E");
-        m_cadastro.Empregado(PisAna, "ANA");
-        m_cadastro.Empregado(PisBia, "BIA");
-        m_cadastro.Empregado(PisCaio, "CAIO");
-        m_cadastro.Vinculo({1, Alfa, PisAna, 1, "2020-01-02"}, 0);
-        m_cadastro.Vinculo({1, Alfa, PisBia, 1, "2020-01-02"}, 1);
-        m_cadastro.Vinculo({1, Beta, PisCaio, 1, "2019-05-06"}, 2);
+        CadastroUsual();
         m_cadastro.Vinculo({1, Beta, PisAna, 1, "2018-03-04"}, 3);
         Abrir();
     }

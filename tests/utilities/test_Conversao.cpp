@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "LocalePadrao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -17,17 +18,6 @@ const TUtilitarios& U() { return Utilitarios(); }
 QString T(const char* texto) { return QString::fromUtf8(texto); }
 
 TDateTime D(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
-
-// A default locale with "," decimals and "." thousands, and another with the
-// opposite: the formats must come out the same under both.
-class LocalePadrao {
-public:
-    explicit LocalePadrao(const QLocale& locale) : m_anterior(QLocale()) { QLocale::setDefault(locale); }
-    ~LocalePadrao() { QLocale::setDefault(m_anterior); }
-
-private:
-    QLocale m_anterior;
-};
 
 }  // namespace
 

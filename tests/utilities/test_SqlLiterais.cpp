@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "BancoTeste.h"
+#include "LocalePadrao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -13,13 +14,9 @@ const TUtilitarios& U() { return Utilitarios(); }
 
 // Switches the default locale to one with "," decimals for the life of a test:
 // the formatters must not follow it.
-class LocaleVirgula {
+class LocaleVirgula : public LocalePadrao {
 public:
-    LocaleVirgula() : m_anterior(QLocale()) { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-    ~LocaleVirgula() { QLocale::setDefault(m_anterior); }
-
-private:
-    QLocale m_anterior;
+    LocaleVirgula() : LocalePadrao(QLocale(QLocale::Portuguese, QLocale::Brazil)) {}
 };
 
 }  // namespace
