@@ -1,62 +1,96 @@
-# Splits the sources under src/ between the business library and the window
-# library by the module naming rule: "uXxx" is a window, everything else is not.
-function(ruvo_listar_modulos core_var ui_var)
-  file(GLOB_RECURSE todos CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
-  set(core "")
-  set(ui "")
-  foreach(arquivo IN LISTS todos)
-    get_filename_component(nome ${arquivo} NAME)
-    if(arquivo MATCHES "/src/app/" OR nome STREQUAL "CallMainForm.cpp")
-      continue()
-    endif()
-    # Case-sensitive match: lower-case u, then a capital letter.
-    string(REGEX MATCH "^u[A-Z]" janela "${nome}")
-    if(janela)
-      list(APPEND ui ${arquivo})
-    else()
-      list(APPEND core ${arquivo})
+# The layer of a module is decided by the folder it lives in: everything under
+# src/core/ builds the business library, everything under src/ui/ the window
+# library. Each library sees only its own folders (and the core's, for the UI).
+
+# Sources and include folders of one layer ("core" or "ui").
+function(ruvo_camada camada fontes_var pastas_var)
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/${camada}/*.cpp ${CMAKE_SOURCE_DIR}/src/${camada}/*.h)
+  file(GLOB subpastas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/src/${camada}/*)
+  set(pastas "")
+  foreach(subpasta IN LISTS subpastas)
+    if(IS_DIRECTORY ${subpasta})
+      list(APPEND pastas ${subpasta})
     endif()
   endforeach()
-  set(${core_var} ${core} PARENT_SCOPE)
-  set(${ui_var} ${ui} PARENT_SCOPE)
+  set(${fontes_var} ${fontes} PARENT_SCOPE)
+  set(${pastas_var} ${pastas} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable per folder under tests/ (except common and fixtures).
-function(ruvo_testes_por_subsistema)
-  file(GLOB pastas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
-  file(GLOB_RECURSE apoio CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/common/*.cpp ${CMAKE_SOURCE_DIR}/tests/common/*.h)
-  add_library(ruvo_test_support STATIC ${apoio})
-  target_include_directories(ruvo_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/common)
-  target_link_libraries(ruvo_test_support PUBLIC ruvo_ui Qt6::Test GTest::gtest)
-  target_compile_definitions(ruvo_test_support PUBLIC
+# The business layer must never reach the window toolkit. Refuses, at configure
+# time, a file under src/core that includes a Qt Gui, Widgets or PrintSupport
+# header or the bar-code library.
+function(ruvo_verificar_camada_core)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DPASTA=${CMAKE_SOURCE_DIR}/src/core
+            -P ${CMAKE_SOURCE_DIR}/cmake/VerificarCamadaCore.cmake
+    RESULT_VARIABLE resultado
+    OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
+  if(NOT resultado EQUAL 0)
+    message(FATAL_ERROR "${saida}")
+  endif()
+endfunction()
+
+# Test support: one library of core helpers (QCoreApplication) and one of
+# window helpers (QApplication).
+function(ruvo_apoio_testes)
+  set(definicoes
     RUVO_TEMPLATE_DB="${RUVO_TEMPLATE_DB}"
     RUVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RUVO_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools")
-  add_dependencies(ruvo_test_support template_db)
+
+  file(GLOB apoio_core CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tests/support/core/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/core/*.h)
+  list(FILTER apoio_core EXCLUDE REGEX "/main_[a-z]+\\.cpp$")
+  add_library(ruvo_test_core STATIC ${apoio_core})
+  target_include_directories(ruvo_test_core PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/core)
+  target_link_libraries(ruvo_test_core PUBLIC ruvo_core Qt6::Test GTest::gtest)
+  target_compile_definitions(ruvo_test_core PUBLIC ${definicoes})
+  add_dependencies(ruvo_test_core template_db)
   # Tests run the command-line tools; build them first.
   foreach(ferramenta ruvo-banco ruvo-cli)
     if(TARGET ${ferramenta})
-      add_dependencies(ruvo_test_support ${ferramenta})
+      add_dependencies(ruvo_test_core ${ferramenta})
     endif()
   endforeach()
+
+  file(GLOB apoio_ui CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tests/support/ui/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/ui/*.h)
+  list(FILTER apoio_ui EXCLUDE REGEX "/main_[a-z]+\\.cpp$")
+  add_library(ruvo_test_ui STATIC ${apoio_ui})
+  target_include_directories(ruvo_test_ui PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/ui)
+  target_link_libraries(ruvo_test_ui PUBLIC ruvo_test_core ruvo_ui)
+endfunction()
+
+# One GoogleTest executable per folder under tests/core and tests/ui, with every
+# source below it. Core tests link the business library only and run under a
+# QCoreApplication; window tests run under a QApplication on "offscreen".
+function(ruvo_testes_da_camada camada)
+  file(GLOB pastas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/${camada}/*)
   foreach(pasta IN LISTS pastas)
     if(NOT IS_DIRECTORY ${pasta})
       continue()
     endif()
     get_filename_component(sub ${pasta} NAME)
-    if(sub STREQUAL "common" OR sub STREQUAL "fixtures")
-      continue()
-    endif()
     file(GLOB_RECURSE fontes CONFIGURE_DEPENDS ${pasta}/*.cpp ${pasta}/*.h)
     if(NOT fontes)
       continue()
     endif()
-    add_executable(test_${sub} ${fontes})
-    target_link_libraries(test_${sub} PRIVATE ruvo_test_support)
-    gtest_discover_tests(test_${sub}
+    set(alvo test_${camada}_${sub})
+    add_executable(${alvo} ${fontes} ${CMAKE_SOURCE_DIR}/tests/support/${camada}/main_${camada}.cpp)
+    target_link_libraries(${alvo} PRIVATE ruvo_test_${camada})
+    # A folder's own helpers (fixtures in sub-folders) are found by name.
+    file(GLOB_RECURSE cabecalhos ${pasta}/*.h)
+    set(pastas_cabecalhos "")
+    foreach(cabecalho IN LISTS cabecalhos)
+      get_filename_component(dir ${cabecalho} DIRECTORY)
+      list(APPEND pastas_cabecalhos ${dir})
+    endforeach()
+    list(REMOVE_DUPLICATES pastas_cabecalhos)
+    target_include_directories(${alvo} PRIVATE ${pastas_cabecalhos})
+    gtest_discover_tests(${alvo}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${camada})
   endforeach()
 endfunction()
 

@@ -1,8 +1,7 @@
-// Test entry: a QApplication on the offscreen platform, then every test.
+// Entry of the window tests: a QApplication on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
