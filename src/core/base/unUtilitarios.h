@@ -31,6 +31,11 @@ public:
     // Appends the block to LogErro.log in the host folder and shows the box.
     void TratarErro(const std::exception& erro);
     void TratarErro(const QString& mensagemTecnica, const QString& nomeClasse);
+    // The same block in LogErro.log, without the box: for failures that a
+    // screen or a business object reports in its own way (a message number,
+    // a false) and that must still leave their cause behind.
+    void RegistrarErro(const QString& mensagemTecnica, const QString& nomeClasse);
+    void RegistrarErro(const std::exception& erro);
 
     // ---- Validators -----------------------------------------------------
     bool ValidarCNPJ(qint64 numero) const;
@@ -48,7 +53,7 @@ public:
     bool SomenteNoves(const QString& texto, int tamanho) const;
     bool EmBranco(const QString& texto) const;
 
-    // ---- SQL literals (every single quote inside a text is doubled) -------
+    // ---- SQL literals: the names other Parts call; each is one of Sql:: ----
     QString SqlTexto(const QString& texto) const;
     QString SqlLogico(bool valor) const;
     QString SqlInteiro(qint64 valor) const;
@@ -100,3 +105,7 @@ public:
 };
 
 TUtilitarios& Utilitarios();
+
+// The number with `significativos` significant digits in plain decimal
+// notation ("." before the decimals, never an exponent, no trailing zeros).
+QString NumeroSemExpoente(double valor, int significativos);

@@ -8,15 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
-namespace {
-
-const QString Nulo = QStringLiteral("Null");
-
-// The number with `significativos` significant digits, plain decimal notation
-// (never an exponent), without trailing zeros after the point.
-QString TextoSemExpoente(double valor, int significativos)
+QString NumeroSemExpoente(double valor, int significativos)
 {
     // "d.ddde±xx" from Qt (locale-free), then the point moved by hand.
     const QString cientifico = QString::number(valor, 'e', significativos - 1);
@@ -54,6 +49,8 @@ QString TextoSemExpoente(double valor, int significativos)
     return texto;
 }
 
+namespace {
+
 QString Digitos(const QString& texto)
 {
     QString digitos;
@@ -65,61 +62,18 @@ QString Digitos(const QString& texto)
 
 }  // namespace
 
-// ---- SQL literals -----------------------------------------------------------
+// ---- SQL literals: the Part's names for the one set of literal functions ----------
 
-QString TUtilitarios::EscaparAspas(const QString& texto) const
-{
-    QString escapado = texto;
-    escapado.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return escapado;
-}
-
-QString TUtilitarios::SqlTexto(const QString& texto) const
-{
-    if (texto.trimmed().isEmpty())
-        return Nulo;
-    return QLatin1Char('\'') + EscaparAspas(texto) + QLatin1Char('\'');
-}
-
-QString TUtilitarios::SqlLogico(bool valor) const
-{
-    return valor ? QStringLiteral("'S'") : QStringLiteral("'N'");
-}
-
-QString TUtilitarios::SqlInteiro(qint64 valor) const
-{
-    return valor == 0 ? Nulo : QString::number(valor);
-}
-
-QString TUtilitarios::SqlInteiro64(qint64 valor) const
-{
-    return SqlInteiro(valor);
-}
-
-QString TUtilitarios::SqlDecimal(double valor) const
-{
-    // A non-finite amount has no SQL literal; it is stored as no amount.
-    if (valor == 0 || !std::isfinite(valor))
-        return Nulo;
-    return TextoSemExpoente(valor, 15);
-}
+QString TUtilitarios::EscaparAspas(const QString& texto) const { return Sql::EscaparAspas(texto); }
+QString TUtilitarios::SqlTexto(const QString& texto) const { return Sql::TextoOuNulo(texto); }
+QString TUtilitarios::SqlLogico(bool valor) const { return Sql::Logico(valor); }
+QString TUtilitarios::SqlInteiro(qint64 valor) const { return Sql::InteiroOuNulo(valor); }
+QString TUtilitarios::SqlInteiro64(qint64 valor) const { return Sql::InteiroOuNulo(valor); }
+QString TUtilitarios::SqlDecimal(double valor) const { return Sql::DecimalOuNulo(valor); }
 
 QString TUtilitarios::SqlData(TDateTime data, bool somenteData, bool comMilissegundos) const
 {
-    // The invalid date is above the null date but is no date either: an
-    // impossible date must never be stored as some year-257 day.
-    if (!(data > DataNula) || data == DataInvalida || !std::isfinite(data))
-        return QStringLiteral("NULL");
-    QString texto = Datas::ParaQDate(data).toString(QStringLiteral("yyyy-MM-dd"));
-    if (!somenteData) {
-        // Date and time apart: a local-time QDateTime would move a midnight
-        // that falls into a daylight-saving gap.
-        const double fracao = std::fabs(data - std::trunc(data));
-        const qint64 ms = std::min<qint64>(std::llround(fracao * 86400000.0), 86399999);
-        const QTime hora = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
-        texto += hora.toString(comMilissegundos ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss"));
-    }
-    return QLatin1Char('\'') + texto + QLatin1Char('\'');
+    return somenteData ? Sql::Data(data) : Sql::DataHora(data, comMilissegundos);
 }
 
 // ---- Money and numbers ------------------------------------------------------
@@ -132,7 +86,7 @@ double TUtilitarios::TruncarDecimais(double valor, int casas) const
     // Writing the product with 15 significant digits first absorbs the binary
     // noise of the multiplication (0.29 * 100 = 28.999999999999996 reads 29);
     // only then are the decimals cut.
-    QString texto = TextoSemExpoente(valor * escala, 15);
+    QString texto = NumeroSemExpoente(valor * escala, 15);
     const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
     if (ponto >= 0)
         texto.truncate(ponto);
@@ -142,10 +96,7 @@ double TUtilitarios::TruncarDecimais(double valor, int casas) const
 
 QString TUtilitarios::ValorComPonto(double valor) const
 {
-    QString texto = QString::number(valor, 'f', 2);
-    if (texto == QLatin1String("-0.00"))
-        texto.remove(0, 1);
-    return texto;
+    return Sql::Moeda(valor);
 }
 
 QString TUtilitarios::FormatarMoeda(double valor) const

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QTextStream>
+#include <QThread>
 
 #include "unErros.h"
 #include "unSistema.h"
@@ -31,8 +33,12 @@ void GravarLog(const QString& mensagemTecnica, const QString& nomeClasse)
     if (!arquivo.open(QIODevice::Append | QIODevice::Text))
         return;
     const QString traco(68, QLatin1Char('-'));
-    const QString janela = Apresentador().NomeJanelaAtiva();
-    const QString controle = Apresentador().NomeControleFoco();
+    // Windows are named only from their own thread: a worker must not wait
+    // on a user-interface thread that may itself be waiting for the worker.
+    const bool naInterface = QCoreApplication::instance()
+                             && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const QString janela = naInterface ? Apresentador().NomeJanelaAtiva() : QString();
+    const QString controle = naInterface ? Apresentador().NomeControleFoco() : QString();
 
     QTextStream saida(&arquivo);
     saida << "\n" << traco << "\n";
@@ -58,8 +64,24 @@ void TUtilitarios::TratarErro(const std::exception& erro)
         TratarErro(QString::fromLocal8Bit(erro.what()), QStringLiteral("Exception"));
 }
 
+void TUtilitarios::RegistrarErro(const QString& mensagemTecnica, const QString& nomeClasse)
+{
+    // Several threads may fail at once; their blocks must not interleave.
+    static QMutex exclusao;
+    QMutexLocker trava(&exclusao);
+    GravarLog(mensagemTecnica, nomeClasse);
+}
+
+void TUtilitarios::RegistrarErro(const std::exception& erro)
+{
+    if (const auto* proprio = dynamic_cast<const EErro*>(&erro))
+        RegistrarErro(proprio->Mensagem(), proprio->NomeClasse());
+    else
+        RegistrarErro(QString::fromLocal8Bit(erro.what()), QStringLiteral("Exception"));
+}
+
 void TUtilitarios::TratarErro(const QString& mensagemTecnica, const QString& nomeClasse)
 {
-    GravarLog(mensagemTecnica, nomeClasse);
+    RegistrarErro(mensagemTecnica, nomeClasse);
     Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"), TextoUsuario, TTipoMensagem::Erro);
 }

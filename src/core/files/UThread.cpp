@@ -50,11 +50,48 @@ void TMyThread::DefinirConclusao(QObject* contexto, TConclusao conclusao)
     m_conclusao = std::move(conclusao);
 }
 
+namespace {
+
+// The job's hold on the two connections. The thread that started the worker
+// waits in the progress screen without touching them; the worker takes them
+// for the job and hands them back before the end handling runs on that
+// thread. Any use from the wrong side in between raises.
+class TPosseConexoes {
+public:
+    explicit TPosseConexoes(QThread* devolverA) : m_devolverA(devolverA)
+    {
+        for (TDBUtils* conexao : {Sistema::Conexao, Sistema::ConexaoAuxiliar})
+            if (conexao && conexao->Dono() == devolverA)
+                conexao->EntregarA(QThread::currentThread());
+    }
+    ~TPosseConexoes() { Devolver(); }
+    TPosseConexoes(const TPosseConexoes&) = delete;
+    TPosseConexoes& operator=(const TPosseConexoes&) = delete;
+
+    void Devolver()
+    {
+        for (TDBUtils* conexao : {Sistema::Conexao, Sistema::ConexaoAuxiliar})
+            if (conexao && conexao->Dono() == QThread::currentThread())
+                conexao->EntregarA(m_devolverA);
+    }
+
+private:
+    QThread* m_devolverA;
+};
+
+}  // namespace
+
 void TMyThread::run()
 {
     if (!m_trabalho)
         return;  // a job runs once
-    ExecutarTrabalho();
+    // The connections go back to the thread of the end handling (the one that
+    // waits for this worker when there is none).
+    QThread* interface = m_contexto ? m_contexto->thread() : thread();
+    {
+        TPosseConexoes posse(interface);
+        ExecutarTrabalho();
+    }
     RodarConclusao();
     m_trabalho.reset();
     m_possuiTrabalho.store(false);

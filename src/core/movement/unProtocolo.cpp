@@ -175,7 +175,7 @@ bool TProtocolo::ConfirmarProvisorio()
         return dados->Field(0).AsInt64();
     };
     try {
-        TTransacaoLocal transacao(Conexao());
+        TEscopoTransacao transacao(Conexao());
         bool confirmado =
             contar(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE ") + provisoria) == 1;
         if (confirmado) {

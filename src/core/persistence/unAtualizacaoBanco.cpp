@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "unTDBUtils.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -91,26 +92,20 @@ bool TAtualizacaoBanco::VersaoNaFaixa(const QString& desde, const QString& ate)
     }
 }
 
-// Never joins an open transaction (unlike TTransacaoLocal): each step must be
-// committed before the next one reads the version.
+// Never joins an open transaction: each step must be committed before the
+// next one reads the version.
 bool TAtualizacaoBanco::ExecutarEmTransacao(const QStringList& comandos)
 {
-    bool iniciou = false;
+    if (m_conexao.InTransaction())
+        return false;
     try {
-        m_conexao.StartTransaction();
-        iniciou = true;
+        TEscopoTransacao transacao(m_conexao);
         for (const QString& comando : comandos)
             m_conexao.ExecSQL(comando);
-        m_conexao.Commit();
+        transacao.Confirmar();
         return true;
     } catch (const std::exception&) {
-        if (iniciou && m_conexao.InTransaction()) {
-            try {
-                m_conexao.Rollback();
-            } catch (const std::exception&) {
-            }
-        }
-        return false;
+        return false;  // logged by the access layer
     }
 }
 

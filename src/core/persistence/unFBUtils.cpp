@@ -73,10 +73,12 @@ void TIbxUtils::SetConnectionParams()
 
 void TIbxUtils::Connect()
 {
+    VerificarDono();
     m_conectado = false;
     SetConnectionParams();
     if (!m_banco.open()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
+        RegistrarFalha(QStringLiteral("CONNECT ") + DatabasePath, m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
     m_conectado = true;
@@ -98,12 +100,15 @@ void TIbxUtils::Disconnect()
 
 void TIbxUtils::StartTransaction()
 {
+    VerificarDono();
     if (m_emTransacao) {
         m_ultimoErro = QStringLiteral("Transação já está ativa");
+        RegistrarFalha(QStringLiteral("START TRANSACTION"), m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
     if (!m_banco.transaction()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
+        RegistrarFalha(QStringLiteral("START TRANSACTION"), m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
     m_emTransacao = true;
@@ -117,8 +122,10 @@ void TIbxUtils::StartTransaction()
 // After the statement the driver still holds the handle and can roll back.
 void TIbxUtils::Commit()
 {
+    VerificarDono();
     if (!m_emTransacao) {
         m_ultimoErro = QStringLiteral("Nenhuma transação ativa");
+        RegistrarFalha(QStringLiteral("COMMIT"), m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
     QString erro;
@@ -138,6 +145,7 @@ void TIbxUtils::Commit()
     m_banco.rollback();
     m_emTransacao = false;
     m_ultimoErro = erro;
+    RegistrarFalha(QStringLiteral("COMMIT"), m_ultimoErro);
     throw EBancoDados(m_ultimoErro);
 }
 
@@ -147,10 +155,12 @@ void TIbxUtils::Rollback()
     // clean-up must not fail on top of the error it is handling.
     if (!m_emTransacao)
         return;
+    VerificarDono();
     const bool ok = m_banco.rollback();
     m_emTransacao = false;
     if (!ok) {
         m_ultimoErro = TextoErro(m_banco.lastError());
+        RegistrarFalha(QStringLiteral("ROLLBACK"), m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
 }
@@ -164,6 +174,7 @@ void TIbxUtils::Falhar(const QString& sql, const QString& mensagem, bool iniciou
         }
     }
     m_ultimoErro = mensagem;
+    RegistrarFalha(sql, mensagem);
     if (m_logSql)
         WriteLog(sql, mensagem, true);
     throw EBancoDados(mensagem);
@@ -203,6 +214,7 @@ std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
 
 std::unique_ptr<TResultSet> TIbxUtils::OpenQuery(const QString& sql)
 {
+    VerificarDono();
     const bool iniciou = !m_emTransacao;
     try {
         const QDateTime inicio = QDateTime::currentDateTime();
@@ -226,6 +238,7 @@ std::unique_ptr<TResultSet> TIbxUtils::OpenQuery(const QString& sql)
 
 void TIbxUtils::ExecSQL(const QString& sql)
 {
+    VerificarDono();
     const bool iniciou = !m_emTransacao;
     try {
         if (iniciou)

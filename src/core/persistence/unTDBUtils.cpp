@@ -4,9 +4,28 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
 
+#include "unErros.h"
 #include "unMensagem.h"
 #include "unSistema.h"
+#include "unUtilitarios.h"
+
+TDBUtils::TDBUtils() : m_dono(QThread::currentThread()) {}
+
+void TDBUtils::VerificarDono() const
+{
+    if (QThread::currentThread() == m_dono.load())
+        return;
+    const QString mensagem = QStringLiteral("Conexão usada fora da thread que a possui");
+    RegistrarFalha(QString(), mensagem);
+    throw EBancoDados(mensagem);
+}
+
+void TDBUtils::RegistrarFalha(const QString& sql, const QString& mensagem) const
+{
+    Utilitarios().RegistrarErro(mensagem + QStringLiteral("\nComando: ") + sql, QStringLiteral("EBancoDados"));
+}
 
 void TDBUtils::WriteLog(const QString& texto, const QString& erro, bool falhou)
 {

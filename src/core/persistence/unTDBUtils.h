@@ -4,13 +4,16 @@
 // inside one, the caller commits or rolls back.
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "unTResultSet.h"
 
+class QThread;
+
 class TDBUtils {
 public:
-    TDBUtils() = default;
+    TDBUtils();
     virtual ~TDBUtils() = default;
     TDBUtils(const TDBUtils&) = delete;
     TDBUtils& operator=(const TDBUtils&) = delete;
@@ -29,6 +32,13 @@ public:
     virtual void ExecSQL(const QString& sql) = 0;
     virtual void Disconnect() = 0;
 
+    // A connection is used only by the thread that owns it: the one that
+    // created it, until it is handed over explicitly (the background worker
+    // takes the shared connection for its job and gives it back for the end
+    // handling). Any use from another thread raises EBancoDados.
+    QThread* Dono() const { return m_dono.load(); }
+    void EntregarA(QThread* novoDono) { m_dono.store(novoDono); }
+
     void SetLogSQL(bool ligado) { m_logSql = ligado; }
     bool LogSQL() const { return m_logSql; }
     bool Connected() const { return m_conectado; }
@@ -39,6 +49,17 @@ public:
     QString PastaLog;  // folder of DALKBD.log; empty: the host folder (Sistema::PastaHost)
 
 protected:
+    // Raises when the calling thread does not own the connection.
+    void VerificarDono() const;
+    // Appends the failure to LogErro.log, whatever the SQL log switch says:
+    // the screen may show only a message number, the log keeps the cause.
+    void RegistrarFalha(const QString& sql, const QString& mensagem) const;
+
     bool m_logSql = false;
     bool m_conectado = false;
+
+private:
+    friend class TEscopoTransacao;
+    std::atomic<QThread*> m_dono;
+    int m_pontosGravacao = 0;  // savepoints of nested scopes now open
 };

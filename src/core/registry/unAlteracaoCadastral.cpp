@@ -199,7 +199,7 @@ bool TAlteracaoCadastral::Resolver(const QString& resposta, const QString& nome)
     TUtilitarios& u = Utilitarios();
     const QString chave = ChaveAtual();
     try {
-        TTransacaoLocal transacao(Conexao());
+        TEscopoTransacao transacao(Conexao());
         if (resposta.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
             Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = ") + u.SqlTexto(nome)
                               + QStringLiteral(" WHERE NU_PIS = ") + QString::number(PIS));

@@ -1,6 +1,5 @@
 #include "unEmpresa.h"
 
-#include "UnArvore.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
@@ -318,7 +317,7 @@ bool TEmpresa::ExcluirEmpresa()
     CodigoMensagem.clear();
     try {
         // The links and the employer row go together or not at all.
-        TTransacaoLocal transacao(Conexao());
+        TEscopoTransacao transacao(Conexao());
         TVinculo::ExcluirVinculosEmpresa(TipoInscricao, NumeroInscricao(), &Conexao());
         if (Estado == QLatin1String("E"))
             Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE ") + CondicaoChave()
@@ -344,12 +343,11 @@ bool TEmpresa::AssumirResponsavel()
     }
 }
 
-// The tree's root follows the database only once the row really changed.
+// The tree is the screen's to update, once the whole deletion is kept.
 void TEmpresa::ExecutarLiberacao()
 {
     Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
                                      "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A'"));
-    Arvore().DefinirEstadoResponsavel(QStringLiteral("R"));
 }
 
 bool TEmpresa::LiberarResponsavel()

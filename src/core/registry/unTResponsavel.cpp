@@ -1,11 +1,10 @@
 #include "unTResponsavel.h"
 
-#include "UnArvore.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
 
-const QString PontoGravacao = QStringLiteral("GRAVAR_RESPONSAVEL");
 
 // An SQL statement that answers false instead of raising.
 bool Executar(TDBUtils& banco, const QString& sql)
@@ -177,13 +176,18 @@ void TResponsavel::MoverResponsavel()
         if (!ok)
             throw EFalhaGravacao{};
     };
+    // The current responsible party as the database holds it: the save is
+    // right whether or not a tree was built over the register.
     int tipoAnterior = 0;
     qint64 numeroAnterior = 0;
     QString estadoAnterior;
-    if (const EntradaArvore* raiz = Arvore().Entrada(0)) {
-        tipoAnterior = raiz->TipoInscricao;
-        numeroAnterior = raiz->Inscricao;
-        estadoAnterior = raiz->Tipo;
+    auto anterior = Conexao().OpenQuery(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA FROM SFGTBG02_EMPRESA "
+        "WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    if (!anterior->IsEmpty()) {
+        tipoAnterior = anterior->Field(0).AsInteger();
+        numeroAnterior = anterior->Field(1).AsInt64();
+        estadoAnterior = anterior->Field(2).AsString().trimmed();
     }
     const int tipo = TipoInscricao;
     const qint64 numero = NumeroInscricao();
@@ -218,34 +222,15 @@ void TResponsavel::MoverResponsavel()
 
 bool TResponsavel::GravarResponsavel()
 {
-    TDBUtils& banco = Conexao();
-    // Inside a caller's transaction a savepoint keeps the procedure whole;
-    // otherwise it runs in a transaction of its own. (TTransacaoLocal would
-    // leave a half-done move inside the caller's transaction.)
-    const bool transacaoPropria = !banco.InTransaction();
+    // Inside a caller's transaction the scope's savepoint keeps the move whole.
     try {
-        if (transacaoPropria)
-            banco.StartTransaction();
-        else
-            banco.ExecSQL(QStringLiteral("SAVEPOINT ") + PontoGravacao);
+        TEscopoTransacao transacao(Conexao());
         MoverResponsavel();
-        if (transacaoPropria)
-            banco.Commit();
-        else
-            banco.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + PontoGravacao + QStringLiteral(" ONLY"));
+        transacao.Confirmar();
         return true;
     } catch (const EErro&) {
+        // logged by the access layer
     } catch (const EFalhaGravacao&) {
-    }
-    try {
-        if (transacaoPropria) {
-            if (banco.InTransaction())
-                banco.Rollback();
-        } else {
-            banco.ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PontoGravacao);
-        }
-    } catch (const EErro&) {
-        // nothing more can be undone from here
     }
     return false;
 }

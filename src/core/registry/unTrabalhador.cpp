@@ -265,7 +265,7 @@ bool TTrabalhador::Incluir()
     TVinculo& vinculo = Vinculo();
     vinculo.PIS = Utilitarios().StrParaInteiro64(PIS.trimmed());
     try {
-        TTransacaoLocal transacao(Conexao());
+        TEscopoTransacao transacao(Conexao());
         auto repetido = Conexao().OpenQuery(
             Sql("SELECT EMPREGADO.NU_PIS FROM SFGTBG03_EMPREGADO EMPREGADO INNER JOIN "
                 "SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS WHERE ")
@@ -295,7 +295,7 @@ void TTrabalhador::Alterar(bool somenteTrabalhador)
     CodigoMensagem.clear();
     TVinculo& vinculo = Vinculo();
     try {
-        TTransacaoLocal transacao(Conexao());
+        TEscopoTransacao transacao(Conexao());
         GravarTrabalhador(true, vinculo.Categoria != 5);
         if (!somenteTrabalhador) {
             Conexao().ExecSQL(vinculo.SqlAlteracao());

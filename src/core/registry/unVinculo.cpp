@@ -455,7 +455,7 @@ void TVinculo::Excluir()
     CodigoMensagem.clear();
     const QString condicao = Chave().Condicao();
     try {
-        TTransacaoLocal transacao(Conexao());
+        TEscopoTransacao transacao(Conexao());
         for (const char* tabela : TabelasDoVinculo)
             Conexao().ExecSQL(Sql("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
         Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1 AND NOT EXISTS "
@@ -472,7 +472,7 @@ void TVinculo::ExcluirVinculosEmpresa(int tipoInscricao, qint64 inscricao, TDBUt
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
     const QString condicao = QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2").arg(tipoInscricao).arg(inscricao);
-    TTransacaoLocal transacao(banco);
+    TEscopoTransacao transacao(banco);
     for (const char* tabela : TabelasDoVinculo)
         banco.ExecSQL(Sql("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
     banco.ExecSQL(Sql("DELETE FROM SFGTBG03_EMPREGADO EMPR WHERE NOT EXISTS (SELECT * FROM "

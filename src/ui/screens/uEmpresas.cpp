@@ -14,6 +14,7 @@
 #include "unEmpresa.h"
 #include "unSistema.h"
 #include "unTResponsavel.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 TfrmEmpresas::TfrmEmpresas(std::unique_ptr<TEmpresa> empresa, QWidget* pai)
@@ -280,7 +281,7 @@ void TfrmEmpresas::Salvar()
     bool gravou = false;
     {
         CursorEspera espera;
-        gravou = EmTransacao([&] { return inclusao ? e.IncluirEmpresa() : e.AlterarEmpresa(); });
+        gravou = TudoOuNada(*Sistema::Conexao, [&] { return inclusao ? e.IncluirEmpresa() : e.AlterarEmpresa(); });
     }
     if (!gravou) {
         // Nothing was kept: the frame stays in its edit with the user's input.
@@ -380,16 +381,15 @@ void TfrmEmpresas::ExcluirSelecao()
     Prefixo = QStringLiteral("10");
     const int no = Hospede().NoSelecionado();
     if (Confirmar(PerguntaExclusao(), TBotao::Nao) == TBotao::Sim) {
-        const EntradaArvore* raiz = Arvore().Entrada(0);
-        const QString estadoRaiz = raiz ? raiz->Tipo : QString();
-        if (EmTransacao([&] { return m_empresa->ExcluirEmpresa(); })) {
+        // The responsible party's own employer row goes back to responsible only.
+        const bool liberaResponsavel = m_empresa->Estado == QLatin1String("A");
+        if (TudoOuNada(*Sistema::Conexao, [&] { return m_empresa->ExcluirEmpresa(); })) {
+            if (liberaResponsavel)
+                Arvore().DefinirEstadoResponsavel(QStringLiteral("R"));
             Arvore().ExcluirNo(no);
             Utilitarios().ShowSaveResult(Prefixo, TResultadoGravacao::Exclusao);
             Hospede().MostrarSelecao();
         } else {
-            // The root's state follows the database, which kept its row as it was.
-            if (!estadoRaiz.isEmpty())
-                Arvore().DefinirEstadoResponsavel(estadoRaiz);
             MostrarErro(QStringLiteral("0144"));
         }
     }

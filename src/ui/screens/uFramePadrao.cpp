@@ -315,28 +315,3 @@ void TFramePadrao::FocarCampo(QWidget* campo)
     campo->setFocus(Qt::OtherFocusReason);
 }
 
-// ---- Transactions -------------------------------------------------------------------
-
-bool TFramePadrao::EmTransacao(const std::function<bool()>& acao)
-{
-    TDBUtils* banco = Sistema::Conexao;
-    const bool propria = !banco->InTransaction();
-    try {
-        if (propria)
-            banco->StartTransaction();
-        if (acao()) {
-            if (propria)
-                banco->Commit();
-            return true;
-        }
-    } catch (const std::exception&) {
-        // undone below
-    }
-    try {
-        if (propria && banco->InTransaction())
-            banco->Rollback();
-    } catch (const std::exception&) {
-        // nothing more can be undone from here
-    }
-    return false;
-}

@@ -87,10 +87,6 @@ public:
     TBotao Confirmar(const QString& numero, TBotao padrao);
     void FocarCampo(QWidget* campo);
 
-    // Runs the writes in one transaction of the shared connection: committed
-    // when the action answers true, rolled back when it answers false or
-    // raises. Inside a caller's transaction it leaves the ending to the caller.
-    static bool EmTransacao(const std::function<bool()>& acao);
 
 protected:
     void HabilitarCampos(bool habilitado);

@@ -26,6 +26,7 @@
 #include "unTContaSaldoTrabalhador.h"
 #include "unTDBUtils.h"
 #include "unTrabalhador.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -1178,7 +1179,7 @@ void TfrmFuncionarios::SalvarInclusao()
     bool gravou = false;
     {
         CursorEspera espera;
-        gravou = EmTransacao([&] { return t.Incluir(); });
+        gravou = TudoOuNada(*Sistema::Conexao, [&] { return t.Incluir(); });
     }
     if (!gravou) {
         // Nothing was kept: the frame stays in its edit with the user's input.
@@ -1233,7 +1234,7 @@ void TfrmFuncionarios::SalvarAlteracao()
     bool gravou = false;
     {
         CursorEspera espera;
-        gravou = EmTransacao([&] {
+        gravou = TudoOuNada(*Sistema::Conexao, [&] {
             if (excluirComplementos) {
                 TComplementoSaldo complementos;
                 complementos.DefinirChave(m_chave.TipoInscricao, m_chave.Inscricao, m_chave.PIS, m_chave.Categoria,
@@ -1346,7 +1347,7 @@ void TfrmFuncionarios::ExcluirSelecao()
         bool excluiu = false;
         {
             CursorEspera espera;
-            excluiu = EmTransacao([&] {
+            excluiu = TudoOuNada(*Sistema::Conexao, [&] {
                 v.Excluir();
                 return true;
             });

@@ -9,6 +9,7 @@
 #include "uControlesEdicao.h"
 #include "unSistema.h"
 #include "unTResponsavel.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -129,7 +130,7 @@ bool TfrmResponsavel::Validar()
 bool TfrmResponsavel::Gravar()
 {
     const bool inclusao = Sistema::ModoEdicao == 0;
-    return EmTransacao([&] { return inclusao ? m_responsavel->IncluirResponsavel() : m_responsavel->GravarResponsavel(); });
+    return TudoOuNada(*Sistema::Conexao, [&] { return inclusao ? m_responsavel->IncluirResponsavel() : m_responsavel->GravarResponsavel(); });
 }
 
 void TfrmResponsavel::Salvar()

@@ -29,6 +29,7 @@
 #include "unTResponsavel.h"
 #include "unTrabalhador.h"
 #include "unVinculo.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -609,14 +610,15 @@ int TfrmPrincipal::ResolverAlteracao(int noAlteracao)
 {
     const EntradaArvore alteracao = *Arvore().EntradaDoNo(noAlteracao);
     const int noVinculo = alteracao.Pai;
-    TDBUtils& banco = *Sistema::Conexao;
     TUtilitarios& u = Utilitarios();
-    if (!banco.InTransaction())
-        banco.StartTransaction();
 
     QString falha;   // the rule or storage number that stopped the resolution
     QString aviso;   // the information shown once the resolution is committed
     try {
+        // The question is asked with the transaction already open; leaving
+        // the scope without Confirmar (Cancel, a broken rule or a failed
+        // resolution) rolls it back.
+        TEscopoTransacao transacao(*Sistema::Conexao);
         const TBotao resposta = u.ShowMessage(QStringLiteral("990301"), TTipoMensagem::Confirmacao,
                                               TBotoes{TBotao::Sim, TBotao::Nao, TBotao::Cancelar}, TBotao::Nao);
         if (resposta == TBotao::Nao || resposta == TBotao::Sim) {
@@ -629,7 +631,7 @@ int TfrmPrincipal::ResolverAlteracao(int noAlteracao)
                                        alteracao.Categoria, alteracao.DataAdmissao);
                 const QString codigo = resposta == TBotao::Nao ? QStringLiteral("N") : QStringLiteral("S");
                 if (resolucao.Resolver(codigo, nome)) {
-                    banco.Commit();
+                    transacao.Confirmar();
                     if (resposta == TBotao::Nao)
                         Arvore().RenomearNo(nome, QStringLiteral("F"), noVinculo);
                     else
@@ -641,10 +643,8 @@ int TfrmPrincipal::ResolverAlteracao(int noAlteracao)
             }
         }
     } catch (const EErro&) {
-        falha = QStringLiteral("0144");
+        falha = QStringLiteral("0144");  // the access layer logged the cause
     }
-    if (banco.InTransaction())
-        banco.Rollback();  // Cancel, a broken rule or a failed resolution
     if (!falha.isEmpty())
         u.ShowMessage(QStringLiteral("99") + falha, TTipoMensagem::Erro, TBotoes{TBotao::OK}, TBotao::OK);
     if (!aviso.isEmpty())

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <functional>
 #include <thread>
 
@@ -120,13 +121,15 @@ TEST_F(Transacao, FalhaDentroEForaDaTransacaoDoChamador)
     }
 }
 
-// The all-or-nothing guard of a group of statements: it commits or undoes only
-// a transaction it opened itself; inside the caller's it leaves both to the caller.
-TEST_F(Transacao, TransacaoLocalSemTransacaoDoChamador)
+// The transaction scope: on its own it commits or undoes a transaction of its
+// own; inside the caller's it works on a savepoint, so a failed inner step
+// undoes exactly its own statements and the caller decides about the rest.
+TEST_F(Transacao, EscopoSemTransacaoDoChamador)
 {
     {
-        TTransacaoLocal transacao(con());
+        TEscopoTransacao transacao(con());
         EXPECT_TRUE(con().InTransaction());
+        EXPECT_FALSE(transacao.Aninhado());
         con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'dois')");
         con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (3, 'tres')");
         EXPECT_EQ(LinhasVistasDeFora(), 1);
@@ -135,10 +138,10 @@ TEST_F(Transacao, TransacaoLocalSemTransacaoDoChamador)
     EXPECT_FALSE(con().InTransaction());
     EXPECT_EQ(LinhasVistasDeFora(), 3);
 
-    // A failure half-way undoes the statements before it.
+    // A failure half-way undoes the statements before it, and the error travels.
     EXPECT_THROW(
         {
-            TTransacaoLocal transacao(con());
+            TEscopoTransacao transacao(con());
             con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (4, 'quatro')");
             con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (1, 'repetida')");
             transacao.Confirmar();
@@ -149,37 +152,108 @@ TEST_F(Transacao, TransacaoLocalSemTransacaoDoChamador)
 
     // Left without Confirmar and without an error: undone as well.
     {
-        TTransacaoLocal transacao(con());
+        TEscopoTransacao transacao(con());
         con().ExecSQL("DELETE FROM T_RASCUNHO");
     }
     EXPECT_FALSE(con().InTransaction());
     EXPECT_EQ(Linhas(), 3);
 }
 
-TEST_F(Transacao, TransacaoLocalDentroDaTransacaoDoChamador)
+TEST_F(Transacao, EscopoDentroDaTransacaoDoChamadorUsaPontoDeGravacao)
 {
     con().StartTransaction();
+    con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'do chamador')");
     {
-        TTransacaoLocal transacao(con());
-        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'dois')");
+        TEscopoTransacao transacao(con());
+        EXPECT_TRUE(transacao.Aninhado());
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (3, 'tres')");
         transacao.Confirmar();
     }
     EXPECT_TRUE(con().InTransaction()) << "Confirmar must not commit the caller's transaction";
     EXPECT_EQ(LinhasVistasDeFora(), 1);
 
+    // A failed inner step undoes its own first statement, not the caller's rows.
     EXPECT_THROW(
         {
-            TTransacaoLocal transacao(con());
+            TEscopoTransacao transacao(con());
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (4, 'meio feito')");
             con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (1, 'repetida')");
             transacao.Confirmar();
         },
         EBancoDados);
     EXPECT_TRUE(con().InTransaction()) << "a failure must not end the caller's transaction";
-    EXPECT_EQ(Linhas(), 2);
+    EXPECT_EQ(Linhas(), 3);
+    EXPECT_EQ(banco.Numero("SELECT COUNT(*) FROM T_RASCUNHO WHERE ID = 4"), 0);
 
-    // The caller's roll-back undoes what the guard did inside it.
+    // Two levels: the inner one undone, the outer one kept.
+    {
+        TEscopoTransacao externo(con());
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (5, 'externo')");
+        {
+            TEscopoTransacao interno(con());
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (6, 'interno')");
+        }
+        externo.Confirmar();
+    }
+    EXPECT_EQ(banco.Numero("SELECT COUNT(*) FROM T_RASCUNHO WHERE ID IN (5, 6)"), 1);
+
+    // The caller's roll-back undoes what the scopes did inside it.
     con().Rollback();
     EXPECT_EQ(Linhas(), 1);
+}
+
+TEST_F(Transacao, TudoOuNadaDesfazFalsoEExcecaoEDeixaACausaNoLog)
+{
+    const QString log = QDir(Sistema::PastaHost).filePath("LogErro.log");
+    QFile::remove(log);
+    EXPECT_TRUE(TudoOuNada(con(), [&] {
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'dois')");
+        return true;
+    }));
+    EXPECT_FALSE(TudoOuNada(con(), [&] {
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (3, 'tres')");
+        return false;
+    }));
+    EXPECT_FALSE(TudoOuNada(con(), [&] {
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (4, 'quatro')");
+        con().ExecSQL("INSERT INTO T_RASCUNHO_QUE_NAO_EXISTE VALUES (5)");
+        return true;
+    }));
+    EXPECT_FALSE(con().InTransaction());
+    EXPECT_EQ(Linhas(), 2);
+
+    QFile arquivo(log);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    EXPECT_TRUE(texto.contains("T_RASCUNHO_QUE_NAO_EXISTE")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Tipo de Erro: EBancoDados")) << texto.toStdString();
+}
+
+// A connection is used by the thread that owns it; another thread gets an
+// error (and a log line) until the connection is handed over to it.
+TEST_F(Transacao, ConexaoSoNaThreadQueAPossui)
+{
+    bool recusada = false;
+    std::thread alheia([&] {
+        try {
+            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'de outra thread')");
+        } catch (const EBancoDados&) {
+            recusada = true;
+        }
+    });
+    alheia.join();
+    EXPECT_TRUE(recusada);
+    EXPECT_EQ(Linhas(), 1);
+
+    // Handed over explicitly, it works there; handed back, it works here again.
+    QThread* aqui = QThread::currentThread();
+    std::thread entregue([&] {
+        con().EntregarA(QThread::currentThread());
+        con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (3, 'entregue')");
+        con().EntregarA(aqui);
+    });
+    entregue.join();
+    EXPECT_EQ(Linhas(), 2);
 }
 
 TEST_F(Transacao, OResultadoSobreviveAoFimDaTransacao)
@@ -199,29 +273,6 @@ TEST_F(Transacao, OResultadoSobreviveAoFimDaTransacao)
         textos << fora->FieldByName("TEXTO").AsString();
     EXPECT_EQ(textos, (QStringList{"um", "dois"}));
     EXPECT_EQ(dentro->FieldByName("texto").AsString(), "dois");
-}
-
-// Long file operations use the shared connection from their worker thread
-// while the interface thread waits.
-TEST_F(Transacao, ConexaoUsadaPorOutraThread)
-{
-    QString lido;
-    QString erro;
-    std::thread trabalhador([&] {
-        try {
-            con().StartTransaction();
-            con().ExecSQL("INSERT INTO T_RASCUNHO VALUES (2, 'da thread')");
-            lido = con().OpenQuery("SELECT TEXTO FROM T_RASCUNHO WHERE ID = 2")->FieldByName("TEXTO").AsString();
-            con().Commit();
-        } catch (const EErro& e) {
-            erro = e.Mensagem();
-        }
-    });
-    trabalhador.join();
-    EXPECT_EQ(erro, "");
-    EXPECT_EQ(lido, "da thread");
-    EXPECT_EQ(LinhasVistasDeFora(), 2);
-    EXPECT_EQ(banco.Texto("SELECT TEXTO FROM T_RASCUNHO WHERE ID = 2"), "da thread");
 }
 
 TEST_F(Transacao, DesconectarDesfazATransacaoAberta)

@@ -424,6 +424,23 @@ TEST_F(EmpresasTeste, ExclusaoDoResponsavelEmpregadorDevolveOEstadoR)
     EXPECT_EQ(NoEmpresa(Inscricoes::Escritorio), 0);
 }
 
+// The root keeps its state when the database refused to free the responsible party.
+TEST_F(EmpresasTeste, ExclusaoDoResponsavelEmpregadorQueFalhaMantemARaiz)
+{
+    m_banco.Exec("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A', NU_SIMPLES = 1, NU_IBGE = 4711302, "
+                 "NU_INSS = 507 WHERE IC_ESTADO_EMPRESA = 'R'");
+    MontarArvore();
+    ConexaoComFalha falha(m_banco.Conexao());
+    ConexaoInstalada instalada(falha);
+    auto frame = FrameMostrando(Inscricoes::Escritorio);
+    falha.FalharEm = "SET IC_ESTADO_EMPRESA = 'R'";
+    m_roteiro->Respostas.enqueue(TBotao::Sim);
+    frame->BotaoExcluir()->click();
+    EXPECT_EQ(Codigos(), (QStringList{"100036", "100144"}));
+    EXPECT_EQ(Arvore().Entrada(0)->Tipo, "A");
+    EXPECT_NE(NoEmpresa(Inscricoes::Escritorio), 0);
+}
+
 // A failure after the links were deleted: the whole deletion is undone, the
 // node stays, and no success is claimed.
 TEST_F(EmpresasTeste, ExclusaoQueFalhaNoMeioDesfazTudo)

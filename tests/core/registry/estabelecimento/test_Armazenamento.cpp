@@ -459,7 +459,6 @@ TEST_F(ArmazenamentoEstabelecimento, ExcluirEmpresaDoResponsavelDeixaSoOResponsa
 {
     cadastro.Empresa(1, Escritorio, QStringLiteral("ESCRITORIO"), QStringLiteral("A"));
     ASSERT_TRUE(Arvore().Montar());
-    ASSERT_EQ(Arvore().Entrada(0)->Tipo, QStringLiteral("A"));
 
     TEmpresa empresa;
     ASSERT_TRUE(empresa.AbrirEmpresa(1, Escritorio));
@@ -468,7 +467,8 @@ TEST_F(ArmazenamentoEstabelecimento, ExcluirEmpresaDoResponsavelDeixaSoOResponsa
     EXPECT_EQ(cadastro.Contar(QStringLiteral("SFGTBG02_EMPRESA"),
                               QStringLiteral("NU_SIMPLES IS NULL AND NU_IBGE IS NULL AND NU_INSS IS NULL")),
               1);
-    EXPECT_EQ(Arvore().Entrada(0)->Tipo, QStringLiteral("R"));
+    // The tree belongs to the screens, on their own thread: a business object never touches it.
+    EXPECT_EQ(Arvore().Entrada(0)->Tipo, QStringLiteral("A"));
 
     // Only the responsible party: nothing more is deleted.
     TEmpresa responsavel;
@@ -477,28 +477,25 @@ TEST_F(ArmazenamentoEstabelecimento, ExcluirEmpresaDoResponsavelDeixaSoOResponsa
     EXPECT_EQ(Estado(1, Escritorio), QStringLiteral("R"));
 }
 
-TEST_F(ArmazenamentoEstabelecimento, RaizDaArvoreSoMudaDepoisDoBanco)
+TEST_F(ArmazenamentoEstabelecimento, LiberacaoQueFalhaDeixaOResponsavelComoEstava)
 {
     cadastro.Empresa(1, Escritorio, QStringLiteral("ESCRITORIO"), QStringLiteral("A"));
-    ASSERT_TRUE(Arvore().Montar());
 
     ConexaoComFalha falha(banco.Conexao());
     falha.FalharEm = QStringLiteral("SET IC_ESTADO_EMPRESA = 'R'");
     TEmpresa empresa(&falha);
     ASSERT_TRUE(empresa.AbrirEmpresa(1, Escritorio));
     EXPECT_FALSE(empresa.LiberarResponsavel());
-    EXPECT_EQ(Arvore().Entrada(0)->Tipo, QStringLiteral("A"));
+    EXPECT_EQ(Estado(1, Escritorio), QStringLiteral("A"));
 
     EXPECT_THROW(empresa.ExcluirEmpresa(), EErro);
     EXPECT_EQ(empresa.CodigoMensagem, QStringLiteral("0144"));
-    EXPECT_EQ(Arvore().Entrada(0)->Tipo, QStringLiteral("A"));
     EXPECT_EQ(Estado(1, Escritorio), QStringLiteral("A"));
 
-    // The same with a working connection moves both.
     TEmpresa normal;
     ASSERT_TRUE(normal.AbrirEmpresa(1, Escritorio));
     EXPECT_TRUE(normal.LiberarResponsavel());
-    EXPECT_EQ(Arvore().Entrada(0)->Tipo, QStringLiteral("R"));
+    EXPECT_EQ(Estado(1, Escritorio), QStringLiteral("R"));
 }
 
 TEST_F(ArmazenamentoEstabelecimento, AssumirResponsavelViraA)
@@ -555,15 +552,22 @@ TEST_F(ArmazenamentoEstabelecimento, GravarResponsavelMoveORegistroConformeOCaso
         // Same digits, other type: another establishment, so the responsible party moves.
         {"so o tipo muda", QStringLiteral("R"), true, 2, Escritorio, {QStringLiteral("2/") + Esc + QStringLiteral("=A")}, true},
     };
+    // The save reads the current responsible party from the database: the
+    // outcome is the same whether or not a tree was built over the register.
+    for (const bool comArvore : {true, false})
     for (const CasoGravacao& caso : casos) {
         SCOPED_TRACE(caso.Nome);
+        SCOPED_TRACE(comArvore ? "com arvore" : "sem arvore");
         BancoTeste local;
         Cadastro dados(local);
         dados.Empresa(1, Escritorio, QStringLiteral("ESCRITORIO"), caso.EstadoAnterior);
         if (caso.ExisteEmpregador)
             dados.Empresa(caso.NovoTipo, caso.NovoNumero, QStringLiteral("EMPREGADOR"), QStringLiteral("E"));
         dados.Abertura(1, Escritorio, QStringLiteral("2024-03-15"));
-        ASSERT_TRUE(Arvore().Montar());
+        if (comArvore)
+            ASSERT_TRUE(Arvore().Montar());
+        else
+            Arvore().Limpar();
 
         TResponsavel responsavel;
         responsavel.CarregarResponsavel();

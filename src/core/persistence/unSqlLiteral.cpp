@@ -1,0 +1,158 @@
+#include "unSqlLiteral.h"
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+#include "unUtilitarios.h"
+
+namespace Sql {
+
+namespace {
+const QChar Aspa = QLatin1Char('\'');
+}  // namespace
+
+QString EscaparAspas(const QString& texto)
+{
+    QString escapado = texto;
+    escapado.replace(Aspa, QStringLiteral("''"));
+    return escapado;
+}
+
+QString Texto(const QString& texto)
+{
+    return Aspa + EscaparAspas(texto) + Aspa;
+}
+
+QString TextoOuNulo(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? Nulo : Texto(texto);
+}
+
+QString Logico(bool valor)
+{
+    return valor ? QStringLiteral("'S'") : QStringLiteral("'N'");
+}
+
+QString Inteiro(qint64 valor)
+{
+    return QString::number(valor);
+}
+
+QString InteiroOuNulo(qint64 valor)
+{
+    return valor == 0 ? Nulo : Inteiro(valor);
+}
+
+QString NumeroDeTexto(const QString& texto, bool formatado)
+{
+    QString digitos = texto.trimmed();
+    if (formatado) {
+        for (const QChar separador : {QLatin1Char('.'), QLatin1Char('/'), QLatin1Char(' '), QLatin1Char('-')})
+            digitos.remove(separador);
+    }
+    // More than 18 digits do not fit a 64-bit number.
+    if (digitos.isEmpty() || digitos.size() > 18 || !Utilitarios().EhNumerico(digitos))
+        return Nulo;
+    return InteiroOuNulo(digitos.toLongLong());
+}
+
+QString DecimalOuNulo(double valor)
+{
+    // A non-finite amount has no SQL literal; it is stored as no amount.
+    if (valor == 0 || !std::isfinite(valor))
+        return Nulo;
+    return NumeroSemExpoente(valor, 15);
+}
+
+QString Moeda(double valor)
+{
+    if (!std::isfinite(valor))
+        return Nulo;
+    QString texto = QString::number(valor, 'f', 2);
+    if (texto == QLatin1String("-0.00"))
+        texto.remove(0, 1);
+    return texto;
+}
+
+QString MoedaOuNulo(double valor)
+{
+    return valor == 0 ? Nulo : Moeda(valor);
+}
+
+namespace {
+
+bool SemData(TDateTime data)
+{
+    // The invalid date is above the null date but is no date either: an
+    // impossible date must never be stored as some year-257 day.
+    return !(data > DataNula) || data == DataInvalida || !std::isfinite(data);
+}
+
+QString Dia(TDateTime data)
+{
+    return Datas::ParaQDate(data).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+}  // namespace
+
+QString Data(TDateTime data)
+{
+    if (SemData(data))
+        return QStringLiteral("NULL");
+    return Aspa + Dia(data) + Aspa;
+}
+
+QString DataHora(TDateTime momento, bool comMilissegundos)
+{
+    if (SemData(momento))
+        return QStringLiteral("NULL");
+    // Date and time apart: a local-time QDateTime would move a midnight
+    // that falls into a daylight-saving gap.
+    const double fracao = std::fabs(momento - std::trunc(momento));
+    const qint64 ms = std::min<qint64>(std::llround(fracao * 86400000.0), 86399999);
+    const QTime hora = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    return Aspa + Dia(momento)
+           + hora.toString(comMilissegundos ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss"))
+           + Aspa;
+}
+
+QString PrefixoLike(const QString& prefixo)
+{
+    QString padrao;
+    for (const QChar c : prefixo) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            padrao += QLatin1Char('\\');
+        padrao += c;
+    }
+    return Texto(padrao + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'");
+}
+
+TColunas& TColunas::operator()(const QString& coluna, const QString& literal)
+{
+    m_itens.append({coluna, literal});
+    return *this;
+}
+
+QString TColunas::Insercao(const QString& tabela) const
+{
+    QStringList colunas;
+    QStringList valores;
+    for (const auto& [coluna, literal] : m_itens) {
+        colunas << coluna;
+        valores << literal;
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+QString TColunas::Alteracao(const QString& tabela, const QString& filtro) const
+{
+    QStringList atribuicoes;
+    for (const auto& [coluna, literal] : m_itens)
+        atribuicoes << coluna + QStringLiteral(" = ") + literal;
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, atribuicoes.join(QStringLiteral(", ")), filtro);
+}
+
+}  // namespace Sql

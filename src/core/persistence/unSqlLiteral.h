@@ -1,0 +1,62 @@
+#pragma once
+// Every value written into a statement goes through these functions: the
+// statements are literal SQL, so this is the one place where a text is quoted
+// and its single quotes doubled, a number written with "." and a date in the
+// engine's format. The "OuNulo" forms write Null for an empty text, a zero
+// number or no date, as the register's columns expect.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "unDatas.h"
+
+namespace Sql {
+
+inline const QString Nulo = QStringLiteral("Null");
+
+// Text always quoted ('' for an empty text).
+QString Texto(const QString& texto);
+// Text quoted, or Null when blank.
+QString TextoOuNulo(const QString& texto);
+// 'S' or 'N'.
+QString Logico(bool valor);
+// Digits (0 written as 0).
+QString Inteiro(qint64 valor);
+// Digits, or Null for 0.
+QString InteiroOuNulo(qint64 valor);
+// A number typed or read as text ("11.222.333/0001-81" keeps its digits when
+// `formatado`): its digits, or Null when empty, zero or not a number, so no
+// typed text ever reaches a statement.
+QString NumeroDeTexto(const QString& texto, bool formatado = false);
+// Every significant digit (15), "." before the decimals, never an exponent; Null for 0.
+QString DecimalOuNulo(double valor);
+// Exactly two decimals with "." (0 written as 0.00).
+QString Moeda(double valor);
+// Two decimals with ".", or Null for 0.
+QString MoedaOuNulo(double valor);
+// 'yyyy-mm-dd', or NULL when there is no date (not above the null date, or invalid).
+QString Data(TDateTime data);
+// 'yyyy-mm-dd hh:mm:ss' (".zzz" with milliseconds), or NULL when there is no date.
+QString DataHora(TDateTime momento, bool comMilissegundos = false);
+// A LIKE pattern for "starts with": the prefix with "%", "_" and the escape
+// character escaped, quoted, followed by its ESCAPE clause.
+QString PrefixoLike(const QString& prefixo);
+
+// The text's single quotes doubled, without surrounding quotes.
+QString EscaparAspas(const QString& texto);
+
+// The columns of a row written once, for both its INSERT and its UPDATE.
+class TColunas {
+public:
+    TColunas& operator()(const QString& coluna, const QString& literal);
+    QString Insercao(const QString& tabela) const;
+    // "UPDATE tabela SET a = x, b = y WHERE filtro"
+    QString Alteracao(const QString& tabela, const QString& filtro) const;
+    const QList<QPair<QString, QString>>& Itens() const { return m_itens; }
+
+private:
+    QList<QPair<QString, QString>> m_itens;
+};
+
+}  // namespace Sql
