@@ -23,7 +23,6 @@ const TColunasResultado ColunasResultado[4] = {
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 
 TDateTime Dia(TDateTime data) { return std::trunc(data); }
 
@@ -117,7 +116,7 @@ bool TRescisao::CarregarPorChave(int tipoInscricao, qint64 inscricao, qint64 pis
         return CarregarVinculo();
     } catch (const EErro&) {
         Limpar();
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -141,7 +140,7 @@ bool TRescisao::CarregarVinculo()
         TipoAvisoPrevio = vinculo->Field(2).AsInteger();
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -174,7 +173,7 @@ void TRescisao::LimparResultados(int tipoInscricao, qint64 inscricao, qint64 pis
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
 }
@@ -195,7 +194,7 @@ QString TRescisao::CodigoMinimo(double valor, TDateTime data)
     try {
         minimos = ValoresMinimos(Categoria, data, &Conexao());
     } catch (const EErro&) {
-        return ErroBanco;
+        return CodigoErroBanco;
     }
     if (!minimos || !(valor < minimos->RemuneracaoMinima))
         return QString();

@@ -14,7 +14,6 @@ using Datas::AnoMes;
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 const QString CodigoIndiceAusente = QStringLiteral("0372");
 
 // Sums of truncated amounts are brought back to the centavo, so binary noise
@@ -121,7 +120,7 @@ void TComplementoSaldo::Executar(const QString& sql)
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
 }
@@ -150,7 +149,7 @@ bool TComplementoSaldo::CarregarComplementos(int tipoInscricao, qint64 inscricao
                && TemComplemento();
     } catch (const EErro&) {
         Limpar();
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
 }
 
@@ -167,7 +166,7 @@ bool TComplementoSaldo::CarregarComplemento(int tipoInscricao, qint64 inscricao,
                && TemComplemento();
     } catch (const EErro&) {
         Limpar();
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
 }
 
@@ -179,7 +178,7 @@ bool TComplementoSaldo::PossuiComplemento()
                                          + ChaveAtual());
         return !dados->IsEmpty();
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
 }
 
@@ -214,7 +213,7 @@ double TComplementoSaldo::CalcularDeposito()
         return -1;
     }
     if (!m_aliquotas) {
-        Falha(ErroBanco);
+        Falha(CodigoErroBanco);
         return -1;
     }
     const int anoMes = ano * 100 + mes;
@@ -246,7 +245,7 @@ double TComplementoSaldo::CalcularDeposito()
             try {
                 indice = IndiceJuros(competencia, edital);
             } catch (const EErro&) {
-                Falha(ErroBanco);
+                Falha(CodigoErroBanco);
                 return -1;
             }
             // A missing index is a failure, never a factor.
@@ -281,7 +280,7 @@ bool TComplementoSaldo::Incluir()
             + QStringLiteral(", ") + QString::number(NumeroDe(Mes)) + QStringLiteral(", ")
             + u.SqlDecimal(Remuneracao) + QStringLiteral(", ") + u.SqlDecimal(deposito) + QLatin1Char(')'));
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     Deposito = deposito;
     return true;
@@ -298,7 +297,7 @@ bool TComplementoSaldo::Recalcular()
                           + u.SqlDecimal(Remuneracao) + QStringLiteral(", VR_DEPOSITO = ") + u.SqlDecimal(deposito)
                           + QStringLiteral(" WHERE ") + ChaveComplemento());
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     Deposito = deposito;
     return true;
@@ -329,7 +328,7 @@ bool TComplementoSaldo::RecalcularTodos(int tipoInscricao, qint64 inscricao, qin
         if (!Carregar(sql))
             return true;
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     QString primeiraFalha;
     for (Primeiro(); !FimDados(); Proximo()) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 
 }  // namespace
 
@@ -61,7 +60,7 @@ bool TAlteracaoCadastral::CarregarVinculo(int tipoInscricao, qint64 inscricao, q
                      + QStringLiteral(" ORDER BY ALTCAD.NU_TIPO_ALTERACAO, ALTCAD.NU_EMPREGADO_TIRVA_ALT_CDSTL")))
             return true;
     } catch (const EErro&) {
-        Falha(ErroBanco);
+        Falha(CodigoErroBanco);
     }
     Limpar();
     DefinirChave(tipoInscricao, inscricao, pis, categoria, admissao);
@@ -88,7 +87,7 @@ bool TAlteracaoCadastral::Incluir()
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }
@@ -108,7 +107,7 @@ bool TAlteracaoCadastral::Alterar()
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }
@@ -119,7 +118,7 @@ bool TAlteracaoCadastral::ExcluirTodas()
     try {
         Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL"));
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }
@@ -142,7 +141,7 @@ bool TAlteracaoCadastral::Excluir(int tipoInscricao, qint64 inscricao, qint64 pi
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }
@@ -187,7 +186,7 @@ bool TAlteracaoCadastral::RegistrarAlteracaoNome(const TContaSaldoTrabalhador& c
         if (!(existe ? Alterar() : Incluir()))
             return false;
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     registrada = true;
     return true;
@@ -218,7 +217,7 @@ bool TAlteracaoCadastral::Resolver(const QString& resposta, const QString& nome)
         }
         transacao.Confirmar();
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }

@@ -141,7 +141,7 @@ bool TEmpresa::AbrirEmpresa(int tipo, qint64 numero)
                        .arg(numero));
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -200,7 +200,7 @@ bool TEmpresa::ListarComSaldo(int tipo, bool todos, const QString& ordem, qint64
         Carregar(sql);
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -277,7 +277,7 @@ bool TEmpresa::IncluirEmpresa()
                               + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
         }
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
     }
     return CodigoMensagem.isEmpty();
 }
@@ -307,7 +307,7 @@ bool TEmpresa::AlterarEmpresa()
         ExecutarAlteracao();
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -326,7 +326,7 @@ bool TEmpresa::ExcluirEmpresa()
             ExecutarLiberacao();
         transacao.Confirmar();
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
     return true;

@@ -100,7 +100,7 @@ bool TEstabelecimento::AbrirPorChave(int tipo, qint64 numero)
                  + QStringLiteral("WHERE EMP.NU_TIPO_INSO_EMPRA = %1 AND EMP.NU_INSCRICAO = %2").arg(tipo).arg(numero));
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }

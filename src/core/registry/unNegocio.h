@@ -10,6 +10,9 @@
 #include "unTDBUtils.h"
 #include "unTResultSet.h"
 
+// The number every business object leaves when a database operation failed.
+inline const QString CodigoErroBanco = QStringLiteral("0144");
+
 class TNegocio {
 public:
     TNegocio();                              // uses the shared connection

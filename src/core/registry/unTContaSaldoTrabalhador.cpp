@@ -12,7 +12,6 @@ using namespace Registro;
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 
 template <typename T>
 QString Lista(const QList<T>& valores)
@@ -119,7 +118,7 @@ bool TContaSaldoTrabalhador::CarregarConsulta(const QString& condicao, const QSt
         return false;
     } catch (const EErro&) {
         Limpar();
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
 }
 
@@ -211,7 +210,7 @@ bool TContaSaldoTrabalhador::PossuiSaldoPositivo(bool somentePisSituacao2)
     try {
         return !Conexao().OpenQuery(sql)->IsEmpty();
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
 }
 
@@ -242,7 +241,7 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarSaldo)
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return !atualizarSaldo || AtualizarSaldoVinculo();
 }
@@ -253,7 +252,7 @@ bool TContaSaldoTrabalhador::AtualizarSaldoVinculo()
     try {
         TVinculo::AtualizarSaldoRescisorioDe(Chave(), &Conexao());
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }
@@ -278,7 +277,7 @@ bool TContaSaldoTrabalhador::Excluir(int tipoInscricao, qint64 inscricao, qint64
     try {
         Conexao().ExecSQL(sql);
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }

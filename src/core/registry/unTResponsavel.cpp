@@ -115,7 +115,7 @@ bool TResponsavel::IncluirResponsavel()
                               "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES(")
                           + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
     return true;
@@ -257,7 +257,7 @@ bool TResponsavel::GravarAbertura()
                                   .arg(NumeroInscricao()));
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = QStringLiteral("0144");
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }

@@ -12,7 +12,6 @@ using namespace Registro;
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 
 QString Sql(const char* texto) { return QString::fromLatin1(texto); }
 
@@ -118,7 +117,7 @@ bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
                         + Utilitarios().SqlData(chave.Admissao)
                         + QStringLiteral(" AND EMPREGADO.NU_PIS = %1").arg(chave.PIS) + OrdemNome);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -129,7 +128,7 @@ bool TTrabalhador::CarregarPorPIS(qint64 pis)
     try {
         return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NU_PIS = %1").arg(pis) + OrdemNome);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -143,7 +142,7 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
                         + Sql(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                               "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -171,7 +170,7 @@ bool TTrabalhador::CarregarPorEmpresa(int tipoInscricao, qint64 inscricao)
                               .arg(inscricao)
                         + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"));
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -285,7 +284,7 @@ bool TTrabalhador::Incluir()
         transacao.Confirmar();
         return true;
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
 }
@@ -305,7 +304,7 @@ void TTrabalhador::Alterar(bool somenteTrabalhador)
         }
         transacao.Confirmar();
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
 }
@@ -344,7 +343,7 @@ bool TTrabalhador::ValidarGrauInstrucao()
         if (dados->IsEmpty())
             return Falha(QStringLiteral("0072"));
     } catch (const EErro&) {
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     }
     return true;
 }

@@ -16,7 +16,6 @@ using namespace Registro;
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 const QString CboDomestico = QStringLiteral("005121");
 
 QString Sql(const char* texto) { return QString::fromLatin1(texto); }
@@ -178,7 +177,7 @@ bool TVinculo::CarregarPorChave(const TChaveVinculo& chave)
         return Carregar(SqlConsulta() + QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC."))
                         + OrdemVinculos);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -201,7 +200,7 @@ bool TVinculo::CarregarParticipantes(const TFiltroVinculo& filtro)
     try {
         return Carregar(sql + OrdemVinculos);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -212,7 +211,7 @@ bool TVinculo::CarregarTodos()
     try {
         return Carregar(SqlConsulta() + OrdemVinculos);
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -232,7 +231,7 @@ bool TVinculo::CarregarConsignados()
         }
         return !Consignados.isEmpty();
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         return false;
     }
 }
@@ -463,7 +462,7 @@ void TVinculo::Excluir()
                               .arg(PIS));
         transacao.Confirmar();
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
 }
@@ -488,7 +487,7 @@ void TVinculo::AtualizarSaldoRescisorio()
     try {
         AtualizarSaldoRescisorioDe(Chave(), &Conexao());
     } catch (const EErro&) {
-        CodigoMensagem = ErroBanco;
+        CodigoMensagem = CodigoErroBanco;
         throw;
     }
 }
@@ -570,7 +569,7 @@ bool TVinculo::ValidarCategoria(bool completo)
                                   .arg(Categoria));
     });
     if (!existe)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (!*existe)
         return Falha(QStringLiteral("0336"));
     if (!completo)
@@ -581,8 +580,8 @@ bool TVinculo::ValidarCategoria(bool completo)
     if (movimento == QLatin1String("I4") && Categoria != 6)
         return Falha(QStringLiteral("0406"));
     TEmpresa& empresa = Empresa();
-    if (empresa.CodigoMensagem == ErroBanco)
-        return Falha(ErroBanco);
+    if (empresa.CodigoMensagem == CodigoErroBanco)
+        return Falha(CodigoErroBanco);
     const bool domestico = Utilitarios().StrParaInteiro(empresa.FPAS) == 868;
     if (domestico && Categoria != 6)
         return Falha(QStringLiteral("0431"));
@@ -626,7 +625,7 @@ bool TVinculo::ValidarCBO()
                               + Utilitarios().SqlTexto(cbo));
     });
     if (!existe)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (!*existe)
         return Falha(QStringLiteral("0337"));
     return true;
@@ -645,7 +644,7 @@ bool TVinculo::ValidarMovimentacao()
                               + Utilitarios().SqlTexto(movimento));
     });
     if (!existe)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (!*existe)
         return Falha(QStringLiteral("0338"));
     return true;
@@ -689,7 +688,7 @@ bool TVinculo::ValidarAdmissao(bool completo, const QList<TDateTime>* outrasAdmi
                               + Chave().Condicao() + QLatin1Char(')'));
     });
     if (!anterior)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (*anterior)
         return Falha(QStringLiteral("0443"));
     return true;
@@ -750,7 +749,7 @@ bool TVinculo::ValidarDataMovimentacao(bool comReforma)
                               + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > %1").arg(competencia));
     });
     if (!complementoPosterior)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (*complementoPosterior)
         return Falha(QStringLiteral("0441"));
     return comReforma ? ValidarReforma() : true;
@@ -842,7 +841,7 @@ bool TVinculo::ValidarSaque()
         return ExisteNaTabela(Sql("SELECT CO_SAQUE FROM SFGTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + u.SqlTexto(saque));
     });
     if (!existe)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (!*existe)
         return Falha(QStringLiteral("0030"));
     const auto permitido = Consultar([&] {
@@ -852,7 +851,7 @@ bool TVinculo::ValidarSaque()
                               + QStringLiteral(" AND NU_CATEGORIA = %1").arg(Categoria));
     });
     if (!permitido)
-        return Falha(ErroBanco);
+        return Falha(CodigoErroBanco);
     if (!*permitido)
         return Falha(QStringLiteral("0480"));
     return true;
@@ -934,7 +933,7 @@ bool TVinculo::ValidarConsignados()
                 + u.SqlTexto(instituicao));
         });
         if (!existe)
-            return Falha(ErroBanco);
+            return Falha(CodigoErroBanco);
         if (!*existe)
             return Falha(QStringLiteral("491"));
         if (linha.Data <= DataNula)
@@ -1040,7 +1039,7 @@ QString TVinculo::ValidarVinculos(bool gravarInconsistencias, const TResponsavel
         try {
             GravarFlagValidacao(!valido);
         } catch (const EErro&) {
-            CodigoMensagem = ErroBanco;
+            CodigoMensagem = CodigoErroBanco;
             throw;
         }
         CodigoMensagem = codigo;

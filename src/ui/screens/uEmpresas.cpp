@@ -285,7 +285,7 @@ void TfrmEmpresas::Salvar()
     }
     if (!gravou) {
         // Nothing was kept: the frame stays in its edit with the user's input.
-        const QString numero = e.CodigoMensagem.isEmpty() ? QStringLiteral("0144") : e.CodigoMensagem;
+        const QString numero = e.CodigoMensagem.isEmpty() ? CodigoErroBanco : e.CodigoMensagem;
         MostrarErro(numero, numero == QLatin1String("0207") ? cbTipo : nullptr);
         return;
     }
@@ -390,7 +390,7 @@ void TfrmEmpresas::ExcluirSelecao()
             Utilitarios().ShowSaveResult(Prefixo, TResultadoGravacao::Exclusao);
             Hospede().MostrarSelecao();
         } else {
-            MostrarErro(QStringLiteral("0144"));
+            MostrarErro(CodigoErroBanco);
         }
     }
     Hospede().Bloquear(true, true);

@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString ErroBanco = QStringLiteral("0144");
 
 TDateTime Dia(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
@@ -930,7 +929,7 @@ void TfrmFuncionarios::IncluirConsignado()
                                       + Utilitarios().SqlTexto(instituicao))
                           ->IsEmpty();
     } catch (const EErro&) {
-        MostrarErro(ErroBanco);
+        MostrarErro(CodigoErroBanco);
         return;
     }
     if (!cadastrada) {
@@ -1183,7 +1182,7 @@ void TfrmFuncionarios::SalvarInclusao()
     }
     if (!gravou) {
         // Nothing was kept: the frame stays in its edit with the user's input.
-        const QString numero = t.CodigoMensagem.isEmpty() ? ErroBanco : t.CodigoMensagem;
+        const QString numero = t.CodigoMensagem.isEmpty() ? CodigoErroBanco : t.CodigoMensagem;
         MostrarErro(numero, numero == QLatin1String("0208") ? edPIS : nullptr);
         return;
     }
@@ -1247,7 +1246,7 @@ void TfrmFuncionarios::SalvarAlteracao()
     }
     if (!gravou) {
         // Rolled back as a whole: complements and link as they were, the edit goes on.
-        MostrarErro(ErroBanco);
+        MostrarErro(CodigoErroBanco);
         return;
     }
     if (excluirComplementos)
@@ -1366,7 +1365,7 @@ void TfrmFuncionarios::ExcluirSelecao()
             Utilitarios().ShowSaveResult(Prefixo, TResultadoGravacao::Exclusao);
             Hospede().MostrarSelecao();
         } else {
-            MostrarErro(ErroBanco);
+            MostrarErro(CodigoErroBanco);
         }
     }
     Hospede().Bloquear(true, true);

@@ -142,7 +142,7 @@ void TfrmResponsavel::Salvar()
     const bool inclusao = Sistema::ModoEdicao == 0;
     if (!Gravar()) {
         // Nothing was kept: the user's input stays for another try.
-        MostrarErro(QStringLiteral("0144"));
+        MostrarErro(CodigoErroBanco);
         return;
     }
     TResponsavel& r = *m_responsavel;

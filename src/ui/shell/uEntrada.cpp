@@ -154,7 +154,7 @@ void TfrmEntrada::SalvarResponsavel()
         return;
     Sistema::ModoEdicao = 0;
     if (!m_frame->Gravar()) {
-        m_frame->MostrarErro(QStringLiteral("0144"));
+        m_frame->MostrarErro(CodigoErroBanco);
         return;
     }
     Sistema::ModoEdicao = 2;

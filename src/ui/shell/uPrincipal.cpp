@@ -638,12 +638,12 @@ int TfrmPrincipal::ResolverAlteracao(int noAlteracao)
                         aviso = QStringLiteral("990302");
                     RemoverAlteracoes(noVinculo);
                 } else {
-                    falha = resolucao.CodigoMensagem.isEmpty() ? QStringLiteral("0144") : resolucao.CodigoMensagem;
+                    falha = resolucao.CodigoMensagem.isEmpty() ? CodigoErroBanco : resolucao.CodigoMensagem;
                 }
             }
         }
     } catch (const EErro&) {
-        falha = QStringLiteral("0144");  // the access layer logged the cause
+        falha = CodigoErroBanco;  // the access layer logged the cause
     }
     if (!falha.isEmpty())
         u.ShowMessage(QStringLiteral("99") + falha, TTipoMensagem::Erro, TBotoes{TBotao::OK}, TBotao::OK);

@@ -153,6 +153,17 @@ void Digitar(QLineEdit* campo, const QString& texto)
     QTest::keyClicks(campo, texto);
 }
 
+void Escolher(QComboBox* lista, const QString& codigo)
+{
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed() == codigo) {
+            lista->setCurrentIndex(i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no item " << codigo.toStdString() << " in " << lista->objectName().toStdString();
+}
+
 namespace {
 
 void DigitarEstabelecimento(TFrameEstabelecimento& frame, int tipo, qint64 numero, const QString& nome)

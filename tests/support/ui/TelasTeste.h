@@ -48,6 +48,7 @@ private:
     TDBUtils* m_anterior;
 };
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 class TfrmEmpresas;
@@ -58,6 +59,8 @@ bool Ativar(QWidget& janela);
 // Puts the focus in the field (leaving the previous one), empties it and
 // types the text, key by key.
 void Digitar(QLineEdit* campo, const QString& texto);
+// Selects the item whose code (the text before " - ") is the one given.
+void Escolher(QComboBox* lista, const QString& codigo);
 // A complete, valid responsible party / employer typed into the frame's fields.
 void DigitarResponsavel(TfrmResponsavel& frame, qint64 numero, const QString& nome);
 void DigitarEmpresa(TfrmEmpresas& frame, int tipo, qint64 numero, const QString& nome);

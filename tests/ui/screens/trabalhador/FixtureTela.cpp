@@ -46,17 +46,6 @@ void TelaTrabalhador::MontarArvore()
     ASSERT_TRUE(Arvore().Montar());
 }
 
-void TelaTrabalhador::Escolher(QComboBox* lista, const QString& codigo)
-{
-    for (int i = 0; i < lista->count(); ++i) {
-        if (TfrmFuncionarios::CodigoItem(lista->itemText(i)) == codigo) {
-            lista->setCurrentIndex(i);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no item " << codigo.toStdString() << " in " << lista->objectName().toStdString();
-}
-
 void TelaTrabalhador::Clicar(QWidget* botao)
 {
     // The user brings the button's tab to the front first.

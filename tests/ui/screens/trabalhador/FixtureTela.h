@@ -18,6 +18,7 @@
 #include "BancoTeste.h"
 #include "DadosVinculo.h"
 #include "ImpressaoQt.h"
+#include "TelasTeste.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uFuncionarios.h"
@@ -69,8 +70,6 @@ protected:
     // Shows a stored link and starts its alteration.
     void AlterarArmazenado(const TChaveVinculo& chave);
 
-    // Selects the item whose code (the text before " - ") is the one given.
-    static void Escolher(QComboBox* lista, const QString& codigo);
     // Clicks a button of the frame.
     void Clicar(QWidget* botao);
     // What the presenter recorded since the last call.
