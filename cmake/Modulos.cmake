@@ -90,7 +90,7 @@ function(ruvo_testes_da_camada camada)
     target_include_directories(${alvo} PRIVATE ${pastas_cabecalhos})
     gtest_discover_tests(${alvo}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${camada};${camada}_${sub}")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${camada}_${sub})
   endforeach()
 endfunction()
 

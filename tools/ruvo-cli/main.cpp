@@ -1,174 +1,40 @@
-// ruvo-cli: batch commands for accountants, run on a database file without windows.
+// ruvo-cli: batch commands for accountants, run on a database file without
+// windows. Each command lives in its own Comando*.cpp file, runs the same
+// core code as the screen that offers it, and registers itself; `ruvo-cli
+// --help` lists them.
 //
-//   ruvo-cli calcular --db PATH
-//       computes the termination amounts of every link taking part in the
-//       open collection (movement state 1) for its payment date and prints one
-//       ';'-separated line per link after a header line:
-//         type;registration;PIS;category;admission (dd/mm/yyyy);
-//         for 406, 407, 408 and 400: due date (dd/mm/yyyy, empty when none);
-//           deposit;interest;late charges;contribution;contribution charges;
-//         total;error code
-//       A priced link leaves the error code empty; a link the calculator
-//       cannot price leaves its amounts empty, -1 as the total and the
-//       calculator's error code. Every line has the header's columns.
-//       Amounts have two decimals and '.' as separator. Nothing is stored.
-//
-// Exit 0 when the command ran, 2 on a usage or database error, with a message
-// on standard error.
+// Exit 0 when the command did its job, 1 when a rule of the system refused
+// it, 2 on a usage or database error; the reason goes to standard error.
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
-#include <memory>
 
+#include "ApoioCli.h"
 #include "unErros.h"
-#include "unFBUtils.h"
-#include "unMensagem.h"
 #include "unSistema.h"
-#include "unTCalculo.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
 
 namespace {
 
-const char* const Uso = "uso: ruvo-cli calcular --db ARQUIVO.FDB\n";
-
-struct UsoInvalido {};
-
-void Escrever(const QString& linha)
+void MostrarUso(std::FILE* saida)
 {
-    std::fputs((linha + QLatin1Char('\n')).toUtf8().constData(), stdout);
-}
-
-void Erro(const QString& texto)
-{
-    Apresentador().MostrarCaixa(QStringLiteral("ruvo-cli"), texto, TTipoMensagem::Erro);
-}
-
-std::unique_ptr<TIbxUtils> Conectar(const QString& caminho)
-{
-    auto conexao = std::make_unique<TIbxUtils>();
-    conexao->DatabasePath = caminho;
-    conexao->Account = QString::fromLatin1(ContaBanco);
-    conexao->Password = QString::fromLatin1(SenhaBanco);
-    conexao->Connect();
-    return conexao;
-}
-
-// Keeps the two connections installed as the shared ones while the command runs.
-class TConexoes {
-public:
-    explicit TConexoes(const QString& caminho)
-        : m_principal(Conectar(caminho)), m_auxiliar(Conectar(caminho))
-    {
-        Sistema::Conexao = m_principal.get();
-        Sistema::ConexaoAuxiliar = m_auxiliar.get();
-    }
-    ~TConexoes()
-    {
-        Sistema::Conexao = nullptr;
-        Sistema::ConexaoAuxiliar = nullptr;
-        m_auxiliar->Disconnect();
-        m_principal->Disconnect();
-    }
-    TConexoes(const TConexoes&) = delete;
-    TConexoes& operator=(const TConexoes&) = delete;
-
-private:
-    std::unique_ptr<TIbxUtils> m_principal;
-    std::unique_ptr<TIbxUtils> m_auxiliar;
-};
-
-QString TextoData(TDateTime data)
-{
-    return data > 0 ? Datas::ParaQDate(data).toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString Cabecalho()
-{
-    QStringList colunas = {QStringLiteral("tipo"), QStringLiteral("inscricao"), QStringLiteral("pis"),
-                           QStringLiteral("categoria"), QStringLiteral("admissao")};
-    for (int codigo : CodigosParcela) {
-        const QString sufixo = QLatin1Char('_') + QString::number(codigo);
-        for (const char* nome : {"vencimento", "deposito", "jam", "multa", "contribuicao", "multa_contribuicao"})
-            colunas << QLatin1String(nome) + sufixo;
-    }
-    colunas << QStringLiteral("total") << QStringLiteral("erro");
-    return colunas.join(QLatin1Char(';'));
-}
-
-QString Linha(const TChaveVinculo& chave, TCalculo& calculo)
-{
-    QStringList campos = {QString::number(chave.TipoInscricao), QString::number(chave.Inscricao),
-                          QString::number(chave.PIS), QString::number(chave.Categoria), TextoData(chave.Admissao)};
-    if (!calculo.Preparar(chave)) {
-        for (int i = 0; i < 6 * static_cast<int>(CodigosParcela.size()); ++i)
-            campos << QString();
-        campos << QStringLiteral("-1") << QString::number(calculo.CodigoErro());
-        return campos.join(QLatin1Char(';'));
-    }
-    const TUtilitarios& u = Utilitarios();
-    for (int codigo : CodigosParcela) {
-        const TParcelaCalculo& p = calculo.Parcela(codigo);
-        campos << TextoData(p.DataDevida) << u.ValorComPonto(p.Deposito) << u.ValorComPonto(p.Jam)
-               << u.ValorComPonto(p.Multa) << u.ValorComPonto(p.Contribuicao)
-               << u.ValorComPonto(p.MultaContribuicao);
-    }
-    campos << u.ValorComPonto(calculo.ValorTotal()) << QString();  // no error code
-    return campos.join(QLatin1Char(';'));
-}
-
-QList<TChaveVinculo> VinculosParticipantes()
-{
-    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
-        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO "
-        "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1 "
-        "ORDER BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO"));
-    QList<TChaveVinculo> chaves;
-    for (dados->First(); !dados->Eof(); dados->Next()) {
-        TChaveVinculo chave;
-        chave.TipoInscricao = dados->Field(0).AsInteger();
-        chave.Inscricao = dados->Field(1).AsInt64();
-        chave.PIS = dados->Field(2).AsInt64();
-        chave.Categoria = dados->Field(3).AsInteger();
-        chave.Admissao = dados->Field(4).AsDateTime();
-        chaves << chave;
-    }
-    return chaves;
-}
-
-int Calcular(const QStringList& argumentos)
-{
-    if (argumentos.size() != 2 || argumentos[0] != QLatin1String("--db"))
-        throw UsoInvalido{};
-    const QString caminho = argumentos[1];
-    if (!QFileInfo(caminho).isFile()) {
-        Erro(QStringLiteral("Banco de dados não encontrado: ") + caminho);
-        return 2;
-    }
-    TConexoes conexoes(caminho);
-    Sistema::CarregarDataEdital();
-    Sistema::CarregarDataPagamento();
-    if (!(Sistema::DataPagamentoRecolhimento > 0)) {
-        Erro(QStringLiteral("Não há recolhimento aberto: sem data de pagamento para calcular."));
-        return 2;
-    }
-    const QList<TChaveVinculo> chaves = VinculosParticipantes();
-    TCalculo calculo;
-    Escrever(Cabecalho());
-    for (const TChaveVinculo& chave : chaves)
-        Escrever(Linha(chave, calculo));
-    return 0;
+    std::fputs("uso:\n", saida);
+    for (const TComandoCli& comando : TRegistroComando::Comandos())
+        std::fprintf(saida, "  %s\n", comando.Uso);
 }
 
 int Executar(QStringList argumentos)
 {
     if (argumentos.isEmpty())
         throw UsoInvalido{};
-    const QString comando = argumentos.takeFirst();
-    if (comando == QLatin1String("calcular"))
-        return Calcular(argumentos);
+    const QString nome = argumentos.takeFirst();
+    if (nome == QLatin1String("--help") || nome == QLatin1String("ajuda")) {
+        MostrarUso(stdout);
+        return 0;
+    }
+    for (const TComandoCli& comando : TRegistroComando::Comandos())
+        if (nome == QLatin1String(comando.Nome))
+            return comando.Executar(argumentos);
     throw UsoInvalido{};
 }
 
@@ -183,8 +49,11 @@ int main(int argc, char** argv)
     try {
         resultado = Executar(app.arguments().mid(1));
     } catch (const UsoInvalido&) {
-        std::fputs(Uso, stderr);
+        MostrarUso(stderr);
         return 2;
+    } catch (const EErro& erro) {
+        Erro(erro.Mensagem());
+        resultado = 2;
     } catch (const std::exception& erro) {
         Erro(QString::fromUtf8(erro.what()));
         resultado = 2;

@@ -1,0 +1,127 @@
+#include "ApoioCli.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+
+#include "unErros.h"
+#include "unFBUtils.h"
+#include "unMensagem.h"
+#include "unSistema.h"
+
+namespace {
+
+QList<TComandoCli>& ListaComandos()
+{
+    static QList<TComandoCli> comandos;
+    return comandos;
+}
+
+std::unique_ptr<TIbxUtils> Conectar(const QString& caminho)
+{
+    auto conexao = std::make_unique<TIbxUtils>();
+    conexao->DatabasePath = caminho;
+    conexao->Account = QString::fromLatin1(ContaBanco);
+    conexao->Password = QString::fromLatin1(SenhaBanco);
+    conexao->Connect();
+    return conexao;
+}
+
+}  // namespace
+
+TRegistroComando::TRegistroComando(const TComandoCli& comando)
+{
+    ListaComandos().append(comando);
+}
+
+const QList<TComandoCli>& TRegistroComando::Comandos()
+{
+    return ListaComandos();
+}
+
+TArgumentos::TArgumentos(const QStringList& argumentos, const QStringList& comValor, const QStringList& chaves)
+{
+    for (int i = 0; i < argumentos.size(); ++i) {
+        const QString& argumento = argumentos[i];
+        if (comValor.contains(argumento)) {
+            if (i + 1 >= argumentos.size() || m_opcoes.contains(argumento))
+                throw UsoInvalido{};
+            m_opcoes << argumento;
+            m_valores << argumentos[++i];
+        } else if (chaves.contains(argumento)) {
+            m_opcoes << argumento;
+            m_valores << QString();
+        } else if (argumento.startsWith(QLatin1String("--"))) {
+            throw UsoInvalido{};
+        } else {
+            m_posicionais << argumento;
+        }
+    }
+}
+
+bool TArgumentos::Tem(const QString& opcao) const
+{
+    return m_opcoes.contains(opcao);
+}
+
+QString TArgumentos::Valor(const QString& opcao) const
+{
+    const qsizetype i = m_opcoes.indexOf(opcao);
+    return i >= 0 ? m_valores[i] : QString();
+}
+
+QString TArgumentos::Obrigatorio(const QString& opcao) const
+{
+    if (!Tem(opcao) || Valor(opcao).isEmpty())
+        throw UsoInvalido{};
+    return Valor(opcao);
+}
+
+void Escrever(const QString& linha)
+{
+    std::fputs((linha + QLatin1Char('\n')).toUtf8().constData(), stdout);
+}
+
+void Erro(const QString& texto)
+{
+    Apresentador().MostrarCaixa(QStringLiteral("ruvo-cli"), texto, TTipoMensagem::Erro);
+}
+
+void Progresso(const QString& texto)
+{
+    if (!isatty(fileno(stderr)))
+        return;
+    std::fputs(("\r" + texto + QStringLiteral("\x1b[K")).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+QString TextoData(TDateTime data)
+{
+    return data > 0 ? Datas::ParaQDate(data).toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+TConexoes::TConexoes(const QString& caminho)
+{
+    // A server path ("host:/path") has no local file to check.
+    const bool servidor = caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
+    if (!servidor && !QFileInfo(caminho).isFile())
+        throw EErro(QStringLiteral("Banco de dados não encontrado: ") + caminho);
+    m_principal = Conectar(caminho);
+    m_auxiliar = Conectar(caminho);
+    Sistema::Conexao = m_principal.get();
+    Sistema::ConexaoAuxiliar = m_auxiliar.get();
+    Sistema::CarregarDataEdital();
+    Sistema::CarregarDataPagamento();
+}
+
+TConexoes::~TConexoes()
+{
+    Sistema::Conexao = nullptr;
+    Sistema::ConexaoAuxiliar = nullptr;
+    try {
+        m_auxiliar->Disconnect();
+        m_principal->Disconnect();
+    } catch (const std::exception&) {
+        // leaving anyway
+    }
+}

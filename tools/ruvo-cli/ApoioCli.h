@@ -1,0 +1,72 @@
+#pragma once
+// What every ruvo-cli command shares: its registration, reading options,
+// writing lines, and the two connections installed as the shared ones.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "unDatas.h"
+
+class TIbxUtils;
+
+// A command line that does not follow the command's usage.
+struct UsoInvalido {};
+
+// One command: its name, its usage lines (for --help) and its body, which
+// returns the exit code (0 done, 1 refused by a rule, 2 usage or database error).
+struct TComandoCli {
+    const char* Nome;
+    const char* Uso;
+    int (*Executar)(const QStringList& argumentos);
+};
+
+// Each command's file registers itself with a static TRegistroComando.
+class TRegistroComando {
+public:
+    explicit TRegistroComando(const TComandoCli& comando);
+    static const QList<TComandoCli>& Comandos();
+};
+
+// The options of one command line: "--nome valor" pairs, "--chave" switches
+// and the positional arguments, in order. Unknown options are a usage error.
+class TArgumentos {
+public:
+    // `comValor`: options that take a value; `chaves`: switches.
+    TArgumentos(const QStringList& argumentos, const QStringList& comValor, const QStringList& chaves = {});
+    bool Tem(const QString& opcao) const;
+    QString Valor(const QString& opcao) const;  // empty when absent
+    // The value, or a usage error when absent.
+    QString Obrigatorio(const QString& opcao) const;
+    const QStringList& Posicionais() const { return m_posicionais; }
+
+private:
+    QStringList m_opcoes;
+    QStringList m_valores;
+    QStringList m_posicionais;
+};
+
+// A line on standard output.
+void Escrever(const QString& linha);
+// A message on standard error (through the console presenter).
+void Erro(const QString& texto);
+// Progress on standard error, only when it is a terminal.
+void Progresso(const QString& texto);
+// "dd/mm/yyyy", empty when there is no date.
+QString TextoData(TDateTime data);
+
+// Opens the database file at `caminho` twice (the shared connection and the
+// auxiliary one), installs both as the shared ones, loads the two dates of
+// start-up, and undoes all of it on leaving. Raises EErro with a clear text
+// when the file is missing or cannot be opened.
+class TConexoes {
+public:
+    explicit TConexoes(const QString& caminho);
+    ~TConexoes();
+    TConexoes(const TConexoes&) = delete;
+    TConexoes& operator=(const TConexoes&) = delete;
+
+private:
+    std::unique_ptr<TIbxUtils> m_principal;
+    std::unique_ptr<TIbxUtils> m_auxiliar;
+};
