@@ -6,6 +6,7 @@
 #include "UnInconsistencia.h"
 #include "UnRescisao.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
@@ -181,10 +182,6 @@ void Aplicar(const TFormula& f, double base, double indice, double juros, TParce
     }
 }
 
-QString SqlValor(double valor)
-{
-    return Utilitarios().ValorComPonto(valor);
-}
 
 }  // namespace
 
@@ -572,7 +569,7 @@ void TCalculo::Gravar(const TChaveVinculo& chave)
     TUtilitarios& u = Utilitarios();
     // With a collective agreement the fine base is the agreement value: no balance interest.
     QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = ")
-                  + SqlValor(m_valorDissidio > 0 ? 0.0 : m_jamSaldo);
+                  + Sql::Moeda(m_valorDissidio > 0 ? 0.0 : m_jamSaldo);
     for (size_t i = 0; i < m_parcelas.size(); ++i) {
         const TParcelaCalculo& p = m_parcelas[i];
         const TColunasResultado& c = ColunasResultado[i];
@@ -580,11 +577,11 @@ void TCalculo::Gravar(const TChaveVinculo& chave)
             sql += QStringLiteral(", ") + QLatin1String(nome) + QStringLiteral(" = ") + valor;
         };
         coluna(c.DataDevida, u.SqlData(p.DataDevida));
-        coluna(c.Deposito, SqlValor(p.Deposito));
-        coluna(c.Jam, SqlValor(p.Jam));
-        coluna(c.Multa, SqlValor(p.Multa));
-        coluna(c.Contribuicao, SqlValor(p.Contribuicao));
-        coluna(c.MultaContribuicao, SqlValor(p.MultaContribuicao));
+        coluna(c.Deposito, Sql::Moeda(p.Deposito));
+        coluna(c.Jam, Sql::Moeda(p.Jam));
+        coluna(c.Multa, Sql::Moeda(p.Multa));
+        coluna(c.Contribuicao, Sql::Moeda(p.Contribuicao));
+        coluna(c.MultaContribuicao, Sql::Moeda(p.MultaContribuicao));
     }
     sql += QStringLiteral(" WHERE ") + chave.Condicao();
     Conexao().ExecSQL(sql);

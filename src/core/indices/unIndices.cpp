@@ -5,6 +5,7 @@
 
 #include "UnInconsistencia.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unTDiaUtil.h"
 #include "unUtilitarios.h"
@@ -14,10 +15,6 @@ using Datas::SemData;
 
 namespace {
 
-QString SqlData(TDateTime data)
-{
-    return Utilitarios().SqlData(data);
-}
 
 TDateTime PrimeiroDia(TDateTime data, int meses = 0)
 {
@@ -108,9 +105,9 @@ std::optional<double> TIndices::ColunaGuia(const QString& coluna, TDateTime mesE
     const TDateTime vencimentoUtil = AjustarDiaUtil(TDirecaoDiaUtil::Anterior, vencimento);
     auto dados = m_conexao->OpenQuery(QStringLiteral("SELECT ") + coluna
                                       + QStringLiteral(" FROM SFGTBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA = ")
-                                      + SqlData(mesEdital) + QStringLiteral(" AND DT_VENCIMENTO = ")
-                                      + SqlData(vencimentoUtil) + QStringLiteral(" AND DT_RCLTO_INDICE_RESCISORIA = ")
-                                      + SqlData(pagamento));
+                                      + Sql::Data(mesEdital) + QStringLiteral(" AND DT_VENCIMENTO = ")
+                                      + Sql::Data(vencimentoUtil) + QStringLiteral(" AND DT_RCLTO_INDICE_RESCISORIA = ")
+                                      + Sql::Data(pagamento));
     if (dados->IsEmpty())
         return std::nullopt;
     return dados->Field(0).AsFloat();
@@ -133,7 +130,7 @@ double TIndices::IndiceProRata(TDateTime competenciaAjustada, TDateTime pagament
     auto atraso = m_conexao->OpenQuery(
         QStringLiteral("SELECT IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES FROM SFGTBT18_INDICE_PRORATA "
                        "WHERE DT_EDITAL_PRORATA = ")
-        + SqlData(mesEdital) + QStringLiteral(" AND DT_RECOLHIMENTO_PRORATA = ") + SqlData(pagamento));
+        + Sql::Data(mesEdital) + QStringLiteral(" AND DT_RECOLHIMENTO_PRORATA = ") + Sql::Data(pagamento));
 
     double indice = 0;
     bool comSimplificado = false;
@@ -156,8 +153,8 @@ double TIndices::IndiceProRata(TDateTime competenciaAjustada, TDateTime pagament
         auto simplificado = m_conexao->OpenQuery(
             QStringLiteral("SELECT ") + ColunasSimplificado
             + QStringLiteral(" FROM SFGTBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = ")
-            + SqlData(mesEdital) + QStringLiteral(" AND DT_COMPETENCIA_SIMPLIFICADO = ")
-            + SqlData(competenciaAjustada));
+            + Sql::Data(mesEdital) + QStringLiteral(" AND DT_COMPETENCIA_SIMPLIFICADO = ")
+            + Sql::Data(competenciaAjustada));
         const int dia = Datas::Dia(pagamento);
         int variante = 1;
         if (dia <= 7)
@@ -175,8 +172,8 @@ double TIndices::IndiceJAM(int categoria, TDateTime competencia, TDateTime opcao
 {
     auto dados = m_conexao->OpenQuery(QStringLiteral("SELECT ") + ColunasJAM
                                       + QStringLiteral(" FROM SFGTBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = ")
-                                      + SqlData(edital) + QStringLiteral(" AND DT_COMPETENCIA_SIMPLIFICADO = ")
-                                      + SqlData(competencia));
+                                      + Sql::Data(edital) + QStringLiteral(" AND DT_COMPETENCIA_SIMPLIFICADO = ")
+                                      + Sql::Data(competencia));
     if (dados->IsEmpty()) {
         RegistrarIndiceAusente(competencia, edital);
         return IndiceAusente;

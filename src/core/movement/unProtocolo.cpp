@@ -4,22 +4,17 @@
 #include <QSaveFile>
 
 #include "unTransacao.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 #include "unWindows1252.h"
 
 namespace {
 
-const QString Nulo = QStringLiteral("Null");
-
 TUtilitarios& U() { return Utilitarios(); }
 
-// The send moment is part of every key here: written to the millisecond, so a
-// key read back from the database addresses exactly the row it came from.
-QString SqlMomento(TDateTime momento) { return U().SqlData(momento, false, true); }
-
-QString SqlDia(TDateTime data) { return data > 0 ? U().SqlData(data) : Nulo; }
-
-QString SqlValor(double valor) { return valor != 0 ? U().ValorComPonto(valor) : Nulo; }
+// The send moment is part of every key here: written to the millisecond
+// (Sql::DataHora(..., true)), so a key read back from the database addresses
+// exactly the row it came from.
 
 // The tables that hang from a protocol's key.
 const char* const TabelasDoProtocolo[] = {
@@ -31,7 +26,7 @@ const char* const TabelasDoProtocolo[] = {
 QString CondicaoProtocolo(const QString& protocolo, TDateTime envio, const QString& prefixo = QString())
 {
     return prefixo + QStringLiteral("CO_PROTOCOLO = ") + U().SqlTexto(protocolo) + QStringLiteral(" AND ") + prefixo
-        + QStringLiteral("DT_ENVIO_PROTOCOLO = ") + SqlMomento(envio);
+        + QStringLiteral("DT_ENVIO_PROTOCOLO = ") + Sql::DataHora(envio, true);
 }
 
 }  // namespace
@@ -107,7 +102,7 @@ bool TProtocolo::Incluir()
             QStringLiteral("INSERT INTO SFGTBG13_PROTOCOLO (NU_IDENTIFICADOR_ARQUIVO, CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                            "IC_ARQUIVO_VALIDO, CO_CERTIFICADO_DIGITAL, NU_ARQUIVO) VALUES (")
             + QStringList{U().SqlTexto(NU_IDENTIFICADOR_ARQUIVO), U().SqlTexto(CO_PROTOCOLO),
-                          SqlMomento(DT_ENVIO_PROTOCOLO), QStringLiteral("'S'"), U().SqlTexto(CO_CERTIFICADO_DIGITAL),
+                          Sql::DataHora(DT_ENVIO_PROTOCOLO, true), QStringLiteral("'S'"), U().SqlTexto(CO_CERTIFICADO_DIGITAL),
                           U().SqlInteiro(NU_ARQUIVO)}
                   .join(QStringLiteral(", "))
             + QLatin1Char(')'));
@@ -182,7 +177,7 @@ bool TProtocolo::ConfirmarProvisorio()
             // The dependent rows first: the protocol row is the one the bank's
             // answer is looked up by, and all of them move together.
             const QString novaChave = QStringLiteral(" SET CO_PROTOCOLO = ") + U().SqlTexto(CO_PROTOCOLO)
-                + QStringLiteral(", DT_ENVIO_PROTOCOLO = ") + SqlMomento(DT_ENVIO_PROTOCOLO);
+                + QStringLiteral(", DT_ENVIO_PROTOCOLO = ") + Sql::DataHora(DT_ENVIO_PROTOCOLO, true);
             for (const char* tabela : TabelasDoProtocolo)
                 Conexao().ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(tabela) + novaChave
                                   + QStringLiteral(" WHERE ") + provisoria);
@@ -207,7 +202,7 @@ bool TProtocolo::GravarLinha(int numero, const QString& linha)
     try {
         Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG14_OCORRENCIA_GUIA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                                          "NU_LINHA, DE_LINHA_ARQUIVO) VALUES (")
-                          + U().SqlTexto(CO_PROTOCOLO) + QStringLiteral(", ") + SqlMomento(DT_ENVIO_PROTOCOLO)
+                          + U().SqlTexto(CO_PROTOCOLO) + QStringLiteral(", ") + Sql::DataHora(DT_ENVIO_PROTOCOLO, true)
                           + QStringLiteral(", ") + QString::number(numero) + QStringLiteral(", '")
                           + U().EscaparAspas(comoGravada) + QStringLiteral("')"));
         return true;
@@ -225,7 +220,7 @@ bool TProtocolo::IncluirEnvioEmpresa(const QString& protocolo, int tipoInscricao
     QStringList colunas = {QStringLiteral("CO_PROTOCOLO"), QStringLiteral("DT_ENVIO_PROTOCOLO"),
                            QStringLiteral("NU_TIPO_INSCRICAO_ENVIO"), QStringLiteral("NU_INSCRICAO_ENVIO"),
                            QStringLiteral("NU_ENVIO_EMPRESA")};
-    QStringList valores = {U().SqlTexto(protocolo), SqlMomento(dataEnvio), QString::number(tipoInscricao),
+    QStringList valores = {U().SqlTexto(protocolo), Sql::DataHora(dataEnvio, true), QString::number(tipoInscricao),
                            QString::number(inscricao), QStringLiteral("1")};
     const auto opcional = [&](bool dado, const char* coluna, const QString& valor) {
         if (dado) {
@@ -234,9 +229,9 @@ bool TProtocolo::IncluirEnvioEmpresa(const QString& protocolo, int tipoInscricao
         }
     };
     opcional(!nome.trimmed().isEmpty(), "NO_RAZAO_SOCIAL", U().SqlTexto(nome));
-    opcional(total != 0, "VR_TOTAL_RECOLHIDO", SqlValor(total));
+    opcional(total != 0, "VR_TOTAL_RECOLHIDO", Sql::MoedaOuNulo(total));
     opcional(!codigoBarras.trimmed().isEmpty(), "CO_BARRAS_ENVIO_EMPRESA", U().SqlTexto(codigoBarras));
-    opcional(dataRecolhimento > 0, "DT_RECOLHIMENTO_ENVIO_EMPRESA", SqlDia(dataRecolhimento));
+    opcional(dataRecolhimento > 0, "DT_RECOLHIMENTO_ENVIO_EMPRESA", Sql::Data(dataRecolhimento));
     try {
         Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG15_ENVIO_EMPRESA (") + colunas.join(QStringLiteral(", "))
                           + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
@@ -254,11 +249,11 @@ bool TProtocolo::AlterarEnvioEmpresa(const QString& protocolo, int tipoInscricao
     if (!nome.trimmed().isEmpty())
         alteracoes << QStringLiteral("NO_RAZAO_SOCIAL = ") + U().SqlTexto(nome);
     if (total != 0)
-        alteracoes << QStringLiteral("VR_TOTAL_RECOLHIDO = ") + SqlValor(total);
+        alteracoes << QStringLiteral("VR_TOTAL_RECOLHIDO = ") + Sql::MoedaOuNulo(total);
     if (!codigoBarras.trimmed().isEmpty())
         alteracoes << QStringLiteral("CO_BARRAS_ENVIO_EMPRESA = ") + U().SqlTexto(codigoBarras);
     if (dataRecolhimento > 0)
-        alteracoes << QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA = ") + SqlDia(dataRecolhimento);
+        alteracoes << QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA = ") + Sql::Data(dataRecolhimento);
     if (alteracoes.isEmpty())
         return true;
     try {
@@ -281,9 +276,9 @@ bool TProtocolo::IncluirEnvioEmpregado(const QString& protocolo, int tipoInscric
                            QStringLiteral("NU_TIPO_INSCRICAO_ENVIO"), QStringLiteral("NU_INSCRICAO_ENVIO"),
                            QStringLiteral("NU_PIS_ENVIO"),       QStringLiteral("NU_CATEGORIA_ENVIO"),
                            QStringLiteral("DT_ADMISSAO_ENVIO"),  QStringLiteral("NU_ENVIO_EMPRESA")};
-    QStringList valores = {U().SqlTexto(protocolo),      SqlMomento(dataEnvio),     QString::number(tipoInscricao),
+    QStringList valores = {U().SqlTexto(protocolo),      Sql::DataHora(dataEnvio, true),     QString::number(tipoInscricao),
                            QString::number(inscricao),   QString::number(pis),      QString::number(categoria),
-                           SqlDia(admissao),             QStringLiteral("1")};
+                           Sql::Data(admissao),             QStringLiteral("1")};
     const auto opcional = [&](bool dado, const char* coluna, const QString& valor) {
         if (dado) {
             colunas << QString::fromLatin1(coluna);
@@ -291,9 +286,9 @@ bool TProtocolo::IncluirEnvioEmpregado(const QString& protocolo, int tipoInscric
         }
     };
     opcional(!nome.trimmed().isEmpty(), "NO_EMPREGADO", U().SqlTexto(nome));
-    opcional(total != 0, "VR_TOTAL_RECOLHIDO", SqlValor(total));
+    opcional(total != 0, "VR_TOTAL_RECOLHIDO", Sql::MoedaOuNulo(total));
     opcional(!codigoMovimentacao.trimmed().isEmpty(), "CO_MOVIMENTACAO", U().SqlTexto(codigoMovimentacao.trimmed()));
-    opcional(dataMovimentacao > 0, "DT_MOVIMENTACAO", SqlDia(dataMovimentacao));
+    opcional(dataMovimentacao > 0, "DT_MOVIMENTACAO", Sql::Data(dataMovimentacao));
     try {
         Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (") + colunas.join(QStringLiteral(", "))
                           + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
@@ -396,7 +391,7 @@ bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
 bool TProtocolo::GravarDataProcessamento(const QString& codigoBarras, TDateTime data)
 {
     try {
-        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = ") + SqlDia(data)
+        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = ") + Sql::Data(data)
                           + QStringLiteral(" WHERE CO_BARRAS_ENVIO_EMPRESA = ") + U().SqlTexto(codigoBarras));
         return true;
     } catch (const EErro&) {

@@ -58,12 +58,17 @@ QString NumeroDeTexto(const QString& texto, bool formatado)
     return InteiroOuNulo(digitos.toLongLong());
 }
 
-QString DecimalOuNulo(double valor)
+QString Decimal(double valor)
 {
     // A non-finite amount has no SQL literal; it is stored as no amount.
-    if (valor == 0 || !std::isfinite(valor))
+    if (!std::isfinite(valor))
         return Nulo;
-    return NumeroSemExpoente(valor, 15);
+    return valor == 0 ? QStringLiteral("0") : NumeroSemExpoente(valor, 15);
+}
+
+QString DecimalOuNulo(double valor)
+{
+    return valor == 0 ? Nulo : Decimal(valor);
 }
 
 QString Moeda(double valor)
@@ -132,6 +137,12 @@ QString PrefixoLike(const QString& prefixo)
 TColunas& TColunas::operator()(const QString& coluna, const QString& literal)
 {
     m_itens.append({coluna, literal});
+    return *this;
+}
+
+TColunas& TColunas::Acrescentar(const TColunas& outras)
+{
+    m_itens.append(outras.m_itens);
     return *this;
 }
 

@@ -29,7 +29,9 @@ QString InteiroOuNulo(qint64 valor);
 // `formatado`): its digits, or Null when empty, zero or not a number, so no
 // typed text ever reaches a statement.
 QString NumeroDeTexto(const QString& texto, bool formatado = false);
-// Every significant digit (15), "." before the decimals, never an exponent; Null for 0.
+// Every significant digit (15), "." before the decimals, never an exponent (0 written as 0).
+QString Decimal(double valor);
+// The same, or Null for 0.
 QString DecimalOuNulo(double valor);
 // Exactly two decimals with "." (0 written as 0.00).
 QString Moeda(double valor);
@@ -50,6 +52,8 @@ QString EscaparAspas(const QString& texto);
 class TColunas {
 public:
     TColunas& operator()(const QString& coluna, const QString& literal);
+    // Appends the columns of another list, in their order.
+    TColunas& Acrescentar(const TColunas& outras);
     QString Insercao(const QString& tabela) const;
     // "UPDATE tabela SET a = x, b = y WHERE filtro"
     QString Alteracao(const QString& tabela, const QString& filtro) const;

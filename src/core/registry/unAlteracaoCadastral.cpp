@@ -1,5 +1,6 @@
 #include "unAlteracaoCadastral.h"
 
+#include "unSqlLiteral.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
@@ -69,23 +70,31 @@ bool TAlteracaoCadastral::CarregarVinculo(int tipoInscricao, qint64 inscricao, q
 
 // ---- Storage ------------------------------------------------------------------------------
 
+// The columns an alteration rewrites, written once for the INSERT and the UPDATE.
+Sql::TColunas TAlteracaoCadastral::Colunas() const
+{
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("DE_CONTEUDO_ANTERIOR"), Sql::TextoOuNulo(ConteudoAnterior))
+           (QStringLiteral("IC_CONFIRMACAO"), Sql::TextoOuNulo(Confirmacao))
+           (QStringLiteral("NU_EMPRESA_TIRVA_ALT_CADASTRAL"), Sql::Inteiro(NumeroEmpresaTirva));
+    return colunas;
+}
+
 bool TAlteracaoCadastral::Incluir()
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
     // The worker's bank number is part of the key: 0 (no number) is written as 0.
-    const QString sql =
-        QStringLiteral("INSERT INTO SFGTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                       "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
-                       "NU_EMPRESA_TIRVA_ALT_CADASTRAL, NU_EMPREGADO_TIRVA_ALT_CDSTL) VALUES (")
-        + QString::number(TipoInscricao) + QStringLiteral(", ") + QString::number(Inscricao) + QStringLiteral(", ")
-        + QString::number(PIS) + QStringLiteral(", ") + QString::number(Categoria) + QStringLiteral(", ")
-        + u.SqlData(Admissao) + QStringLiteral(", ") + QString::number(TipoAlteracao) + QStringLiteral(", ")
-        + u.SqlTexto(ConteudoAnterior) + QStringLiteral(", ") + u.SqlTexto(Confirmacao) + QStringLiteral(", ")
-        + QString::number(NumeroEmpresaTirva) + QStringLiteral(", ") + QString::number(NumeroEmpregadoTirva)
-        + QLatin1Char(')');
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("NU_TIPO_INSO_EMPRA"), Sql::Inteiro(TipoInscricao))
+           (QStringLiteral("NU_INSCRICAO"), Sql::Inteiro(Inscricao))
+           (QStringLiteral("NU_PIS"), Sql::Inteiro(PIS))
+           (QStringLiteral("NU_CATEGORIA"), Sql::Inteiro(Categoria))
+           (QStringLiteral("DT_ADMISSAO_VINCULO"), Sql::Data(Admissao))
+           (QStringLiteral("NU_TIPO_ALTERACAO"), Sql::Inteiro(TipoAlteracao))
+           (QStringLiteral("NU_EMPREGADO_TIRVA_ALT_CDSTL"), Sql::Inteiro(NumeroEmpregadoTirva))
+        .Acrescentar(Colunas());
     try {
-        Conexao().ExecSQL(sql);
+        Conexao().ExecSQL(colunas.Insercao(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL")));
     } catch (const EErro&) {
         return Falha(CodigoErroBanco);
     }
@@ -95,17 +104,12 @@ bool TAlteracaoCadastral::Incluir()
 bool TAlteracaoCadastral::Alterar()
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
     // Narrowed to the account as well: a link with changes on two accounts
     // keeps each one apart.
-    const QString sql = QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = ")
-                        + u.SqlTexto(ConteudoAnterior) + QStringLiteral(", IC_CONFIRMACAO = ") + u.SqlTexto(Confirmacao)
-                        + QStringLiteral(", NU_EMPRESA_TIRVA_ALT_CADASTRAL = ") + QString::number(NumeroEmpresaTirva)
-                        + QStringLiteral(" WHERE ") + ChaveAtual() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ")
-                        + QString::number(TipoAlteracao) + QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ")
-                        + QString::number(NumeroEmpregadoTirva);
+    const QString filtro = ChaveAtual() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + Sql::Inteiro(TipoAlteracao)
+                           + QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ") + Sql::Inteiro(NumeroEmpregadoTirva);
     try {
-        Conexao().ExecSQL(sql);
+        Conexao().ExecSQL(Colunas().Alteracao(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"), filtro));
     } catch (const EErro&) {
         return Falha(CodigoErroBanco);
     }

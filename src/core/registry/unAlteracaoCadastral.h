@@ -8,6 +8,7 @@
 
 #include "unDatas.h"
 #include "unNegocioVinculo.h"
+#include "unSqlLiteral.h"
 
 class TContaSaldoTrabalhador;
 
@@ -61,4 +62,6 @@ public:
     qint64 NumeroEmpresaTirva = 0;
     qint64 NumeroEmpregadoTirva = 0;        // 0 when the bank gave no account number
 
+private:
+    Sql::TColunas Colunas() const;
 };

@@ -30,8 +30,5 @@ inline bool DataInvalidaRegra(TDateTime data) { return data == DataInvalida; }
 inline bool DataInformada(TDateTime data) { return !DataAusente(data) && !DataInvalidaRegra(data); }
 bool DataAnterior1900(TDateTime data);
 
-// A number held as text goes into SQL as its digits, or Null when the text is
-// empty, zero or not a number, so no typed text ever reaches a statement.
-QString SqlNumeroDeTexto(const QString& texto);
 
 }  // namespace Registro

@@ -250,31 +250,13 @@ bool TEmpresa::IncluirEmpresa()
             Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
                                              "IC_ESTADO_EMPRESA = 'R'"));
         } else {
-            TUtilitarios& u = Utilitarios();
-            TEndereco& endereco = ObterEndereco();
-            const QStringList valores = {
-                QString::number(TipoInscricao),
-                QString::number(NumeroInscricao()),
-                QString::number(Simples),
-                u.SqlTexto(endereco.UF),
-                SqlNumero(CNAE),
-                SqlNumero(FPAS),
-                u.SqlTexto(RazaoSocial),
-                u.SqlTexto(endereco.Logradouro),
-                u.SqlTexto(endereco.Bairro),
-                SqlNumero(endereco.CEP),
-                u.SqlTexto(endereco.Localidade),
-                SqlNumero(DDD),
-                SqlNumero(Telefone),
-                QStringLiteral("Null"),
-                u.SqlTexto(Email),
-                QStringLiteral("'E'"),
-            };
-            Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                             "NU_SIMPLES, SG_UF, NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, "
-                                             "NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, "
-                                             "CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES(")
-                              + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            // A new employer has no contact of its own (that is the responsible party's).
+            Sql::TColunas colunas = ColunasChave();
+            colunas.Acrescentar(ColunasEmpregador())
+                   (QStringLiteral("NO_CONTATO"), Sql::Nulo)
+                   (QStringLiteral("CO_ENDERECO_VIRTUAL_CONTATO"), Sql::TextoOuNulo(Email))
+                   (QStringLiteral("IC_ESTADO_EMPRESA"), Sql::Texto(QStringLiteral("E")));
+            Conexao().ExecSQL(colunas.Insercao(QStringLiteral("SFGTBG02_EMPRESA")));
         }
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;
@@ -282,22 +264,20 @@ bool TEmpresa::IncluirEmpresa()
     return CodigoMensagem.isEmpty();
 }
 
+// The employer's columns beyond its key, written once for the INSERT and the UPDATE.
+Sql::TColunas TEmpresa::ColunasEmpregador()
+{
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("NU_SIMPLES"), Sql::Inteiro(Simples))
+           (QStringLiteral("NU_IBGE"), SqlNumero(CNAE))
+           (QStringLiteral("NU_INSS"), SqlNumero(FPAS))
+        .Acrescentar(ColunasEndereco());
+    return colunas;
+}
+
 void TEmpresa::ExecutarAlteracao()
 {
-    TUtilitarios& u = Utilitarios();
-    TEndereco& endereco = ObterEndereco();
-    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_SIMPLES = ") + QString::number(Simples)
-                      + QStringLiteral(", SG_UF = ") + u.SqlTexto(endereco.UF)
-                      + QStringLiteral(", NU_IBGE = ") + SqlNumero(CNAE)
-                      + QStringLiteral(", NU_INSS = ") + SqlNumero(FPAS)
-                      + QStringLiteral(", NO_RAZAO_SOCIAL = ") + u.SqlTexto(RazaoSocial)
-                      + QStringLiteral(", DE_LOGRADOURO = ") + u.SqlTexto(endereco.Logradouro)
-                      + QStringLiteral(", NO_BAIRRO = ") + u.SqlTexto(endereco.Bairro)
-                      + QStringLiteral(", NU_CEP = ") + SqlNumero(endereco.CEP)
-                      + QStringLiteral(", NO_LOCALIDADE = ") + u.SqlTexto(endereco.Localidade)
-                      + QStringLiteral(", NU_DDD = ") + SqlNumero(DDD)
-                      + QStringLiteral(", NU_TELEFONE = ") + SqlNumero(Telefone)
-                      + QStringLiteral(" WHERE ") + CondicaoChave());
+    Conexao().ExecSQL(ColunasEmpregador().Alteracao(QStringLiteral("SFGTBG02_EMPRESA"), CondicaoChave()));
 }
 
 bool TEmpresa::AlterarEmpresa()

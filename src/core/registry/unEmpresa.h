@@ -46,5 +46,6 @@ public:
 private:
     void Listar(const QString& condicao);
     void ExecutarAlteracao();
+    Sql::TColunas ColunasEmpregador();
     void ExecutarLiberacao();
 };

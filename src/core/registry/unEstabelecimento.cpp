@@ -83,13 +83,27 @@ QString TEstabelecimento::CondicaoChave(const QString& prefixo) const
         .arg(NumeroInscricao());
 }
 
-QString TEstabelecimento::SqlNumero(const QString& texto)
+Sql::TColunas TEstabelecimento::ColunasChave() const
 {
-    const QString aparado = texto.trimmed();
-    TUtilitarios& u = Utilitarios();
-    if (aparado.isEmpty() || !u.EhNumerico(aparado))
-        return QStringLiteral("Null");
-    return u.SqlInteiro64(u.StrParaInteiro64(aparado));
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("NU_TIPO_INSO_EMPRA"), Sql::Inteiro(TipoInscricao))
+           (QStringLiteral("NU_INSCRICAO"), Sql::Inteiro(NumeroInscricao()));
+    return colunas;
+}
+
+Sql::TColunas TEstabelecimento::ColunasEndereco()
+{
+    const TEndereco& endereco = ObterEndereco();
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("SG_UF"), Sql::TextoOuNulo(endereco.UF))
+           (QStringLiteral("NO_RAZAO_SOCIAL"), Sql::TextoOuNulo(RazaoSocial))
+           (QStringLiteral("DE_LOGRADOURO"), Sql::TextoOuNulo(endereco.Logradouro))
+           (QStringLiteral("NO_BAIRRO"), Sql::TextoOuNulo(endereco.Bairro))
+           (QStringLiteral("NU_CEP"), SqlNumero(endereco.CEP))
+           (QStringLiteral("NO_LOCALIDADE"), Sql::TextoOuNulo(endereco.Localidade))
+           (QStringLiteral("NU_DDD"), SqlNumero(DDD))
+           (QStringLiteral("NU_TELEFONE"), SqlNumero(Telefone));
+    return colunas;
 }
 
 bool TEstabelecimento::AbrirPorChave(int tipo, qint64 numero)

@@ -9,6 +9,7 @@
 #include "unDatas.h"
 #include "unEndereco.h"
 #include "unNegocio.h"
+#include "unSqlLiteral.h"
 
 class TEstabelecimento : public TNegocio {
 public:
@@ -54,7 +55,11 @@ protected:
     QString CondicaoChave(const QString& prefixo = QString()) const;
     // A number kept as text (CEP, DDD, telephone, CNAE, FPAS) as an SQL literal:
     // its digits, or Null when it is empty, zero or not a number.
-    static QString SqlNumero(const QString& texto);
+    static QString SqlNumero(const QString& texto) { return Sql::NumeroDeTexto(texto); }
+    // The key columns and the name, address and telephone columns that the
+    // responsible party and the employer rows share, for their INSERTs and UPDATEs.
+    Sql::TColunas ColunasChave() const;
+    Sql::TColunas ColunasEndereco();
     // Texts of numeric columns, without the decimal part a driver may add.
     QString CampoNumericoTexto(const QString& coluna) const;
 

@@ -17,11 +17,6 @@ bool Executar(TDBUtils& banco, const QString& sql)
     }
 }
 
-// The e-mail of the responsible party: an empty address is kept as an empty text.
-QString SqlEmail(const QString& email)
-{
-    return QLatin1Char('\'') + Utilitarios().EscaparAspas(email.trimmed()) + QLatin1Char('\'');
-}
 
 struct EFalhaGravacao {};
 
@@ -91,29 +86,10 @@ void TResponsavel::CarregarResponsavel()
 bool TResponsavel::IncluirResponsavel()
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
-    TEndereco& endereco = ObterEndereco();
-    const QStringList valores = {
-        QString::number(TipoInscricao),
-        QString::number(NumeroInscricao()),
-        u.SqlTexto(endereco.UF),
-        u.SqlTexto(RazaoSocial),
-        u.SqlTexto(endereco.Logradouro),
-        u.SqlTexto(endereco.Bairro),
-        SqlNumero(endereco.CEP),
-        u.SqlTexto(endereco.Localidade),
-        SqlNumero(DDD),
-        SqlNumero(Telefone),
-        u.SqlTexto(NomeContato),
-        SqlEmail(Email),
-        QStringLiteral("'R'"),
-    };
+    Sql::TColunas colunas = ColunasChave();
+    colunas.Acrescentar(ColunasResponsavel())(QStringLiteral("IC_ESTADO_EMPRESA"), Sql::Texto(QStringLiteral("R")));
     try {
-        Conexao().ExecSQL(QStringLiteral(
-                              "INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, "
-                              "NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
-                              "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES(")
-                          + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        Conexao().ExecSQL(colunas.Insercao(QStringLiteral("SFGTBG02_EMPRESA")));
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;
         throw;
@@ -147,26 +123,22 @@ bool TResponsavel::MudarEstado(int tipo, qint64 numero, const QString& novoEstad
                                         u.EscaparAspas(estadoAtual), QString::number(numero)));
 }
 
+// The responsible party's columns beyond its key: the establishment's and its
+// contact. An empty e-mail is kept as an empty text.
+Sql::TColunas TResponsavel::ColunasResponsavel()
+{
+    Sql::TColunas colunas = ColunasEndereco();
+    colunas(QStringLiteral("NO_CONTATO"), Sql::TextoOuNulo(NomeContato))
+           (QStringLiteral("CO_ENDERECO_VIRTUAL_CONTATO"), Sql::Texto(Email.trimmed()));
+    return colunas;
+}
+
 bool TResponsavel::AtualizarResponsavel()
 {
-    TUtilitarios& u = Utilitarios();
-    TEndereco& endereco = ObterEndereco();
-    const QString sql =
-        QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_TIPO_INSO_EMPRA = %1, NU_INSCRICAO = %2, SG_UF = %3, ")
-            .arg(TipoInscricao)
-            .arg(NumeroInscricao())
-            .arg(u.SqlTexto(endereco.UF))
-        + QStringLiteral("NO_RAZAO_SOCIAL = ") + u.SqlTexto(RazaoSocial)
-        + QStringLiteral(", DE_LOGRADOURO = ") + u.SqlTexto(endereco.Logradouro)
-        + QStringLiteral(", NO_BAIRRO = ") + u.SqlTexto(endereco.Bairro)
-        + QStringLiteral(", NU_CEP = ") + SqlNumero(endereco.CEP)
-        + QStringLiteral(", NO_LOCALIDADE = ") + u.SqlTexto(endereco.Localidade)
-        + QStringLiteral(", NU_DDD = ") + SqlNumero(DDD)
-        + QStringLiteral(", NU_TELEFONE = ") + SqlNumero(Telefone)
-        + QStringLiteral(", NO_CONTATO = ") + u.SqlTexto(NomeContato)
-        + QStringLiteral(", CO_ENDERECO_VIRTUAL_CONTATO = ") + SqlEmail(Email)
-        + QStringLiteral(" WHERE ") + CondicaoChave();
-    return Executar(Conexao(), sql);
+    // The key is written too: the row was found under the new registration.
+    Sql::TColunas colunas = ColunasChave();
+    colunas.Acrescentar(ColunasResponsavel());
+    return Executar(Conexao(), colunas.Alteracao(QStringLiteral("SFGTBG02_EMPRESA"), CondicaoChave()));
 }
 
 // The steps of GravarResponsavel; a failing step raises so the caller undoes them all.

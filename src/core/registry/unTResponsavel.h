@@ -30,6 +30,7 @@ public:
     bool ExcluirEstabelecimento(int tipo, qint64 numero);
     bool MudarEstado(int tipo, qint64 numero, const QString& novoEstado, const QString& estadoAtual);
     bool AtualizarResponsavel();
+    Sql::TColunas ColunasResponsavel();
 
 private:
     void MoverResponsavel();

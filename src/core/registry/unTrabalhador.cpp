@@ -4,6 +4,7 @@
 
 #include "unApoioRegistro.h"
 #include "unErros.h"
+#include "unSqlLiteral.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
@@ -13,7 +14,7 @@ using namespace Registro;
 namespace {
 
 
-QString Sql(const char* texto) { return QString::fromLatin1(texto); }
+QString Comando(const char* texto) { return QString::fromLatin1(texto); }
 
 // A work-card number or series counts as given when it holds anything but zeros.
 bool Informado(const QString& texto)
@@ -48,14 +49,14 @@ TTrabalhador::~TTrabalhador() = default;
 void TTrabalhador::Inicializar()
 {
     Limpar();
-    SqlSelect = Sql(
+    SqlSelect = Comando(
         "SELECT EMPREGADO.NU_PIS, EMPREGADO.NU_GRAU_INSTRUCAO, EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_CTPS, "
         "EMPREGADO.NU_SERIE_CTPS, EMPREGADO.IC_SEXO, EMPREGADO.DT_NASCIMENTO, EMPREGADO.NU_INSCRICAO_CPF, "
         "EMPREGADO.NU_DDD_CELULAR, EMPREGADO.NU_TEL_CELULAR, VINCULO.NU_TIPO_INSO_EMPRA, VINCULO.NU_INSCRICAO, "
         "VINCULO.NU_CATEGORIA, VINCULO.DT_ADMISSAO_VINCULO, CATEGORIA.IC_CTPS, REPOSICAO.IC_VAGA_PNE, "
         "REPOSICAO.CO_CBO_REPOSICAO, REPOSICAO.IC_APP_EN_TIRVA, REPOSICAO.NU_DDD_TEL_RCTDOR, "
         "REPOSICAO.NU_TEL_RCTDOR, REPOSICAO.END_EMAIL ");
-    SqlFrom = Sql(
+    SqlFrom = Comando(
         "FROM SFGTBG03_EMPREGADO EMPREGADO "
         "INNER JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS "
         "LEFT JOIN SFGTBT04_CATEGORIA_EMPREGADO CATEGORIA ON CATEGORIA.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
@@ -139,7 +140,7 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
     try {
         return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE '")
                         + Utilitarios().EscaparAspas(inicio) + QStringLiteral("%'")
-                        + Sql(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+                        + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                               "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;
@@ -150,13 +151,13 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
 bool TTrabalhador::CarregarPorEmpresa(int tipoInscricao, qint64 inscricao)
 {
     CodigoMensagem.clear();
-    const QString colunas = Sql(
+    const QString colunas = Comando(
         ", VINCULO.CO_MOVIMENTACAO, VINCULO.DT_MOVIMENTACAO_VINCULO, VINCULO.IC_ESTADO_MOVIMENTO, "
         "RESCISAO.DT_DISSIDIO, RESCISAO.VR_DISSIDIO, RESCISAO.VR_REMUNERACAO_ANTERIOR_RSCSO, "
         "RESCISAO.VR_REMUNERACAO_RESCISAO, RESCISAO.VR_AVISO_PREVIO, RESCISAO.VR_SALDO_RESCISORIO, "
         "RESCISAO.IC_ORIGEM_SALDO_RESCISORIO, RESCISAO.IC_TIPO_PNSO_ALMNA, RESCISAO.VR_PENSAO_ALMNA, "
         "EMPRESA.NO_RAZAO_SOCIAL ");
-    const QString juncoes = Sql(
+    const QString juncoes = Comando(
         "INNER JOIN SFGTBG06_INFORMACAO_RESCISAO RESCISAO ON RESCISAO.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
         "AND RESCISAO.NU_INSCRICAO = VINCULO.NU_INSCRICAO AND RESCISAO.NU_PIS = VINCULO.NU_PIS "
         "AND RESCISAO.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
@@ -218,44 +219,35 @@ TVinculo& TTrabalhador::Vinculo()
 
 // ---- Storage ------------------------------------------------------------------------
 
-QString TTrabalhador::SqlInsercao() const
+// The worker's columns, written once for the INSERT and the UPDATE (the key,
+// NU_PIS, only in the INSERT); without the CTPS when the category keeps none.
+Sql::TColunas TTrabalhador::Colunas(bool comCTPS) const
 {
-    TUtilitarios& u = Utilitarios();
-    const QStringList valores = {
-        SqlNumeroDeTexto(PIS),
-        SqlNumeroDeTexto(GrauInstrucao),
-        u.SqlTexto(Nome.trimmed()),
-        SqlNumeroDeTexto(CTPS),
-        SqlNumeroDeTexto(SerieCTPS),
-        u.SqlInteiro(Sexo),
-        u.SqlData(DataNascimento),
-        SqlNumeroDeTexto(CPF),
-        SqlNumeroDeTexto(DDDCelular),
-        SqlNumeroDeTexto(TelCelular),
-    };
-    return Sql("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, "
-               "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (")
-        + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-QString TTrabalhador::SqlAlteracao(bool comCTPS) const
-{
-    TUtilitarios& u = Utilitarios();
-    QString sql = Sql("UPDATE SFGTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = ") + SqlNumeroDeTexto(GrauInstrucao)
-        + QStringLiteral(", NO_EMPREGADO = ") + u.SqlTexto(Nome.trimmed());
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("NU_GRAU_INSTRUCAO"), Sql::NumeroDeTexto(GrauInstrucao))
+           (QStringLiteral("NO_EMPREGADO"), Sql::TextoOuNulo(Nome.trimmed()));
     if (comCTPS) {
-        sql += QStringLiteral(", NU_CTPS = ") + SqlNumeroDeTexto(CTPS) + QStringLiteral(", NU_SERIE_CTPS = ")
-            + SqlNumeroDeTexto(SerieCTPS);
+        colunas(QStringLiteral("NU_CTPS"), Sql::NumeroDeTexto(CTPS))
+               (QStringLiteral("NU_SERIE_CTPS"), Sql::NumeroDeTexto(SerieCTPS));
     }
-    return sql + QStringLiteral(", IC_SEXO = ") + u.SqlInteiro(Sexo) + QStringLiteral(", DT_NASCIMENTO = ")
-        + u.SqlData(DataNascimento) + QStringLiteral(", NU_INSCRICAO_CPF = ") + SqlNumeroDeTexto(CPF)
-        + QStringLiteral(", NU_DDD_CELULAR = ") + SqlNumeroDeTexto(DDDCelular) + QStringLiteral(", NU_TEL_CELULAR = ")
-        + SqlNumeroDeTexto(TelCelular) + QStringLiteral(" WHERE NU_PIS = ") + SqlNumeroDeTexto(PIS);
+    colunas(QStringLiteral("IC_SEXO"), Sql::InteiroOuNulo(Sexo))
+           (QStringLiteral("DT_NASCIMENTO"), Sql::Data(DataNascimento))
+           (QStringLiteral("NU_INSCRICAO_CPF"), Sql::NumeroDeTexto(CPF))
+           (QStringLiteral("NU_DDD_CELULAR"), Sql::NumeroDeTexto(DDDCelular))
+           (QStringLiteral("NU_TEL_CELULAR"), Sql::NumeroDeTexto(TelCelular));
+    return colunas;
 }
 
 void TTrabalhador::GravarTrabalhador(bool existe, bool comCTPS)
 {
-    Conexao().ExecSQL(existe ? SqlAlteracao(comCTPS) : SqlInsercao());
+    const QString tabela = QStringLiteral("SFGTBG03_EMPREGADO");
+    if (existe) {
+        Conexao().ExecSQL(Colunas(comCTPS).Alteracao(tabela, QStringLiteral("NU_PIS = ") + Sql::NumeroDeTexto(PIS)));
+        return;
+    }
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("NU_PIS"), Sql::NumeroDeTexto(PIS)).Acrescentar(Colunas(true));
+    Conexao().ExecSQL(colunas.Insercao(tabela));
 }
 
 bool TTrabalhador::Incluir()
@@ -266,13 +258,13 @@ bool TTrabalhador::Incluir()
     try {
         TEscopoTransacao transacao(Conexao());
         auto repetido = Conexao().OpenQuery(
-            Sql("SELECT EMPREGADO.NU_PIS FROM SFGTBG03_EMPREGADO EMPREGADO INNER JOIN "
+            Comando("SELECT EMPREGADO.NU_PIS FROM SFGTBG03_EMPREGADO EMPREGADO INNER JOIN "
                 "SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS WHERE ")
             + vinculo.Chave().Condicao(QStringLiteral("VINCULO.")));
         if (!repetido->IsEmpty())
             return Falha(QStringLiteral("0208"));
-        auto existe = Conexao().OpenQuery(Sql("SELECT NU_PIS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ")
-                                          + SqlNumeroDeTexto(PIS));
+        auto existe = Conexao().OpenQuery(Comando("SELECT NU_PIS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = ")
+                                          + Sql::NumeroDeTexto(PIS));
         GravarTrabalhador(!existe->IsEmpty(), vinculo.Categoria != 5);
         vinculo.EstadoMovimento = 0;
         if (vinculo.Consignado.trimmed().isEmpty())

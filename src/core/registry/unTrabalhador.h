@@ -7,6 +7,7 @@
 
 #include "unDatas.h"
 #include "unNegocio.h"
+#include "unSqlLiteral.h"
 
 class TVinculo;
 struct TChaveVinculo;
@@ -64,8 +65,7 @@ public:
     QString TelCelular;
 
 private:
-    QString SqlInsercao() const;
-    QString SqlAlteracao(bool comCTPS) const;
+    Sql::TColunas Colunas(bool comCTPS) const;
     void GravarTrabalhador(bool existe, bool comCTPS);
 
     std::unique_ptr<TVinculo> m_vinculo;

@@ -8,6 +8,7 @@
 #include "unApoioRegistro.h"
 #include "unErros.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTrabalhador.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
@@ -18,7 +19,7 @@ namespace {
 
 const QString CboDomestico = QStringLiteral("005121");
 
-QString Sql(const char* texto) { return QString::fromLatin1(texto); }
+QString Comando(const char* texto) { return QString::fromLatin1(texto); }
 
 // Categories for which admission and option dates are required and to which
 // the labour-reform withdrawal rule applies.
@@ -76,7 +77,7 @@ TVinculo::~TVinculo() = default;
 void TVinculo::Inicializar()
 {
     Limpar();
-    SqlSelect = Sql(
+    SqlSelect = Comando(
         "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
         "VINC.DT_ADMISSAO_VINCULO, VINC.IC_ESTADO_MOVIMENTO, VINC.NU_TIPO_INSO_TMDR, VINC.NU_INSCRICAO_TMDR, "
         "VINC.QT_HORAS_TRBS_SMNA, VINC.IC_AVISO_PREVIO, VINC.IC_REPOSICAO_VAGAS, VINC.CO_CBO, "
@@ -87,7 +88,7 @@ void TVinculo::Inicializar()
         "REP.NU_TEL_RCTDOR, REP.END_EMAIL ");
     // Left joins: a link whose movement code is missing or unknown must still be
     // loaded, or the validation run would never report it.
-    SqlFrom = Sql(
+    SqlFrom = Comando(
         "FROM SFGTBG04_VINCULO_EMPREGATICIO VINC "
         "LEFT JOIN SFGTBT07_TIPO_MOVIMENTACAO MOV ON MOV.CO_MOVIMENTACAO = VINC.CO_MOVIMENTACAO "
         "LEFT JOIN SFGTBG30_REPOSICAO_VAGA REP ON REP.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
@@ -222,7 +223,7 @@ bool TVinculo::CarregarConsignados()
     Consignados.clear();
     try {
         auto dados = Conexao().OpenQuery(
-            Sql("SELECT CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ")
+            Comando("SELECT CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ")
             + Chave().Condicao() + QStringLiteral(" ORDER BY CO_INSTITUICAO_CNSGTRA, NU_CONTRATO"));
         for (dados->First(); !dados->Eof(); dados->Next()) {
             Consignados.append(TConsignado{dados->FieldByName(QStringLiteral("CO_INSTITUICAO_CNSGTRA")).AsString().trimmed(),
@@ -239,7 +240,7 @@ bool TVinculo::CarregarConsignados()
 QString TVinculo::CodigoMovimentacaoDe(const TChaveVinculo& chave, TDBUtils* conexao)
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
-    auto dados = banco.OpenQuery(Sql("SELECT CO_MOVIMENTACAO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
+    auto dados = banco.OpenQuery(Comando("SELECT CO_MOVIMENTACAO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                                  + chave.Condicao());
     return dados->IsEmpty() ? QString() : dados->Field(0).AsString().trimmed();
 }
@@ -247,7 +248,7 @@ QString TVinculo::CodigoMovimentacaoDe(const TChaveVinculo& chave, TDBUtils* con
 double TVinculo::ValorDissidioDe(const TChaveVinculo& chave, TDBUtils* conexao)
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
-    auto dados = banco.OpenQuery(Sql("SELECT VR_DISSIDIO FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ")
+    auto dados = banco.OpenQuery(Comando("SELECT VR_DISSIDIO FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                                  + chave.Condicao());
     return dados->IsEmpty() ? 0.0 : dados->Field(0).AsFloat();
 }
@@ -293,68 +294,59 @@ TRescisao& TVinculo::Rescisao()
 
 // ---- Storage ---------------------------------------------------------------------
 
+// The link's columns apart from its key, written once for the INSERT and the
+// UPDATE. Storing the link asks for its validation to be done again.
+Sql::TColunas TVinculo::Colunas() const
+{
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("CO_MOVIMENTACAO"), Sql::TextoOuNulo(CodigoMovimentacao.trimmed()))
+           (QStringLiteral("CO_CBO"), Sql::TextoOuNulo(CBO.trimmed()))
+           (QStringLiteral("CO_SAQUE"), Sql::TextoOuNulo(CodigoSaque.trimmed()))
+           (QStringLiteral("DT_OPCAO"), Sql::Data(DataOpcao))
+           (QStringLiteral("NU_TIPO_INSO_TMDR"), Sql::InteiroOuNulo(TipoTomador))
+           (QStringLiteral("NU_INSCRICAO_TMDR"), Sql::InteiroOuNulo(InscricaoTomador))
+           (QStringLiteral("IC_AVISO_PREVIO"), Sql::InteiroOuNulo(AvisoPrevio))
+           (QStringLiteral("DT_INICIO_AVISO_PRVO"), Sql::Data(InicioAviso))
+           (QStringLiteral("IC_REPOSICAO_VAGAS"), Sql::Texto(QStringLiteral("N")))
+           (QStringLiteral("QT_HORAS_TRBS_SMNA"), Sql::InteiroOuNulo(HorasSemanais))
+           // a state, never Null: 0 means outside the movement
+           (QStringLiteral("IC_ESTADO_MOVIMENTO"), Sql::Inteiro(EstadoMovimento))
+           (QStringLiteral("DT_MOVIMENTACAO_VINCULO"), Sql::Data(DataMovimentacao))
+           (QStringLiteral("NU_BANCO_CONTA"), Sql::NumeroDeTexto(Banco))
+           (QStringLiteral("NU_AGENCIA_CONTA"), Sql::NumeroDeTexto(Agencia))
+           (QStringLiteral("NU_CONTA_BANCARIA"), Sql::NumeroDeTexto(Conta))
+           (QStringLiteral("IC_CONSIGNADO"), Sql::Logico(Consignado.trimmed() == QLatin1String("S")))
+           (QStringLiteral("IC_VALIDACAO_VINCULO"), Sql::Texto(QStringLiteral("N")));
+    return colunas;
+}
+
+// The five key columns of the link, for the INSERTs of its rows.
+Sql::TColunas TVinculo::ColunasChave() const
+{
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("NU_TIPO_INSO_EMPRA"), Sql::Inteiro(TipoInscricao))
+           (QStringLiteral("NU_INSCRICAO"), Sql::Inteiro(Inscricao))
+           (QStringLiteral("NU_PIS"), Sql::Inteiro(PIS))
+           (QStringLiteral("NU_CATEGORIA"), Sql::Inteiro(Categoria))
+           (QStringLiteral("DT_ADMISSAO_VINCULO"), Sql::Data(Admissao));
+    return colunas;
+}
+
 QString TVinculo::SqlInsercao() const
 {
-    TUtilitarios& u = Utilitarios();
-    const QStringList valores = {
-        QString::number(TipoInscricao),
-        QString::number(Inscricao),
-        QString::number(PIS),
-        QString::number(Categoria),
-        u.SqlData(Admissao),
-        u.SqlTexto(CodigoMovimentacao.trimmed()),
-        u.SqlTexto(CBO.trimmed()),
-        u.SqlTexto(CodigoSaque.trimmed()),
-        u.SqlData(DataOpcao),
-        u.SqlInteiro(TipoTomador),
-        u.SqlInteiro64(InscricaoTomador),
-        u.SqlInteiro(AvisoPrevio),
-        u.SqlData(InicioAviso),
-        QStringLiteral("'N'"),
-        u.SqlInteiro(HorasSemanais),
-        QString::number(EstadoMovimento),  // a state, never Null: 0 means outside the movement
-        u.SqlData(DataMovimentacao),
-        SqlNumeroDeTexto(Banco),
-        SqlNumeroDeTexto(Agencia),
-        SqlNumeroDeTexto(Conta),
-        u.SqlLogico(Consignado.trimmed() == QLatin1String("S")),
-        QStringLiteral("'N'"),
-    };
-    return Sql("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, "
-               "NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, "
-               "QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, "
-               "NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) VALUES (")
-        + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return ColunasChave().Acrescentar(Colunas()).Insercao(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"));
 }
 
 QString TVinculo::SqlAlteracao() const
 {
-    TUtilitarios& u = Utilitarios();
-    return Sql("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = ") + u.SqlTexto(CodigoMovimentacao.trimmed())
-        + QStringLiteral(", CO_CBO = ") + u.SqlTexto(CBO.trimmed())
-        + QStringLiteral(", CO_SAQUE = ") + u.SqlTexto(CodigoSaque.trimmed())
-        + QStringLiteral(", DT_OPCAO = ") + u.SqlData(DataOpcao)
-        + QStringLiteral(", NU_TIPO_INSO_TMDR = ") + u.SqlInteiro(TipoTomador)
-        + QStringLiteral(", NU_INSCRICAO_TMDR = ") + u.SqlInteiro64(InscricaoTomador)
-        + QStringLiteral(", IC_AVISO_PREVIO = ") + u.SqlInteiro(AvisoPrevio)
-        + QStringLiteral(", DT_INICIO_AVISO_PRVO = ") + u.SqlData(InicioAviso)
-        + QStringLiteral(", IC_REPOSICAO_VAGAS = 'N'")
-        + QStringLiteral(", QT_HORAS_TRBS_SMNA = ") + u.SqlInteiro(HorasSemanais)
-        + QStringLiteral(", IC_ESTADO_MOVIMENTO = ") + QString::number(EstadoMovimento)
-        + QStringLiteral(", DT_MOVIMENTACAO_VINCULO = ") + u.SqlData(DataMovimentacao)
-        + QStringLiteral(", NU_BANCO_CONTA = ") + SqlNumeroDeTexto(Banco)
-        + QStringLiteral(", NU_AGENCIA_CONTA = ") + SqlNumeroDeTexto(Agencia)
-        + QStringLiteral(", NU_CONTA_BANCARIA = ") + SqlNumeroDeTexto(Conta)
-        + QStringLiteral(", IC_CONSIGNADO = ") + u.SqlLogico(Consignado.trimmed() == QLatin1String("S"))
-        + QStringLiteral(", IC_VALIDACAO_VINCULO = 'N' WHERE ") + Chave().Condicao();
+    return Colunas().Alteracao(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), Chave().Condicao());
 }
 
 void TVinculo::GravarConsignados()
 {
     TUtilitarios& u = Utilitarios();
     const QString condicao = Chave().Condicao();
-    Conexao().ExecSQL(Sql("DELETE FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + condicao);
+    Conexao().ExecSQL(Comando("DELETE FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + condicao);
     if (Consignado.trimmed() != QLatin1String("S"))
         return;
     for (const TConsignado& linha : Consignados) {
@@ -364,13 +356,13 @@ void TVinculo::GravarConsignados()
         const QString mesmaLinha = condicao + QStringLiteral(" AND CO_INSTITUICAO_CNSGTRA = ")
             + u.SqlTexto(linha.Instituicao.trimmed()) + QStringLiteral(" AND NU_CONTRATO = ")
             + u.SqlTexto(linha.Contrato.trimmed());
-        auto existe = Conexao().OpenQuery(Sql("SELECT NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + mesmaLinha);
+        auto existe = Conexao().OpenQuery(Comando("SELECT NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + mesmaLinha);
         if (!existe->IsEmpty()) {
-            Conexao().ExecSQL(Sql("UPDATE SFGTBG22_EMPREGADO_CNSGTRA SET DT_NU_CONTRATO = ") + u.SqlData(linha.Data)
+            Conexao().ExecSQL(Comando("UPDATE SFGTBG22_EMPREGADO_CNSGTRA SET DT_NU_CONTRATO = ") + u.SqlData(linha.Data)
                               + QStringLiteral(" WHERE ") + mesmaLinha);
             continue;
         }
-        Conexao().ExecSQL(Sql("INSERT INTO SFGTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+        Conexao().ExecSQL(Comando("INSERT INTO SFGTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) "
                               "VALUES (")
                           + QStringLiteral("%1, %2, %3, %4, ").arg(TipoInscricao).arg(Inscricao).arg(PIS).arg(Categoria)
@@ -382,71 +374,53 @@ void TVinculo::GravarConsignados()
 
 void TVinculo::GravarReposicao()
 {
-    TUtilitarios& u = Utilitarios();
     const QString condicao = Chave().Condicao();
+    const QString tabela = QStringLiteral("SFGTBG30_REPOSICAO_VAGA");
     if (ReposicaoVagas.trimmed() != QLatin1String("S")) {
-        Conexao().ExecSQL(Sql("DELETE FROM SFGTBG30_REPOSICAO_VAGA WHERE ") + condicao);
+        Conexao().ExecSQL(Comando("DELETE FROM SFGTBG30_REPOSICAO_VAGA WHERE ") + condicao);
         return;
     }
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("IC_VAGA_PNE"), Sql::TextoOuNulo(VagaPNE.trimmed()))
+           (QStringLiteral("IC_APP_EN_TIRVA"), Sql::TextoOuNulo(AppTirva.trimmed()))
+           (QStringLiteral("NU_DDD_TEL_RCTDOR"), Sql::NumeroDeTexto(DDDRecrutador))
+           (QStringLiteral("NU_TEL_RCTDOR"), Sql::NumeroDeTexto(TelRecrutador))
+           (QStringLiteral("CO_CBO_REPOSICAO"), Sql::TextoOuNulo(CBOReposicao.trimmed()))
+           (QStringLiteral("END_EMAIL"), Sql::TextoOuNulo(Email.trimmed()));
     const QString linha = condicao + QStringLiteral(" AND NU_REPOSICAO_VAGA = 1");
-    auto existe = Conexao().OpenQuery(Sql("SELECT NU_REPOSICAO_VAGA FROM SFGTBG30_REPOSICAO_VAGA WHERE ") + linha);
+    auto existe = Conexao().OpenQuery(Comando("SELECT NU_REPOSICAO_VAGA FROM SFGTBG30_REPOSICAO_VAGA WHERE ") + linha);
     if (!existe->IsEmpty()) {
-        Conexao().ExecSQL(Sql("UPDATE SFGTBG30_REPOSICAO_VAGA SET IC_VAGA_PNE = ") + u.SqlTexto(VagaPNE.trimmed())
-                          + QStringLiteral(", IC_APP_EN_TIRVA = ") + u.SqlTexto(AppTirva.trimmed())
-                          + QStringLiteral(", NU_DDD_TEL_RCTDOR = ") + SqlNumeroDeTexto(DDDRecrutador)
-                          + QStringLiteral(", NU_TEL_RCTDOR = ") + SqlNumeroDeTexto(TelRecrutador)
-                          + QStringLiteral(", CO_CBO_REPOSICAO = ") + u.SqlTexto(CBOReposicao.trimmed())
-                          + QStringLiteral(", END_EMAIL = ") + u.SqlTexto(Email.trimmed())
-                          + QStringLiteral(" WHERE ") + linha);
+        Conexao().ExecSQL(colunas.Alteracao(tabela, linha));
         return;
     }
-    Conexao().ExecSQL(Sql("INSERT INTO SFGTBG30_REPOSICAO_VAGA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                          "DT_ADMISSAO_VINCULO, NU_REPOSICAO_VAGA, IC_VAGA_PNE, IC_APP_EN_TIRVA, NU_DDD_TEL_RCTDOR, "
-                          "NU_TEL_RCTDOR, CO_CBO_REPOSICAO, END_EMAIL) VALUES (")
-                      + QStringLiteral("%1, %2, %3, %4, ").arg(TipoInscricao).arg(Inscricao).arg(PIS).arg(Categoria)
-                      + u.SqlData(Admissao) + QStringLiteral(", 1, ") + u.SqlTexto(VagaPNE.trimmed())
-                      + QStringLiteral(", ") + u.SqlTexto(AppTirva.trimmed()) + QStringLiteral(", ")
-                      + SqlNumeroDeTexto(DDDRecrutador) + QStringLiteral(", ") + SqlNumeroDeTexto(TelRecrutador)
-                      + QStringLiteral(", ") + u.SqlTexto(CBOReposicao.trimmed()) + QStringLiteral(", ")
-                      + u.SqlTexto(Email.trimmed()) + QLatin1Char(')'));
+    Sql::TColunas insercao = ColunasChave();
+    insercao(QStringLiteral("NU_REPOSICAO_VAGA"), Sql::Inteiro(1)).Acrescentar(colunas);
+    Conexao().ExecSQL(insercao.Insercao(tabela));
 }
 
 void TVinculo::GravarRescisao(bool nova)
 {
-    TUtilitarios& u = Utilitarios();
     const TRescisao& d = Rescisao();
-    // Money columns hold 0 rather than Null: the calculation and the listings add them up.
-    auto valor = [&u](double v) { return v == 0 ? QStringLiteral("0") : u.SqlDecimal(v); };
     const QString origem = d.OrigemSaldo.trimmed().isEmpty() ? QStringLiteral("N") : d.OrigemSaldo.trimmed();
     const QString tipoPensao = d.TipoPensao.trimmed().isEmpty() ? QStringLiteral("N") : d.TipoPensao.trimmed();
     // Alimony of type "N" carries no value.
     const double pensao = tipoPensao == QLatin1String("N") ? 0 : d.ValorPensao;
-    if (nova) {
-        const QStringList valores = {
-            QString::number(TipoInscricao), QString::number(Inscricao), QString::number(PIS),
-            QString::number(Categoria), u.SqlData(Admissao), u.SqlData(d.DataDissidio),
-            valor(d.ValorDissidio), valor(d.RemuneracaoAnterior), valor(d.RemuneracaoRescisao),
-            valor(d.AvisoPrevio), u.SqlTexto(tipoPensao), valor(pensao), u.SqlTexto(origem),
-            valor(d.SaldoRescisorio),
-        };
-        Conexao().ExecSQL(Sql("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                              "NU_CATEGORIA, DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, "
-                              "VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
-                              "IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) "
-                              "VALUES (")
-                          + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        return;
-    }
-    Conexao().ExecSQL(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = ") + u.SqlData(d.DataDissidio)
-                      + QStringLiteral(", VR_DISSIDIO = ") + valor(d.ValorDissidio)
-                      + QStringLiteral(", VR_REMUNERACAO_ANTERIOR_RSCSO = ") + valor(d.RemuneracaoAnterior)
-                      + QStringLiteral(", VR_REMUNERACAO_RESCISAO = ") + valor(d.RemuneracaoRescisao)
-                      + QStringLiteral(", VR_AVISO_PREVIO = ") + valor(d.AvisoPrevio)
-                      + QStringLiteral(", VR_SALDO_RESCISORIO = ") + valor(d.SaldoRescisorio)
-                      + QStringLiteral(", IC_ORIGEM_SALDO_RESCISORIO = ") + u.SqlTexto(origem)
-                      + QStringLiteral(", IC_TIPO_PNSO_ALMNA = ") + u.SqlTexto(tipoPensao)
-                      + QStringLiteral(", VR_PENSAO_ALMNA = ") + valor(pensao)
-                      + QStringLiteral(" WHERE ") + Chave().Condicao());
+    // Money columns hold 0 rather than Null: the calculation and the listings add them up.
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("DT_DISSIDIO"), Sql::Data(d.DataDissidio))
+           (QStringLiteral("VR_DISSIDIO"), Sql::Decimal(d.ValorDissidio))
+           (QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), Sql::Decimal(d.RemuneracaoAnterior))
+           (QStringLiteral("VR_REMUNERACAO_RESCISAO"), Sql::Decimal(d.RemuneracaoRescisao))
+           (QStringLiteral("VR_AVISO_PREVIO"), Sql::Decimal(d.AvisoPrevio))
+           (QStringLiteral("IC_TIPO_PNSO_ALMNA"), Sql::TextoOuNulo(tipoPensao))
+           (QStringLiteral("VR_PENSAO_ALMNA"), Sql::Decimal(pensao))
+           (QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO"), Sql::TextoOuNulo(origem))
+           (QStringLiteral("VR_SALDO_RESCISORIO"), Sql::Decimal(d.SaldoRescisorio));
+    const QString tabela = QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO");
+    if (nova)
+        Conexao().ExecSQL(ColunasChave().Acrescentar(colunas).Insercao(tabela));
+    else
+        Conexao().ExecSQL(colunas.Alteracao(tabela, Chave().Condicao()));
 }
 
 void TVinculo::Excluir()
@@ -456,7 +430,7 @@ void TVinculo::Excluir()
     try {
         TEscopoTransacao transacao(Conexao());
         for (const char* tabela : TabelasDoVinculo)
-            Conexao().ExecSQL(Sql("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
+            Conexao().ExecSQL(Comando("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
         Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1 AND NOT EXISTS "
                                          "(SELECT * FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = %1)")
                               .arg(PIS));
@@ -473,8 +447,8 @@ void TVinculo::ExcluirVinculosEmpresa(int tipoInscricao, qint64 inscricao, TDBUt
     const QString condicao = QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2").arg(tipoInscricao).arg(inscricao);
     TEscopoTransacao transacao(banco);
     for (const char* tabela : TabelasDoVinculo)
-        banco.ExecSQL(Sql("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
-    banco.ExecSQL(Sql("DELETE FROM SFGTBG03_EMPREGADO EMPR WHERE NOT EXISTS (SELECT * FROM "
+        banco.ExecSQL(Comando("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
+    banco.ExecSQL(Comando("DELETE FROM SFGTBG03_EMPREGADO EMPR WHERE NOT EXISTS (SELECT * FROM "
                       "SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = EMPR.NU_PIS)"));
     transacao.Confirmar();
 }
@@ -496,10 +470,10 @@ void TVinculo::AtualizarSaldoRescisorioDe(const TChaveVinculo& chave, TDBUtils* 
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
     const QString condicao = chave.Condicao();
-    auto soma = banco.OpenQuery(Sql("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+    auto soma = banco.OpenQuery(Comando("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
                                 + condicao + QStringLiteral(" AND COALESCE(NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3"));
     const bool carregado = !soma->IsEmpty() && soma->Field(0).AsFloat() > 0;
-    banco.ExecSQL(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, IC_ORIGEM_SALDO_RESCISORIO = ")
+    banco.ExecSQL(Comando("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, IC_ORIGEM_SALDO_RESCISORIO = ")
                   + (carregado ? QStringLiteral("'C'") : QStringLiteral("'N'"))
                   + QStringLiteral(", VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(VR_SALDO_RESCISORIO), 0) FROM "
                                    "SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
@@ -509,7 +483,7 @@ void TVinculo::AtualizarSaldoRescisorioDe(const TChaveVinculo& chave, TDBUtils* 
 void TVinculo::AtualizarSaldosRescisorios(TDBUtils* conexao)
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
-    const QString mesmoVinculo = Sql(
+    const QString mesmoVinculo = Comando(
         "CTA.NU_TIPO_INSO_EMPRA = RESC.NU_TIPO_INSO_EMPRA AND CTA.NU_INSCRICAO = RESC.NU_INSCRICAO "
         "AND CTA.NU_PIS = RESC.NU_PIS AND CTA.NU_CATEGORIA = RESC.NU_CATEGORIA "
         "AND CTA.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO AND COALESCE(CTA.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
@@ -518,12 +492,12 @@ void TVinculo::AtualizarSaldosRescisorios(TDBUtils* conexao)
         + mesmoVinculo + QLatin1Char(')');
     // Only links that have loaded accounts (a typed balance has nothing to be
     // replaced by) and that are still open (a closed link keeps what was sent).
-    banco.ExecSQL(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_JAM_SALDO_RESCISORIO = 0, VR_SALDO_RESCISORIO = ")
+    banco.ExecSQL(Comando("UPDATE SFGTBG06_INFORMACAO_RESCISAO RESC SET VR_JAM_SALDO_RESCISORIO = 0, VR_SALDO_RESCISORIO = ")
                   + soma + QStringLiteral(", IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN ") + soma
                   + QStringLiteral(" > 0 THEN 'C' ELSE 'N' END WHERE EXISTS (SELECT * FROM "
                                    "SFGTBG10_CONTA_EMPREGADO_FGTS CTA WHERE ")
                   + mesmoVinculo
-                  + Sql(") AND EXISTS (SELECT * FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE "
+                  + Comando(") AND EXISTS (SELECT * FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE "
                         "VINC.NU_TIPO_INSO_EMPRA = RESC.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = RESC.NU_INSCRICAO "
                         "AND VINC.NU_PIS = RESC.NU_PIS AND VINC.NU_CATEGORIA = RESC.NU_CATEGORIA "
                         "AND VINC.DT_ADMISSAO_VINCULO = RESC.DT_ADMISSAO_VINCULO "
@@ -621,7 +595,7 @@ bool TVinculo::ValidarCBO()
     if (cbo.isEmpty() || cbo == QLatin1String("000000"))
         return Falha(QStringLiteral("0017"));
     const auto existe = Consultar([&] {
-        return ExisteNaTabela(Sql("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ")
+        return ExisteNaTabela(Comando("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ")
                               + Utilitarios().SqlTexto(cbo));
     });
     if (!existe)
@@ -640,7 +614,7 @@ bool TVinculo::ValidarMovimentacao()
     if (movimento == QLatin1String("I3") && ValorDissidio() > 0)
         return Falha(QStringLiteral("0483"));
     const auto existe = Consultar([&] {
-        return ExisteNaTabela(Sql("SELECT CO_MOVIMENTACAO FROM SFGTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ")
+        return ExisteNaTabela(Comando("SELECT CO_MOVIMENTACAO FROM SFGTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ")
                               + Utilitarios().SqlTexto(movimento));
     });
     if (!existe)
@@ -745,7 +719,7 @@ bool TVinculo::ValidarDataMovimentacao(bool comReforma)
         return Falha(QStringLiteral("0393"));
     const int competencia = Datas::Ano(DataMovimentacao) * 100 + Datas::Mes(DataMovimentacao);
     const auto complementoPosterior = Consultar([&] {
-        return ExisteNaTabela(Sql("SELECT NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") + Chave().Condicao()
+        return ExisteNaTabela(Comando("SELECT NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") + Chave().Condicao()
                               + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > %1").arg(competencia));
     });
     if (!complementoPosterior)
@@ -838,14 +812,14 @@ bool TVinculo::ValidarSaque()
     if (saque.isEmpty())
         return Falha(QStringLiteral("0029"));
     const auto existe = Consultar([&] {
-        return ExisteNaTabela(Sql("SELECT CO_SAQUE FROM SFGTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + u.SqlTexto(saque));
+        return ExisteNaTabela(Comando("SELECT CO_SAQUE FROM SFGTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + u.SqlTexto(saque));
     });
     if (!existe)
         return Falha(CodigoErroBanco);
     if (!*existe)
         return Falha(QStringLiteral("0030"));
     const auto permitido = Consultar([&] {
-        return ExisteNaTabela(Sql("SELECT CO_SAQUE FROM SFGTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE = ")
+        return ExisteNaTabela(Comando("SELECT CO_SAQUE FROM SFGTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE = ")
                               + u.SqlTexto(saque) + QStringLiteral(" AND CO_MOVIMENTACAO = ")
                               + u.SqlTexto(CodigoMovimentacao.trimmed())
                               + QStringLiteral(" AND NU_CATEGORIA = %1").arg(Categoria));
@@ -929,7 +903,7 @@ bool TVinculo::ValidarConsignados()
             return Falha(QStringLiteral("494"));
         const auto existe = Consultar([&] {
             return ExisteNaTabela(
-                Sql("SELECT CO_INSTITUICAO_CNSGTRA FROM SFGTBT24_INSTITUICAO_CNSGTRA WHERE CO_INSTITUICAO_CNSGTRA = ")
+                Comando("SELECT CO_INSTITUICAO_CNSGTRA FROM SFGTBT24_INSTITUICAO_CNSGTRA WHERE CO_INSTITUICAO_CNSGTRA = ")
                 + u.SqlTexto(instituicao));
         });
         if (!existe)
@@ -1010,7 +984,7 @@ bool TVinculo::ValidarRescisao()
 
 void TVinculo::GravarFlagValidacao(bool falhou)
 {
-    QString sql = Sql("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ")
+    QString sql = Comando("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ")
         + (falhou ? QStringLiteral("'S'") : QStringLiteral("'N'"));
     const bool sai = falhou && EstadoMovimento == 1;
     if (sai)
@@ -1061,6 +1035,6 @@ void TVinculo::GravarInconsistencia(const QString& codigo, const TResponsavelVal
 void TVinculo::RetirarInconsistentesDoMovimento(TDBUtils* conexao)
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
-    banco.ExecSQL(Sql("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
+    banco.ExecSQL(Comando("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
                       "WHERE IC_VALIDACAO_VINCULO = 'S' AND IC_ESTADO_MOVIMENTO = 1"));
 }

@@ -10,6 +10,7 @@
 
 #include "unDatas.h"
 #include "unNegocioVinculo.h"
+#include "unSqlLiteral.h"
 
 class TTrabalhador;
 class TEmpresa;
@@ -73,6 +74,8 @@ public:
     // Statements used by the worker's save.
     QString SqlInsercao() const;
     QString SqlAlteracao() const;
+    Sql::TColunas Colunas() const;
+    Sql::TColunas ColunasChave() const;
     void GravarConsignados();
     void GravarReposicao();
     // Inserts (new link) or updates the link's termination information from Rescisao().

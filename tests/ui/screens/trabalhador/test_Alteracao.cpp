@@ -18,7 +18,7 @@ using namespace Fixture;
 
 namespace {
 
-QString Sql(const char* texto) { return QString::fromUtf8(texto); }
+QString Comando(const char* texto) { return QString::fromUtf8(texto); }
 
 QString ValoresChave(const TChaveVinculo& c)
 {
@@ -37,10 +37,10 @@ const QString ColunasChave = QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, N
 TEST_F(TelaTrabalhador, ExibirMostraOVinculoGravado)
 {
     const TChaveVinculo chave = IncluirArmazenado();
-    banco.Exec(Sql("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET NU_TIPO_INSO_TMDR = 1, NU_INSCRICAO_TMDR = 1222333000181, "
+    banco.Exec(Comando("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET NU_TIPO_INSO_TMDR = 1, NU_INSCRICAO_TMDR = 1222333000181, "
                    "NU_BANCO_CONTA = 0, IC_CONSIGNADO = 'S' WHERE ")
                + chave.Condicao());
-    banco.Exec(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = 'P', VR_PENSAO_ALMNA = 30 WHERE ")
+    banco.Exec(Comando("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = 'P', VR_PENSAO_ALMNA = 30 WHERE ")
                + chave.Condicao());
     banco.Exec(QStringLiteral("INSERT INTO SFGTBG22_EMPREGADO_CNSGTRA (%1, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, "
                               "DT_NU_CONTRATO) VALUES (%2, '00001', 'C-77', '2021-04-05')")
@@ -89,12 +89,12 @@ TEST_F(TelaTrabalhador, AlteracaoGravaTrabalhadorEVinculoERenomeiaOsNos)
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400147"), QStringLiteral("400001")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("JOAO PEREIRA FILHO"));
-    EXPECT_EQ(banco.Numero(Sql("SELECT QT_HORAS_TRBS_SMNA FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
+    EXPECT_EQ(banco.Numero(Comando("SELECT QT_HORAS_TRBS_SMNA FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                            + chave.Condicao()),
               40);
-    EXPECT_EQ(banco.Texto(Sql("SELECT CAST(VR_REMUNERACAO_RESCISAO AS VARCHAR(20)) FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ")
+    EXPECT_EQ(banco.Texto(Comando("SELECT CAST(VR_REMUNERACAO_RESCISAO AS VARCHAR(20)) FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                           + chave.Condicao()),
               QStringLiteral("1234.56"));
     ASSERT_NE(EntradaDoVinculo(chave), nullptr);
@@ -114,7 +114,7 @@ TEST_F(TelaTrabalhador, AlteracaoRecusadaNaPerguntaNadaGrava)
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400147")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("JOAO PEREIRA"));
     EXPECT_EQ(Sistema::ModoEdicao, 1);
     EXPECT_EQ(frame->edNome->text(), QStringLiteral("OUTRO NOME"));
@@ -145,9 +145,9 @@ TEST_F(TelaTrabalhador, CancelarAlteracaoVoltaAoVinculoGravado)
     roteiro->Respostas.enqueue(TBotao::Sim);
     Clicar(frame->BotaoSalvar());
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400147"), QStringLiteral("400001")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("JOAO PEREIRA"));
-    EXPECT_EQ(banco.Numero(Sql("SELECT IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + chave.Condicao()),
+    EXPECT_EQ(banco.Numero(Comando("SELECT IC_AVISO_PREVIO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + chave.Condicao()),
               2);
 }
 
@@ -161,7 +161,7 @@ protected:
         banco.Exec(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (%1, NU_COMPLEMENTO, AA_COMPETENCIA, "
                                   "MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (%2, 1, 2015, 4, 1000, 80)")
                        .arg(ColunasChave, ValoresChave(chave)));
-        banco.Exec(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 80 WHERE ")
+        banco.Exec(Comando("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 80 WHERE ")
                    + chave.Condicao());
     }
 
@@ -181,13 +181,13 @@ protected:
     qint64 Complementos() { return Linhas(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"), chave); }
     QString SomaComplementos()
     {
-        return banco.Texto(Sql("SELECT COALESCE(CAST(VR_DEPOSITO_CMPLO_SALDO AS VARCHAR(20)), 'NULO') FROM "
+        return banco.Texto(Comando("SELECT COALESCE(CAST(VR_DEPOSITO_CMPLO_SALDO AS VARCHAR(20)), 'NULO') FROM "
                                "SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                            + chave.Condicao());
     }
     QString Dissidio()
     {
-        return banco.Texto(Sql("SELECT COALESCE(CAST(DT_DISSIDIO AS VARCHAR(10)), 'NULO') FROM "
+        return banco.Texto(Comando("SELECT COALESCE(CAST(DT_DISSIDIO AS VARCHAR(10)), 'NULO') FROM "
                                "SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                            + chave.Condicao());
     }
@@ -221,7 +221,7 @@ TEST_F(ComplementosTrabalhador, AceitarExcluiOsComplementosEGravaODissidio)
     EXPECT_EQ(Complementos(), 0);
     EXPECT_EQ(SomaComplementos(), QStringLiteral("NULO"));
     EXPECT_EQ(Dissidio(), QStringLiteral("2024-01-10"));
-    EXPECT_EQ(banco.Texto(Sql("SELECT CAST(VR_DISSIDIO AS VARCHAR(20)) FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ") + chave.Condicao()),
+    EXPECT_EQ(banco.Texto(Comando("SELECT CAST(VR_DISSIDIO AS VARCHAR(20)) FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ") + chave.Condicao()),
               QStringLiteral("1000.00"));
     EXPECT_EQ(Sistema::ModoEdicao, 2);
 }
@@ -239,7 +239,7 @@ TEST_F(ComplementosTrabalhador, FalhaAoGravarDesfazAExclusaoDosComplementosESegu
     EXPECT_EQ(Complementos(), 1) << "the complements deleted before the failure are back";
     EXPECT_EQ(SomaComplementos(), QStringLiteral("80.00"));
     EXPECT_EQ(Dissidio(), QStringLiteral("NULO"));
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("JOAO PEREIRA")) << "the worker row written first is rolled back too";
     EXPECT_FALSE(banco.Conexao().InTransaction());
     EXPECT_EQ(Sistema::ModoEdicao, 1);
@@ -261,7 +261,7 @@ TEST_F(TelaTrabalhador, FalhaAoGravarAlteracaoMostra0144ESegueEditando)
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400147"), QStringLiteral("400144")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("JOAO PEREIRA"));
     EXPECT_EQ(Sistema::ModoEdicao, 1);
 }
@@ -281,7 +281,7 @@ protected:
         banco.Exec(insercao.arg(ColunasChave, ValoresChave(chave)).arg(101).arg(1).arg(QStringLiteral("700")));
         banco.Exec(
             insercao.arg(ColunasChave, ValoresChave(chave)).arg(102).arg(situacaoSegunda).arg(QStringLiteral("300")));
-        banco.Exec(Sql("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C', "
+        banco.Exec(Comando("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C', "
                        "VR_SALDO_RESCISORIO = 700 WHERE ")
                    + chave.Condicao());
     }
@@ -309,7 +309,7 @@ TEST_F(SaldoTrabalhador, SaldoDiferenteDasContasOfereceEscolhaAntesDeGravar)
 
     EXPECT_EQ(escolhas, 1);
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400414"), QStringLiteral("400147"), QStringLiteral("400001")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT VR_SALDO_RESCISORIO || '/' || IC_ORIGEM_SALDO_RESCISORIO FROM "
+    EXPECT_EQ(banco.Texto(Comando("SELECT VR_SALDO_RESCISORIO || '/' || IC_ORIGEM_SALDO_RESCISORIO FROM "
                               "SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                           + chave.Condicao()),
               QStringLiteral("1000.00/C"));
@@ -386,7 +386,7 @@ TEST_F(SaldoTrabalhador, SaldoDoBancoSemContasAEscolherFicaComoEsta)
     // The bank's accounts came back empty: nothing to choose, nothing to type,
     // and the balance loaded before is kept by the save.
     PrepararContas();
-    banco.Exec(Sql("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET VR_SALDO_RESCISORIO = 0 WHERE ") + chave.Condicao());
+    banco.Exec(Comando("UPDATE SFGTBG10_CONTA_EMPREGADO_FGTS SET VR_SALDO_RESCISORIO = 0 WHERE ") + chave.Condicao());
     AlterarArmazenado(chave);
     EXPECT_FALSE(frame->edSaldoEmpresa->isEnabled());
     EXPECT_FALSE(frame->btnContas->isEnabled());
@@ -394,7 +394,7 @@ TEST_F(SaldoTrabalhador, SaldoDoBancoSemContasAEscolherFicaComoEsta)
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400147"), QStringLiteral("400001")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT VR_SALDO_RESCISORIO || '/' || IC_ORIGEM_SALDO_RESCISORIO FROM "
+    EXPECT_EQ(banco.Texto(Comando("SELECT VR_SALDO_RESCISORIO || '/' || IC_ORIGEM_SALDO_RESCISORIO FROM "
                               "SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                           + chave.Condicao()),
               QStringLiteral("700.00/C"));

@@ -13,7 +13,7 @@ using namespace Fixture;
 
 namespace {
 
-QString Sql(const char* texto) { return QString::fromUtf8(texto); }
+QString Comando(const char* texto) { return QString::fromUtf8(texto); }
 
 // Every table of a link, in the order the deletion clears them, and the worker.
 const QStringList TabelasDoVinculo = {
@@ -83,7 +83,7 @@ TEST_F(ExclusaoTrabalhador, ExclusaoConfirmadaApagaOVinculoOTrabalhadorEONo)
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400036"), QStringLiteral("400068")}));
     EXPECT_EQ(LinhasDoVinculo(), QList<qint64>({0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(Numero(Sql("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 0)
+    EXPECT_EQ(Numero(Comando("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 0)
         << "a worker without links goes too";
     EXPECT_EQ(EntradaDoVinculo(chave), nullptr);
     ASSERT_NE(Arvore().EntradaDoNo(noEmpresa), nullptr);
@@ -113,7 +113,7 @@ TEST_F(ExclusaoTrabalhador, TrabalhadorComOutroVinculoFicaComEle)
     Clicar(frame->BotaoExcluir());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400036"), QStringLiteral("400068")}));
-    EXPECT_EQ(Numero(Sql("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 1);
+    EXPECT_EQ(Numero(Comando("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 1);
     EXPECT_EQ(Linhas(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), domestico), 1);
     EXPECT_EQ(EntradaDoVinculo(chave), nullptr);
     EXPECT_NE(EntradaDoVinculo(domestico), nullptr);
@@ -142,7 +142,7 @@ TEST_F(ExclusaoTrabalhador, FalhaNoMeioDaExclusaoDesfazTudo)
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400036"), QStringLiteral("400144")}));
     EXPECT_EQ(LinhasDoVinculo(), QList<qint64>({1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(Numero(Sql("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 1);
+    EXPECT_EQ(Numero(Comando("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 1);
     EXPECT_FALSE(banco.Conexao().InTransaction());
     EXPECT_NE(EntradaDoVinculo(chave), nullptr);
     EXPECT_TRUE(frame->VinculoCarregado());

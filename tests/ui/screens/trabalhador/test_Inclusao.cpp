@@ -18,7 +18,7 @@ using namespace Fixture;
 
 namespace {
 
-QString Sql(const char* texto) { return QString::fromUtf8(texto); }
+QString Comando(const char* texto) { return QString::fromUtf8(texto); }
 
 }  // namespace
 
@@ -35,20 +35,20 @@ TEST_F(TelaTrabalhador, InclusaoGravaTrabalhadorVinculoERescisaoEAcrescentaONoNa
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400146"), QStringLiteral("400078")}));
     const TChaveVinculo chave = ChaveValida();
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("MARIA DA SILVA"));
-    EXPECT_EQ(banco.Numero(Sql("SELECT NU_CTPS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 1234567);
-    EXPECT_EQ(banco.Numero(Sql("SELECT NU_INSCRICAO_CPF FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Numero(Comando("SELECT NU_CTPS FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")), 1234567);
+    EXPECT_EQ(banco.Numero(Comando("SELECT NU_INSCRICAO_CPF FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               12345678909LL);
-    EXPECT_EQ(banco.Texto(Sql("SELECT CAST(DT_OPCAO AS VARCHAR(10)) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + chave.Condicao()),
+    EXPECT_EQ(banco.Texto(Comando("SELECT CAST(DT_OPCAO AS VARCHAR(10)) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + chave.Condicao()),
               QStringLiteral("2010-03-01"))
         << "an admission after 05/10/1988 is also the option date";
-    EXPECT_EQ(banco.Texto(Sql("SELECT CO_MOVIMENTACAO || '/' || CO_SAQUE || '/' || IC_AVISO_PREVIO || '/' || "
+    EXPECT_EQ(banco.Texto(Comando("SELECT CO_MOVIMENTACAO || '/' || CO_SAQUE || '/' || IC_AVISO_PREVIO || '/' || "
                               "IC_ESTADO_MOVIMENTO || '/' || IC_CONSIGNADO || '/' || NU_CONTA_BANCARIA "
                               "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                           + chave.Condicao()),
               QStringLiteral("I1/01/2/0/N/567890"));
-    EXPECT_EQ(banco.Texto(Sql("SELECT VR_REMUNERACAO_ANTERIOR_RSCSO || '/' || VR_REMUNERACAO_RESCISAO || '/' || "
+    EXPECT_EQ(banco.Texto(Comando("SELECT VR_REMUNERACAO_ANTERIOR_RSCSO || '/' || VR_REMUNERACAO_RESCISAO || '/' || "
                               "VR_AVISO_PREVIO || '/' || VR_SALDO_RESCISORIO || '/' || IC_ORIGEM_SALDO_RESCISORIO "
                               "|| '/' || IC_TIPO_PNSO_ALMNA FROM SFGTBG06_INFORMACAO_RESCISAO WHERE ")
                           + chave.Condicao()),
@@ -83,11 +83,11 @@ TEST_F(TelaTrabalhador, InclusaoComEmprestimoConsignadoGravaOsContratos)
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400146"), QStringLiteral("400078")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT CO_INSTITUICAO_CNSGTRA || '/' || NU_CONTRATO || '/' || DT_NU_CONTRATO FROM "
+    EXPECT_EQ(banco.Texto(Comando("SELECT CO_INSTITUICAO_CNSGTRA || '/' || NU_CONTRATO || '/' || DT_NU_CONTRATO FROM "
                               "SFGTBG22_EMPREGADO_CNSGTRA WHERE ")
                           + ChaveValida().Condicao()),
               QStringLiteral("00001/CTR-2023-01/2022-08-03"));
-    EXPECT_EQ(banco.Texto(Sql("SELECT IC_CONSIGNADO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
+    EXPECT_EQ(banco.Texto(Comando("SELECT IC_CONSIGNADO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                           + ChaveValida().Condicao()),
               QStringLiteral("S"));
 }
@@ -99,7 +99,7 @@ TEST_F(TelaTrabalhador, InclusaoRecusadaNaPerguntaNadaGravaESegueEditando)
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400146")}));
-    EXPECT_EQ(Numero(Sql("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO")), 0);
+    EXPECT_EQ(Numero(Comando("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO")), 0);
     EXPECT_EQ(Sistema::ModoEdicao, 0);
     EXPECT_TRUE(frame->BotaoSalvar()->isVisible());
     EXPECT_EQ(frame->edNome->text(), QStringLiteral("MARIA DA SILVA"));
@@ -115,7 +115,7 @@ TEST_F(TelaTrabalhador, InclusaoDeVinculoJaCadastradoMostra0208ESegueEditandoSem
     Clicar(frame->BotaoSalvar());
 
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("400146"), QStringLiteral("400208")}));
-    EXPECT_EQ(banco.Texto(Sql("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
+    EXPECT_EQ(banco.Texto(Comando("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12034567899")),
               QStringLiteral("JOAO PEREIRA"))
         << "the refused save wrote nothing, not even the worker row";
     EXPECT_EQ(Linhas(QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"), chave), 1);
@@ -140,7 +140,7 @@ TEST_F(TelaTrabalhador, NovoVinculoDeTrabalhadorConhecidoRenomeiaSeusOutrosNos)
 
     ASSERT_EQ(Codigos(), QStringList({QStringLiteral("400146"), QStringLiteral("400078")}));
     const TChaveVinculo domestico{2, CeiDomestico, Pis1.toLongLong(), 6, Dia(2010, 3, 1)};
-    EXPECT_EQ(banco.Texto(Sql("SELECT CO_CBO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + domestico.Condicao()),
+    EXPECT_EQ(banco.Texto(Comando("SELECT CO_CBO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + domestico.Condicao()),
               QStringLiteral("005121"));
     ASSERT_NE(EntradaDoVinculo(domestico), nullptr);
     ASSERT_NE(EntradaDoVinculo(ChaveValida()), nullptr);
@@ -153,7 +153,7 @@ TEST_F(TelaTrabalhador, CancelarInclusaoNadaGravaELimpaOsCampos)
     Clicar(frame->BotaoCancelar());
 
     EXPECT_TRUE(Codigos().isEmpty());
-    EXPECT_EQ(Numero(Sql("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO")), 0);
+    EXPECT_EQ(Numero(Comando("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO")), 0);
     EXPECT_EQ(Sistema::ModoEdicao, 2);
     EXPECT_TRUE(frame->edNome->text().isEmpty());
     EXPECT_TRUE(hospede.Liberado);
@@ -278,7 +278,7 @@ TEST_F(TelaTrabalhador, CadaRegraRecusaASalvaComSeuCodigoNoCampoEMantemODigitado
         Clicar(frame->BotaoSalvar());
 
         EXPECT_EQ(Codigos(), QStringList({QString::fromLatin1(caso.Codigo)})) << "no question before a valid form";
-        EXPECT_EQ(Numero(Sql("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO")), 0);
+        EXPECT_EQ(Numero(Comando("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO")), 0);
         QWidget* campo = caso.Campo(*frame);
         EXPECT_TRUE(frame->Abas()->currentWidget()->isAncestorOf(campo)) << "the failing field's tab is shown";
         EXPECT_TRUE(campo->isEnabled());
