@@ -123,15 +123,32 @@ QString DataHora(TDateTime momento, bool comMilissegundos)
            + Aspa;
 }
 
-QString PrefixoLike(const QString& prefixo)
+namespace {
+
+// The typed text matched literally: its wildcards and the escape character escaped.
+QString EscaparLike(const QString& texto)
 {
     QString padrao;
-    for (const QChar c : prefixo) {
+    for (const QChar c : texto) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             padrao += QLatin1Char('\\');
         padrao += c;
     }
-    return Texto(padrao + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'");
+    return padrao;
+}
+
+const QString ClausulaEscape = QStringLiteral(" ESCAPE '\\'");
+
+}  // namespace
+
+QString PrefixoLike(const QString& prefixo)
+{
+    return Texto(EscaparLike(prefixo) + QLatin1Char('%')) + ClausulaEscape;
+}
+
+QString ContemLike(const QString& texto)
+{
+    return Texto(QLatin1Char('%') + EscaparLike(texto) + QLatin1Char('%')) + ClausulaEscape;
 }
 
 TColunas& TColunas::operator()(const QString& coluna, const QString& literal)

@@ -44,6 +44,8 @@ QString DataHora(TDateTime momento, bool comMilissegundos = false);
 // A LIKE pattern for "starts with": the prefix with "%", "_" and the escape
 // character escaped, quoted, followed by its ESCAPE clause.
 QString PrefixoLike(const QString& prefixo);
+// The same for "contains": "%" on both sides of the escaped text.
+QString ContemLike(const QString& texto);
 
 // The text's single quotes doubled, without surrounding quotes.
 QString EscaparAspas(const QString& texto);

@@ -166,8 +166,7 @@ void TEmpresa::ListarComVinculos()
 
 void TEmpresa::ListarPorNome(const QString& nome)
 {
-    Listar(QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE '%") + Utilitarios().EscaparAspas(nome)
-           + QStringLiteral("%'"));
+    Listar(QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE ") + Sql::ContemLike(nome));
 }
 
 bool TEmpresa::ListarComSaldo(int tipo, bool todos, const QString& ordem, qint64 pis, qint64 numero)

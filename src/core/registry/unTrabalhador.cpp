@@ -138,8 +138,8 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
 {
     CodigoMensagem.clear();
     try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE '")
-                        + Utilitarios().EscaparAspas(inicio) + QStringLiteral("%'")
+        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ")
+                        + Sql::PrefixoLike(inicio)
                         + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                               "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
     } catch (const EErro&) {

@@ -6,6 +6,8 @@
 
 #include "BancoTeste.h"
 #include "LocalePadrao.h"
+#include "unFBUtils.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -138,4 +140,53 @@ TEST(SqlLiteraisNoBanco, TextoNumeroEDataVoltamIguais)
     // No date at all is stored as NULL, never as some ancient day.
     banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, DIA) VALUES (100, %1)").arg(U().SqlData(DataInvalida)));
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM T_TESTE WHERE ID = 100 AND DIA IS NULL")), 1);
+}
+
+// The forms that keep zero (integer, decimal, money) and the LIKE patterns,
+// which match the typed text literally: "%" and "_" are not wildcards, and a
+// quote is part of the name.
+TEST(SqlLiteraisNoBanco, FormasComZeroEPadroesLike)
+{
+    EXPECT_EQ(Sql::Inteiro(0), QStringLiteral("0"));
+    EXPECT_EQ(Sql::InteiroOuNulo(0), Sql::Nulo);
+    EXPECT_EQ(Sql::Decimal(0), QStringLiteral("0"));
+    EXPECT_EQ(Sql::Decimal(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(Sql::Moeda(0), QStringLiteral("0.00"));
+    EXPECT_EQ(Sql::Moeda(-0.004), QStringLiteral("0.00"));
+    EXPECT_EQ(Sql::MoedaOuNulo(0), Sql::Nulo);
+    EXPECT_EQ(Sql::Texto(QString()), QStringLiteral("''"));
+    EXPECT_EQ(Sql::NumeroDeTexto(QStringLiteral("11.222.333/0001-81"), true), QStringLiteral("11222333000181"));
+    EXPECT_EQ(Sql::NumeroDeTexto(QStringLiteral("11.222.333/0001-81")), Sql::Nulo);
+    EXPECT_EQ(Sql::NumeroDeTexto(QStringLiteral("1234567890123456789")), Sql::Nulo);  // beyond 64 bits
+
+    BancoTeste banco;
+    {
+        TIbxUtils dono;
+        dono.DatabasePath = banco.CaminhoBanco();
+        dono.Account = QStringLiteral("SYSDBA");
+        dono.Connect();
+        dono.ExecSQL(QStringLiteral("CREATE TABLE T_NOMES (ID INTEGER, NOME VARCHAR(40))"));
+        dono.ExecSQL(QStringLiteral("GRANT ALL ON T_NOMES TO DALK_USER2004"));
+        dono.Disconnect();
+    }
+    const QStringList nomes = {QStringLiteral("D'AVILA"), QStringLiteral("DAVILA"), QStringLiteral("50% AO ANO"),
+                               QStringLiteral("500 AO ANO"), QStringLiteral("A_B"), QStringLiteral("AXB"),
+                               QStringLiteral("C\\D")};
+    for (int i = 0; i < nomes.size(); ++i)
+        banco.Exec(QStringLiteral("INSERT INTO T_NOMES VALUES (%1, %2)").arg(i).arg(Sql::Texto(nomes[i])));
+    const auto achados = [&](const QString& condicao) {
+        auto dados = banco.Conexao().OpenQuery(QStringLiteral("SELECT NOME FROM T_NOMES WHERE NOME LIKE ") + condicao
+                                               + QStringLiteral(" ORDER BY ID"));
+        QStringList lista;
+        for (dados->First(); !dados->Eof(); dados->Next())
+            lista << dados->Field(0).AsString();
+        return lista;
+    };
+    EXPECT_EQ(achados(Sql::PrefixoLike(QStringLiteral("D'AV"))), QStringList{QStringLiteral("D'AVILA")});
+    EXPECT_EQ(achados(Sql::PrefixoLike(QStringLiteral("50%"))), QStringList{QStringLiteral("50% AO ANO")});
+    EXPECT_EQ(achados(Sql::PrefixoLike(QStringLiteral("A_"))), QStringList{QStringLiteral("A_B")});
+    EXPECT_EQ(achados(Sql::PrefixoLike(QStringLiteral("C\\"))), QStringList{QStringLiteral("C\\D")});
+    EXPECT_EQ(achados(Sql::ContemLike(QStringLiteral("% AO"))), QStringList{QStringLiteral("50% AO ANO")});
+    EXPECT_EQ(achados(Sql::ContemLike(QStringLiteral("'"))), QStringList{QStringLiteral("D'AVILA")});
+    EXPECT_EQ(achados(Sql::PrefixoLike(QString())).size(), nomes.size());
 }
