@@ -293,6 +293,7 @@ bool TArvore::Montar(const TProgressoArvore& progresso)
         auto alteracoes = banco.OpenQuery(
             QStringLiteral("SELECT COUNT(NU_INSCRICAO) AS TOTAL_ALTCAD FROM SFGTBG05_ALTERACAO_CADASTRAL"));
         auto dados = banco.OpenQuery(ConsultaPrincipal);
+        m_situacao = TSituacao::SemResponsavel;
         if (dados->IsEmpty())
             return false;
         m_entradas.reserve(1 + empresas->Field(0).AsInteger() + alteracoes->Field(0).AsInteger()
@@ -300,8 +301,15 @@ bool TArvore::Montar(const TProgressoArvore& progresso)
         MontarLinhas(*dados, progresso);
         if (progresso)
             progresso(dados->RecordCount(), dados->RecordCount());
+        m_situacao = TSituacao::Montada;
         return true;
+    } catch (const ENegocio&) {
+        // Rows, but none of them the responsible party.
+        Esvaziar();
+        return false;
     } catch (const EErro&) {
+        // Logged with its statement by the access layer.
+        m_situacao = TSituacao::FalhaBanco;
         Esvaziar();
         return false;
     }

@@ -82,8 +82,11 @@ public:
     void DefinirOuvinte(TOuvinteArvore ouvinte) { m_ouvinte = std::move(ouvinte); }
 
     // Builds the entries from the database. False, with the tree left empty,
-    // when there is no responsible party, no row, or a database error.
+    // when there is no responsible party, no row, or a database error;
+    // Situacao() tells which.
     bool Montar(const TProgressoArvore& progresso = {});
+    enum class TSituacao { Montada, SemResponsavel, FalhaBanco };
+    TSituacao Situacao() const { return m_situacao; }
     // The main query of Montar: every employer with its links, workers and accounts.
     static QString ConsultaMontagem();
 
@@ -161,6 +164,7 @@ private:
 
     TDBUtils* m_conexaoPropria;
     TOuvinteArvore m_ouvinte;
+    TSituacao m_situacao = TSituacao::SemResponsavel;
     QList<EntradaArvore> m_entradas;
     int m_atual = -1;
     EntradaArvore m_copiaAtual;

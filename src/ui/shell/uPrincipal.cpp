@@ -446,6 +446,9 @@ bool TfrmPrincipal::MontarArvore(const TProgressoArvore& progresso)
     }
     if (!montada) {
         m_painel->OcultarTodos();
+        // A first run has no responsible party yet; a failure must not look like one.
+        if (Arvore().Situacao() == TArvore::TSituacao::FalhaBanco)
+            statusBar()->showMessage(QStringLiteral("Não foi possível ler o cadastro: a causa está em LogErro.log."));
         return false;
     }
     const int raiz = Arvore().NoRaiz();

@@ -492,15 +492,18 @@ TEST(ArvoreResponsavel, SoOResponsavelDaUmNo)
 
 TEST(ArvoreResponsavel, MontarFalhaDeixandoAArvoreVazia)
 {
+    using S = TArvore::TSituacao;
     struct Caso {
         const char* Nome;
         bool ComEmpregador;
         QString FalharEm;
+        S Situacao;  // what the window tells apart: a first run, or a broken database
     };
     const QList<Caso> casos = {
-        {"cadastro vazio", false, QString()},
-        {"sem responsavel", true, QString()},
-        {"erro de banco", true, QStringLiteral("LEFT OUTER JOIN")},
+        {"cadastro vazio", false, QString(), S::SemResponsavel},
+        {"sem responsavel", true, QString(), S::SemResponsavel},
+        {"erro de banco", true, QStringLiteral("LEFT OUTER JOIN"), S::FalhaBanco},
+        {"erro de banco na contagem", true, QStringLiteral("TOTAL_EMPRESA"), S::FalhaBanco},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -517,6 +520,7 @@ TEST(ArvoreResponsavel, MontarFalhaDeixandoAArvoreVazia)
         ouvinte.NoIncluido = [&](const EntradaArvore&) { ++incluidos; };
         arvore.DefinirOuvinte(ouvinte);
         EXPECT_FALSE(arvore.Montar());
+        EXPECT_EQ(arvore.Situacao(), caso.Situacao);
         EXPECT_EQ(arvore.QuantidadeEntradas(), 0);
         EXPECT_GE(esvaziada, 1);
         EXPECT_EQ(incluidos, 0);
