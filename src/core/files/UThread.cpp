@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "UnArquivo.h"
+#include "unChamadaBloqueante.h"
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
@@ -183,8 +184,8 @@ void TMyThread::RodarConclusao()
             RelatarExcecao(QString::fromLocal8Bit(e.what()), QStringLiteral("Exception"));
         }
     };
-    if (!m_contexto || m_contexto->thread() == QThread::currentThread())
+    if (!m_contexto)
         conclusao();
     else
-        QMetaObject::invokeMethod(m_contexto, conclusao, Qt::BlockingQueuedConnection);
+        ExecutarEAguardar(m_contexto, conclusao);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "uDialogoMensagem.h"
+#include "unChamadaBloqueante.h"
 
 namespace {
 
@@ -23,11 +24,10 @@ auto NaThreadDaInterface(Funcao funcao) -> decltype(funcao())
         return funcao();
     using Resultado = decltype(funcao());
     if constexpr (std::is_void_v<Resultado>) {
-        QMetaObject::invokeMethod(app, std::move(funcao), Qt::BlockingQueuedConnection);
+        ExecutarEAguardar(app, funcao);
     } else {
         Resultado resultado{};
-        QMetaObject::invokeMethod(
-            app, [&resultado, &funcao] { resultado = funcao(); }, Qt::BlockingQueuedConnection);
+        ExecutarEAguardar(app, [&resultado, &funcao] { resultado = funcao(); });
         return resultado;
     }
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "UnArquivo.h"
+#include "unChamadaBloqueante.h"
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
@@ -72,11 +73,7 @@ namespace {
 template <typename Funcao>
 void NaInterface(Funcao funcao)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (QThread::currentThread() == app->thread())
-        funcao();
-    else
-        QMetaObject::invokeMethod(app, funcao, Qt::BlockingQueuedConnection);
+    ExecutarEAguardar(QCoreApplication::instance(), funcao);
 }
 }  // namespace
 
