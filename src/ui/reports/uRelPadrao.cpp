@@ -1,5 +1,6 @@
 #include "uRelPadrao.h"
 
+#include "uQReportPreview.h"
 #include "unUtilitarios.h"
 
 void DesenharLogo(TBanda& banda, double x, double y, double largura, double altura)
@@ -22,6 +23,19 @@ TRelPadrao::TRelPadrao(const TFormatoPagina& formato) : m_formato(formato)
 
 TRelPadraoPaisagem::TRelPadraoPaisagem() : TRelPadrao(TFormatoPagina::A4Paisagem())
 {
+}
+
+void TRelPadrao::Visualizar(QWidget* dono)
+{
+    TQReportPreview preview;
+    preview.Relatorio = this;
+    preview.DefaultZoom = 100;
+    preview.Visualizar(dono);
+}
+
+void TRelPadrao::NadaParaImprimir()
+{
+    Utilitarios().ShowMessage(QStringLiteral("RE0086"), TTipoMensagem::Informacao, TBotoes{TBotao::OK}, TBotao::OK);
 }
 
 QString TRelPadrao::TextoPagina(int pagina, int total)

@@ -9,6 +9,8 @@
 
 #include "uRelatorio.h"
 
+class QWidget;
+
 // The fonts the printed pages share.
 namespace FonteRel {
 inline TFonteRel Normal() { return {7, false, false}; }
@@ -32,7 +34,12 @@ void DesenharLogo(TBanda& banda, double x, double y, double largura, double altu
 class TRelPadrao : public TRelatorio {
 public:
     TRelPadrao();
+    explicit TRelPadrao(const TFormatoPagina& formato);
     TFormatoPagina Formato() const override { return m_formato; }
+    // The preview at 100%, as every listing opens it.
+    void Visualizar(QWidget* dono = nullptr);
+    // RE0086, "nothing to print", as information.
+    static void NadaParaImprimir();
     void Montar(TCompositor& compositor) final;
 
     QStringList LinhasTitulo;        // centred under the header, one per line
@@ -41,7 +48,6 @@ public:
     static QString TextoPagina(int pagina, int total);
 
 protected:
-    explicit TRelPadrao(const TFormatoPagina& formato);
     // The listing's own lines under the title, on every page.
     virtual void CabecalhoListagem(TCompositor&) {}
     virtual void MontarCorpo(TCompositor& compositor) = 0;

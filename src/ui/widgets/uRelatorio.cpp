@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -201,6 +202,12 @@ TDocumentoRel TRelatorio::Preparar()
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
+
+double AlturaTexto(const QString& texto, double largura, const TFonteRel& fonte)
+{
+    const QFontMetricsF medidas(FonteQt(fonte));
+    return medidas.boundingRect(QRectF(0, 0, largura, 1e6), Qt::TextWordWrap | Qt::AlignLeft, texto).height() + 2;
+}
 
 void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina)
 {

@@ -138,6 +138,9 @@ public:
     TDocumentoRel Preparar();
 };
 
+// The height a text takes when wrapped within the width.
+double AlturaTexto(const QString& texto, double largura, const TFonteRel& fonte);
+
 // Draws one prepared page in layout units (the caller scales the painter).
 void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina);
 
