@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "uCursorEspera.h"
+#include "uIconesArvore.h"
 #include "uREL_Padrao_Recolhimento.h"
 #include "uRelGuiaTotalizadora.h"
 #include "uSortStringGrid.h"
@@ -90,8 +91,11 @@ int TfrmConsultaGuiasTotal::Carregar()
     guias->Preencher(linhas);
     for (int l = 0; l < guias->Linhas(); ++l) {
         QTableWidgetItem* icone = guias->Grade->item(l, GuiaIcone);
-        icone->setToolTip(icone->text() == QLatin1String("S") ? QStringLiteral("Guia Processada")
-                                                              : QStringLiteral("Guia Validada"));
+        const bool processada = icone->text() == QLatin1String("S");
+        icone->setToolTip(processada ? QStringLiteral("Guia Processada") : QStringLiteral("Guia Validada"));
+        // The main window's icons of the processed guide and of the closed link.
+        icone->setIcon(IconeNoArvore(processada ? 26 : 25));
+        icone->setForeground(Qt::transparent);
         guias->Grade->item(l, GuiaValor)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         guias->Grade->item(l, GuiaVencimento)->setTextAlignment(Qt::AlignCenter);
     }

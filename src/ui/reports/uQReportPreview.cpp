@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -165,7 +166,19 @@ TfrmPreview::TfrmPreview(TQReportPreview& componente, TDocumentoRel documento, Q
 
     IrPara(1);
     AplicarZoom(m_zoom, m_zoomDaLista);
-    resize(1000, 700);
+    // The keyboard scrolls the page from the start; Page Up and Page Down turn pages.
+    m_rolagem->setFocusPolicy(Qt::StrongFocus);
+    m_rolagem->setFocus();
+    auto* anterior = new QAction(this);
+    anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    connect(anterior, &QAction::triggered, this, &TfrmPreview::Anterior);
+    auto* proxima = new QAction(this);
+    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    connect(proxima, &QAction::triggered, this, &TfrmPreview::Proxima);
+    addActions({anterior, proxima});
+    // Maximised also where no window manager honours the state.
+    if (QScreen* tela = QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
 }
 
 void TfrmPreview::CriarMenus()
@@ -188,11 +201,13 @@ void TfrmPreview::CriarMenus()
     QMenu* visualizar = menus->addMenu(QStringLiteral("&Visualizar"));
     QAction* mais = visualizar->addAction(QStringLiteral("Mais zoom"), this, &TfrmPreview::MaisZoom);
     mais->setObjectName(QStringLiteral("actMaisZoom"));
-    mais->setShortcut(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus));
+    // The keypad keys of the Part, and the main keyboard's for laptops without one.
+    mais->setShortcuts({QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                        QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     mais->setEnabled(b.ZoomIn);
     QAction* menos = visualizar->addAction(QStringLiteral("Menos zoom"), this, &TfrmPreview::MenosZoom);
     menos->setObjectName(QStringLiteral("actMenosZoom"));
-    menos->setShortcut(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus));
+    menos->setShortcuts({QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     menos->setEnabled(b.ZoomOut);
 }
 
@@ -211,14 +226,16 @@ void TfrmPreview::CriarBarra()
         btn->setObjectName(nome);
         btn->setToolTip(dica);
         btn->setIcon(style()->standardIcon(figura));
-        btn->setAutoRaise(m_componente.ButtonsFlat || true);
+        btn->setAutoRaise(true);
         btn->setEnabled(habilitado);
         connect(btn, &QToolButton::clicked, this, acao);
         barra->addWidget(btn);
         return btn;
     };
-    botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton, b.Printer,
-          &TfrmPreview::Imprimir);
+    QToolButton* imprimir = botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
+                                  QStyle::SP_FileDialogDetailedView, b.Printer, &TfrmPreview::Imprimir);
+    imprimir->setText(QStringLiteral("Imprimir"));
+    imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barra->addSeparator();
     botao(QStringLiteral("btnPrimeira"), QStringLiteral("Primeira Página"), QStyle::SP_MediaSkipBackward,
           b.FirstPage, &TfrmPreview::Primeira);
@@ -263,8 +280,10 @@ void TfrmPreview::CriarBarra()
             [this](int indice) { AplicarZoom(m_zoomBox->itemData(indice).toInt(), true); });
     barra->addWidget(m_zoomBox);
     barra->addSeparator();
-    botao(QStringLiteral("btnExportarPdf"), QStringLiteral("Exportar para PDF"), QStyle::SP_DriveFDIcon, b.Printer,
-          &TfrmPreview::ExportarPdf);
+    QToolButton* pdf = botao(QStringLiteral("btnExportarPdf"), QStringLiteral("Exportar para PDF"),
+                             QStyle::SP_DialogSaveButton, b.Printer, &TfrmPreview::ExportarPdf);
+    pdf->setText(QStringLiteral("PDF"));
+    pdf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barra->addSeparator();
     botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar Relatório"), QStyle::SP_DialogCloseButton, true,
           &QDialog::reject);
