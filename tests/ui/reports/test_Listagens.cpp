@@ -2,6 +2,8 @@
 // row; the empty cases, the page numbering and the edge cases of the Parts.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "PdfTeste.h"
 #include "uRelArquivosEnviados.h"
 #include "uRelCadastro.h"
+#include "uRelEmpregados.h"
 #include "uRelInconsistencia.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uRelSaldo.h"
@@ -347,6 +350,47 @@ TEST_F(Listagens, ArquivoDeChaveSemProcuracaoListaEmpresasSemQuebraESemTrabalhad
     EXPECT_TRUE(texto.contains(QStringLiteral("RELATÓRIO DE MOVIMENTAÇÕES REJEITADAS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA LINHA 2")) && texto.contains(QStringLiteral("EMPRESA LINHA 5")));
     EXPECT_FALSE(texto.contains(QStringLiteral("NOME DO TRABALHADOR")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Listagens, JanelaDeTrabalhadoresComPoeAOrdemDaSelecao)
+{
+    TfrmRelEmpregados janela({Alfa}, false, QStringLiteral("NU_TIPO_INSO_EMPRA,NU_INSCRICAO"));
+    EXPECT_EQ(janela.Ordem(), QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,PIS_EMPREGADO"));
+    janela.Opcoes[1]->setChecked(true);
+    EXPECT_EQ(janela.Ordem(), QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,NO_EMPREGADO"));
+    TfrmSelecionarEmpresas selecao;
+    EXPECT_EQ(selecao.Carregar(), 2);
+}
+
+TEST_F(Listagens, LinhaDeComandoGravaUmaListagemPeloNome)
+{
+    const QString caminho = m_banco.CaminhoBanco();
+    m_banco.Desconectar();
+    auto executar = [&](const QStringList& argumentos) {
+        QProcess processo;
+        processo.start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-cli"), argumentos);
+        EXPECT_TRUE(processo.waitForFinished(60000));
+        return processo.exitCode();
+    };
+    const QString pdf = m_pasta.path() + QStringLiteral("/empresas.pdf");
+    EXPECT_EQ(executar({QStringLiteral("relatorio"), QStringLiteral("--db"), caminho, QStringLiteral("empresa"),
+                        QStringLiteral("--pdf"), pdf}),
+              0);
+    EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("ALFA COMERCIO D'OESTE LTDA")));
+    // Nothing to print, an unknown name, a missing option.
+    EXPECT_EQ(executar({QStringLiteral("relatorio"), QStringLiteral("--db"), caminho, QStringLiteral("alteracao-cadastral"),
+                        QStringLiteral("--pdf"), pdf + QStringLiteral("2")}),
+              1);
+    EXPECT_EQ(executar({QStringLiteral("relatorio"), QStringLiteral("--db"), caminho, QStringLiteral("nenhum"),
+                        QStringLiteral("--pdf"), pdf}),
+              2);
+    EXPECT_EQ(executar({QStringLiteral("relatorio"), QStringLiteral("--db"), caminho, QStringLiteral("saldo-empresa"),
+                        QStringLiteral("--pdf"), pdf}),
+              2);
 }
 
 }  // namespace

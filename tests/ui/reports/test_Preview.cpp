@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -136,6 +137,26 @@ TEST_F(Preview, ExportarPdfGravaOuDizPorqueNao)
     ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
     EXPECT_EQ(m_roteiro->Mostradas[0].Tipo, TTipoMensagem::Erro);
     EXPECT_TRUE(m_roteiro->Mostradas[0].Texto.contains(QStringLiteral("/nao/existe/x.pdf")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Preview, ImprimirSemImpressoraMostraACaixaEPreviewContinuaAberto)
+{
+    if (QPrinterInfo::availablePrinters().size() > 0)
+        GTEST_SKIP() << "a printer is installed here";
+    bool aberto = false;
+    Abrir([&](TfrmPreview& janela) {
+        janela.findChild<QToolButton*>(QStringLiteral("btnImprimir"))->click();
+        aberto = janela.isVisible();
+    });
+    EXPECT_TRUE(aberto);
+    ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(m_roteiro->Mostradas[0].Titulo, QStringLiteral("DALK Eletrônica"));
+    EXPECT_EQ(m_roteiro->Mostradas[0].Texto,
+              QStringLiteral("Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!"));
 }
 
 }  // namespace
