@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -239,6 +241,44 @@ void TfrmConsultaBase::AoTrocarAba(int indice)
     m_abaAtual = indice;
     AoEntrar(indice);
     AtualizarComandos();
+}
+
+// ---- Status icons ---------------------------------------------------------------------------
+
+QIcon IconeConsulta(int numero)
+{
+    QColor cor;
+    QString letra;
+    switch (numero) {
+    case 25: cor = QColor(0xf0, 0xa2, 0x0c); letra = QStringLiteral("V"); break;
+    case 26: cor = QColor(0x1e, 0x6f, 0xd9); letra = QStringLiteral("P"); break;
+    case 27: cor = QColor(0x23, 0x9a, 0x3b); letra = QStringLiteral("A"); break;
+    case 28: cor = QColor(0xc6, 0x28, 0x28); letra = QStringLiteral("R"); break;
+    default: return QIcon();
+    }
+    QPixmap imagem(16, 16);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(Qt::white);
+    QFont fonte = p.font();
+    fonte.setPixelSize(10);
+    fonte.setBold(true);
+    p.setFont(fonte);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, letra);
+    return QIcon(imagem);
+}
+
+void MostrarIcone(QTableWidgetItem* celula, int numero, const QString& dica)
+{
+    if (!celula)
+        return;
+    celula->setIcon(IconeConsulta(numero));
+    celula->setToolTip(dica);
+    celula->setForeground(Qt::transparent);
 }
 
 // ---- The key dialog ------------------------------------------------------------------------

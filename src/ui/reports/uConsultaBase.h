@@ -10,6 +10,8 @@
 #include <functional>
 
 class QCheckBox;
+class QIcon;
+class QTableWidgetItem;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -90,6 +92,12 @@ private:
     bool m_selecao = false;
     bool m_trocando = false;
 };
+
+// The status icons of the consultation grids: 25 guide validated, 26 guide
+// processed, 27 file accepted, 28 file rejected; none for any other number.
+QIcon IconeConsulta(int numero);
+// Shows the icon in place of the cell's status text, which stays for sorting.
+void MostrarIcone(QTableWidgetItem* celula, int numero, const QString& dica);
 
 // The key dialog of the consultations: a field and a value, as a tagged text.
 QString PerguntarChaveConsulta(QWidget* pai, const QStringList& campos);

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "uCursorEspera.h"
-#include "uIconesArvore.h"
 #include "uREL_Padrao_Recolhimento.h"
 #include "uRelGuiaTotalizadora.h"
 #include "uSortStringGrid.h"
@@ -92,10 +91,8 @@ int TfrmConsultaGuiasTotal::Carregar()
     for (int l = 0; l < guias->Linhas(); ++l) {
         QTableWidgetItem* icone = guias->Grade->item(l, GuiaIcone);
         const bool processada = icone->text() == QLatin1String("S");
-        icone->setToolTip(processada ? QStringLiteral("Guia Processada") : QStringLiteral("Guia Validada"));
-        // The main window's icons of the processed guide and of the closed link.
-        icone->setIcon(IconeNoArvore(processada ? 26 : 25));
-        icone->setForeground(Qt::transparent);
+        MostrarIcone(icone, processada ? 26 : 25,
+                     processada ? QStringLiteral("Guia Processada") : QStringLiteral("Guia Validada"));
         guias->Grade->item(l, GuiaValor)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         guias->Grade->item(l, GuiaVencimento)->setTextAlignment(Qt::AlignCenter);
     }

@@ -64,9 +64,13 @@ int TfrmConsultaOcorrenciaChaveIdentificacao::Carregar()
     }
     TPaginaConsulta* arquivos = Pagina(0);
     arquivos->Preencher(linhas);
-    for (int l = 0; l < arquivos->Linhas(); ++l)
-        if (QTableWidgetItem* item = arquivos->Grade->item(l, ArqIcone))
-            item->setToolTip(item->text().isEmpty() ? QStringLiteral("Sem Procuração") : item->text());
+    for (int l = 0; l < arquivos->Linhas(); ++l) {
+        const QString estado = arquivos->Celula(ArqEstado, l);
+        MostrarIcone(arquivos->Grade->item(l, ArqIcone), estado == QLatin1String("1") ? 27 : estado == QLatin1String("2") ? 28 : 0,
+                     estado == QLatin1String("1")   ? QStringLiteral("Acatado")
+                     : estado == QLatin1String("2") ? QStringLiteral("Rejeitado")
+                                                    : QStringLiteral("Sem Procuração"));
+    }
     AtualizarComandos();
     return arquivos->Linhas();
 }

@@ -226,7 +226,7 @@ void TfrmPreview::CriarBarra()
         btn->setObjectName(nome);
         btn->setToolTip(dica);
         btn->setIcon(style()->standardIcon(figura));
-        btn->setAutoRaise(true);
+        btn->setAutoRaise(m_componente.ButtonsFlat);
         btn->setEnabled(habilitado);
         connect(btn, &QToolButton::clicked, this, acao);
         barra->addWidget(btn);
