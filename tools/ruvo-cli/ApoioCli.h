@@ -15,10 +15,13 @@ struct UsoInvalido {};
 
 // One command: its name, its usage lines (for --help) and its body, which
 // returns the exit code (0 done, 1 refused by a rule, 2 usage or database error).
+// A command that draws pages (PDF) runs under a GUI application on the
+// offscreen platform; the others need no display at all.
 struct TComandoCli {
     const char* Nome;
     const char* Uso;
     int (*Executar)(const QStringList& argumentos);
+    bool Desenha = false;
 };
 
 // Each command's file registers itself with a static TRegistroComando.

@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "ApoioCli.h"
 #include "unErros.h"
@@ -38,11 +41,31 @@ int Executar(QStringList argumentos)
     throw UsoInvalido{};
 }
 
+// Whether the command named on the line draws pages.
+bool Desenha(int argc, char** argv)
+{
+    if (argc < 2)
+        return false;
+    for (const TComandoCli& comando : TRegistroComando::Comandos())
+        if (std::strcmp(argv[1], comando.Nome) == 0)
+            return comando.Desenha;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> aplicacao;
+    if (Desenha(argc, argv)) {
+        // Pages are drawn without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *aplicacao;
     // Logs, like the application's, go beside the program.
     Sistema::PastaHost = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
     int resultado = 0;

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "uComandosRelatorios.h"
 #include "uEmpresas.h"
 #include "uFuncionarios.h"
 #include "uResponsavel.h"
@@ -107,6 +108,9 @@ void TFrameEmpresaPainel::ExcluirSelecao()
 TFrameTrabalhadorPainel::TFrameTrabalhadorPainel(THospedeFrame& hospede)
     : TFrameCadastroPainel(std::make_unique<TfrmFuncionarios>(std::make_unique<TTrabalhador>()), hospede)
 {
+    m_frame->ImprimirOcorrenciasSaldo = [this](const TChaveVinculo& chave) {
+        return ComandosRelatorios::OcorrenciaSaldoVinculo(chave, m_frame.get());
+    };
 }
 
 void TFrameTrabalhadorPainel::PreencherListas()

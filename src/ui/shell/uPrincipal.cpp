@@ -19,6 +19,7 @@
 
 #include "uAplicacao.h"
 #include "uArvoreVisual.h"
+#include "uComandosRelatorios.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
 #include "uSplash.h"
@@ -141,21 +142,21 @@ void TfrmPrincipal::CriarAcoes()
 
     // "E&xibir"
     NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), false);
-    NovaAcao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"), false);
+    NovaAcao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"), true);
     NovaAcao(QStringLiteral("actReenvioRejeitado"), QStringLiteral("Arquivo &Reenvio Rejeitado"), false)
         ->setVisible(false);
 
     // "&Relatórios"
-    NovaAcao(QStringLiteral("actRelEmpresa"), QStringLiteral("&Empresa"), false);
-    NovaAcao(QStringLiteral("actRelTrabalhador"), QStringLiteral("&Trabalhador"), false);
-    NovaAcao(QStringLiteral("actRelAlteracao"), QStringLiteral("&Alteração Cadastral"), false);
-    NovaAcao(QStringLiteral("actIncFolha"), QStringLiteral("&Folha de Pagamento"), false);
-    NovaAcao(QStringLiteral("actIncFechamento"), QStringLiteral("Fe&chamento"), false);
-    NovaAcao(QStringLiteral("actIncSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), false);
-    NovaAcao(QStringLiteral("actIncGuias"), QStringLiteral("Arquivo Guias &Processadas na TIRVA"), false);
-    NovaAcao(QStringLiteral("actRelOcorrenciaSaldo"), QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), false);
-    NovaAcao(QStringLiteral("actRelOcorrenciaChave"), QStringLiteral("Oco&rrência Chave Identificação"), false);
-    NovaAcao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), false);
+    NovaAcao(QStringLiteral("actRelEmpresa"), QStringLiteral("&Empresa"), true);
+    NovaAcao(QStringLiteral("actRelTrabalhador"), QStringLiteral("&Trabalhador"), true);
+    NovaAcao(QStringLiteral("actRelAlteracao"), QStringLiteral("&Alteração Cadastral"), true);
+    NovaAcao(QStringLiteral("actIncFolha"), QStringLiteral("&Folha de Pagamento"), true);
+    NovaAcao(QStringLiteral("actIncFechamento"), QStringLiteral("Fe&chamento"), true);
+    NovaAcao(QStringLiteral("actIncSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
+    NovaAcao(QStringLiteral("actIncGuias"), QStringLiteral("Arquivo Guias &Processadas na TIRVA"), true);
+    NovaAcao(QStringLiteral("actRelOcorrenciaSaldo"), QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), true);
+    NovaAcao(QStringLiteral("actRelOcorrenciaChave"), QStringLiteral("Oco&rrência Chave Identificação"), true);
+    NovaAcao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), true);
 
     // "&Ferramentas"
     NovaAcao(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na TIRVA"), false);
@@ -185,6 +186,30 @@ void TfrmPrincipal::CriarAcoes()
     connect(m_acoes[QStringLiteral("actExcluir")], &QAction::triggered, this, &TfrmPrincipal::ExcluirSelecao);
     connect(m_acoes[QStringLiteral("actSair")], &QAction::triggered, this, &TfrmPrincipal::Sair);
     connect(m_acoes[QStringLiteral("actSobre")], &QAction::triggered, this, &TfrmPrincipal::Sobre);
+
+    // The reports and consultations: the window stays locked while they are open.
+    const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{
+        {"actSaldoRescisorio", &ComandosRelatorios::ConsultaSaldo},
+        {"actRelEmpresa", &ComandosRelatorios::RelatorioEmpresas},
+        {"actRelTrabalhador", &ComandosRelatorios::RelatorioTrabalhadores},
+        {"actRelAlteracao", &ComandosRelatorios::RelatorioAlteracaoCadastral},
+        {"actIncFolha", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(1, dono); }},
+        {"actIncFechamento", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(3, dono); }},
+        {"actIncSaldo", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(2, dono); }},
+        {"actIncGuias", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(5, dono); }},
+        {"actRelOcorrenciaSaldo", &ComandosRelatorios::RelatorioOcorrenciaSaldo},
+        {"actRelOcorrenciaChave", &ComandosRelatorios::ConsultaOcorrenciaChave},
+        {"actRelGuias", &ComandosRelatorios::ConsultaGuias},
+    };
+    for (const auto& [nome, comando] : relatorios)
+        connect(m_acoes[QLatin1String(nome)], &QAction::triggered, this, [this, comando = comando] {
+            if (m_bloqueada)
+                return;
+            Bloquear(false);
+            comando(this);
+            Bloquear(true);
+            MostrarSelecao();
+        });
 
     // The tool buttons follow the actions behind them.
     for (QAction* acao : std::as_const(m_acoes))
@@ -344,7 +369,14 @@ void TfrmPrincipal::CriarPopup()
     novo->addAction(item(QStringLiteral("popNovoTrabalhador"), QStringLiteral("&Trabalhador"), "actTrabalhador"));
     m_popup->addAction(item(QStringLiteral("popAlterar"), QStringLiteral("Al&terar"), "actAlterar"));
     m_popup->addAction(item(QStringLiteral("popExcluir"), QStringLiteral("Excl&uir"), "actExcluir"));
-    m_popup->addAction(item(QStringLiteral("popImprimirGuia"), QStringLiteral("Imprimir Guia Processada"), nullptr));
+    QAction* imprimirGuia = item(QStringLiteral("popImprimirGuia"), QStringLiteral("Imprimir Guia Processada"), nullptr);
+    m_disponiveis.insert(imprimirGuia);
+    connect(imprimirGuia, &QAction::triggered, this, [this] {
+        const EntradaArvore* entrada = Arvore().EntradaDoNo(NoSelecionado());
+        if (entrada && !m_bloqueada)
+            ComandosRelatorios::ImprimirGuiaProcessada(entrada->Chave(), this);
+    });
+    m_popup->addAction(imprimirGuia);
     m_popup->addAction(item(QStringLiteral("popMarcar"), QStringLiteral("Marcar Participação"), nullptr));
     m_popup->addAction(item(QStringLiteral("popDesmarcar"), QStringLiteral("Desmarcar Participação"), nullptr));
     m_popup->addAction(item(QStringLiteral("popRetirar"), QStringLiteral("Retirar Fechamento"), nullptr));

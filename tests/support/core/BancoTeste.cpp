@@ -36,6 +36,14 @@ BancoTeste::~BancoTeste()
         m_conexao->Disconnect();
 }
 
+void BancoTeste::Desconectar()
+{
+    if (m_auxiliar && m_auxiliar->Connected())
+        m_auxiliar->Disconnect();
+    if (m_conexao && m_conexao->Connected())
+        m_conexao->Disconnect();
+}
+
 QString BancoTeste::PastaHost() const
 {
     return m_pasta.path() + QLatin1Char('/');

@@ -16,6 +16,9 @@ public:
     TIbxUtils& Conexao() { return *m_conexao; }
     QString PastaHost() const;   // ends with '/'
     QString CaminhoBanco() const;
+    // Closes both connections, so that another process (a command-line tool)
+    // may open the file; the destructor then has nothing left to close.
+    void Desconectar();
     // A second, independent connection to the same file.
     std::unique_ptr<TIbxUtils> NovaConexao() const;
 

@@ -104,8 +104,8 @@ TEST_F(Integracao, CadaNoMostraSeuFrameComOsDados)
     EXPECT_EQ(trabalhador->edNome->text(), "ANA");
     EXPECT_TRUE(trabalhador->BotaoAlterar()->isEnabled());
     EXPECT_TRUE(trabalhador->BotaoExcluir()->isEnabled());
-    // The balance-occurrence report has no screen yet.
-    EXPECT_FALSE(trabalhador->btnOcorrencia->isEnabled());
+    // The link's balance-occurrence listing.
+    EXPECT_TRUE(trabalhador->btnOcorrencia->isEnabled());
 
     Selecionar("CAIO");
     EXPECT_EQ(trabalhador->edNome->text(), "CAIO");

@@ -74,9 +74,7 @@ TEST_F(Principal, LayoutMenusEBarra)
 TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
     for (const char* nome :
-         {"actImportarFolha", "actArquivosEnviados", "actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador",
-          "actRelAlteracao", "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
-          "actRelOcorrenciaSaldo", "actRelOcorrenciaChave", "actRelGuias", "actCargaGuias", "actCargaSaldo",
+         {"actImportarFolha", "actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
           "actCargaOcorrencia", "actCargaIndices", "actCargaInstituicao", "actSolicitarSaldo",
           "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite",
           "actLocalizar"}) {
@@ -86,6 +84,13 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     }
     EXPECT_FALSE(Botao("btnImportarFolha")->isEnabled());
     EXPECT_FALSE(Botao("btnLocalizar")->isEnabled());
+    // The reports and consultations work.
+    for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
+                             "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
+                             "actRelOcorrenciaChave", "actRelGuias"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_TRUE(Acao(nome)->isEnabled());
+    }
 
     EXPECT_TRUE(Acao("actAjuda")->isEnabled());
     EXPECT_TRUE(Botao("btnAjuda")->isEnabled());
@@ -215,7 +220,7 @@ TEST_F(Principal, PopupEEditarSeguemASelecao)
     const auto editar = {"actMarcar", "actDesmarcar", "actRetirar"};
 
     Selecionar("ANA", 1);  // guide processed
-    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir popImprimirGuia- popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir popImprimirGuia popLocalizar-");
     EXPECT_EQ(visiveis(editar), "");
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
