@@ -39,6 +39,10 @@ public:
     bool Incluir();
     // Saves the worker and, unless somenteTrabalhador, its link.
     void Alterar(bool somenteTrabalhador = false);
+    // The worker row's statements, for callers that store many at once.
+    // comCTPS: also the work card and series (never for category 5).
+    QString SqlInsercao() const;
+    QString SqlAlteracao(bool comCTPS) const;
 
     // ---- Rules (true when valid; otherwise CodigoMensagem holds the code) ---
     bool ValidarPIS();
@@ -64,8 +68,6 @@ public:
     QString TelCelular;
 
 private:
-    QString SqlInsercao() const;
-    QString SqlAlteracao(bool comCTPS) const;
     void GravarTrabalhador(bool existe, bool comCTPS);
 
     std::unique_ptr<TVinculo> m_vinculo;
