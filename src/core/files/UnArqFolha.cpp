@@ -258,6 +258,12 @@ size_t qHash(const TEmpresaCadastrada& empresa, size_t semente = 0)
 struct TArqFolha::TCadastro {
     QSet<TEmpresaCadastrada> Empresas;
     QSet<TChaveCadastrada> Vinculos;
+    // Links that have rows in the tables a re-imported link is cleared of.
+    QSet<TChaveCadastrada> ComConsignados;
+    QSet<TChaveCadastrada> ComReposicao;
+    QSet<TChaveCadastrada> ComAlteracoes;
+    QSet<TChaveCadastrada> ComComplementos;
+    QSet<TChaveCadastrada> ComContas;
     QSet<qint64> PIS;             // workers with a row
     QSet<qint64> PISDoArquivo;    // workers stored by this run
 };
@@ -681,8 +687,14 @@ bool TArqFolha::Regra(bool valido, const QString& codigo, const QString& conteud
 
 bool TArqFolha::LerInteiro(TPosicao posicao, const QString& rotulo, qint64* valor)
 {
-    TUtilitarios& u = Utilitarios();
     const QString campo = Campo(posicao);
+    // Plain digits within 64 bits read without error: the common case skips the primitive.
+    if (SoDigitos(campo) && campo.size() <= 18) {
+        if (valor)
+            *valor = Inteiro(campo);
+        return true;
+    }
+    TUtilitarios& u = Utilitarios();
     const qint64 lido = u.LerInteiro(campo);
     if (!u.ErroCampoCodigo.isEmpty()) {
         Registrar(u.ErroCampoCodigo, rotulo + campo);
@@ -695,8 +707,10 @@ bool TArqFolha::LerInteiro(TPosicao posicao, const QString& rotulo, qint64* valo
 
 bool TArqFolha::LerDecimal(TPosicao posicao, const QString& rotulo)
 {
-    TUtilitarios& u = Utilitarios();
     const QString campo = Campo(posicao);
+    if (SoDigitos(campo))
+        return true;  // what the primitive accepts without error
+    TUtilitarios& u = Utilitarios();
     u.LerDecimal(campo);
     if (u.ErroCampoCodigo.isEmpty())
         return true;
@@ -706,8 +720,11 @@ bool TArqFolha::LerDecimal(TPosicao posicao, const QString& rotulo)
 
 bool TArqFolha::LerData(TPosicao posicao, const QString& rotulo)
 {
-    TUtilitarios& u = Utilitarios();
     const QString campo = Campo(posicao);
+    // Eight digits of zeros or of a real date read without error.
+    if (campo.size() == 8 && SoDigitos(campo) && Data(campo) != DataInvalida)
+        return true;
+    TUtilitarios& u = Utilitarios();
     u.LerData(campo, false);
     if (u.ErroCampoCodigo.isEmpty())
         return true;
@@ -1264,6 +1281,20 @@ void TArqFolha::CarregarCadastro()
                                   vinculos->Field(2).AsInt64(), vinculos->Field(3).AsInteger(),
                                   Dia(Registro::Data(vinculos->Field(4)))});
     }
+    auto chaves = [&banco](const char* tabela, QSet<TChaveCadastrada>& conjunto) {
+        auto dados = banco.OpenQuery(QStringLiteral("SELECT DISTINCT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                                                    "NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM ")
+                                     + QLatin1String(tabela));
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            conjunto.insert({dados->Field(0).AsInteger(), dados->Field(1).AsInt64(), dados->Field(2).AsInt64(),
+                             dados->Field(3).AsInteger(), Dia(Registro::Data(dados->Field(4)))});
+        }
+    };
+    chaves("SFGTBG22_EMPREGADO_CNSGTRA", cadastro.ComConsignados);
+    chaves("SFGTBG30_REPOSICAO_VAGA", cadastro.ComReposicao);
+    chaves("SFGTBG05_ALTERACAO_CADASTRAL", cadastro.ComAlteracoes);
+    chaves("SFGTBG07_COMPLEMENTO_SALDO", cadastro.ComComplementos);
+    chaves("SFGTBG10_CONTA_EMPREGADO_FGTS", cadastro.ComContas);
     auto trabalhadores = banco.OpenQuery(QStringLiteral("SELECT NU_PIS FROM SFGTBG03_EMPREGADO"));
     cadastro.PIS.reserve(trabalhadores->RecordCount());
     for (trabalhadores->First(); !trabalhadores->Eof(); trabalhadores->Next())
@@ -1417,23 +1448,40 @@ void TArqFolha::GravarVinculoNovo()
     v.GravarRescisao(true);
 }
 
-// A registered link takes the file's data and leaves any movement (state 0);
-// what was loaded for it from the bank and its complements go, and a typed
-// balance is refreshed from the accounts left. A database error raises.
+// A registered link takes the file's data and leaves any movement (state 0):
+// the worker's update of its link, then what was loaded for it from the bank
+// and its complements go, and a typed balance is refreshed from the accounts
+// left. The whole import is one transaction, so the steps need no savepoint
+// of their own; a table in which the link has no row is not asked to delete
+// one. A database error raises.
 void TArqFolha::GravarVinculoCadastrado()
 {
     TTrabalhador& t = *m_trabalhador;
     TVinculo& v = t.Vinculo();
-    t.Alterar();
+    TDBUtils& banco = *m_conexao;
     const TChaveVinculo chave = v.Chave();
+    const TChaveCadastrada cadastrada = ChaveDe(chave);
+    const TCadastro& cadastro = *m_cadastro;
+    banco.ExecSQL(t.SqlAlteracao(v.Categoria != 5));
+    banco.ExecSQL(v.SqlAlteracao());
+    if (cadastro.ComConsignados.contains(cadastrada))
+        v.GravarConsignados();
+    if (cadastro.ComReposicao.contains(cadastrada))
+        v.GravarReposicao();
+    v.GravarRescisao(false);
     auto exigir = [](bool ok) {
         if (!ok)
             throw EBancoDados(CodigoErroBanco);
     };
-    exigir(m_alteracao->Excluir(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, chave.Admissao));
-    m_complemento->DefinirChave(chave);
-    m_complemento->Excluir(false);
-    exigir(m_conta->Excluir(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, chave.Admissao));
+    if (cadastro.ComAlteracoes.contains(cadastrada))
+        exigir(m_alteracao->Excluir(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria,
+                                    chave.Admissao));
+    if (cadastro.ComComplementos.contains(cadastrada)) {
+        m_complemento->DefinirChave(chave);
+        m_complemento->Excluir(false);
+    }
+    if (cadastro.ComContas.contains(cadastrada))
+        exigir(m_conta->Excluir(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, chave.Admissao));
     if (m_rescisao->OrigemSaldo == QLatin1String("N"))
         v.AtualizarSaldoRescisorio();
 }

@@ -2,7 +2,7 @@
 
 bool TConexaoReferencias::LeSomenteReferencias(const QString& sql)
 {
-    const QString texto = sql.trimmed();
+    const QStringView texto = QStringView(sql).trimmed();
     return texto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
            && texto.contains(QLatin1String("SFGTBT"), Qt::CaseInsensitive)
            && !texto.contains(QLatin1String("SFGTBG"), Qt::CaseInsensitive);
