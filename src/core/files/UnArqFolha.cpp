@@ -1480,10 +1480,19 @@ void TArqFolha::GravarVinculoCadastrado()
         m_complemento->DefinirChave(chave);
         m_complemento->Excluir(false);
     }
-    if (cadastro.ComContas.contains(cadastrada))
+    const bool tinhaContas = cadastro.ComContas.contains(cadastrada);
+    if (tinhaContas)
         exigir(m_conta->Excluir(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Categoria, chave.Admissao));
-    if (m_rescisao->OrigemSaldo == QLatin1String("N"))
+    if (m_rescisao->OrigemSaldo != QLatin1String("N"))
+        return;
+    if (tinhaContas) {
         v.AtualizarSaldoRescisorio();
+        return;
+    }
+    // Without accounts the refresh can only give a balance of 0 of origin 'N',
+    // which the update above has just written, and no interest on it.
+    banco.ExecSQL(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0 WHERE ")
+                  + chave.Condicao());
 }
 
 bool TArqFolha::GravarComplemento()

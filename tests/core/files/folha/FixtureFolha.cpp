@@ -4,6 +4,13 @@
 
 void FixtureFolha::SetUp()
 {
+    NovoBanco();
+}
+
+void FixtureFolha::NovoBanco()
+{
+    // The old copy goes first: it puts back the connection it found when it came.
+    m_banco.reset();
     m_banco = std::make_unique<BancoTeste>();
     GeradorFolha::CarregarEdicao(m_banco->Conexao());
 }

@@ -29,6 +29,8 @@ protected:
 
     // Writes the lines as "RUVO.re" (CR LF) and imports it; answers Processar.
     bool Importar(const QStringList& linhas);
+    // A fresh database with the edition, in place of the current one.
+    void NovoBanco();
     bool ImportarArquivo(const QString& caminho);
     QString Caminho(const QString& nome = QStringLiteral("RUVO.re")) const;
 
