@@ -1,6 +1,7 @@
 #include "UnArqFolha.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <cmath>
 
 #include "UnRescisao.h"
@@ -1512,6 +1513,12 @@ bool TArqFolha::GravarComplemento()
         ++Contagem.Complementos;
     }
     return true;
+}
+
+bool NomeArquivoFolhaValido(const QString& caminho)
+{
+    const QFileInfo arquivo(caminho);
+    return !caminho.isEmpty() && arquivo.isFile() && arquivo.fileName().toUpper() == QLatin1String("RUVO.RE");
 }
 
 // ---- Job ------------------------------------------------------------------------------------------

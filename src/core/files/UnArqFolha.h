@@ -202,6 +202,9 @@ private:
     std::unique_ptr<TCadastro> m_cadastro;
 };
 
+// The payroll file a user may choose: an existing file whose name, upper-cased, is "RUVO.RE".
+bool NomeArquivoFolhaValido(const QString& caminho);
+
 // The import as a job of the background worker (mode 1).
 class TTrabalhoFolha : public TTrabalhoArquivo {
 public:
