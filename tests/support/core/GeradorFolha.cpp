@@ -259,7 +259,7 @@ void CarregarEdicao(TDBUtils& conexao)
                         + QStringLiteral(", 0.5, 0.4, 0.3, 0.2, 0.1, 0.012345678)"));
     }
     transacao.Confirmar();
-    Sistema::CarregarDataEdital();
+    Sistema::DataEdital = Datas::DeQDate(DataEdital);
 }
 
 }  // namespace GeradorFolha

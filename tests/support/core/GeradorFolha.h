@@ -104,7 +104,7 @@ bool Gravar(const QString& caminho, const QStringList& linhas, const QByteArray&
 
 // The edition of DataEdital: its pro-rata row (so DataRecolhimento falls in
 // the payment window) and the interest indices of every competence from 2010
-// to the edition, through the connection, and Sistema::DataEdital.
+// to the edition, through the connection; and Sistema::DataEdital, as start-up reads it.
 void CarregarEdicao(TDBUtils& conexao);
 
 }  // namespace GeradorFolha
