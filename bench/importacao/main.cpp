@@ -6,6 +6,10 @@
 // registered). Prints:
 //   importacao <s> baseline <s> ratio <import/baseline>
 //   segunda <s> memoria <peak MiB> linhas <n>
+//   cpu importacao <s> baseline <s> ratio <r>   (processor time, steadier on a busy machine)
+// "bench_importacao N" uses N employers instead of 1,000 (to profile);
+// "bench_importacao --gravar ARQUIVO [N]" only writes the generated file, to
+// try it by hand.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +86,8 @@ QString Data(const QDate& data)
     return Sql::Data(Datas::DeQDate(data));
 }
 
-// The rows the import stores, written as plain literal INSERTs.
+// The rows the import stores, every column it writes included, as plain
+// literal INSERTs in one transaction.
 void InserirDireto(TDBUtils& banco)
 {
     TEscopoTransacao transacao(banco);
@@ -99,32 +104,38 @@ void InserirDireto(TDBUtils& banco)
         const TDadosEmpresa empresa = EmpresaNumero(e);
         banco.ExecSQL(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, "
                                      "SG_UF, NU_IBGE, NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, "
-                                     "NO_LOCALIDADE, NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (1, ")
-                      + Sql::Inteiro(empresa.Inscricao)
-                      + QStringLiteral(", 1, 'DF', 4711302, 515, ") + Sql::Texto(empresa.Nome)
-                      + QStringLiteral(", 'AVENIDA CENTRAL 1500', 'ASA SUL', 70390100, 'BRASILIA', 61, 33445566, 'E')"));
+                                     "NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, "
+                                     "IC_ESTADO_EMPRESA) VALUES (1, ")
+                      + Sql::Inteiro(empresa.Inscricao) + QStringLiteral(", 1, 'DF', 4711302, 515, ")
+                      + Sql::Texto(empresa.Nome)
+                      + QStringLiteral(", 'AVENIDA CENTRAL 1500', 'ASA SUL', 70390100, 'BRASILIA', 61, 33445566, "
+                                       "Null, Null, 'E')"));
         for (int v = 1; v <= VinculosPorEmpresa; ++v) {
             const TDadosVinculo vinculo = VinculoNumero(e, v);
             const QString chave = QStringLiteral("1, ") + Sql::Inteiro(empresa.Inscricao) + QStringLiteral(", ")
                                   + Sql::Inteiro(vinculo.PIS) + QStringLiteral(", 1, ") + Data(vinculo.Admissao);
             banco.ExecSQL(QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, "
-                                         "NU_CTPS, NU_SERIE_CTPS, IC_SEXO, DT_NASCIMENTO) VALUES (")
+                                         "NU_CTPS, NU_SERIE_CTPS, IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, "
+                                         "NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (")
                           + Sql::Inteiro(vinculo.PIS) + QStringLiteral(", 7, ") + Sql::Texto(vinculo.Nome)
-                          + QStringLiteral(", 1234567, 12345, 1, ") + Data(vinculo.Nascimento) + QLatin1Char(')'));
+                          + QStringLiteral(", 1234567, 12345, 1, ") + Data(vinculo.Nascimento)
+                          + QStringLiteral(", Null, Null, Null)"));
             banco.ExecSQL(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
                                          "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, "
-                                         "DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, "
-                                         "IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, "
-                                         "IC_VALIDACAO_VINCULO) VALUES (")
+                                         "DT_OPCAO, NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, "
+                                         "DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, "
+                                         "IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, "
+                                         "NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) "
+                                         "VALUES (")
                           + chave + QStringLiteral(", 'I1', '000101', '01', ") + Data(vinculo.Opcao)
-                          + QStringLiteral(", 2, 'N', 44, 0, ") + Data(vinculo.Movimentacao)
-                          + QStringLiteral(", 'N', 'N')"));
+                          + QStringLiteral(", Null, Null, 2, Null, 'N', 44, 0, ") + Data(vinculo.Movimentacao)
+                          + QStringLiteral(", Null, Null, Null, 'N', 'N')"));
             banco.ExecSQL(QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                         "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_DISSIDIO, "
+                                         "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, "
                                          "VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
                                          "IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, "
                                          "VR_SALDO_RESCISORIO) VALUES (")
-                          + chave + QStringLiteral(", 0, ") + Sql::Moeda(vinculo.RemuneracaoAnterior)
+                          + chave + QStringLiteral(", Null, 0, ") + Sql::Moeda(vinculo.RemuneracaoAnterior)
                           + QStringLiteral(", ") + Sql::Moeda(vinculo.RemuneracaoRescisao) + QStringLiteral(", ")
                           + Sql::Moeda(vinculo.AvisoPrevio) + QStringLiteral(", 'N', 0, 'N', 0)"));
             if (v > ComplementosPorEmpresa)
@@ -133,7 +144,7 @@ void InserirDireto(TDBUtils& banco)
                 banco.ExecSQL(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, "
                                              "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, "
                                              "AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (")
-                              + chave + QStringLiteral(", 1, 2023, %1, 1800, 144)").arg(mes));
+                              + chave + QStringLiteral(", 1, 2023, %1, 1800, 145.77)").arg(mes));
             }
         }
     }
@@ -169,6 +180,16 @@ bool Importar(const QString& caminho, double& segundos)
     return ok;
 }
 
+// Processor time of this process (the embedded engine included), in seconds:
+// steadier than the clock on a busy machine.
+double SegundosProcessador()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    auto segundos = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return segundos(uso.ru_utime) + segundos(uso.ru_stime);
+}
+
 double MemoriaPicoMiB()
 {
     rusage uso{};
@@ -181,8 +202,16 @@ double MemoriaPicoMiB()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1)
-        Empresas = std::max(1, std::atoi(argv[1]));
+    QStringList argumentos = app.arguments().mid(1);
+    QString somenteGravar;
+    if (!argumentos.isEmpty() && argumentos.first() == QLatin1String("--gravar") && argumentos.size() > 1) {
+        somenteGravar = argumentos[1];
+        argumentos = argumentos.mid(2);
+    }
+    if (!argumentos.isEmpty())
+        Empresas = std::max(1, argumentos.first().toInt());
+    if (!somenteGravar.isEmpty())
+        return Gravar(somenteGravar, ArquivoValido(Empresas, VinculosPorEmpresa, ComplementosPorEmpresa)) ? 0 : 1;
     QTemporaryDir pastaArquivo;
     const QString caminho = pastaArquivo.filePath(QStringLiteral("RUVO.re"));
     const QStringList linhas = ArquivoValido(Empresas, VinculosPorEmpresa, ComplementosPorEmpresa);
@@ -192,21 +221,31 @@ int main(int argc, char** argv)
     }
 
     double baseline = 0;
+    double baselineCpu = 0;
     {
         auto banco = NovoBanco();
         if (!banco)
             return 1;
         QElapsedTimer relogio;
         relogio.start();
+        const double cpu = SegundosProcessador();
         InserirDireto(*banco->Principal);
         baseline = Segundos(relogio);
+        baselineCpu = SegundosProcessador() - cpu;
     }
 
     double importacao = 0;
+    double importacaoCpu = 0;
     double segunda = 0;
     {
         auto banco = NovoBanco();
-        if (!banco || !Importar(caminho, importacao) || !Importar(caminho, segunda))
+        if (!banco)
+            return 1;
+        const double cpu = SegundosProcessador();
+        if (!Importar(caminho, importacao))
+            return 1;
+        importacaoCpu = SegundosProcessador() - cpu;
+        if (!Importar(caminho, segunda))
             return 1;
     }
     Sistema::Conexao = nullptr;
@@ -215,5 +254,7 @@ int main(int argc, char** argv)
     std::printf("importacao %.2f baseline %.2f ratio %.2f\n", importacao, baseline, importacao / baseline);
     std::printf("segunda %.2f memoria %.0f linhas %d\n", segunda, MemoriaPicoMiB(),
                 static_cast<int>(linhas.size()));
+    std::printf("cpu importacao %.2f baseline %.2f ratio %.2f\n", importacaoCpu, baselineCpu,
+                importacaoCpu / baselineCpu);
     return 0;
 }
