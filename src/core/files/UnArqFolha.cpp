@@ -1440,12 +1440,8 @@ void TArqFolha::GravarVinculoNovo()
 {
     TTrabalhador& t = *m_trabalhador;
     TVinculo& v = t.Vinculo();
-    TDBUtils& banco = *m_conexao;
-    if (m_cadastro->PIS.contains(v.PIS))
-        banco.ExecSQL(t.SqlAlteracao(v.Categoria != 5));
-    else
-        banco.ExecSQL(t.SqlInsercao());
-    banco.ExecSQL(v.SqlInsercao());
+    t.GravarSomenteTrabalhador(m_cadastro->PIS.contains(v.PIS), v.Categoria != 5);
+    m_conexao->ExecSQL(v.SqlInsercao());
     v.GravarRescisao(true);
 }
 
@@ -1463,7 +1459,7 @@ void TArqFolha::GravarVinculoCadastrado()
     const TChaveVinculo chave = v.Chave();
     const TChaveCadastrada cadastrada = ChaveDe(chave);
     const TCadastro& cadastro = *m_cadastro;
-    banco.ExecSQL(t.SqlAlteracao(v.Categoria != 5));
+    t.GravarSomenteTrabalhador(true, v.Categoria != 5);
     banco.ExecSQL(v.SqlAlteracao());
     if (cadastro.ComConsignados.contains(cadastrada))
         v.GravarConsignados();

@@ -39,10 +39,9 @@ public:
     bool Incluir();
     // Saves the worker and, unless somenteTrabalhador, its link.
     void Alterar(bool somenteTrabalhador = false);
-    // The worker row's statements, for callers that store many at once.
-    // comCTPS: also the work card and series (never for category 5).
-    QString SqlInsercao() const;
-    QString SqlAlteracao(bool comCTPS) const;
+    // Only the worker row, updated when it exists (comCTPS: with the work
+    // card), for callers that store many links inside their own transaction.
+    void GravarSomenteTrabalhador(bool existe, bool comCTPS);
 
     // ---- Rules (true when valid; otherwise CodigoMensagem holds the code) ---
     bool ValidarPIS();
@@ -68,6 +67,8 @@ public:
     QString TelCelular;
 
 private:
+    QString SqlInsercao() const;
+    QString SqlAlteracao(bool comCTPS) const;
     void GravarTrabalhador(bool existe, bool comCTPS);
 
     std::unique_ptr<TVinculo> m_vinculo;
