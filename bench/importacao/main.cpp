@@ -7,6 +7,7 @@
 //   importacao <s> baseline <s> ratio <import/baseline>
 //   segunda <s> memoria <peak MiB> linhas <n>
 //   cpu importacao <s> baseline <s> ratio <r>   (processor time, steadier on a busy machine)
+//   achados <s> quantidade <n>   (the file again with a fault in every link: refused, every finding recorded)
 // "bench_importacao N" uses N employers instead of 1,000 (to profile);
 // "bench_importacao --gravar ARQUIVO [N]" only writes the generated file, to
 // try it by hand.
@@ -234,9 +235,22 @@ int main(int argc, char** argv)
         baselineCpu = SegundosProcessador() - cpu;
     }
 
+    // The same file with a fault in every link: one finding per link.
+    QStringList comFalhas = linhas;
+    for (QString& linha : comFalhas) {
+        if (linha.startsWith(QLatin1String("40")))
+            linha.replace(135, 1, QLatin1Char('0'));  // sex 0
+    }
+    const QString caminhoFalhas = pastaArquivo.filePath(QStringLiteral("falhas/RUVO.re"));
+    QDir().mkpath(pastaArquivo.filePath(QStringLiteral("falhas")));
+    if (!Gravar(caminhoFalhas, comFalhas))
+        return 1;
+
     double importacao = 0;
     double importacaoCpu = 0;
     double segunda = 0;
+    double achados = 0;
+    qint64 quantidadeAchados = 0;
     {
         auto banco = NovoBanco();
         if (!banco)
@@ -247,6 +261,18 @@ int main(int argc, char** argv)
         importacaoCpu = SegundosProcessador() - cpu;
         if (!Importar(caminho, segunda))
             return 1;
+        TArqFolha arquivo;
+        arquivo.NomeArquivo = caminhoFalhas;
+        QElapsedTimer relogio;
+        relogio.start();
+        if (arquivo.Processar())
+            return 1;
+        achados = Segundos(relogio);
+        quantidadeAchados = banco->Principal
+                                ->OpenQuery(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
+                                                           "WHERE NU_ARQUIVO = 1"))
+                                ->Field(0)
+                                .AsInt64();
     }
     Sistema::Conexao = nullptr;
     Sistema::ConexaoAuxiliar = nullptr;
@@ -256,5 +282,6 @@ int main(int argc, char** argv)
                 static_cast<int>(linhas.size()));
     std::printf("cpu importacao %.2f baseline %.2f ratio %.2f\n", importacaoCpu, baselineCpu,
                 importacaoCpu / baselineCpu);
+    std::printf("achados %.2f quantidade %lld\n", achados, static_cast<long long>(quantidadeAchados));
     return 0;
 }

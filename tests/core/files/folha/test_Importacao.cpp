@@ -141,6 +141,31 @@ TEST_F(FixtureFolha, ResponsavelQueTambemEmpregaFicaNumaSoLinha)
     EXPECT_EQ(Texto(*m_banco, "SELECT LIST(IC_ESTADO_EMPRESA || '|' || NU_INSS) FROM SFGTBG02_EMPRESA"), "A|515");
 }
 
+TEST_F(FixtureFolha, EmpresaDeOutroTipoComOsMesmosDigitosEOutraEmpresa)
+{
+    // 123456790794 is a valid CEI and, written with 14 digits, a valid CNPJ.
+    constexpr qint64 Digitos = 123456790794LL;
+    m_banco->Exec(QStringLiteral("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                                 "NU_INSS, IC_ESTADO_EMPRESA) VALUES (2, %1, 'OBRA CEI', 515, 'E')")
+                      .arg(Digitos));
+    TDadosEmpresa cnpj = EmpresaNumero(1);
+    cnpj.Inscricao = Digitos;
+    const TDadosVinculo vinculo = VinculoNumero(1, 1);
+    ASSERT_TRUE(Importar({Cabecalho().Linha(), Empresa(cnpj).Linha(), Vinculo(cnpj, vinculo).Linha(),
+                          Trailer().Linha()}))
+        << m_arquivo->CodigoMensagem.toStdString();
+    EXPECT_EQ(Texto(*m_banco, QStringLiteral("SELECT LIST(NU_TIPO_INSO_EMPRA || ':' || TRIM(NO_RAZAO_SOCIAL), ';') "
+                                             "FROM (SELECT * FROM SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1 "
+                                             "ORDER BY NU_TIPO_INSO_EMPRA)")
+                                  .arg(Digitos)),
+              QStringLiteral("1:") + cnpj.Nome + QStringLiteral(";2:OBRA CEI"));
+    // Every imported link has its employer's row.
+    EXPECT_EQ(m_banco->Numero("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO V WHERE NOT EXISTS (SELECT 1 FROM "
+                              "SFGTBG02_EMPRESA E WHERE E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
+                              "E.NU_INSCRICAO = V.NU_INSCRICAO)"),
+              0);
+}
+
 TEST_F(FixtureFolha, NovaImportacaoDeVinculoCadastradoSubstituiOQueVeioDaFolhaEDoBanco)
 {
     ASSERT_TRUE(Importar(ArquivoValido(1, 2, 1)));
