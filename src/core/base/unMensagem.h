@@ -48,7 +48,7 @@ struct TPedidoArquivo {
     QString Titulo;
     QString PastaInicial;
     QString Filtro;        // Qt filter text, e.g. "Arquivos (*.zip)"
-    QString NomeSugerido;  // for saving
+    QString NomeSugerido;  // typed in the dialog's name field at first
 };
 
 class TApresentadorMensagem {

@@ -422,3 +422,8 @@ bool TTrabalhador::ValidarCPF()
         return Falha(QStringLiteral("0038"));
     return true;
 }
+
+void TTrabalhador::GravarSomenteTrabalhador(bool existe, bool comCTPS)
+{
+    GravarTrabalhador(existe, comCTPS);
+}

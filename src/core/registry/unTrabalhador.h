@@ -40,6 +40,9 @@ public:
     bool Incluir();
     // Saves the worker and, unless somenteTrabalhador, its link.
     void Alterar(bool somenteTrabalhador = false);
+    // Only the worker row, updated when it exists (comCTPS: with the work
+    // card), for callers that store many links inside their own transaction.
+    void GravarSomenteTrabalhador(bool existe, bool comCTPS);
 
     // ---- Rules (true when valid; otherwise CodigoMensagem holds the code) ---
     bool ValidarPIS();

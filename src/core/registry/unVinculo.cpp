@@ -276,6 +276,8 @@ TTrabalhador& TVinculo::Trabalhador()
 
 TEmpresa& TVinculo::Empresa()
 {
+    if (m_empresaExterna)
+        return *m_empresaExterna;
     if (!m_empresa) {
         m_empresa = std::make_unique<TEmpresa>(&Conexao());
         m_empresa->AbrirPorChave(TipoInscricao, Inscricao);
@@ -285,6 +287,8 @@ TEmpresa& TVinculo::Empresa()
 
 TRescisao& TVinculo::Rescisao()
 {
+    if (m_rescisaoExterna)
+        return *m_rescisaoExterna;
     if (!m_rescisao) {
         m_rescisao = std::make_unique<TRescisao>(&Conexao());
         m_rescisao->CarregarPorChave(TipoInscricao, Inscricao, PIS, Categoria, Admissao);
@@ -702,7 +706,7 @@ bool TVinculo::ValidarOpcao()
     return true;
 }
 
-bool TVinculo::ValidarDataMovimentacao(bool comReforma)
+bool TVinculo::ValidarDataMovimentacao(bool comReforma, bool comComplementosGravados)
 {
     CodigoMensagem.clear();
     if (DataInvalidaRegra(DataMovimentacao))
@@ -717,6 +721,8 @@ bool TVinculo::ValidarDataMovimentacao(bool comReforma)
         return Falha(QStringLiteral("0175"));
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Falha(QStringLiteral("0393"));
+    if (!comComplementosGravados)
+        return comReforma ? ValidarReforma() : true;
     const int competencia = Datas::Ano(DataMovimentacao) * 100 + Datas::Mes(DataMovimentacao);
     const auto complementoPosterior = Consultar([&] {
         return ExisteNaTabela(Comando("SELECT NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") + Chave().Condicao()

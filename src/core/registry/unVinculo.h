@@ -65,6 +65,11 @@ public:
     TEmpresa& Empresa();
     // The termination information: the stored row of the key, or what is being typed.
     TRescisao& Rescisao();
+    // An employer and termination information the caller owns and fills (a
+    // file being imported): the rules then read them instead of the stored
+    // rows. They outlive Limpar, as the worker above does.
+    void DefinirEmpresa(TEmpresa* empresa) { m_empresaExterna = empresa; }
+    void DefinirRescisao(TRescisao* rescisao) { m_rescisaoExterna = rescisao; }
 
     // ---- Storage (a database error leaves "0144" and raises) ---------------
     // Deletes the link from every table that belongs to it, then the worker
@@ -101,7 +106,10 @@ public:
     // file's other records of the same PIS; otherwise the stored links are used.
     bool ValidarAdmissao(bool completo, const QList<TDateTime>* outrasAdmissoes = nullptr);
     bool ValidarOpcao();
-    bool ValidarDataMovimentacao(bool comReforma = true);
+    // comComplementosGravados: also refuse a stored complement after the
+    // termination month (0441); an import that replaces the link's complements
+    // checks its own instead.
+    bool ValidarDataMovimentacao(bool comReforma = true, bool comComplementosGravados = true);
     bool ValidarReforma();  // 0509, 0510, 0511 (detail in DetalheMensagem)
     bool ValidarAviso();
     bool ValidarInicioAviso();
@@ -170,4 +178,6 @@ private:
     std::unique_ptr<TTrabalhador> m_trabalhador;
     std::unique_ptr<TEmpresa> m_empresa;
     std::unique_ptr<TRescisao> m_rescisao;
+    TEmpresa* m_empresaExterna = nullptr;
+    TRescisao* m_rescisaoExterna = nullptr;
 };

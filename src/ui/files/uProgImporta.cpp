@@ -212,8 +212,10 @@ void TfrmProgImporta::ConcluirExecucao(TTrabalhoArquivo& trabalho, TResultadoExe
     AtualizarTela();
     CopiarResultado(resultado);
     RestaurarCursor();
-    if (ModoExecucao == TModoExecucao::Folha && resultado.Sucesso)
+    if (ModoExecucao == TModoExecucao::Folha && resultado.Sucesso) {
+        PrepararVisualizacao();
         hide();
+    }
     TAcoesConclusao acoes = Acoes;
     if (Acoes.Solicitar) {
         acoes.Solicitar = [this](TTrabalhoArquivo& arquivo) {
@@ -223,6 +225,25 @@ void TfrmProgImporta::ConcluirExecucao(TTrabalhoArquivo& trabalho, TResultadoExe
     }
     ::ConcluirExecucao(ModoExecucao, resultado, trabalho, acoes, NomeArquivo);
     CopiarResultado(resultado);
+}
+
+void TfrmProgImporta::PrepararVisualizacao()
+{
+    if (!RecarregarArvore)
+        return;
+    MarcarEtapa(4);
+    const CursorEspera cursor;
+    int feitos = 0;
+    RecarregarArvore([this, &feitos](int passo, int) {
+        for (; feitos < passo; ++feitos)
+            m_progresso.AvancarProgresso();
+        // The rebuild runs on this thread: let the gauge be seen now and then.
+        if (passo % 250 == 0) {
+            AtualizarTela();
+            m_barra->repaint();
+        }
+    });
+    MarcarEtapa(8);
 }
 
 void TfrmProgImporta::AoTerminarTrabalho()

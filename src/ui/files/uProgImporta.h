@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "UThread.h"
+#include "UnArvore.h"
 #include "unConclusaoExecucao.h"
 #include "unProgresso.h"
 
@@ -45,6 +46,9 @@ public:
     // Inputs.
     QString NomeArquivo;    // payroll import: the chosen file
     TAcoesConclusao Acoes;  // what the end handling may open
+    // Payroll import: after a successful job, rebuilds the register tree with
+    // the gauge (the fourth step) before the screen hides; false when it failed.
+    std::function<bool(const TProgressoArvore&)> RecarregarArvore;
 
     // State of the run.
     TModoExecucao ModoExecucao = TModoExecucao::Nenhum;
@@ -69,6 +73,8 @@ private:
     void MontarTela();
     void IniciarTrabalho();
     void CopiarResultado(const TResultadoExecucao& resultado);
+    // The fourth step of the payroll import, on this thread once the job has handed the connections back.
+    void PrepararVisualizacao();
     void RestaurarCursor();
 
     TProgressoCompartilhado m_progresso;

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "uImportacaoFolha.h"
 #include "uResponsavel.h"
 #include "unConfiguracao.h"
 #include "unSistema.h"
@@ -46,11 +47,10 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     rbRestaurarBackup->setObjectName(QStringLiteral("rbRestaurarBackup"));
     rbRestaurarBackupAntigo = new QRadioButton(QStringLiteral("Restaurar Backup versão 1.3.3"), opcoes);
     rbRestaurarBackupAntigo->setObjectName(QStringLiteral("rbRestaurarBackupAntigo"));
-    // The payroll import and the two restores are not part of this version
-    // yet: they stay in sight, unavailable, and registering by hand is the way.
-    for (QRadioButton* indisponivel : {rbImportarFolha, rbRestaurarBackup, rbRestaurarBackupAntigo})
+    // The two restores are not part of this version yet: they stay in sight, unavailable.
+    for (QRadioButton* indisponivel : {rbRestaurarBackup, rbRestaurarBackupAntigo})
         indisponivel->setEnabled(false);
-    rbCadastrarResponsavel->setChecked(true);
+    rbImportarFolha->setChecked(true);
     auto* listaOpcoes = new QVBoxLayout(opcoes);
     for (QRadioButton* opcao : {rbImportarFolha, rbCadastrarResponsavel, rbRestaurarBackup, rbRestaurarBackupAntigo})
         listaOpcoes->addWidget(opcao);
@@ -108,12 +108,30 @@ void TfrmEntrada::Centralizar()
 
 void TfrmEntrada::Avancar()
 {
+    if (rbImportarFolha->isChecked()) {
+        ImportarFolha();
+        return;
+    }
     if (!rbCadastrarResponsavel->isChecked())
         return;
     if (m_frame && !m_frame->isHidden())
         SalvarResponsavel();
     else
         MostrarFrame();
+}
+
+void TfrmEntrada::ImportarFolha()
+{
+    // The register the import fills is the one the main window builds its tree from.
+    setEnabled(false);
+    const bool importou = ::ImportarFolha(
+        this,
+        {QStringLiteral("Selecione o arquivo de folha de pagamento para importação"), QString(),
+         QStringLiteral("Arquivo de importação de folha de pagamento (RUVO.re)"), QStringLiteral("RUVO.re")},
+        [](const TProgressoArvore& progresso) { return Arvore().Montar(progresso); });
+    setEnabled(true);
+    if (importou)
+        accept();
 }
 
 void TfrmEntrada::MostrarFrame()

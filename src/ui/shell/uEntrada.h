@@ -2,7 +2,8 @@
 // First-run window: shown when the register has no establishment yet. It
 // offers the ways to start; registering the responsible party by hand embeds
 // the responsible-party frame. exec() answers Accepted once a responsible
-// party was saved and Rejected when the window was cancelled.
+// party was saved or a payroll file imported, and Rejected when the window
+// was cancelled.
 
 #include <QDialog>
 
@@ -34,6 +35,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // "Importar Folha de Pagamento": accepted once the import stored the file.
+    void ImportarFolha();
     void MostrarFrame();
     // Validates, confirms and stores the responsible party; closes on success.
     void SalvarResponsavel();

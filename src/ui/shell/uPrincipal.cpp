@@ -22,6 +22,7 @@
 #include "uComandosRelatorios.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
+#include "uImportacaoFolha.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
 #include "unAtualizacaoBanco.h"
@@ -131,7 +132,7 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actTrabalhador"), QStringLiteral("&Trabalhador"), true);
     NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Al&terar"), true)->setShortcut(Qt::Key_F8);
     NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("Excl&uir"), true)->setShortcut(Qt::Key_F9);
-    NovaAcao(QStringLiteral("actImportarFolha"), QStringLiteral("&Importar Folha"), false);
+    NovaAcao(QStringLiteral("actImportarFolha"), QStringLiteral("&Importar Folha"), true);
     NovaAcao(QStringLiteral("actSair"), QStringLiteral("&Sair"), true);
 
     // "&Editar": the movement commands come with the movement rules.
@@ -184,6 +185,7 @@ void TfrmPrincipal::CriarAcoes()
             &TfrmPrincipal::IniciarNovoTrabalhador);
     connect(m_acoes[QStringLiteral("actAlterar")], &QAction::triggered, this, &TfrmPrincipal::IniciarAlteracao);
     connect(m_acoes[QStringLiteral("actExcluir")], &QAction::triggered, this, &TfrmPrincipal::ExcluirSelecao);
+    connect(m_acoes[QStringLiteral("actImportarFolha")], &QAction::triggered, this, &TfrmPrincipal::ImportarFolha);
     connect(m_acoes[QStringLiteral("actSair")], &QAction::triggered, this, &TfrmPrincipal::Sair);
     connect(m_acoes[QStringLiteral("actSobre")], &QAction::triggered, this, &TfrmPrincipal::Sobre);
 
@@ -909,6 +911,15 @@ void TfrmPrincipal::ExcluirSelecao()
     if (m_bloqueada || !frame || !frame->Editavel() || !m_acoes[QStringLiteral("actExcluir")]->isEnabled())
         return;
     frame->ExcluirSelecao();
+}
+
+void TfrmPrincipal::ImportarFolha()
+{
+    // The import's screens are modal by themselves; the window is not locked.
+    ::ImportarFolha(this,
+                    {QStringLiteral("Selecione o arquivo de RUVO para importação"), QString(),
+                     QStringLiteral("Arquivo de importação RUVO (RUVO.re)"), QStringLiteral("RUVO.re")},
+                    [this](const TProgressoArvore& progresso) { return RecarregarArvore(progresso); });
 }
 
 void TfrmPrincipal::Sobre()

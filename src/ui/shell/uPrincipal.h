@@ -78,6 +78,7 @@ public:
     void IniciarNovoTrabalhador() override;  // "&Arquivo" > "&Novo" > "&Trabalhador"
     // The responsible party's frame offers "&Nova Empresa" only while browsing.
     void HabilitarNovaEmpresa(bool habilitado) override;
+    void ImportarFolha();           // "&Arquivo" > "&Importar Folha"
     void IniciarAlteracao();        // "Al&terar" (F8)
     void ExcluirSelecao();          // "Excl&uir" (F9)
 

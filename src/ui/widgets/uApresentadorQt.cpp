@@ -80,22 +80,29 @@ void TApresentadorQt::MostrarCaixa(const QString& titulo, const QString& texto, 
     });
 }
 
+namespace {
+
+// The folder the dialog opens in, with the suggested name already typed.
+QString Inicial(const TPedidoArquivo& pedido)
+{
+    if (pedido.NomeSugerido.isEmpty())
+        return pedido.PastaInicial;
+    return pedido.PastaInicial.isEmpty() ? pedido.NomeSugerido : QDir(pedido.PastaInicial).filePath(pedido.NomeSugerido);
+}
+
+}  // namespace
+
 QString TApresentadorQt::EscolherArquivoAbrir(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
-        return QFileDialog::getOpenFileName(JanelaPai(), pedido.Titulo, pedido.PastaInicial,
-                                            pedido.Filtro);
+        return QFileDialog::getOpenFileName(JanelaPai(), pedido.Titulo, Inicial(pedido), pedido.Filtro);
     });
 }
 
 QString TApresentadorQt::EscolherArquivoSalvar(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
-        QString inicial = pedido.PastaInicial;
-        if (!pedido.NomeSugerido.isEmpty())
-            inicial = inicial.isEmpty() ? pedido.NomeSugerido
-                                        : QDir(inicial).filePath(pedido.NomeSugerido);
-        return QFileDialog::getSaveFileName(JanelaPai(), pedido.Titulo, inicial, pedido.Filtro);
+        return QFileDialog::getSaveFileName(JanelaPai(), pedido.Titulo, Inicial(pedido), pedido.Filtro);
     });
 }
 

@@ -23,7 +23,12 @@ protected:
     {
         return janela.findChild<QPushButton*>(QString::fromLatin1(nome));
     }
-    void Avancar(TfrmEntrada& janela) { Botao(janela, "btnAvancar")->click(); }
+    // "&Avançar" with the option of registering by hand.
+    void Avancar(TfrmEntrada& janela)
+    {
+        janela.rbCadastrarResponsavel->setChecked(true);
+        Botao(janela, "btnAvancar")->click();
+    }
 };
 
 }  // namespace
@@ -37,12 +42,12 @@ TEST_F(EntradaTeste, OpcoesEFrameEscondidoAoAbrir)
     EXPECT_FALSE(Botao(janela, "btnVoltar")->isVisible());
     EXPECT_EQ(janela.FrameResponsavel(), nullptr);
     // What later versions bring stays in sight but cannot be chosen.
-    for (QRadioButton* indisponivel :
-         {janela.rbImportarFolha, janela.rbRestaurarBackup, janela.rbRestaurarBackupAntigo}) {
+    for (QRadioButton* indisponivel : {janela.rbRestaurarBackup, janela.rbRestaurarBackupAntigo}) {
         EXPECT_TRUE(indisponivel->isVisible()) << indisponivel->text().toStdString();
         EXPECT_FALSE(indisponivel->isEnabled()) << indisponivel->text().toStdString();
     }
-    EXPECT_TRUE(janela.rbCadastrarResponsavel->isChecked());
+    EXPECT_TRUE(janela.rbImportarFolha->isEnabled());
+    EXPECT_TRUE(janela.rbImportarFolha->isChecked());
     EXPECT_TRUE(Codigos().isEmpty());
 }
 

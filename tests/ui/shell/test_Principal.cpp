@@ -74,7 +74,7 @@ TEST_F(Principal, LayoutMenusEBarra)
 TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
     for (const char* nome :
-         {"actImportarFolha", "actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
+         {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
           "actCargaOcorrencia", "actCargaIndices", "actCargaInstituicao", "actSolicitarSaldo",
           "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite",
           "actLocalizar"}) {
@@ -82,7 +82,6 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
         EXPECT_TRUE(Acao(nome)->isVisible());
         EXPECT_FALSE(Acao(nome)->isEnabled());
     }
-    EXPECT_FALSE(Botao("btnImportarFolha")->isEnabled());
     EXPECT_FALSE(Botao("btnLocalizar")->isEnabled());
     // The reports and consultations work.
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
@@ -181,13 +180,14 @@ TEST_F(Principal, TrocaDeAbaHabilitaABarra)
                 ligados << nome;
         return ligados;
     };
-    // Importing and searching have no screens yet: disabled on both tabs.
-    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnRelatorios", "btnAjuda", "btnSair"}));
+    // Searching has no screen yet: disabled on both tabs.
+    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios",
+                                     "btnAjuda", "btnSair"}));
     EXPECT_TRUE(Acao("actAlterar")->isEnabled());
     EXPECT_TRUE(Acao("actTrabalhador")->isEnabled());
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
-    EXPECT_EQ(estado(), (QStringList{"btnRelatorios", "btnAjuda", "btnSair"}));
+    EXPECT_EQ(estado(), (QStringList{"btnImportarFolha", "btnRelatorios", "btnAjuda", "btnSair"}));
     EXPECT_FALSE(Acao("actAlterar")->isEnabled());
     EXPECT_FALSE(Acao("actExcluir")->isEnabled());
     EXPECT_FALSE(Acao("actTrabalhador")->isEnabled());
@@ -195,7 +195,8 @@ TEST_F(Principal, TrocaDeAbaHabilitaABarra)
     EXPECT_TRUE(Espiao(TFrameDireito::Empresa).isVisibleTo(&m_janela->Painel()));
 
     m_janela->MudarAba(TAbaPrincipal::Cadastro);
-    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnRelatorios", "btnAjuda", "btnSair"}));
+    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios",
+                                     "btnAjuda", "btnSair"}));
 
     // An employer whose links are all closed cannot be altered.
     Selecionar("BETA");

@@ -1,0 +1,48 @@
+#include "uImportacaoFolha.h"
+
+#include "UnArqFolha.h"
+#include "uComandosRelatorios.h"
+#include "uProgImporta.h"
+#include "unAtualizacaoBanco.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+QString EscolherArquivoFolha(const TPedidoArquivo& pedido)
+{
+    for (;;) {
+        const QString nome = Apresentador().EscolherArquivoAbrir(pedido);
+        if (nome.isEmpty() || NomeArquivoFolhaValido(nome))
+            return nome;
+    }
+}
+
+bool ImportarFolha(QWidget* pai, const TPedidoArquivo& pedido,
+                   const std::function<bool(const TProgressoArvore&)>& recarregarArvore)
+{
+    const QString nome = EscolherArquivoFolha(pedido);
+    if (nome.isEmpty())
+        return false;
+    bool sucesso = false;
+    {
+        TfrmProgImporta tela(pai);
+        tela.NomeArquivo = nome;
+        tela.RecarregarArvore = recarregarArvore;
+        tela.Acoes.ImprimirInconsistencia = [pai](int tipoArquivo) {
+            ComandosRelatorios::RelatorioInconsistencia(tipoArquivo, pai);
+        };
+        // The balance request after a successful import plugs in here (Acoes.Solicitar).
+        tela.IniciarProgresso(TModoExecucao::Folha, QStringLiteral("Importação de Folha de Pagamento"),
+                              {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
+                               QStringLiteral("Incluindo informações na base"),
+                               QStringLiteral("Preparando visualização da tela")});
+        tela.DefinirTrabalho(std::make_unique<TTrabalhoFolha>(nome, Arvore().QuantidadeEntradas()));
+        tela.exec();
+        sucesso = tela.Sucesso;
+    }
+    try {
+        TAtualizacaoBanco(*Sistema::Conexao).RepararIndicadores();
+    } catch (const EErro& e) {
+        Utilitarios().TratarErro(e);
+    }
+    return sucesso;
+}

@@ -1,0 +1,71 @@
+// The first-run window's "Importar Folha de Pagamento": the import fills the
+// empty register and the window closes; a refused file leaves the register
+// empty and the window open.
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "GeradorFolha.h"
+#include "TelasTeste.h"
+#include "UnArvore.h"
+#include "uEntrada.h"
+#include "unSistema.h"
+
+namespace {
+
+using namespace GeradorFolha;
+
+class EntradaImportacao : public TelaTeste {
+protected:
+    EntradaImportacao() { CarregarEdicao(*Sistema::Conexao); }
+    ~EntradaImportacao() override { Sistema::DataEdital = DataNula; }
+
+    void Avancar(TfrmEntrada& janela)
+    {
+        janela.findChild<QPushButton*>(QStringLiteral("btnAvancar"))->click();
+    }
+
+    QTemporaryDir m_pasta;
+};
+
+}  // namespace
+
+TEST_F(EntradaImportacao, ImportacaoAceitaFechaAJanelaComOCadastroNaArvore)
+{
+    const QString caminho = m_pasta.filePath(QStringLiteral("ruvo.RE"));  // the name's case does not matter
+    ASSERT_TRUE(Gravar(caminho, ArquivoValido(2, 2, 1)));
+    m_roteiro->Arquivos << caminho;
+    m_roteiro->Respostas << TBotao::OK << TBotao::Nao;
+
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    EXPECT_TRUE(janela.rbImportarFolha->isChecked());
+    Avancar(janela);
+
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(Codigos(), (QStringList{"990074", "990075"}));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 4);
+    // The tree model was built from the imported register: root, two employers, four links.
+    EXPECT_EQ(Arvore().QuantidadeEntradas(), 7);
+}
+
+TEST_F(EntradaImportacao, ArquivoRecusadoDeixaAJanelaAberta)
+{
+    QStringList linhas = ArquivoValido(1, 1, 0);
+    linhas[0].replace(53, 1, QLatin1Char('1'));  // remittance type 1
+    const QString caminho = m_pasta.filePath(QStringLiteral("RUVO.re"));
+    ASSERT_TRUE(Gravar(caminho, linhas));
+    m_roteiro->Arquivos << caminho;
+    m_roteiro->Respostas << TBotao::Nao << TBotao::OK;  // 990209: no; 990476
+
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    Avancar(janela);
+
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.isEnabled());
+    EXPECT_EQ(Codigos(), (QStringList{"990209", "990476"}));
+    EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA")), 0);
+}

@@ -1,0 +1,102 @@
+// "&Importar Folha" in the main window: the file dialog takes only an
+// existing "RUVO.re", the import runs on the progress screen, the tree shows
+// what was imported, the flags are repaired afterwards; a faulty file stores
+// nothing and offers its findings.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "GeradorFolha.h"
+#include "JanelaTeste.h"
+#include "VigiaModal.h"
+#include "uQReportPreview.h"
+#include "uSortStringGrid.h"
+#include "unSistema.h"
+
+namespace {
+
+using namespace GeradorFolha;
+
+class ImportarFolha : public JanelaTeste {
+protected:
+    void SetUp() override
+    {
+        CadastroUsual();
+        CarregarEdicao(m_banco.Conexao());
+        Abrir();
+    }
+    void TearDown() override { Sistema::DataEdital = DataNula; }
+
+    QString Escrever(const QString& nome, const QStringList& linhas)
+    {
+        const QString caminho = m_pasta.filePath(nome);
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        EXPECT_TRUE(Gravar(caminho, linhas));
+        return caminho;
+    }
+
+    QTemporaryDir m_pasta;
+};
+
+}  // namespace
+
+TEST_F(ImportarFolha, ArquivoValidoEntraNaArvoreEOsIndicadoresSaoReparados)
+{
+    m_banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'S'"));
+    const QString certo = Escrever(QStringLiteral("folha/RUVO.re"), ArquivoValido(1, 2, 0));
+    const QString outroNome = Escrever(QStringLiteral("folha/OUTRO.re"), ArquivoValido(1, 2, 0));
+    // A file of another name, one that does not exist, then the right one.
+    m_roteiro->Arquivos << outroNome << m_pasta.filePath(QStringLiteral("sumiu/RUVO.re")) << certo;
+    m_roteiro->Respostas << TBotao::OK << TBotao::Nao;
+
+    Acao("actImportarFolha")->trigger();
+
+    EXPECT_TRUE(m_roteiro->Arquivos.isEmpty());
+    EXPECT_EQ(m_roteiro->Codigos(), (QStringList{"990074", "990075"}));
+    const QStringList vista = Vista();
+    const TDadosEmpresa empresa = EmpresaNumero(1);
+    EXPECT_TRUE(vista.contains(QStringLiteral("  ") + empresa.Nome)) << vista.join('\n').toStdString();
+    EXPECT_TRUE(vista.contains(QStringLiteral("    ") + VinculoNumero(1, 2).Nome)) << vista.join('\n').toStdString();
+    // The old responsible party gave way to the file's.
+    EXPECT_EQ(vista.first(), "ESCRITORIO CONTABIL D OESTE");
+    EXPECT_EQ(m_banco.Numero("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'"), 0);
+}
+
+TEST_F(ImportarFolha, ArquivoComAchadosNadaGravaEMostraAsLinhas)
+{
+    QStringList linhas = ArquivoValido(1, 2, 0);
+    linhas[3].replace(135, 1, QLatin1Char('3'));  // sex 3
+    const QString caminho = Escrever(QStringLiteral("RUVO.re"), linhas);
+    m_roteiro->Arquivos << caminho;
+    m_roteiro->Respostas << TBotao::Sim;  // 990209: see the findings
+    const QStringList antes = Vista();
+    const qint64 vinculos = m_banco.Numero("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO");
+
+    // The inconsistency listing opens in the preview with the finding's code.
+    QStringList textos;
+    VigiaModal vigia([&textos](QWidget* janela) {
+        if (auto* preview = qobject_cast<TfrmPreview*>(janela)) {
+            for (const TPaginaRel& pagina : preview->Documento().Paginas)
+                for (const TElementoRel& elemento : pagina.Elementos)
+                    textos << elemento.Texto;
+        }
+        VigiaModal::AcaoPadrao(janela);
+    });
+    Acao("actImportarFolha")->trigger();
+
+    EXPECT_EQ(m_roteiro->Codigos(), QStringList{"990209"});
+    // Line 4, finding 122.
+    EXPECT_TRUE(textos.contains(QStringLiteral("00004"))) << textos.join('|').toStdString();
+    EXPECT_FALSE(textos.filter(QRegularExpression(QStringLiteral("^122 - "))).isEmpty()) << textos.join('|').toStdString();
+    EXPECT_EQ(Vista(), antes);
+    EXPECT_EQ(m_banco.Numero("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO"), vinculos);
+}
+
+TEST_F(ImportarFolha, DialogoCanceladoNaoFazNada)
+{
+    const QStringList antes = Vista();
+    Acao("actImportarFolha")->trigger();
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+    EXPECT_EQ(Vista(), antes);
+}
