@@ -32,6 +32,14 @@ auto NaThreadDaInterface(Funcao funcao) -> decltype(funcao())
     }
 }
 
+// Where a file dialog opens: the folder, with the suggested name pre-filled.
+QString CaminhoInicial(const TPedidoArquivo& pedido)
+{
+    if (pedido.NomeSugerido.isEmpty())
+        return pedido.PastaInicial;
+    return pedido.PastaInicial.isEmpty() ? pedido.NomeSugerido : QDir(pedido.PastaInicial).filePath(pedido.NomeSugerido);
+}
+
 QWidget* JanelaPai()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -83,19 +91,14 @@ void TApresentadorQt::MostrarCaixa(const QString& titulo, const QString& texto, 
 QString TApresentadorQt::EscolherArquivoAbrir(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
-        return QFileDialog::getOpenFileName(JanelaPai(), pedido.Titulo, pedido.PastaInicial,
-                                            pedido.Filtro);
+        return QFileDialog::getOpenFileName(JanelaPai(), pedido.Titulo, CaminhoInicial(pedido), pedido.Filtro);
     });
 }
 
 QString TApresentadorQt::EscolherArquivoSalvar(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
-        QString inicial = pedido.PastaInicial;
-        if (!pedido.NomeSugerido.isEmpty())
-            inicial = inicial.isEmpty() ? pedido.NomeSugerido
-                                        : QDir(inicial).filePath(pedido.NomeSugerido);
-        return QFileDialog::getSaveFileName(JanelaPai(), pedido.Titulo, inicial, pedido.Filtro);
+        return QFileDialog::getSaveFileName(JanelaPai(), pedido.Titulo, CaminhoInicial(pedido), pedido.Filtro);
     });
 }
 

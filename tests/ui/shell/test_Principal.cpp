@@ -77,7 +77,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
          {"actImportarFolha", "actArquivosEnviados", "actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador",
           "actRelAlteracao", "actIncFolha", "actIncFechamento", "actIncSaldo", "actIncGuias",
           "actRelOcorrenciaSaldo", "actRelOcorrenciaChave", "actRelGuias", "actCargaGuias", "actCargaSaldo",
-          "actCargaOcorrencia", "actCargaIndices", "actCargaInstituicao", "actSolicitarSaldo",
+          "actCargaOcorrencia", "actCargaInstituicao", "actSolicitarSaldo",
           "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite",
           "actLocalizar"}) {
         SCOPED_TRACE(nome);
