@@ -7,6 +7,11 @@
 // and the file is on disk: however the tool is stopped, PATH is either absent
 // or complete. A lock file (PATH.lock) keeps two creations of the same target
 // apart; what a stopped run left behind is cleared by the next one.
+//
+// A path on a server ("host:/path/RUVO.FDB") cannot be renamed from here: it
+// is built in place and dropped again when a script fails; if the tool is
+// stopped half way, the application refuses the incomplete database and the
+// server's administrator drops it.
 
 #include <fcntl.h>
 #include <ibase.h>
@@ -92,6 +97,18 @@ public:
         ISC_STATUS_ARRAY status;
         isc_attach_database(status, 0, m_caminho.constData(), &m_banco, short(dpb.size()), dpb.data());
         Verificar(status, QStringLiteral("attach"));
+    }
+
+    // Removes the database being built (a server path that failed half way).
+    void Descartar()
+    {
+        ISC_STATUS_ARRAY status;
+        if (m_transacao)
+            isc_rollback_transaction(status, &m_transacao);
+        m_transacao = 0;
+        if (m_banco)
+            isc_drop_database(status, &m_banco);
+        m_banco = 0;
     }
 
     void Desconectar()
@@ -195,14 +212,19 @@ void Publicar(const QString& temporario, const QString& destino)
     Sincronizar(QFileInfo(destino).absolutePath(), true);
 }
 
+void ExecutarScripts(Banco& banco, const QString& pastaScripts)
+{
+    for (const char* nome : {"schema.sql", "reference.sql", "messages.sql"})
+        ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)));
+}
+
 void Construir(const QString& temporario, const QString& pastaScripts)
 {
     {
         Banco banco(temporario);
         banco.Criar();
         banco.Conectar(false);
-        for (const char* nome : {"schema.sql", "reference.sql", "messages.sql"})
-            ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)));
+        ExecutarScripts(banco, pastaScripts);
         banco.Desconectar();
     }
     {
@@ -211,6 +233,32 @@ void Construir(const QString& temporario, const QString& pastaScripts)
         banco.Desconectar();
     }
     Sincronizar(temporario, false);
+}
+
+// "host:/path/RUVO.FDB": the server creates it and refuses an existing file.
+bool CaminhoServidor(const QString& caminho)
+{
+    return caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
+}
+
+int CriarNoServidor(const QString& caminho, const QString& pastaScripts)
+{
+    Banco banco(caminho);
+    try {
+        banco.Criar();
+        banco.Conectar(true);
+        try {
+            ExecutarScripts(banco, pastaScripts);
+        } catch (const Falha&) {
+            banco.Descartar();
+            throw;
+        }
+        banco.Desconectar();
+    } catch (const Falha& falha) {
+        std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(falha.mensagem));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -229,6 +277,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "uso: ruvo-dbinit CAMINHO_DO_BANCO [--scripts PASTA]\n");
         return 2;
     }
+    if (CaminhoServidor(argumentos.first()))
+        return CriarNoServidor(argumentos.first(), pastaScripts);
+
     const QString caminho = QFileInfo(argumentos.first()).absoluteFilePath();
     auto jaExiste = [&caminho] {
         if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())

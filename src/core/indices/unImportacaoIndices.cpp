@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -251,10 +252,14 @@ private:
     qsizetype m_pos = 0;
 };
 
-// A data file read one line at a time, so that its size never becomes memory.
+// A data file read one line at a time into one buffer, so that its size
+// never becomes memory; blank lines are passed over without building text.
 class TLinhasArquivo {
 public:
-    explicit TLinhasArquivo(const QString& caminho) : m_arquivo(caminho) {}
+    explicit TLinhasArquivo(const QString& caminho)
+        : m_arquivo(caminho), m_buffer(TamanhoMaximoLinhaIndice + 2, Qt::Uninitialized)
+    {
+    }
 
     bool Abrir() { return m_arquivo.open(QIODevice::ReadOnly); }
 
@@ -264,19 +269,21 @@ public:
     {
         while (!m_arquivo.atEnd()) {
             // At most one byte past the limit (readLine keeps room for a terminator).
-            const QByteArray bruta = m_arquivo.readLine(TamanhoMaximoLinhaIndice + 2);
-            ++m_numero;
-            if (bruta.isEmpty() && m_arquivo.error() != QFileDevice::NoError) {
+            const qint64 lidos = m_arquivo.readLine(m_buffer.data(), m_buffer.size());
+            if (lidos < 0) {
                 erro = m_arquivo.errorString();
                 return false;
             }
-            if (bruta.size() > TamanhoMaximoLinhaIndice) {
+            ++m_numero;
+            if (lidos > TamanhoMaximoLinhaIndice) {
                 erro = QStringLiteral("linha %1 maior que o limite").arg(m_numero);
                 return false;
             }
-            linha = Windows1252::Decodificar(bruta).trimmed();
-            if (!linha.isEmpty())
-                return true;
+            const char* inicio = m_buffer.constData();
+            if (std::all_of(inicio, inicio + lidos, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
+                continue;
+            linha = Windows1252::Decodificar(QByteArray(inicio, lidos)).trimmed();
+            return true;
         }
         return false;
     }
@@ -285,6 +292,7 @@ public:
 
 private:
     QFile m_arquivo;
+    QByteArray m_buffer;
     int m_numero = 0;
 };
 
