@@ -220,18 +220,16 @@ void ExecutarScripts(Banco& banco, const QString& pastaScripts)
 
 void Construir(const QString& temporario, const QString& pastaScripts)
 {
-    {
-        Banco banco(temporario);
-        banco.Criar();
-        banco.Conectar(false);
-        ExecutarScripts(banco, pastaScripts);
-        banco.Desconectar();
-    }
-    {
-        Banco banco(temporario);
-        banco.Conectar(true);
-        banco.Desconectar();
-    }
+    Banco banco(temporario);
+    banco.Criar();
+    banco.Conectar(false);
+    ExecutarScripts(banco, pastaScripts);
+    banco.Confirmar();
+    // The finished file writes synchronously from its next attachment on.
+    Banco definitivo(temporario);
+    definitivo.Conectar(true);
+    definitivo.Desconectar();
+    banco.Desconectar();
     Sincronizar(temporario, false);
 }
 
