@@ -37,7 +37,8 @@ function(ruvo_apoio_testes)
   set(definicoes
     RUVO_TEMPLATE_DB="${RUVO_TEMPLATE_DB}"
     RUVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    RUVO_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools")
+    RUVO_TOOLS_DIR="${CMAKE_BINARY_DIR}/tools"
+    RUVO_FIREBIRD_ENGINE="${FIREBIRD_ENGINE}")
 
   file(GLOB apoio_core CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/support/core/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/core/*.h)

@@ -2,7 +2,9 @@
 //
 //   ruvo-banco [--pasta DIR] entregar TIPO ARQUIVO [dd/mm/aaaa]
 //       puts ARQUIVO in the inbox as a file of TIPO (GRS, GRR or GRP), dated
-//       today or the given date; prints the identifier it got
+//       today or the given date; prints the identifier it got. ARQUIVO must
+//       be a regular file of at most 64 MB. Several deliveries may run at
+//       once: each gets its own identifier and keeps its own content.
 //   ruvo-banco [--pasta DIR] caixa          lists the inbox: id;tipo;nome;dd/mm/aaaa
 //   ruvo-banco [--pasta DIR] enviados       lists what was sent: protocolo;dd/mm/aaaa hh:nn:ss;tipo;nome
 //   ruvo-banco [--pasta DIR] certificado TEXTO   sets the certificate text
@@ -50,11 +52,7 @@ void Entregar(TComponenteLocal& componente, const QStringList& argumentos)
         if (!data.isValid())
             throw EErro(QStringLiteral("Data inválida: ") + argumentos[2]);
     }
-    QFile arquivo(argumentos[1]);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EErro(QStringLiteral("Não foi possível ler ") + argumentos[1]);
-    const QByteArray conteudo = arquivo.readAll();
-    Escrever(QString::number(componente.Entregar(argumentos[0], argumentos[1], conteudo, data)));
+    Escrever(QString::number(componente.EntregarArquivo(argumentos[0], argumentos[1], data)));
 }
 
 void ListarCaixa(const TComponenteLocal& componente)

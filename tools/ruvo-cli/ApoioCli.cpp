@@ -8,6 +8,7 @@
 #include "unFBUtils.h"
 #include "unMensagem.h"
 #include "unSistema.h"
+#include "unVerificacaoBanco.h"
 
 namespace {
 
@@ -106,7 +107,17 @@ TConexoes::TConexoes(const QString& caminho)
     const bool servidor = caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
     if (!servidor && !QFileInfo(caminho).isFile())
         throw EErro(QStringLiteral("Banco de dados não encontrado: ") + caminho);
-    m_principal = Conectar(caminho);
+    try {
+        m_principal = Conectar(caminho);
+    } catch (const EErro& erro) {
+        throw EErro(CausaFalhaConexao(caminho, erro.Mensagem()) + QStringLiteral(" (") + erro.Mensagem()
+                    + QLatin1Char(')'));
+    }
+    // The same refusal as the application's start-up: never work on a
+    // database that is incomplete or of a later version.
+    const TRecusaBanco recusa = VerificarBanco(*m_principal, caminho);
+    if (recusa.Recusado())
+        throw EErro(recusa.Causa);
     m_auxiliar = Conectar(caminho);
     Sistema::Conexao = m_principal.get();
     Sistema::ConexaoAuxiliar = m_auxiliar.get();

@@ -1,15 +1,31 @@
 // ruvo-dbinit PATH [--scripts DIR]
 // Creates a new database file from schema.sql, reference.sql and messages.sql
 // through the Firebird client API; refuses to overwrite an existing file.
+//
+// The file is built under a temporary name beside the target
+// (PATH.criando) and only takes the target's name once every script has run
+// and the file is on disk: however the tool is stopped, PATH is either absent
+// or complete. A lock file (PATH.lock) keeps two creations of the same target
+// apart; what a stopped run left behind is cleared by the next one.
+//
+// A path on a server ("host:/path/RUVO.FDB") cannot be renamed from here: it
+// is built in place and dropped again when a script fails; if the tool is
+// stopped half way, the application refuses the incomplete database and the
+// server's administrator drops it.
 
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ScriptSql.h"
@@ -63,7 +79,9 @@ public:
         m_banco = 0;
     }
 
-    void Conectar()
+    // Synchronous writes change the file's own setting: off while the scripts
+    // run (the file is synced once at the end), on for the finished database.
+    void Conectar(bool gravacaoForcada)
     {
         // The scripts are UTF-8; the engine stores WIN1252.
         std::string dpb;
@@ -75,9 +93,31 @@ public:
         };
         acrescentar(isc_dpb_user_name, "SYSDBA");
         acrescentar(isc_dpb_lc_ctype, "UTF8");
+        acrescentar(isc_dpb_force_write, std::string(1, gravacaoForcada ? '\1' : '\0'));
         ISC_STATUS_ARRAY status;
         isc_attach_database(status, 0, m_caminho.constData(), &m_banco, short(dpb.size()), dpb.data());
         Verificar(status, QStringLiteral("attach"));
+    }
+
+    // Removes the database being built (a server path that failed half way).
+    void Descartar()
+    {
+        ISC_STATUS_ARRAY status;
+        if (m_transacao)
+            isc_rollback_transaction(status, &m_transacao);
+        m_transacao = 0;
+        if (m_banco)
+            isc_drop_database(status, &m_banco);
+        m_banco = 0;
+    }
+
+    void Desconectar()
+    {
+        Confirmar();
+        ISC_STATUS_ARRAY status;
+        isc_detach_database(status, &m_banco);
+        Verificar(status, QStringLiteral("detach"));
+        m_banco = 0;
     }
 
     void Executar(const QString& comando)
@@ -139,6 +179,86 @@ void ExecutarScript(Banco& banco, const QString& arquivo)
     banco.Confirmar();
 }
 
+// Every byte of the file on disk before it gets its final name.
+void Sincronizar(const QString& caminho, bool pasta)
+{
+    const int descritor = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | (pasta ? O_DIRECTORY : 0));
+    if (descritor < 0)
+        throw Falha{QStringLiteral("não foi possível abrir %1: %2").arg(caminho, QString::fromLocal8Bit(std::strerror(errno)))};
+    const int resultado = ::fsync(descritor);
+    const int erro = errno;
+    ::close(descritor);
+    if (resultado != 0)
+        throw Falha{QStringLiteral("não foi possível gravar %1 no disco: %2").arg(caminho, QString::fromLocal8Bit(std::strerror(erro)))};
+}
+
+// Gives the finished file its final name in one step, never over an existing
+// file: a second name first (atomic, refused when the target exists), then the
+// temporary one dropped.
+void Publicar(const QString& temporario, const QString& destino)
+{
+    const QByteArray de = QFile::encodeName(temporario);
+    const QByteArray para = QFile::encodeName(destino);
+    if (::link(de.constData(), para.constData()) != 0) {
+        if (errno == EEXIST)
+            throw Falha{destino + QStringLiteral(" passou a existir durante a criação; nada foi alterado")};
+        // A file system without hard links: the lock held and the check made
+        // before make a plain rename safe.
+        if (::rename(de.constData(), para.constData()) != 0)
+            throw Falha{QStringLiteral("não foi possível renomear %1: %2").arg(temporario, QString::fromLocal8Bit(std::strerror(errno)))};
+    } else {
+        ::unlink(de.constData());
+    }
+    Sincronizar(QFileInfo(destino).absolutePath(), true);
+}
+
+void ExecutarScripts(Banco& banco, const QString& pastaScripts)
+{
+    for (const char* nome : {"schema.sql", "reference.sql", "messages.sql"})
+        ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)));
+}
+
+void Construir(const QString& temporario, const QString& pastaScripts)
+{
+    Banco banco(temporario);
+    banco.Criar();
+    banco.Conectar(false);
+    ExecutarScripts(banco, pastaScripts);
+    banco.Confirmar();
+    // The finished file writes synchronously from its next attachment on.
+    Banco definitivo(temporario);
+    definitivo.Conectar(true);
+    definitivo.Desconectar();
+    banco.Desconectar();
+    Sincronizar(temporario, false);
+}
+
+// "host:/path/RUVO.FDB": the server creates it and refuses an existing file.
+bool CaminhoServidor(const QString& caminho)
+{
+    return caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
+}
+
+int CriarNoServidor(const QString& caminho, const QString& pastaScripts)
+{
+    Banco banco(caminho);
+    try {
+        banco.Criar();
+        banco.Conectar(true);
+        try {
+            ExecutarScripts(banco, pastaScripts);
+        } catch (const Falha&) {
+            banco.Descartar();
+            throw;
+        }
+        banco.Desconectar();
+    } catch (const Falha& falha) {
+        std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(falha.mensagem));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -155,21 +275,41 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "uso: ruvo-dbinit CAMINHO_DO_BANCO [--scripts PASTA]\n");
         return 2;
     }
+    if (CaminhoServidor(argumentos.first()))
+        return CriarNoServidor(argumentos.first(), pastaScripts);
+
     const QString caminho = QFileInfo(argumentos.first()).absoluteFilePath();
-    if (QFileInfo::exists(caminho)) {
+    auto jaExiste = [&caminho] {
+        if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
+            return false;
         std::fprintf(stderr, "ruvo-dbinit: %s já existe; nada foi alterado\n", qUtf8Printable(caminho));
+        return true;
+    };
+    if (jaExiste())
+        return 2;
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) {
+        std::fprintf(stderr, "ruvo-dbinit: não foi possível criar a pasta de %s\n", qUtf8Printable(caminho));
+        return 1;
+    }
+
+    // A lock left by a stopped run is stale (its process is gone) and taken over.
+    QLockFile trava(caminho + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);
+    if (!trava.tryLock(0)) {
+        std::fprintf(stderr, "ruvo-dbinit: outra criação de %s está em andamento\n", qUtf8Printable(caminho));
         return 2;
     }
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    if (jaExiste())
+        return 2;
+
+    const QString temporario = caminho + QStringLiteral(".criando");
+    QFile::remove(temporario);  // what a stopped run left half built
     try {
-        Banco banco(caminho);
-        banco.Criar();
-        banco.Conectar();
-        for (const char* nome : {"schema.sql", "reference.sql", "messages.sql"})
-            ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)));
+        Construir(temporario, pastaScripts);
+        Publicar(temporario, caminho);
     } catch (const Falha& falha) {
         std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(falha.mensagem));
-        QFile::remove(caminho);
+        QFile::remove(temporario);
         return 1;
     }
     return 0;

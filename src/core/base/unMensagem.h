@@ -48,7 +48,7 @@ struct TPedidoArquivo {
     QString Titulo;
     QString PastaInicial;
     QString Filtro;        // Qt filter text, e.g. "Arquivos (*.zip)"
-    QString NomeSugerido;  // typed in the dialog's name field at first
+    QString NomeSugerido;  // pre-filled file name
 };
 
 class TApresentadorMensagem {

@@ -31,6 +31,9 @@ public:
     // Appends the block to LogErro.log in the host folder and shows the box.
     void TratarErro(const std::exception& erro);
     void TratarErro(const QString& mensagemTecnica, const QString& nomeClasse);
+    // The same, with what the user can act on (file missing, no permission,
+    // ...) as a second line of the box; the log keeps it beside the detail.
+    void TratarErro(const QString& mensagemTecnica, const QString& nomeClasse, const QString& causa);
     // The same block in LogErro.log, without the box: for failures that a
     // screen or a business object reports in its own way (a message number,
     // a false) and that must still leave their cause behind.

@@ -85,3 +85,14 @@ void TUtilitarios::TratarErro(const QString& mensagemTecnica, const QString& nom
     RegistrarErro(mensagemTecnica, nomeClasse);
     Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"), TextoUsuario, TTipoMensagem::Erro);
 }
+
+void TUtilitarios::TratarErro(const QString& mensagemTecnica, const QString& nomeClasse, const QString& causa)
+{
+    if (causa.isEmpty()) {
+        TratarErro(mensagemTecnica, nomeClasse);
+        return;
+    }
+    RegistrarErro(causa + QStringLiteral(" - ") + mensagemTecnica, nomeClasse);
+    Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"), TextoUsuario + QLatin1Char('\n') + causa,
+                                TTipoMensagem::Erro);
+}

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <limits>
 
 #include "unErros.h"
 #include "unSistema.h"
@@ -22,6 +24,11 @@ const QString SequenciaEnvio = QStringLiteral("saida/sequencia.txt");
 const QString Certificado = QStringLiteral("certificado.txt");
 const QString Resultados = QStringLiteral("resultados.txt");
 const QString Log = QStringLiteral("chamadas.log");
+const QString Trava = QStringLiteral("caixa.lock");
+// How long a change of the mailbox waits for another process to finish its own.
+constexpr int EsperaTrava = 30000;
+// The protocol keeps the send number in 15 digits.
+constexpr qint64 MaiorNumeroEnvio = 999999999999999LL;
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString FormatoMomento = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
@@ -82,6 +89,37 @@ bool AcrescentarLinha(const QString& caminho, const QString& linha)
     return arquivo.write(bytes) == bytes.size();
 }
 
+// A positive whole number written with digits only; nothing otherwise.
+std::optional<qint64> Numero(const QString& texto)
+{
+    const QString limpo = texto.trimmed();
+    if (limpo.isEmpty() || !std::all_of(limpo.begin(), limpo.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 valor = limpo.toLongLong(&ok);
+    if (!ok || valor <= 0)
+        return std::nullopt;
+    return valor;
+}
+
+// The mailbox lock for the lifetime of the object. A lock left by a process
+// that died is taken over; one held by a live process is waited for.
+class TTravaCaixa {
+public:
+    explicit TTravaCaixa(const QString& pasta) : m_trava(pasta + Trava)
+    {
+        m_trava.setStaleLockTime(0);  // a slow delivery is not a dead one
+        m_obtida = QDir().mkpath(pasta) && m_trava.tryLock(EsperaTrava);
+    }
+    bool Obtida() const { return m_obtida; }
+
+private:
+    QLockFile m_trava;
+    bool m_obtida = false;
+};
+
 // Splits an index line into `campos` fields; the last one (a file name) may
 // itself hold the separator.
 QStringList Campos(const QString& linha, int campos)
@@ -104,14 +142,14 @@ std::optional<TArquivoCaixa> LerEntrada(const QString& linha)
     const QStringList campos = Campos(linha, 4);
     if (campos.size() != 4)
         return std::nullopt;
-    bool ok = false;
+    const std::optional<qint64> identificador = Numero(campos[0]);
+    if (!identificador)
+        return std::nullopt;
     TArquivoCaixa entrada;
-    entrada.Identificador = campos[0].toInt(&ok);
+    entrada.Identificador = *identificador;
     entrada.Tipo = campos[1];
     entrada.DataGeracao = QDate::fromString(campos[2], FormatoData);
     entrada.Nome = campos[3];
-    if (!ok || entrada.Identificador <= 0)
-        return std::nullopt;
     return entrada;
 }
 
@@ -224,6 +262,9 @@ void TComponenteLocal::ForcarResultado(const QString& funcao, int codigo)
 {
     if (!Funcoes().contains(funcao))
         throw EErro(QStringLiteral("Função desconhecida: ") + funcao);
+    const TTravaCaixa trava(Pasta());
+    if (!trava.Obtida())
+        throw EErro(QStringLiteral("A caixa postal está em uso por outro processo: ") + Pasta());
     QStringList linhas;
     if (!LerLinhas(Arquivo(Resultados), linhas))
         throw EErro(QStringLiteral("Não foi possível ler ") + Arquivo(Resultados));
@@ -266,15 +307,33 @@ QStringList TComponenteLocal::FuncoesChamadas() const
     return funcoes;
 }
 
-int TComponenteLocal::ProximoNumero(const QString& relativo) const
+QString TComponenteLocal::ArquivoEntrada(qint64 identificador) const
+{
+    return Arquivo(QStringLiteral("entrada/%1.arq").arg(identificador));
+}
+
+qint64 TComponenteLocal::ProximoNumero(const QString& sequencia, const QList<qint64>& doIndice) const
 {
     QStringList linhas;
-    if (!LerLinhas(Arquivo(relativo), linhas))
+    LerLinhas(Arquivo(sequencia), linhas);
+    // The sequence file only remembers; the index is what the mailbox holds,
+    // so a missing or damaged sequence never starts below it.
+    qint64 ultimo = linhas.isEmpty() ? 0 : Numero(linhas.first()).value_or(0);
+    for (const qint64 numero : doIndice)
+        ultimo = std::max(ultimo, numero);
+    if (ultimo == std::numeric_limits<qint64>::max())
         return 0;
-    const int numero = (linhas.isEmpty() ? 0 : linhas.first().trimmed().toInt()) + 1;
-    if (!GravarLinhas(Arquivo(relativo), {QString::number(numero)}))
-        return 0;
-    return numero;
+    return ultimo + 1;
+}
+
+QList<qint64> TComponenteLocal::NumerosEnviados() const
+{
+    // The send number ends each protocol (after the 17 digits of the moment).
+    QList<qint64> numeros;
+    for (const TArquivoEnviado& enviado : Enviados())
+        if (const auto numero = Numero(enviado.Protocolo.mid(17)))
+            numeros << *numero;
+    return numeros;
 }
 
 // ---- The six functions ----------------------------------------------------------
@@ -302,8 +361,11 @@ int TComponenteLocal::EnviarDALK(const QString& arquivo, QString& dataEnvio, QSt
     if (controle.isEmpty())
         return Registrar(funcao, argumentos, ControleInvalido);
 
-    const int numero = ProximoNumero(SequenciaEnvio);
-    if (numero <= 0)
+    const TTravaCaixa trava(Pasta());
+    if (!trava.Obtida())
+        return Registrar(funcao, argumentos, CaixaIndisponivel);
+    const qint64 numero = ProximoNumero(SequenciaEnvio, NumerosEnviados());
+    if (numero <= 0 || numero > MaiorNumeroEnvio)
         return Registrar(funcao, argumentos, CaixaIndisponivel);
     const QDateTime agora = QDateTime::currentDateTime();
     const QString codigo = agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
@@ -320,6 +382,9 @@ int TComponenteLocal::EnviarDALK(const QString& arquivo, QString& dataEnvio, QSt
                           + origem.fileName();
     if (!AcrescentarLinha(Arquivo(IndiceEnviados), linha))
         return Registrar(funcao, argumentos, CaixaIndisponivel);
+    // The outbox index already holds the number: a sequence not written is
+    // rebuilt from it.
+    GravarLinhas(Arquivo(SequenciaEnvio), {QString::number(numero)});
 
     dataEnvio = momento;
     protocolo = codigo;
@@ -365,7 +430,7 @@ int TComponenteLocal::ConsultarDALK(QStringList& lista, const QByteArray& tipoAr
     return Registrar(funcao, argumentos, lista.isEmpty() ? NenhumArquivo : 0);
 }
 
-int TComponenteLocal::ObterArqMsgDALK(int identificador, QByteArray& conteudo, const QString& caixa)
+int TComponenteLocal::ObterArqMsgDALK(qint64 identificador, QByteArray& conteudo, const QString& caixa)
 {
     const QString funcao = QStringLiteral("ObterArqMsgDALK");
     const QStringList argumentos{QString::number(identificador), Aspas(caixa)};
@@ -377,14 +442,14 @@ int TComponenteLocal::ObterArqMsgDALK(int identificador, QByteArray& conteudo, c
     if (!Localizar(identificador))
         return Registrar(funcao, argumentos, NenhumArquivo);
 
-    QFile arquivo(Arquivo(QStringLiteral("entrada/%1.arq").arg(identificador)));
+    QFile arquivo(ArquivoEntrada(identificador));
     if (!arquivo.open(QIODevice::ReadOnly))
         return Registrar(funcao, argumentos, Falha);
     conteudo = arquivo.readAll();
     return Registrar(funcao, argumentos, 0);
 }
 
-int TComponenteLocal::ExcluirDALK(int identificador, const QString& caixa)
+int TComponenteLocal::ExcluirDALK(qint64 identificador, const QString& caixa)
 {
     const QString funcao = QStringLiteral("ExcluirDALK");
     const QStringList argumentos{QString::number(identificador), Aspas(caixa)};
@@ -395,8 +460,9 @@ int TComponenteLocal::ExcluirDALK(int identificador, const QString& caixa)
     if (!Localizar(identificador))
         return Registrar(funcao, argumentos, NenhumArquivo);
 
+    const TTravaCaixa trava(Pasta());
     QList<TArquivoCaixa> entradas;
-    if (!LerCaixa(entradas))
+    if (!trava.Obtida() || !LerCaixa(entradas))
         return Registrar(funcao, argumentos, Falha);
     QStringList restantes;
     for (const TArquivoCaixa& entrada : entradas) {
@@ -405,7 +471,7 @@ int TComponenteLocal::ExcluirDALK(int identificador, const QString& caixa)
     }
     if (!GravarLinhas(Arquivo(Indice), restantes))
         return Registrar(funcao, argumentos, Falha);
-    QFile::remove(Arquivo(QStringLiteral("entrada/%1.arq").arg(identificador)));
+    QFile::remove(ArquivoEntrada(identificador));
     return Registrar(funcao, argumentos, 0);
 }
 
@@ -424,7 +490,7 @@ int TComponenteLocal::ObterInfoCertDALK(QString& certificado)
 
 // ---- The bank's side --------------------------------------------------------------
 
-std::optional<TArquivoCaixa> TComponenteLocal::Localizar(int identificador) const
+std::optional<TArquivoCaixa> TComponenteLocal::Localizar(qint64 identificador) const
 {
     for (const TArquivoCaixa& entrada : Caixa()) {
         if (entrada.Identificador == identificador)
@@ -468,8 +534,8 @@ QList<TArquivoEnviado> TComponenteLocal::Enviados() const
     return enviados;
 }
 
-int TComponenteLocal::Entregar(const QString& tipo, const QString& nome, const QByteArray& conteudo,
-                               const QDate& dataGeracao)
+qint64 TComponenteLocal::Entregar(const QString& tipo, const QString& nome, const QByteArray& conteudo,
+                                  const QDate& dataGeracao)
 {
     const QString tipoArquivo = tipo.trimmed().toUpper();
     if (!TiposEntrada().contains(tipoArquivo))
@@ -480,16 +546,79 @@ int TComponenteLocal::Entregar(const QString& tipo, const QString& nome, const Q
         throw EErro(QStringLiteral("Nome de arquivo inválido: ") + nome);
     if (!dataGeracao.isValid())
         throw EErro(QStringLiteral("Data de geração inválida"));
+    if (conteudo.size() > TamanhoMaximoEntrega)
+        throw EErro(QStringLiteral("Arquivo maior que o limite de %1 MB: ").arg(TamanhoMaximoEntrega / (1024 * 1024))
+                    + nome);
 
-    const int identificador = ProximoNumero(SequenciaEntrada);
-    if (identificador <= 0)
+    const TTravaCaixa trava(Pasta());
+    if (!trava.Obtida())
+        throw EErro(QStringLiteral("A caixa postal está em uso por outro processo: ") + Pasta());
+    QList<TArquivoCaixa> entradas;
+    if (!LerCaixa(entradas))
+        throw EErro(QStringLiteral("Não foi possível ler o índice da caixa de entrada em ") + Pasta());
+    QList<qint64> numeros;
+    for (const TArquivoCaixa& entrada : entradas)
+        numeros << entrada.Identificador;
+    qint64 identificador = ProximoNumero(SequenciaEntrada, numeros);
+    if (!CriarPastaDe(ArquivoEntrada(1)))
         throw EErro(QStringLiteral("Não foi possível gravar em ") + Pasta());
-    if (!GravarBytes(Arquivo(QStringLiteral("entrada/%1.arq").arg(identificador)), conteudo))
+
+    // Created exclusively: a file already stored under a number (left by a
+    // stopped delivery, or listed nowhere) is passed over, never overwritten.
+    if (identificador <= 0)
+        throw EErro(QStringLiteral("Não há mais identificadores livres na caixa de entrada"));
+    QFile arquivo;
+    for (;;) {
+        arquivo.setFileName(ArquivoEntrada(identificador));
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!arquivo.exists())
+            throw EErro(QStringLiteral("Não foi possível gravar o arquivo na caixa de entrada: ")
+                        + arquivo.errorString());
+        if (identificador == std::numeric_limits<qint64>::max())
+            throw EErro(QStringLiteral("Não há mais identificadores livres na caixa de entrada"));
+        ++identificador;
+    }
+    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush()) {
+        arquivo.remove();
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo na caixa de entrada"));
+    }
+    arquivo.close();
+
     const TArquivoCaixa entrada{identificador, tipoArquivo, nomeArquivo, dataGeracao};
-    if (!AcrescentarLinha(Arquivo(Indice), LinhaEntrada(entrada)))
+    if (!AcrescentarLinha(Arquivo(Indice), LinhaEntrada(entrada))) {
+        arquivo.remove();
         throw EErro(QStringLiteral("Não foi possível gravar o índice da caixa de entrada"));
+    }
+    // The index already holds the number: a sequence not written is rebuilt from it.
+    GravarLinhas(Arquivo(SequenciaEntrada), {QString::number(identificador)});
     return identificador;
+}
+
+qint64 TComponenteLocal::EntregarArquivo(const QString& tipo, const QString& caminho, const QDate& dataGeracao)
+{
+    const QString limite = QStringLiteral("%1 MB").arg(TamanhoMaximoEntrega / (1024 * 1024));
+    // Looked at before it is opened: opening a pipe would wait for a writer,
+    // and reading a huge file would exhaust memory.
+    const QFileInfo info(caminho);
+    if (!info.exists())
+        throw EErro(QStringLiteral("Arquivo não encontrado: ") + caminho);
+    if (!info.isFile())
+        throw EErro(QStringLiteral("Não é um arquivo comum (pasta, dispositivo ou pipe): ") + caminho);
+    if (info.size() > TamanhoMaximoEntrega)
+        throw EErro(QStringLiteral("Arquivo maior que o limite de %1: ").arg(limite) + caminho);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+    // What was opened may not be what was looked at: read at most one byte past the limit.
+    if (arquivo.isSequential())
+        throw EErro(QStringLiteral("Não é um arquivo comum (pasta, dispositivo ou pipe): ") + caminho);
+    const QByteArray conteudo = arquivo.read(TamanhoMaximoEntrega + 1);
+    if (arquivo.error() != QFileDevice::NoError)
+        throw EErro(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+    if (conteudo.size() > TamanhoMaximoEntrega)
+        throw EErro(QStringLiteral("Arquivo maior que o limite de %1: ").arg(limite) + caminho);
+    return Entregar(tipo, info.fileName(), conteudo, dataGeracao);
 }
 
 void TComponenteLocal::DefinirCertificado(const QString& texto)

@@ -5,13 +5,17 @@
 //
 //   entrada/indice.txt     inbox index, one line per file: id;tipo;dd/mm/yyyy;nome
 //   entrada/<id>.arq       the file's bytes, exactly as delivered
-//   entrada/sequencia.txt  last identifier given (identifiers are never reused)
+//   entrada/sequencia.txt  last identifier given (identifiers are never reused;
+//                          when this file is missing or damaged the index says)
 //   saida/enviados.txt     outbox index: protocolo;dd/mm/yyyy hh:nn:ss;tipo;nome
 //   saida/<protocolo>/     the copy of each sent file and of its ".GR1"
 //   saida/sequencia.txt    last send number (part of the protocol)
 //   certificado.txt        the certificate text (first line)
 //   resultados.txt         forced result codes, one line per function: Funcao=codigo
 //   chamadas.log           one line per call: moment, function, arguments, result
+//   caixa.lock             held while a delivery, a send, a deletion or a
+//                          change of forced results rewrites the mailbox, so
+//                          that several processes never interleave
 //
 // The file name ends each index line, so it may hold the separator. Text files
 // are UTF-8; inbox and outbox files keep their bytes untouched.
@@ -27,7 +31,7 @@
 
 // One file waiting in the inbox.
 struct TArquivoCaixa {
-    int Identificador = 0;
+    qint64 Identificador = 0;
     QString Tipo;  // "GRS", "GRR" or "GRP"
     QString Nome;
     QDate DataGeracao;
@@ -56,6 +60,8 @@ public:
     // List, fetch, delete and certificate.
     static constexpr int Falha = 1;
     static constexpr int NenhumArquivo = 999;
+    // The largest file the bank's side puts in the inbox.
+    static constexpr qint64 TamanhoMaximoEntrega = 64 * 1024 * 1024;
 
     // An empty folder follows the default (PastaPadrao) at every call.
     explicit TComponenteLocal(const QString& pasta = QString());
@@ -65,8 +71,8 @@ public:
     int ReceberDALK(const QString& sistema) override;
     int ConsultarDALK(QStringList& lista, const QByteArray& tipoArquivo, int modo,
                       const QString& caixa) override;
-    int ObterArqMsgDALK(int identificador, QByteArray& conteudo, const QString& caixa) override;
-    int ExcluirDALK(int identificador, const QString& caixa) override;
+    int ObterArqMsgDALK(qint64 identificador, QByteArray& conteudo, const QString& caixa) override;
+    int ExcluirDALK(qint64 identificador, const QString& caixa) override;
     int ObterInfoCertDALK(QString& certificado) override;
     // The host folder unless another was set (the scratch folder goes below it).
     QString Caminho() const override;
@@ -77,9 +83,14 @@ public:
     QString Pasta() const;  // the root in use, ends with '/'
 
     // ---- The bank's side ---------------------------------------------------
-    // Puts a file in the inbox and returns its identifier.
-    int Entregar(const QString& tipo, const QString& nome, const QByteArray& conteudo,
-                 const QDate& dataGeracao = QDate::currentDate());
+    // Puts a file in the inbox and returns its identifier. Never overwrites a
+    // stored file; refuses content above TamanhoMaximoEntrega.
+    qint64 Entregar(const QString& tipo, const QString& nome, const QByteArray& conteudo,
+                    const QDate& dataGeracao = QDate::currentDate());
+    // The same for a file on disk, which must be a regular file (not a folder,
+    // a device or a pipe) within the size limit; checked before it is read.
+    qint64 EntregarArquivo(const QString& tipo, const QString& caminho,
+                           const QDate& dataGeracao = QDate::currentDate());
     QList<TArquivoCaixa> Caixa() const;
     QList<TArquivoEnviado> Enviados() const;
     QString PastaEnviado(const QString& protocolo) const;  // where the sent copy lies
@@ -100,8 +111,12 @@ private:
     std::optional<int> ResultadoForcado(const QString& funcao) const;
     int Registrar(const QString& funcao, const QStringList& argumentos, int resultado) const;
     bool LerCaixa(QList<TArquivoCaixa>& entradas) const;  // false when the index cannot be read
-    std::optional<TArquivoCaixa> Localizar(int identificador) const;
-    int ProximoNumero(const QString& relativo) const;
+    std::optional<TArquivoCaixa> Localizar(qint64 identificador) const;
+    QString ArquivoEntrada(qint64 identificador) const;
+    // The next number after the one in `sequencia` and after every number the
+    // index already holds (`doIndice`); 0 when none is left. Call with the lock held.
+    qint64 ProximoNumero(const QString& sequencia, const QList<qint64>& doIndice) const;
+    QList<qint64> NumerosEnviados() const;
 
     QString m_pasta;
     std::optional<QString> m_caminho;

@@ -30,10 +30,11 @@ public:
                               const QString& caixa) = 0;
 
     // The content of one mailbox file, byte for byte. 0 = fetched; 1, 999 = failures.
-    virtual int ObterArqMsgDALK(int identificador, QByteArray& conteudo, const QString& caixa) = 0;
+    // Identifiers are 64-bit: a mailbox that has seen many files never wraps.
+    virtual int ObterArqMsgDALK(qint64 identificador, QByteArray& conteudo, const QString& caixa) = 0;
 
     // Removes a file from the mailbox; callers ignore the result.
-    virtual int ExcluirDALK(int identificador, const QString& caixa) = 0;
+    virtual int ExcluirDALK(qint64 identificador, const QString& caixa) = 0;
 
     // The certificate of the signed-in party. 0 = `certificado` holds its text.
     virtual int ObterInfoCertDALK(QString& certificado) = 0;

@@ -4,7 +4,36 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "unErros.h"
 #include "unWindows1252.h"
+
+namespace {
+
+// Widths of the text columns of SFGTBG18_INCONSISTENCIA_ARQUIVO.
+constexpr int LarguraRegistro = 10;
+constexpr int LarguraConteudo = 70;
+constexpr int LarguraInscricao = 20;
+constexpr int LarguraNome = 70;
+constexpr int LarguraPis = 20;
+constexpr int LarguraCategoria = 10;
+
+// A finding's text as its column can hold it: cut to the width, and every
+// control character or character the code page lacks (the bytes
+// Windows-1252 leaves undefined among them) shown as "?". A finding must
+// never be refused by the database over the very content it reports.
+QString Gravavel(const QString& texto, int largura)
+{
+    QString limpo = texto.left(largura);
+    for (QChar& c : limpo) {
+        const char16_t codigo = c.unicode();
+        const bool controle = codigo < 0x20 || (codigo >= 0x7F && codigo <= 0x9F);
+        if (controle || (Windows1252::Byte(c) == '?' && c != QLatin1Char('?')))
+            c = QLatin1Char('?');
+    }
+    return limpo;
+}
+
+}  // namespace
 
 TArquivo::TArquivo() : m_inconsistencia(std::make_unique<TInconsistencia>()) {}
 
@@ -81,25 +110,37 @@ void TArquivo::RegistrarInconsistencia(const QString& conteudo, const QString& r
     registroInc.Limpar();
     registroInc.TipoArquivo = TipoArquivo;
     registroInc.Mensagem = mensagem;
-    registroInc.Conteudo = conteudo;
-    registroInc.Registro = registro;
+    registroInc.Conteudo = Gravavel(conteudo, LarguraConteudo);
+    registroInc.Registro = Gravavel(registro, LarguraRegistro);
     registroInc.LinhaErro = linha;
-    registroInc.TipoInscricaoResponsavel = tipoInscricaoResponsavel;
-    registroInc.InscricaoResponsavel = inscricaoResponsavel;
-    registroInc.NomeResponsavel = nomeResponsavel;
-    registroInc.TipoInscricaoEmpresa = tipoInscricaoEmpresa;
-    registroInc.InscricaoEmpresa = inscricaoEmpresa;
-    registroInc.NomeEmpresa = nomeEmpresa;
-    registroInc.PIS = pis;
-    registroInc.Categoria = categoria;
-    registroInc.Admissao = admissao;
-    registroInc.NomeEmpregado = nomeEmpregado;
+    registroInc.TipoInscricaoResponsavel = Gravavel(tipoInscricaoResponsavel, LarguraInscricao);
+    registroInc.InscricaoResponsavel = Gravavel(inscricaoResponsavel, LarguraInscricao);
+    registroInc.NomeResponsavel = Gravavel(nomeResponsavel.trimmed(), LarguraNome);
+    registroInc.TipoInscricaoEmpresa = Gravavel(tipoInscricaoEmpresa, LarguraInscricao);
+    registroInc.InscricaoEmpresa = Gravavel(inscricaoEmpresa, LarguraInscricao);
+    registroInc.NomeEmpresa = Gravavel(nomeEmpresa.trimmed(), LarguraNome);
+    registroInc.PIS = Gravavel(pis, LarguraPis);
+    registroInc.Categoria = Gravavel(categoria, LarguraCategoria);
+    registroInc.Admissao = admissao;  // a date that does not read is stored as Null
+    registroInc.NomeEmpregado = Gravavel(nomeEmpregado.trimmed(), LarguraNome);
 
     const int resultado = registroInc.Gravar(ComandoSql);
     CodigoMensagem = QString::number(mensagem).rightJustified(4, QLatin1Char('0'));
     if (resultado == TInconsistencia::MensagemInexistente) {
         CodigoMensagem = QStringLiteral("0396");
         throw EAbortoSilencioso(CodigoMensagem);
+    }
+    // A finding that could not be stored ends the run as a database error:
+    // the file must not pass as having fewer problems than it has. The
+    // failed statement is already in the log; this names the finding.
+    if (resultado != TInconsistencia::GravadoComSucesso) {
+        CodigoMensagem = CodigoErroBanco;
+        throw EBancoDados(QStringLiteral("Inconsistência não gravada (arquivo %1, mensagem %2, registro '%3', linha %4): %5")
+                              .arg(TipoArquivo)
+                              .arg(mensagem)
+                              .arg(registroInc.Registro)
+                              .arg(linha)
+                              .arg(registroInc.Conteudo.trimmed()));
     }
 }
 

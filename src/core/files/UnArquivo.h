@@ -46,8 +46,12 @@ public:
     void Fechar();
 
     virtual bool ExcluirInconsistencias();
-    // Records one finding of the run. Raises EAbortoSilencioso (with
-    // CodigoMensagem "0396") when the message number is not in the message table.
+    // Records one finding of the run. Each text is made storable first (cut to
+    // its column, control characters and characters Windows-1252 lacks shown
+    // as "?"). Raises EAbortoSilencioso (with CodigoMensagem "0396") when the
+    // message number is not in the message table, and EBancoDados (with
+    // CodigoMensagem "0144") when the row still cannot be stored: a finding
+    // is never lost in silence.
     virtual void RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha,
                                          int mensagem, const QString& tipoInscricaoResponsavel = QString(),
                                          const QString& inscricaoResponsavel = QString(),

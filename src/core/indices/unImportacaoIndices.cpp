@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -13,6 +14,7 @@
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unTDiaUtil.h"
+#include "unTransacao.h"
 #include "unWindows1252.h"
 
 namespace {
@@ -88,6 +90,7 @@ bool GravarEntrada(zip_t* arquivo, zip_uint64_t indice, const QString& destino, 
         return false;
     }
     char bloco[64 * 1024];
+    qint64 total = 0;
     for (;;) {
         const zip_int64_t lidos = zip_fread(entrada.get(), bloco, sizeof bloco);
         if (lidos < 0) {
@@ -96,6 +99,12 @@ bool GravarEntrada(zip_t* arquivo, zip_uint64_t indice, const QString& destino, 
         }
         if (lidos == 0)
             break;
+        // The size was checked from the directory; the data must not say otherwise.
+        total += lidos;
+        if (total > TamanhoMaximoEntradaIndice) {
+            erro = QStringLiteral("Entrada maior que o limite: ") + QFileInfo(destino).fileName();
+            return false;
+        }
         if (saida.write(bloco, lidos) != lidos) {
             erro = saida.errorString();
             return false;
@@ -114,7 +123,207 @@ bool GravarEntrada(zip_t* arquivo, zip_uint64_t indice, const QString& destino, 
     return true;
 }
 
+
+// Reads one statement of a data file token by token. Only what a plain
+// INSERT of literal values needs is recognised; anything else ends the reading.
+class TLeitorComando {
+public:
+    explicit TLeitorComando(const QString& texto) : m_texto(texto) {}
+
+    // A keyword, in any case, not followed by more of a name.
+    bool Palavra(QLatin1String palavra)
+    {
+        PularEspacos();
+        if (m_texto.mid(m_pos, palavra.size()).compare(palavra, Qt::CaseInsensitive) != 0)
+            return false;
+        if (ParteDeNome(m_pos + palavra.size()))
+            return false;
+        m_pos += palavra.size();
+        return true;
+    }
+
+    // A plain name: a letter, then letters, digits, "_" or "$".
+    bool Nome(QString* nome = nullptr)
+    {
+        PularEspacos();
+        if (m_pos >= m_texto.size() || !Letra(m_texto.at(m_pos)))
+            return false;
+        qsizetype fim = m_pos + 1;
+        while (ParteDeNome(fim))
+            ++fim;
+        if (nome)
+            *nome = m_texto.mid(m_pos, fim - m_pos);
+        m_pos = fim;
+        return true;
+    }
+
+    bool Simbolo(QChar simbolo)
+    {
+        PularEspacos();
+        if (m_pos >= m_texto.size() || m_texto.at(m_pos) != simbolo)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    // A quoted text (a doubled quote inside it), a number or NULL.
+    bool Literal()
+    {
+        PularEspacos();
+        if (Palavra(QLatin1String("NULL")))
+            return true;
+        if (m_pos >= m_texto.size())
+            return false;
+        if (m_texto.at(m_pos) == QLatin1Char('\'')) {
+            for (qsizetype i = m_pos + 1; i < m_texto.size(); ++i) {
+                if (m_texto.at(i) != QLatin1Char('\''))
+                    continue;
+                if (i + 1 < m_texto.size() && m_texto.at(i + 1) == QLatin1Char('\'')) {
+                    ++i;
+                    continue;
+                }
+                m_pos = i + 1;
+                return true;
+            }
+            return false;  // never closed
+        }
+        return Numero();
+    }
+
+    bool Fim()
+    {
+        PularEspacos();
+        return m_pos == m_texto.size();
+    }
+
+private:
+    static bool Letra(QChar c)
+    {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    }
+    static bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    bool ParteDeNome(qsizetype i) const
+    {
+        if (i >= m_texto.size())
+            return false;
+        const QChar c = m_texto.at(i);
+        return Letra(c) || Digito(c) || c == QLatin1Char('_') || c == QLatin1Char('$');
+    }
+
+    void PularEspacos()
+    {
+        while (m_pos < m_texto.size() && (m_texto.at(m_pos) == QLatin1Char(' ') || m_texto.at(m_pos) == QLatin1Char('\t')))
+            ++m_pos;
+    }
+
+    // [+-] digits [. digits] [e [+-] digits], or [+-] . digits [...].
+    bool Numero()
+    {
+        qsizetype i = m_pos;
+        auto digitos = [this, &i] {
+            const qsizetype inicio = i;
+            while (i < m_texto.size() && Digito(m_texto.at(i)))
+                ++i;
+            return i > inicio;
+        };
+        if (i < m_texto.size() && (m_texto.at(i) == QLatin1Char('+') || m_texto.at(i) == QLatin1Char('-')))
+            ++i;
+        bool algum = digitos();
+        if (i < m_texto.size() && m_texto.at(i) == QLatin1Char('.')) {
+            ++i;
+            algum = digitos() || algum;
+        }
+        if (!algum)
+            return false;
+        if (i < m_texto.size() && (m_texto.at(i) == QLatin1Char('e') || m_texto.at(i) == QLatin1Char('E'))) {
+            ++i;
+            if (i < m_texto.size() && (m_texto.at(i) == QLatin1Char('+') || m_texto.at(i) == QLatin1Char('-')))
+                ++i;
+            if (!digitos())
+                return false;
+        }
+        if (ParteDeNome(i))
+            return false;  // "1abc", "12e"
+        m_pos = i;
+        return true;
+    }
+
+    const QString& m_texto;
+    qsizetype m_pos = 0;
+};
+
+// A data file read one line at a time into one buffer, so that its size
+// never becomes memory; blank lines are passed over without building text.
+class TLinhasArquivo {
+public:
+    explicit TLinhasArquivo(const QString& caminho)
+        : m_arquivo(caminho), m_buffer(TamanhoMaximoLinhaIndice + 2, Qt::Uninitialized)
+    {
+    }
+
+    bool Abrir() { return m_arquivo.open(QIODevice::ReadOnly); }
+
+    // The next line that is not blank, trimmed; false at the end or on a
+    // failure (then `erro` says which).
+    bool Proxima(QString& linha, QString& erro)
+    {
+        while (!m_arquivo.atEnd()) {
+            // At most one byte past the limit (readLine keeps room for a terminator).
+            const qint64 lidos = m_arquivo.readLine(m_buffer.data(), m_buffer.size());
+            if (lidos < 0) {
+                erro = m_arquivo.errorString();
+                return false;
+            }
+            ++m_numero;
+            if (lidos > TamanhoMaximoLinhaIndice) {
+                erro = QStringLiteral("linha %1 maior que o limite").arg(m_numero);
+                return false;
+            }
+            const char* inicio = m_buffer.constData();
+            if (std::all_of(inicio, inicio + lidos, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
+                continue;
+            linha = Windows1252::Decodificar(QByteArray(inicio, lidos)).trimmed();
+            return true;
+        }
+        return false;
+    }
+
+    int Numero() const { return m_numero; }
+
+private:
+    QFile m_arquivo;
+    QByteArray m_buffer;
+    int m_numero = 0;
+};
+
 }  // namespace
+
+bool ComandoIndicePermitido(const QString& comando, const QString& tabela)
+{
+    TLeitorComando leitor(comando);
+    QString nome;
+    if (!leitor.Palavra(QLatin1String("INSERT")) || !leitor.Palavra(QLatin1String("INTO")) || !leitor.Nome(&nome)
+        || nome.compare(tabela, Qt::CaseInsensitive) != 0 || !leitor.Simbolo(QLatin1Char('(')))
+        return false;
+    int colunas = 0;
+    do {
+        if (!leitor.Nome())
+            return false;
+        ++colunas;
+    } while (leitor.Simbolo(QLatin1Char(',')));
+    if (!leitor.Simbolo(QLatin1Char(')')) || !leitor.Palavra(QLatin1String("VALUES")) || !leitor.Simbolo(QLatin1Char('(')))
+        return false;
+    int valores = 0;
+    do {
+        if (!leitor.Literal())
+            return false;
+        ++valores;
+    } while (leitor.Simbolo(QLatin1Char(',')));
+    if (!leitor.Simbolo(QLatin1Char(')')))
+        return false;
+    leitor.Simbolo(QLatin1Char(';'));
+    return leitor.Fim() && colunas == valores;
+}
 
 bool NomeArquivoIndiceAceito(const QString& caminho)
 {
@@ -152,7 +361,7 @@ bool VerificarArquivoIndice(const QString& arquivoDados)
     if (!controle.open(QIODevice::ReadOnly))
         return false;
     bool ok = false;
-    int esperado = QString::fromLatin1(controle.readLine()).trimmed().toInt(&ok);
+    int esperado = QString::fromLatin1(controle.readLine(64)).trimmed().toInt(&ok);
     if (!ok)
         esperado = -1;
     return ValorControleIndice(dados.lastModified()) == esperado;
@@ -220,6 +429,10 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
     if (!ConferirControles())
         return CodigoMensagem;
 
+    QList<int> quantidades;
+    if (!ConferirComandos(quantidades))
+        return CodigoMensagem;
+
     // The edition is replaced in a transaction of its own: joining someone
     // else's would let their roll-back undo an edition already in memory.
     if (m_conexao->InTransaction())
@@ -227,8 +440,8 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
 
     TDateTime novoEdital = DataNula;
     try {
-        m_conexao->StartTransaction();
-        GravarTabelas();
+        TEscopoTransacao transacao(*m_conexao);
+        GravarTabelas(quantidades);
         m_conexao->ExecSQL(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
         auto edital = m_conexao->OpenQuery(QStringLiteral(
             "SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM SFGTBT18_INDICE_PRORATA"));
@@ -238,15 +451,9 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
             Avisar(QStringLiteral("Recalculando os complementos de saldo"));
             RecalcularComplementos(novoEdital);
         }
-        m_conexao->Commit();
+        transacao.Confirmar();
     } catch (const std::exception& erro) {
-        if (m_conexao->InTransaction()) {
-            try {
-                m_conexao->Rollback();
-            } catch (const EBancoDados&) {
-                // The failure being reported is the first one.
-            }
-        }
+        // Left without Confirmar: the scope has already rolled everything back.
         const auto* nosso = dynamic_cast<const EErro*>(&erro);
         return Falhar(ImportacaoIndicesFalhou, nosso ? nosso->Mensagem() : QString::fromLocal8Bit(erro.what()));
     }
@@ -304,6 +511,18 @@ bool TImportacaoIndices::ExtrairArquivo(const QString& arquivoZip)
             Falhar(ImportacaoIndicesFalhou, QStringLiteral("Entrada inesperada: ") + nome);
             return false;
         }
+        // Sized from the archive's directory before a byte is extracted.
+        zip_stat_t estado;
+        zip_stat_init(&estado);
+        if (zip_stat_index(arquivo.get(), i, 0, &estado) != 0 || !(estado.valid & ZIP_STAT_SIZE)) {
+            Falhar(ImportacaoIndicesFalhou, QStringLiteral("Tamanho desconhecido da entrada ") + nome);
+            return false;
+        }
+        if (estado.size > static_cast<zip_uint64_t>(TamanhoMaximoEntradaIndice)) {
+            Falhar(ImportacaoIndicesFalhou,
+                   QStringLiteral("Entrada %1 com %2 bytes, acima do limite de %3").arg(nome).arg(estado.size).arg(TamanhoMaximoEntradaIndice));
+            return false;
+        }
         vistos.insert(maiusculo);
         entradas.append({i, destino});
     }
@@ -335,38 +554,75 @@ bool TImportacaoIndices::ConferirControles()
     return true;
 }
 
-void TImportacaoIndices::GravarTabelas()
+bool TImportacaoIndices::ConferirComandos(QList<int>& quantidades)
+{
+    quantidades.clear();
+    for (const TArquivoIndice& arquivo : ArquivosIndice) {
+        const QString nome = QString::fromLatin1(arquivo.Nome);
+        const QString tabela = QString::fromLatin1(arquivo.Tabela);
+        Avisar(QStringLiteral("Conferindo os comandos de ") + nome);
+        TLinhasArquivo linhas(QDir(PastaTrabalho).filePath(nome));
+        if (!linhas.Abrir()) {
+            Falhar(ImportacaoIndicesFalhou, QStringLiteral("Não foi possível ler ") + nome);
+            return false;
+        }
+        int quantidade = 0;
+        QString linha;
+        QString erro;
+        while (linhas.Proxima(linha, erro)) {
+            // The package may only add rows of literal values to its own table.
+            if (!ComandoIndicePermitido(linha, tabela)) {
+                Falhar(ImportacaoIndicesFalhou,
+                       QStringLiteral("%1, linha %2: comando não permitido").arg(nome).arg(linhas.Numero()));
+                return false;
+            }
+            ++quantidade;
+        }
+        if (!erro.isEmpty()) {
+            Falhar(ImportacaoIndicesFalhou, nome + QStringLiteral(": ") + erro);
+            return false;
+        }
+        // The tables are emptied before the load: a file without rows would
+        // leave its table empty and every calculation without indices.
+        if (quantidade == 0) {
+            Falhar(ImportacaoIndicesFalhou, nome + QStringLiteral(" não tem registros"));
+            return false;
+        }
+        quantidades << quantidade;
+    }
+    return true;
+}
+
+void TImportacaoIndices::GravarTabelas(const QList<int>& quantidades)
 {
     Avisar(QStringLiteral("Excluindo os índices anteriores"));
     for (const TArquivoIndice& arquivo : ArquivosIndice)
         m_conexao->ExecSQL(QStringLiteral("DELETE FROM ") + QString::fromLatin1(arquivo.Tabela));
+    int i = 0;
     for (const TArquivoIndice& arquivo : ArquivosIndice)
-        ExecutarArquivo(QString::fromLatin1(arquivo.Nome), QString::fromLatin1(arquivo.Tabela));
+        ExecutarArquivo(QString::fromLatin1(arquivo.Nome), quantidades.value(i++));
 }
 
-void TImportacaoIndices::ExecutarArquivo(const QString& nome, const QString& tabela)
+void TImportacaoIndices::ExecutarArquivo(const QString& nome, int quantidade)
 {
-    QFile arquivo(QDir(PastaTrabalho).filePath(nome));
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // Every line was checked by ConferirComandos: what runs here is only
+    // inserts of literal values into this file's own table.
+    TLinhasArquivo linhas(QDir(PastaTrabalho).filePath(nome));
+    if (!linhas.Abrir())
         throw EErro(QStringLiteral("Não foi possível ler ") + nome);
-    const QStringList linhas = Windows1252::Decodificar(arquivo.readAll()).split(QLatin1Char('\n'));
-
-    // The package may only add rows to the table its file belongs to.
-    const QRegularExpression permitido(
-        QStringLiteral("^\\s*INSERT\\s+INTO\\s+") + QRegularExpression::escape(tabela) + QStringLiteral("[\\s(]"),
-        QRegularExpression::CaseInsensitiveOption);
-
-    const int total = static_cast<int>(linhas.size());
-    for (int i = 0; i < total; ++i) {
-        QString comando = linhas.at(i).trimmed();
+    int executados = 0;
+    QString comando;
+    QString erro;
+    while (linhas.Proxima(comando, erro)) {
         if (comando.endsWith(QLatin1Char(';')))
             comando.chop(1);
-        if (comando.isEmpty())
-            continue;
-        if (!permitido.match(comando).hasMatch())
-            throw EErro(QStringLiteral("%1, linha %2: comando não permitido").arg(nome).arg(i + 1));
         m_conexao->ExecSQL(comando);
-        if ((i + 1) % 500 == 0 || i + 1 == total)
-            Avisar(QStringLiteral("Importando ") + nome, i + 1, total);
+        ++executados;
+        if (executados % 500 == 0 || executados == quantidade)
+            Avisar(QStringLiteral("Importando ") + nome, executados, quantidade);
     }
+    if (!erro.isEmpty())
+        throw EErro(nome + QStringLiteral(": ") + erro);
+    if (executados != quantidade)
+        throw EErro(nome + QStringLiteral(" mudou durante a importação"));
 }

@@ -4,6 +4,12 @@
 // files), each data file checked against its control file, then the four
 // index tables replaced in one transaction.
 //
+// The archive comes from outside and is read defensively: each entry's size
+// is checked before it is extracted, files are read line by line, and every
+// line must be a plain INSERT of literal values into its own table (no
+// function calls, no sub-selects), each file holding at least one, all of
+// it checked before the first statement runs.
+//
 // The screen picks the file and shows the outcome; this is the work itself.
 
 #include <QDateTime>
@@ -18,6 +24,16 @@ class TDBUtils;
 inline constexpr const char* IndicesImportados = "0074";
 inline constexpr const char* ImportacaoIndicesFalhou = "0192";
 inline constexpr const char* PastaTemporariaIndisponivel = "0227";
+
+// The largest entry the archive may hold, uncompressed, and the longest line
+// of a data file; anything bigger is refused before it is read.
+inline constexpr qint64 TamanhoMaximoEntradaIndice = 32LL * 1024 * 1024;
+inline constexpr qint64 TamanhoMaximoLinhaIndice = 64 * 1024;
+
+// Whether `comando` (one line, without its end) is exactly
+// INSERT INTO <tabela> (<columns>) VALUES (<literals>), optionally ended by
+// ";": as many values as columns, each a quoted text, a number or NULL.
+bool ComandoIndicePermitido(const QString& comando, const QString& tabela);
 
 // Whether the file dialog may accept the file: it exists and is called
 // "IndicesRUVO.zip" (exactly) or "IND_RUVO.ZIP" (in any case).
@@ -69,8 +85,11 @@ private:
     bool PrepararPasta();
     bool ExtrairArquivo(const QString& arquivoZip);
     bool ConferirControles();
-    void GravarTabelas();
-    void ExecutarArquivo(const QString& nome, const QString& tabela);
+    // Every line of every data file checked, and the statements counted
+    // per file, before anything is written; false (with the reason) otherwise.
+    bool ConferirComandos(QList<int>& quantidades);
+    void GravarTabelas(const QList<int>& quantidades);
+    void ExecutarArquivo(const QString& nome, int quantidade);
     QString Falhar(const char* codigo, const QString& detalhe);
     void Avisar(const QString& etapa, int atual = 0, int total = 0) const;
 

@@ -1,5 +1,6 @@
 #include "unAtualizacaoBanco.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "unTDBUtils.h"
@@ -70,7 +71,40 @@ bool Presente(const TCampo& campo)
     return !campo.IsNull() && !campo.AsString().trimmed().isEmpty();
 }
 
+// The numbers of a version text; empty when it is not one.
+QList<qint64> Componentes(const QString& versao)
+{
+    QList<qint64> numeros;
+    const QStringList partes = versao.trimmed().split(QLatin1Char('.'));
+    for (const QString& parte : partes) {
+        // Digits only: no sign, no blanks inside, no empty component.
+        const bool digitos = !parte.isEmpty() && std::all_of(parte.begin(), parte.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        bool ok = false;
+        const qint64 numero = digitos ? parte.toLongLong(&ok) : 0;
+        if (!ok)
+            return {};
+        numeros << numero;
+    }
+    return numeros;
+}
+
 }  // namespace
+
+std::optional<int> CompararVersoes(const QString& a, const QString& b)
+{
+    const QList<qint64> x = Componentes(a);
+    const QList<qint64> y = Componentes(b);
+    if (x.isEmpty() || y.isEmpty())
+        return std::nullopt;
+    const qsizetype comuns = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < comuns; ++i) {
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
 
 QString TAtualizacaoBanco::VersaoAtual()
 {
@@ -86,7 +120,9 @@ bool TAtualizacaoBanco::VersaoNaFaixa(const QString& desde, const QString& ate)
 {
     try {
         const QString versao = VersaoAtual();
-        return versao.compare(desde) >= 0 && versao.compare(ate) < 0;
+        const std::optional<int> inicio = CompararVersoes(versao, desde);
+        const std::optional<int> fim = CompararVersoes(versao, ate);
+        return inicio && fim && *inicio >= 0 && *fim < 0;
     } catch (const std::exception&) {
         return false;
     }

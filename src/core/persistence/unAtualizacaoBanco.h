@@ -4,8 +4,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TDBUtils;
+
+// The schema version this program was made for. A database of a later version
+// is refused: the program would not know its tables.
+inline constexpr const char* VersaoPrograma = "2.0.7";
+
+// Compares two version texts component by component as numbers, so "2.0.10"
+// is above "2.0.7"; when one is the start of the other, the shorter is below
+// ("2.0" < "2.0.0"). Surrounding spaces are ignored. Negative, zero or
+// positive as a is below, equal to or above b; nothing when either is not
+// made of numbers separated by dots.
+std::optional<int> CompararVersoes(const QString& a, const QString& b);
 
 class TAtualizacaoBanco {
 public:
@@ -23,7 +35,7 @@ private:
     void Passo2();
     void Passo3();
 
-    // Version in [desde, ate), compared as plain text; false when it cannot be read.
+    // Version in [desde, ate), compared as versions; false when it cannot be read.
     bool VersaoNaFaixa(const QString& desde, const QString& ate);
     // All statements in one transaction; on failure it is rolled back and false returned.
     bool ExecutarEmTransacao(const QStringList& comandos);

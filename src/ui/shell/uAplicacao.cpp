@@ -14,6 +14,7 @@
 #include "unFBUtils.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
+#include "unVerificacaoBanco.h"
 
 namespace {
 
@@ -121,16 +122,40 @@ TFimExecucao TAplicacao::Executar(const QString& pastaHost)
 bool TAplicacao::AbrirConexao()
 {
     EncerrarConexao();
+    const QString ini = Sistema::ArquivoIni();
+    if (!QFileInfo::exists(ini)) {
+        Apresentador().MostrarCaixa(TituloSistema + QStringLiteral(" - Arquivo não encontrado"),
+                                    QStringLiteral("Arquivo DALK.ini não existente."), TTipoMensagem::Erro);
+        return false;
+    }
+    // Each failure keeps the system's message and adds, on a second line,
+    // what the user can act on; the log keeps the engine's own words.
+    QStringList linhas;
     try {
-        auto conexao = NovaConexao();
-        if (!QFileInfo::exists(Sistema::ArquivoIni())) {
-            Apresentador().MostrarCaixa(TituloSistema + QStringLiteral(" - Arquivo não encontrado"),
-                                        QStringLiteral("Arquivo DALK.ini não existente."),
-                                        TTipoMensagem::Erro);
-            return false;
-        }
-        const QStringList linhas = TConfiguracao::LerLinhas(Sistema::ArquivoIni());
+        linhas = TConfiguracao::LerLinhas(ini);
+    } catch (const EErro& erro) {
+        Utilitarios().TratarErro(erro.Mensagem(), erro.NomeClasse(), CausaFalhaLeitura(ini));
+        return false;
+    }
+
+    const QString caminho = Sistema::CaminhoConexao();
+    auto conexao = NovaConexao();
+    try {
         conexao->Connect();
+    } catch (const EErro& erro) {
+        Utilitarios().TratarErro(erro.Mensagem(), erro.NomeClasse(), CausaFalhaConexao(caminho, erro.Mensagem()));
+        return false;
+    }
+    // A database the program does not know (incomplete, or of a later
+    // version) is refused before anything reads or changes it.
+    const TRecusaBanco recusa = VerificarBanco(*conexao, caminho);
+    if (recusa.Recusado()) {
+        Encerrar(conexao);
+        Utilitarios().TratarErro(recusa.Detalhe, QStringLiteral("EBancoDados"), recusa.Causa);
+        return false;
+    }
+
+    try {
         g_conexao = std::move(conexao);
         Sistema::Conexao = g_conexao.get();
 

@@ -23,6 +23,7 @@
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
 #include "uImportacaoFolha.h"
+#include "uImportacaoIndice.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
 #include "unAtualizacaoBanco.h"
@@ -163,7 +164,7 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na TIRVA"), false);
     NovaAcao(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), false);
     NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), false);
-    NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), false);
+    NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
     NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), false);
     NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), false);
     NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
@@ -188,6 +189,12 @@ void TfrmPrincipal::CriarAcoes()
     connect(m_acoes[QStringLiteral("actImportarFolha")], &QAction::triggered, this, &TfrmPrincipal::ImportarFolha);
     connect(m_acoes[QStringLiteral("actSair")], &QAction::triggered, this, &TfrmPrincipal::Sair);
     connect(m_acoes[QStringLiteral("actSobre")], &QAction::triggered, this, &TfrmPrincipal::Sobre);
+    // Opens its screen without locking the window; the new edition (or the
+    // deleted collection opening) shows on the right afterwards.
+    connect(m_acoes[QStringLiteral("actCargaIndices")], &QAction::triggered, this, [this] {
+        if (!TfrmImportacaoIndice::Executar(this).isEmpty())
+            MostrarSelecao();
+    });
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{

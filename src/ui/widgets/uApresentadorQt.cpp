@@ -32,6 +32,14 @@ auto NaThreadDaInterface(Funcao funcao) -> decltype(funcao())
     }
 }
 
+// Where a file dialog opens: the folder, with the suggested name pre-filled.
+QString CaminhoInicial(const TPedidoArquivo& pedido)
+{
+    if (pedido.NomeSugerido.isEmpty())
+        return pedido.PastaInicial;
+    return pedido.PastaInicial.isEmpty() ? pedido.NomeSugerido : QDir(pedido.PastaInicial).filePath(pedido.NomeSugerido);
+}
+
 QWidget* JanelaPai()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -80,29 +88,17 @@ void TApresentadorQt::MostrarCaixa(const QString& titulo, const QString& texto, 
     });
 }
 
-namespace {
-
-// The folder the dialog opens in, with the suggested name already typed.
-QString Inicial(const TPedidoArquivo& pedido)
-{
-    if (pedido.NomeSugerido.isEmpty())
-        return pedido.PastaInicial;
-    return pedido.PastaInicial.isEmpty() ? pedido.NomeSugerido : QDir(pedido.PastaInicial).filePath(pedido.NomeSugerido);
-}
-
-}  // namespace
-
 QString TApresentadorQt::EscolherArquivoAbrir(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
-        return QFileDialog::getOpenFileName(JanelaPai(), pedido.Titulo, Inicial(pedido), pedido.Filtro);
+        return QFileDialog::getOpenFileName(JanelaPai(), pedido.Titulo, CaminhoInicial(pedido), pedido.Filtro);
     });
 }
 
 QString TApresentadorQt::EscolherArquivoSalvar(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
-        return QFileDialog::getSaveFileName(JanelaPai(), pedido.Titulo, Inicial(pedido), pedido.Filtro);
+        return QFileDialog::getSaveFileName(JanelaPai(), pedido.Titulo, CaminhoInicial(pedido), pedido.Filtro);
     });
 }
 

@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <sys/stat.h>
 
 #include "CaixaTeste.h"
 #include "unCanal.h"
@@ -113,9 +115,9 @@ TEST(ComponenteLocal, CaixaDeEntradaListaBuscaEExclui)
 {
     CaixaTeste caixa;
     const QByteArray conteudo = ConteudoWindows1252();
-    const int guias = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("DALK20040604100403.grf"), conteudo, QDate(2004, 2, 2));
-    const int saldo = caixa->Entregar(QStringLiteral("grs"), QStringLiteral("/algum/lugar/SALDO.txt"), "saldo", QDate(2004, 3, 1));
-    const int outra = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("com;separador.grf"), "", QDate(2024, 12, 31));
+    const qint64 guias = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("DALK20040604100403.grf"), conteudo, QDate(2004, 2, 2));
+    const qint64 saldo = caixa->Entregar(QStringLiteral("grs"), QStringLiteral("/algum/lugar/SALDO.txt"), "saldo", QDate(2004, 3, 1));
+    const qint64 outra = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("com;separador.grf"), "", QDate(2024, 12, 31));
     EXPECT_LT(guias, saldo);
     EXPECT_LT(saldo, outra);
 
@@ -156,7 +158,7 @@ TEST(ComponenteLocal, ReceberDizSeHaArquivosNaCaixa)
 {
     CaixaTeste caixa;
     EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), TComponenteLocal::SemArquivosParaReceber);
-    const int id = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("G.grf"), "x");
+    const qint64 id = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("G.grf"), "x");
     EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("DALK")), 0);
     EXPECT_EQ(caixa->ReceberDALK(QStringLiteral("RUVO")), TComponenteLocal::RecebimentoNaoIdentificado);
     caixa->ExcluirDALK(id, Inbox);
@@ -189,7 +191,7 @@ TEST(ComponenteLocal, ResultadoForcadoRespondeSemFazerNada)
 {
     CaixaTeste caixa;
     const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
-    const int id = caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("SALDO.txt"), "conteudo");
+    const qint64 id = caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("SALDO.txt"), "conteudo");
     caixa->DefinirCertificado(QStringLiteral("0112345678000195"));
 
     QString data, protocolo, certificado;
@@ -309,4 +311,159 @@ TEST(ComponenteLocal, PastaPadraoSegueOAmbienteOuAPastaDoHost)
     else
         qunsetenv("RUVO_NUX");
     Sistema::PastaHost = hostAnterior;
+}
+
+namespace {
+
+void GravarTexto(const QString& caminho, const QByteArray& conteudo)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+}
+
+}  // namespace
+
+// The sequence file only remembers the last number: missing, damaged or
+// behind the index, the next number still comes after every stored file,
+// and no stored file is ever overwritten.
+TEST(ComponenteLocal, SequenciaPerdidaOuDanificadaNaoReusaIdentificadores)
+{
+    const QByteArray sequencias[] = {"(ausente)", "", "abc\n", "0\n", "-5\n", "2\n", "1e3\n", "99999999999999999999\n"};
+    for (const QByteArray& sequencia : sequencias) {
+        SCOPED_TRACE(sequencia.toStdString());
+        CaixaTeste caixa;
+        const qint64 primeiro = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("a.grf"), "primeiro");
+        const qint64 segundo = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("b.grf"), "segundo");
+        const QString arquivoSequencia = caixa.Pasta() + QStringLiteral("entrada/sequencia.txt");
+        if (sequencia == "(ausente)")
+            QFile::remove(arquivoSequencia);
+        else
+            GravarTexto(arquivoSequencia, sequencia);
+
+        const qint64 terceiro = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("c.grf"), "terceiro");
+        EXPECT_GT(terceiro, segundo);
+        QByteArray lido;
+        for (const auto& [id, conteudo] : {std::pair{primeiro, QByteArray("primeiro")}, std::pair{segundo, QByteArray("segundo")},
+                                            std::pair{terceiro, QByteArray("terceiro")}}) {
+            ASSERT_EQ(caixa->ObterArqMsgDALK(id, lido, Inbox), 0);
+            EXPECT_EQ(lido, conteudo);
+        }
+    }
+}
+
+TEST(ComponenteLocal, ArquivoGuardadoForaDoIndiceNuncaEhSobrescrito)
+{
+    CaixaTeste caixa;
+    const qint64 id = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("a.grf"), "a");
+    // What a delivery stopped between the file and the index leaves behind.
+    const QString orfao = caixa.Pasta() + QStringLiteral("entrada/%1.arq").arg(id + 1);
+    GravarTexto(orfao, "de antes");
+
+    const qint64 novo = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("b.grf"), "novo");
+    EXPECT_EQ(novo, id + 2);
+    EXPECT_EQ(Ler(orfao), "de antes");
+    QByteArray lido;
+    ASSERT_EQ(caixa->ObterArqMsgDALK(novo, lido, Inbox), 0);
+    EXPECT_EQ(lido, "novo");
+}
+
+// Identifiers are 64-bit: past the largest 32-bit number deliveries go on.
+TEST(ComponenteLocal, IdentificadoresDe64Bits)
+{
+    CaixaTeste caixa;
+    GravarTexto(caixa.Pasta() + QStringLiteral("entrada/sequencia.txt"), "2147483647\n");
+    const qint64 id = caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("a.grf"), "grande");
+    EXPECT_EQ(id, Q_INT64_C(2147483648));
+    EXPECT_EQ(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("b.grf"), "seguinte"), Q_INT64_C(2147483649));
+
+    QStringList lista;
+    ASSERT_EQ(caixa->ConsultarDALK(lista, "GRP", 2, Inbox), 0);
+    EXPECT_EQ(lista.value(0), QStringLiteral("2147483648"));
+    QByteArray lido;
+    ASSERT_EQ(caixa->ObterArqMsgDALK(lista.value(0).toLongLong(), lido, Inbox), 0);
+    EXPECT_EQ(lido, "grande");
+    EXPECT_EQ(caixa->ExcluirDALK(id, Inbox), 0);
+    EXPECT_EQ(caixa->Caixa().size(), 1);
+
+    // The very last number: nothing more can be given, and nothing changes.
+    GravarTexto(caixa.Pasta() + QStringLiteral("entrada/sequencia.txt"), "9223372036854775807\n");
+    EXPECT_THROW(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("c.grf"), "x"), EErro);
+    EXPECT_EQ(caixa->Caixa().size(), 1);
+}
+
+// What the bank's side refuses to read: too big, or not a regular file. The
+// refusal comes before the file is opened, so a pipe never blocks.
+TEST(ComponenteLocal, EntregarArquivoRecusaGrandeDemaisOuQueNaoEhArquivoComum)
+{
+    CaixaTeste caixa;
+    const QString grande = caixa.Raiz() + QStringLiteral("grande.grf");
+    {
+        QFile arquivo(grande);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(arquivo.resize(3LL * 1024 * 1024 * 1024));  // sparse: costs no disk
+    }
+    const QString pouco = caixa.Raiz() + QStringLiteral("pouco.grf");
+    {
+        QFile arquivo(pouco);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(arquivo.resize(TComponenteLocal::TamanhoMaximoEntrega + 1));
+    }
+    const QString fifo = caixa.Raiz() + QStringLiteral("fila.grf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pasta = caixa.Raiz() + QStringLiteral("pasta.grf");
+    QDir().mkpath(pasta);
+
+    const struct {
+        QString caminho;
+        const char* mensagem;
+    } casos[] = {
+        {grande, "Arquivo maior que o limite de 64 MB"},
+        {pouco, "Arquivo maior que o limite de 64 MB"},
+        {fifo, "Não é um arquivo comum"},
+        {pasta, "Não é um arquivo comum"},
+        {QStringLiteral("/dev/zero"), "Não é um arquivo comum"},
+        {caixa.Raiz() + QStringLiteral("falta.grf"), "Arquivo não encontrado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        try {
+            caixa->EntregarArquivo(QStringLiteral("GRP"), c.caminho);
+            ADD_FAILURE() << "accepted";
+        } catch (const EErro& erro) {
+            EXPECT_TRUE(erro.Mensagem().startsWith(QString::fromUtf8(c.mensagem))) << erro.Mensagem().toStdString();
+        }
+    }
+    EXPECT_THROW(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("x.grf"),
+                                 QByteArray(TComponenteLocal::TamanhoMaximoEntrega + 1, 'x')),
+                 EErro);
+    EXPECT_TRUE(caixa->Caixa().isEmpty());
+
+    // At the limit it goes in, byte for byte.
+    const QString limite = caixa.CriarArquivo(QStringLiteral("limite.grf"), QByteArray(TComponenteLocal::TamanhoMaximoEntrega, '\x81'));
+    const qint64 id = caixa->EntregarArquivo(QStringLiteral("GRP"), limite);
+    QByteArray lido;
+    ASSERT_EQ(caixa->ObterArqMsgDALK(id, lido, Inbox), 0);
+    EXPECT_EQ(lido.size(), TComponenteLocal::TamanhoMaximoEntrega);
+    EXPECT_EQ(caixa->Caixa().value(0).Nome, QStringLiteral("limite.grf"));
+}
+
+TEST(ComponenteLocal, SequenciaDeEnvioDanificadaNaoRepeteProtocolo)
+{
+    CaixaTeste caixa;
+    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
+    QString data, protocolo;
+    QStringList numeros;
+    for (const QByteArray& sequencia : {QByteArray("(normal)"), QByteArray("lixo\n"), QByteArray("(ausente)"), QByteArray("1\n")}) {
+        SCOPED_TRACE(sequencia.toStdString());
+        const QString arquivo = caixa.Pasta() + QStringLiteral("saida/sequencia.txt");
+        if (sequencia == "(ausente)")
+            QFile::remove(arquivo);
+        else if (sequencia != "(normal)")
+            GravarTexto(arquivo, sequencia);
+        ASSERT_EQ(caixa->EnviarDALK(grf, data, protocolo, QStringLiteral("GER"), QStringLiteral("DALK")), 0);
+        numeros << protocolo.mid(17);
+    }
+    EXPECT_EQ(numeros, (QStringList{"000000000000001", "000000000000002", "000000000000003", "000000000000004"}));
 }

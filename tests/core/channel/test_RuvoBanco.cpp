@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 #include "CaixaTeste.h"
 #include "unCanal.h"
@@ -68,10 +72,10 @@ TEST(RuvoBanco, EntregaNaCaixaOQueOComponenteListaBuscaEExclui)
     ASSERT_EQ(NuxDALK().ConsultarDALK(triplas, "GRP", 2, Inbox), 0);
     EXPECT_EQ(triplas, (QStringList{id, QStringLiteral("DALK20040604100403.grf"), QStringLiteral("02/02/2004")}));
     QByteArray lido;
-    ASSERT_EQ(NuxDALK().ObterArqMsgDALK(triplas[0].toInt(), lido, Inbox), 0);
+    ASSERT_EQ(NuxDALK().ObterArqMsgDALK(triplas[0].toLongLong(), lido, Inbox), 0);
     EXPECT_EQ(lido, conteudo);
 
-    NuxDALK().ExcluirDALK(triplas[0].toInt(), Inbox);
+    NuxDALK().ExcluirDALK(triplas[0].toLongLong(), Inbox);
     EXPECT_EQ(NuxDALK().ConsultarDALK(triplas, "GRP", 2, Inbox), 999);
     const Saida depois = RuvoBanco(ComPasta(caixa, {QStringLiteral("caixa")}));
     EXPECT_EQ(depois.Padrao.count(QLatin1Char('\n')), 1);
@@ -141,6 +145,63 @@ TEST(RuvoBanco, UsoInvalidoSaiComDoisEMensagem)
         EXPECT_EQ(saida.Codigo, 2) << nome;
         EXPECT_FALSE(saida.Erro.trimmed().isEmpty()) << nome;
         EXPECT_TRUE(saida.Padrao.isEmpty()) << nome;
+    }
+    EXPECT_TRUE(caixa->Caixa().isEmpty());
+}
+
+// Thirty deliveries at once: thirty identifiers, thirty contents kept.
+TEST(RuvoBanco, EntregasSimultaneasNaoSePerdem)
+{
+    CaixaTeste caixa;
+    constexpr int Quantas = 30;
+    std::vector<std::unique_ptr<QProcess>> processos;
+    for (int i = 0; i < Quantas; ++i) {
+        const QString arquivo = caixa.CriarArquivo(QStringLiteral("banco/G%1.grf").arg(i),
+                                                   QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x'));
+        auto processo = std::make_unique<QProcess>();
+        processo->start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-banco"),
+                        ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivo}));
+        processos.push_back(std::move(processo));
+    }
+    QSet<QString> identificadores;
+    for (auto& processo : processos) {
+        ASSERT_TRUE(processo->waitForFinished(60000));
+        EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
+        identificadores.insert(QString::fromUtf8(processo->readAllStandardOutput()).trimmed());
+    }
+    EXPECT_EQ(identificadores.size(), Quantas);
+
+    const QList<TArquivoCaixa> entradas = caixa->Caixa();
+    ASSERT_EQ(entradas.size(), Quantas);
+    for (const TArquivoCaixa& entrada : entradas) {
+        SCOPED_TRACE(entrada.Nome.toStdString());
+        EXPECT_TRUE(identificadores.contains(QString::number(entrada.Identificador)));
+        QByteArray lido;
+        ASSERT_EQ(caixa->ObterArqMsgDALK(entrada.Identificador, lido, Inbox), 0);
+        const int i = entrada.Nome.mid(1).section(QLatin1Char('.'), 0, 0).toInt();
+        const QByteArray esperado = QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x');
+        EXPECT_TRUE(lido == esperado) << "holds " << lido.left(12).toStdString() << "... (" << lido.size() << " bytes)";
+    }
+}
+
+// A pipe or an oversized file is refused at once, with a message.
+TEST(RuvoBanco, EntregaDePipeOuArquivoGrandeDemaisEhRecusada)
+{
+    CaixaTeste caixa;
+    const QString fifo = caixa.Raiz() + QStringLiteral("fila.grf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString grande = caixa.Raiz() + QStringLiteral("grande.grf");
+    {
+        QFile arquivo(grande);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(arquivo.resize(3LL * 1024 * 1024 * 1024));
+    }
+    for (const auto& [arquivo, mensagem] : {std::pair{fifo, QStringLiteral("Não é um arquivo comum")},
+                                           std::pair{grande, QStringLiteral("Arquivo maior que o limite de 64 MB")}}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        const Saida saida = RuvoBanco(ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivo}));
+        EXPECT_EQ(saida.Codigo, 2);
+        EXPECT_TRUE(saida.Erro.contains(mensagem)) << saida.Erro.toStdString();
     }
     EXPECT_TRUE(caixa->Caixa().isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "UnArquivo.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
+#include "unWindows1252.h"
 
 namespace {
 
@@ -290,4 +291,70 @@ TEST_F(ArquivoInconsistencias, ComandoSqlGravaDentroDaTransacaoDeQuemChama)
     EXPECT_EQ(Quantas(TiposArquivo::Rescisorio), 1);
     compartilhada.Rollback();
     EXPECT_EQ(Quantas(TiposArquivo::Rescisorio), 0);
+}
+
+// Whatever a file line holds, its finding is stored: bytes the code page
+// leaves undefined and control characters as "?", each field cut to its column.
+TEST_F(ArquivoInconsistencias, ConteudoDeQualquerLinhaViraInconsistenciaGravada)
+{
+    const QByteArray indefinidos("A\x81" "B\x8D" "C\x8F" "D\x90" "E\x9D" "F", 11);
+    const struct {
+        const char* por;
+        QString conteudo;
+        QString registro;
+        QString pis;
+        QString categoria;
+        QString nome;
+        const char* conteudoGravado;
+    } casos[] = {
+        {"bytes undefined in Windows-1252", Windows1252::Decodificar(indefinidos), "40", "", "", "", "A?B?C?D?E?F"},
+        {"a NUL and a tab", Windows1252::Decodificar(QByteArray("x\0y\tz", 5)), "40", "", "", "", "x?y?z"},
+        {"a character outside the code page", T("preço 中 €"), "40", "", "", "", "preço ? €"},
+        {"fields longer than their columns", QString(100, QLatin1Char('c')), "REGISTRO-LONGO", "123456789012345678901234",
+         "CATEGORIA-LONGA", QString(90, QLatin1Char('n')), ""},
+    };
+    int esperadas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        TArquivoTeste arquivo;
+        arquivo.TipoArquivo = TiposArquivo::Folha;
+        arquivo.RegistrarInconsistencia(c.conteudo, c.registro, 3, 11, QString(), QString(), c.nome, QString(), QString(),
+                                        c.nome, c.pis, c.categoria, QString(), c.nome);
+        ASSERT_EQ(Quantas(TiposArquivo::Folha), ++esperadas) << "the finding was dropped";
+        auto linha = banco.Conexao().OpenQuery(QStringLiteral(
+            "SELECT DE_CONTEUDO_CAMPO, CO_REGISTRO, CO_PIS_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO "
+            "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO ORDER BY NU_INCONSISTENCIA DESC"));
+        if (*c.conteudoGravado) {
+            EXPECT_EQ(linha->Field(0).AsString().trimmed(), T(c.conteudoGravado));
+        } else {
+            EXPECT_EQ(linha->Field(0).AsString(), c.conteudo.left(70));
+        }
+        EXPECT_EQ(linha->Field(1).AsString(), c.registro.left(10));
+        EXPECT_EQ(linha->Field(2).AsString(), c.pis.left(20));
+        EXPECT_EQ(linha->Field(3).AsString(), c.categoria.left(10));
+        EXPECT_EQ(linha->Field(4).AsString(), c.nome.left(70));
+    }
+}
+
+// A finding the database still refuses ends the run as a database error,
+// with the common database code; the failed statement is in the log.
+TEST_F(ArquivoInconsistencias, InsercaoQueFalhaInterrompeAExecucaoComErroDeBanco)
+{
+    banco.ProvocarFalha(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO"), QStringLiteral("INSERT"));
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Guias;
+    arquivo.ComandoSql = &banco.Conexao();
+    try {
+        arquivo.RegistrarInconsistencia(QStringLiteral("linha ruim"), QStringLiteral("40"), 12, 377);
+        ADD_FAILURE() << "no exception";
+    } catch (const EAbortoSilencioso&) {
+        ADD_FAILURE() << "a database failure is not a missing message";
+    } catch (const EBancoDados& erro) {
+        EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("linha 12): linha ruim"))) << erro.Mensagem().toStdString();
+    }
+    EXPECT_EQ(arquivo.CodigoMensagem, CodigoErroBanco);
+    QFile log(banco.PastaHost() + QStringLiteral("LogErro.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO"))) << texto.toStdString();
 }

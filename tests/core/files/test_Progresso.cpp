@@ -3,6 +3,7 @@
 // run on the user-interface thread, roll-back of an aborted job.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QObject>
 
 #include "ApoioProgresso.h"
@@ -303,4 +304,31 @@ TEST(TMyThread, ExcecaoDesfazATransacaoEChegaAoFim)
         EXPECT_EQ(banco.Numero(SqlContagem), 0) << "the aborted job's rows are undone";
         EXPECT_EQ(roteiro->Mostradas.size(), caso.relatado ? 1 : 0);
     }
+}
+
+// A finding the database refuses fails the run as a database error: rolled
+// back, reported with the system's database message, never taken as a file
+// with fewer problems than it has.
+TEST(TMyThread, InconsistenciaNaoGravadaFalhaAExecucao)
+{
+    BancoTeste banco;
+    banco.ProvocarFalha(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO"), QStringLiteral("INSERT"));
+    RoteiroInstalado roteiro;
+    TProgressoCompartilhado progresso;
+    const Execucao execucao = Rodar(
+        TModoExecucao::Folha,
+        [](TProgresso&, TTrabalhoTeste& trabalho) -> bool {
+            TerminarAnormalmente(TFimAnormal::InconsistenciaNaoGravada, trabalho, QString());
+        },
+        QString(), progresso);
+    ASSERT_TRUE(execucao.ConclusaoRodou);
+    EXPECT_TRUE(execucao.Resultado.Excecao);
+    EXPECT_FALSE(execucao.Resultado.Sucesso);
+    EXPECT_FALSE(banco.Conexao().InTransaction());
+    EXPECT_EQ(banco.Numero(SqlContagem), 0) << "the run's rows are undone";
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(roteiro->Mostradas[0].Texto, QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados."));
+    QFile log(banco.PastaHost() + QStringLiteral("LogErro.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Inconsistência não gravada")));
 }

@@ -5,84 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include "BancoTeste.h"
+#include "PacoteIndices.h"
 #include "Datas.h"
 #include "unErros.h"
+#include "unFBUtils.h"
 #include "unImportacaoIndices.h"
 #include "unSistema.h"
 #include "unTDiaUtil.h"
 
 namespace {
-
-// When the data files of the test package were last written (local time, to
-// the minute; zip times have a two-second grain).
-const QDateTime Gravacao(QDate(2024, 3, 5), QTime(10, 21));
-
-struct Entrada {
-    QString nome;
-    QByteArray conteudo;
-    QDateTime gravacao = Gravacao;
-};
-
-void CriarZip(const QString& caminho, const QList<Entrada>& entradas)
-{
-    int erro = 0;
-    zip_t* arquivo = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    ASSERT_NE(arquivo, nullptr);
-    for (const Entrada& e : entradas) {
-        zip_source_t* fonte = zip_source_buffer(arquivo, e.conteudo.constData(), e.conteudo.size(), 0);
-        ASSERT_NE(fonte, nullptr);
-        const zip_int64_t indice = zip_file_add(arquivo, e.nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(indice, 0) << zip_strerror(arquivo);
-        ASSERT_EQ(zip_file_set_mtime(arquivo, indice, e.gravacao.toSecsSinceEpoch(), 0), 0);
-    }
-    ASSERT_EQ(zip_close(arquivo), 0);
-}
-
-QByteArray Controle(const QDateTime& gravacao)
-{
-    return QByteArray::number(ValorControleIndice(gravacao)) + "\r\n";
-}
-
-// A new edition of March 2024: three business days, one guide index, one
-// simplified row and two pro-rata rows. One file ends its lines with CR LF,
-// another with a semicolon and a blank last line, as packages come.
-QList<Entrada> PacoteBom()
-{
-    QList<Entrada> pacote = {
-        {QStringLiteral("DIAUTIL"),
-         "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2024-03-11')\r\n"
-         "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES ('2024-03-12')\r\n"
-         "insert into SFGTBT15_DIA_UTIL(DT_UTIL) values ('2024-03-13')\r\n"},
-        {QStringLiteral("GUIARESCISORIA"),
-         "INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA, "
-         "VR_INDICE, VR_INDICE_MULTA_RESCISORIA) VALUES ('2024-03-01', '2024-02-07', '2024-03-12', 1.05, 0.6);\n\n"},
-        {QStringLiteral("SIMPLIFICADO"),
-         "INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
-         "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-03-01', '2023-05-01', 0.05)\n"},
-        {QStringLiteral("PRORATA"),
-         "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, "
-         "IN_ATRASO_1_MES, IN_ATRASO_MES) VALUES ('2024-03-01', '2024-03-12', 1.2, 1.1, 1.0)\n"
-         "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, "
-         "IN_ATRASO_1_MES, IN_ATRASO_MES) VALUES ('2024-03-01', '2024-03-13', 1.2, 1.1, 1.0)\n"},
-    };
-    for (const QString nome : {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"})
-        pacote.append({nome + QStringLiteral(".001"), Controle(Gravacao)});
-    return pacote;
-}
-
-Entrada& Achar(QList<Entrada>& pacote, const QString& nome)
-{
-    for (Entrada& e : pacote) {
-        if (e.nome == nome)
-            return e;
-    }
-    throw std::runtime_error("no such entry");
-}
 
 class ImportacaoTeste : public ::testing::Test {
 protected:
@@ -471,4 +409,257 @@ TEST_F(ImportacaoComComplementos, ComplementoSemJurosNaNovaEdicaoDesfazAImportac
     EXPECT_EQ(Importar(PacoteBom()), QStringLiteral("0192"));
     EXPECT_EQ(Estado(), antes);
     EXPECT_EQ(Depositos(), depositos);
+}
+
+// ---- What an archive from outside may hold --------------------------------
+
+TEST(ComandoIndice, SoInsercaoDeLiteraisNaPropriaTabela)
+{
+    const QString tabela = QStringLiteral("SFGTBT18_INDICE_PRORATA");
+    const struct {
+        const char* comando;
+        bool aceito;
+    } casos[] = {
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, IN_ATRASO_MES) VALUES ('2024-03-01', 1.05)", true},
+        {"insert into sfgtbt18_indice_prorata(DT_EDITAL_PRORATA,IN_ATRASO_MES)values('2024-03-01',1.05);", true},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A, B, C, D, E) VALUES (NULL, -1.5, +2, .5, 1e-3) ;", true},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES ('d''água; DELETE FROM SFGTBG02_EMPRESA')", true},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A)\tVALUES\t(0)", true},
+        // Function calls, expressions, sub-selects, other statements.
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1000))", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (CURRENT_DATE)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (1 + 1)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES ((SELECT MAX(NU_PIS) FROM SFGTBG03_EMPREGADO))", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) SELECT NU_INSCRICAO FROM SFGTBG02_EMPRESA", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA SELECT * FROM SFGTBG02_EMPRESA", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (1) RETURNING A", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (1); DELETE FROM SFGTBG02_EMPRESA", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (1) -- comentário", false},
+        {"EXECUTE BLOCK AS BEGIN END", false},
+        {"DELETE FROM SFGTBT18_INDICE_PRORATA", false},
+        // Shape.
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA VALUES (1)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A, B) VALUES (1)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (1, 2)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES ('aberto)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA (A) VALUES (1abc)", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA () VALUES ()", false},
+        {"INSERT INTO SFGTBT18_INDICE_PRORATA_X (A) VALUES (1)", false},
+        {"INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (A) VALUES (1)", false},
+        {"INSERT INTO \"SFGTBT18_INDICE_PRORATA\" (A) VALUES (1)", false},
+        {"INSERTINTO SFGTBT18_INDICE_PRORATA (A) VALUES (1)", false},
+        {"", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        EXPECT_EQ(ComandoIndicePermitido(QString::fromUtf8(c.comando), tabela), c.aceito);
+    }
+}
+
+TEST_F(ImportacaoTeste, ChamadaDeFuncaoSubconsultaOuInsertSelectSaoRecusadosAntesDeExecutarQualquerCoisa)
+{
+    auto gerador = [this] {
+        return banco.Numero(QStringLiteral("SELECT GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 0) FROM RDB$DATABASE"));
+    };
+    const struct {
+        const char* entrada;
+        const char* linha;
+        const char* por;
+    } casos[] = {
+        {"DIAUTIL", "INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES (DATEADD(GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1000) DAY TO DATE '2024-01-01'))",
+         "a generator moved, which no roll-back undoes"},
+        {"DIAUTIL", "INSERT INTO SFGTBT15_DIA_UTIL SELECT DATE '2030-01-01' + NU_INSCRICAO FROM SFGTBG02_EMPRESA",
+         "an INSERT ... SELECT reading the register"},
+        {"GUIARESCISORIA",
+         "INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA, "
+         "VR_INDICE) VALUES ('2024-03-01', '2024-02-07', '2024-03-13', (SELECT COUNT(*) FROM SFGTBG03_EMPREGADO))",
+         "a sub-select"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        const std::string antes = Estado();
+        const qint64 geradorAntes = gerador();
+        QList<Entrada> pacote = PacoteBom();
+        // The forbidden line first; a line the database refuses comes later.
+        Entrada& alvo = Achar(pacote, QString::fromLatin1(c.entrada));
+        alvo.conteudo = QByteArray(c.linha) + "\r\n" + alvo.conteudo;
+        Achar(pacote, QStringLiteral("PRORATA")).conteudo +=
+            "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA) VALUES ('not a date')\r\n";
+        CriarZip(arquivoZip, pacote);
+        TImportacaoIndices importacao;
+        EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+        EXPECT_TRUE(importacao.Detalhe.contains(QStringLiteral("linha 1: comando não permitido")))
+            << importacao.Detalhe.toStdString();
+        EXPECT_EQ(Estado(), antes);
+        EXPECT_EQ(gerador(), geradorAntes);
+    }
+}
+
+// The tables are emptied before the load: a file with no row would leave
+// the system without indices (and the open collection deleted).
+TEST_F(ImportacaoTeste, ArquivoSemRegistrosEhRecusadoSemEsvaziarAsTabelas)
+{
+    const struct {
+        const char* por;
+        QStringList vazios;
+        QByteArray conteudo;
+    } casos[] = {
+        {"eight empty entries", {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"}, QByteArray()},
+        {"one empty data file", {"SIMPLIFICADO"}, QByteArray()},
+        {"only blank lines", {"PRORATA"}, QByteArray("\r\n\r\n   \r\n\n")},
+    };
+    const std::string antes = Estado();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        QList<Entrada> pacote = PacoteBom();
+        for (const QString& nome : c.vazios)
+            Achar(pacote, nome).conteudo = c.conteudo;
+        if (c.vazios.size() == 4) {
+            for (const QString nome : {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"})
+                Achar(pacote, nome + QStringLiteral(".001")).conteudo = QByteArray();
+            // Empty control files read as -1: give them the right number so
+            // that only the emptiness is left to refuse.
+            for (const QString nome : {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"})
+                Achar(pacote, nome + QStringLiteral(".001")).conteudo = Controle(Gravacao);
+        }
+        CriarZip(arquivoZip, pacote);
+        TImportacaoIndices importacao;
+        EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+        EXPECT_TRUE(importacao.Detalhe.endsWith(QStringLiteral("não tem registros"))) << importacao.Detalhe.toStdString();
+        EXPECT_EQ(Estado(), antes);
+    }
+}
+
+namespace {
+
+// Peak resident memory of this process so far, in megabytes.
+qint64 PicoMemoriaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+// An archive of newlines inflates to millions of lines: they are read one
+// at a time, and an entry above the limit is refused before it is extracted.
+TEST_F(ImportacaoTeste, EntradaGrandeNaoEsgotaAMemoria)
+{
+    {
+        QList<Entrada> pacote = PacoteBom();
+        // Eight million lines: kept in memory they would take hundreds of megabytes.
+        Achar(pacote, QStringLiteral("GUIARESCISORIA")).conteudo = QByteArray(8 * 1024 * 1024, '\n');
+        CriarZip(arquivoZip, pacote);
+    }
+    QFileInfo zip(arquivoZip);
+    ASSERT_LT(zip.size(), 1024 * 1024) << "a small archive";
+    const std::string antes = Estado();
+    const qint64 pico = PicoMemoriaMb();
+    TImportacaoIndices importacao;
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    EXPECT_LT(PicoMemoriaMb() - pico, 64) << "megabytes more than before the import";
+    EXPECT_EQ(Estado(), antes);
+
+    {
+        QList<Entrada> pacote = PacoteBom();
+        Achar(pacote, QStringLiteral("DIAUTIL")).conteudo = QByteArray(TamanhoMaximoEntradaIndice + 1, '\n');
+        CriarZip(arquivoZip, pacote);
+    }
+    ASSERT_TRUE(QDir(Sistema::PastaTemp()).removeRecursively());
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    EXPECT_TRUE(importacao.Detalhe.contains(QStringLiteral("acima do limite"))) << importacao.Detalhe.toStdString();
+    EXPECT_TRUE(QDir(Sistema::PastaTemp()).entryList(QDir::Files).isEmpty()) << "nothing extracted";
+    EXPECT_EQ(Estado(), antes);
+
+    // A line longer than any statement.
+    QList<Entrada> pacote = PacoteBom();
+    Achar(pacote, QStringLiteral("PRORATA")).conteudo +=
+        "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA) VALUES ('" + QByteArray(TamanhoMaximoLinhaIndice, 'x') + "')\n";
+    CriarZip(arquivoZip, pacote);
+    EXPECT_EQ(importacao.Importar(arquivoZip), QStringLiteral("0192"));
+    EXPECT_TRUE(importacao.Detalhe.contains(QStringLiteral("maior que o limite"))) << importacao.Detalhe.toStdString();
+    EXPECT_EQ(Estado(), antes);
+}
+
+// ---- The same import from the command line ---------------------------------
+
+namespace {
+
+struct SaidaCli {
+    int Codigo = -1;
+    QString Padrao;
+    QString Erro;
+};
+
+SaidaCli RuvoCli(const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-cli"), argumentos);
+    SaidaCli saida;
+    if (!processo.waitForFinished(120000) || processo.exitStatus() != QProcess::NormalExit)
+        return saida;
+    saida.Codigo = processo.exitCode();
+    saida.Padrao = QString::fromUtf8(processo.readAllStandardOutput());
+    saida.Erro = QString::fromUtf8(processo.readAllStandardError());
+    return saida;
+}
+
+// Rows of the day table of a closed database file.
+QString DiasUteis(const QString& caminho, const QString& pastaLog)
+{
+    TIbxUtils conexao;
+    conexao.DatabasePath = caminho;
+    conexao.Account = QString::fromLatin1(ContaBanco);
+    conexao.Password = QString::fromLatin1(SenhaBanco);
+    conexao.PastaLog = pastaLog;
+    conexao.Connect();
+    const QString texto = conexao.OpenQuery(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(DT_UTIL) FROM SFGTBT15_DIA_UTIL"))
+                              ->Field(0)
+                              .AsString();
+    conexao.Disconnect();
+    return texto;
+}
+
+}  // namespace
+
+TEST(ImportacaoIndicesCli, ImportaRecusaEDizPorQue)
+{
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("RUVO.FDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RUVO_TEMPLATE_DB), banco));
+    QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString log = pasta.path() + QLatin1Char('/');
+    const QString antes = DiasUteis(banco, log);
+
+    // Refused: a package with a function call, then a name the dialog would not take.
+    QList<Entrada> ruim = PacoteBom();
+    Achar(ruim, QStringLiteral("PRORATA")).conteudo +=
+        "INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA) VALUES (GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1))\r\n";
+    const QString zipRuim = pasta.filePath(QStringLiteral("ruim/IndicesRUVO.zip"));
+    QDir().mkpath(pasta.filePath(QStringLiteral("ruim")));
+    CriarZip(zipRuim, ruim);
+    SaidaCli saida = RuvoCli({QStringLiteral("indices"), QStringLiteral("--db"), banco, zipRuim});
+    EXPECT_EQ(saida.Codigo, 1);
+    EXPECT_TRUE(saida.Erro.contains(QStringLiteral("TI0192 - Arquivo de índices inválido. Importação não realizada.")))
+        << saida.Erro.toStdString();
+    EXPECT_TRUE(saida.Erro.contains(QStringLiteral("PRORATA, linha 3: comando não permitido"))) << saida.Erro.toStdString();
+    EXPECT_TRUE(saida.Padrao.isEmpty());
+    EXPECT_EQ(DiasUteis(banco, log), antes);
+
+    const QString outroNome = pasta.filePath(QStringLiteral("indices.zip"));
+    ASSERT_TRUE(QFile::copy(zipRuim, outroNome));
+    saida = RuvoCli({QStringLiteral("indices"), QStringLiteral("--db"), banco, outroNome});
+    EXPECT_EQ(saida.Codigo, 1);
+    EXPECT_TRUE(saida.Erro.contains(QStringLiteral("IndicesRUVO.zip ou IND_RUVO.ZIP"))) << saida.Erro.toStdString();
+
+    EXPECT_EQ(RuvoCli({QStringLiteral("indices"), zipRuim}).Codigo, 2) << "no --db";
+
+    // Imported.
+    const QString zipBom = pasta.filePath(QStringLiteral("IND_RUVO.zip"));
+    CriarZip(zipBom, PacoteBom());
+    saida = RuvoCli({QStringLiteral("indices"), QStringLiteral("--db"), banco, zipBom});
+    EXPECT_EQ(saida.Codigo, 0) << saida.Erro.toStdString();
+    EXPECT_EQ(saida.Padrao, QStringLiteral("TI0074 - Importação realizada com sucesso.\nEdital: 01/03/2024\n"));
+    EXPECT_EQ(DiasUteis(banco, log), QStringLiteral("3 2024-03-11"));
 }

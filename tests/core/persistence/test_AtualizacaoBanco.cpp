@@ -212,6 +212,10 @@ TEST(AtualizacaoPorVersao, CadaPassoSoNaSuaFaixa)
         {"2.0.7", "2.0.7", "01/01/2007", tiposAntigos, 0},
         {"1.9.9", "1.9.9", "01/01/2007", tiposAntigos, 0},
         {"2.0", "2.0", "01/01/2007", tiposAntigos, 0},
+        // Later versions, whatever their text order: never touched.
+        {"2.0.10", "2.0.10", "01/01/2007", tiposAntigos, 0},
+        {"9.9.9", "9.9.9", "01/01/2007", tiposAntigos, 0},
+        {"10.0.0", "10.0.0", "01/01/2007", tiposAntigos, 0},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(qPrintable("version '" + caso.inicial + "'"));

@@ -33,6 +33,12 @@ void TerminarAnormalmente(TFimAnormal fim, TTrabalhoTeste& trabalho, const QStri
         throw EBancoDados(QStringLiteral("deadlock update conflicts with concurrent update"));
     TArquivoTeste arquivo;
     arquivo.TipoArquivo = 5;
+    if (fim == TFimAnormal::InconsistenciaNaoGravada) {
+        arquivo.ComandoSql = Sistema::Conexao;
+        arquivo.RegistrarInconsistencia(QStringLiteral("conteudo"), QStringLiteral("10"), 1, 377);
+        trabalho.Codigo = arquivo.CodigoMensagem;  // not reached: the failed recording aborts the run
+        throw std::logic_error("the finding that was not stored did not abort the run");
+    }
     arquivo.RegistrarInconsistencia(QStringLiteral("conteudo"), QStringLiteral("10"), 1, 9999);
     trabalho.Codigo = arquivo.CodigoMensagem;  // not reached: the recording aborts the run
     throw std::logic_error("the missing message number did not abort the run");

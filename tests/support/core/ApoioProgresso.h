@@ -41,6 +41,7 @@ private:
 enum class TFimAnormal {
     ErroBanco,            // a database error escapes the job
     MensagemInexistente,  // an exchange file records a message number missing from the table
+    InconsistenciaNaoGravada,  // an exchange file records a finding the database refuses
 };
 // Raises as described, after the job has written through the shared connection
 // inside a transaction of its own. `codigo` is what the job leaves behind.

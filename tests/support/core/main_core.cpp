@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 
+#include "MotorResidente.h"
+
 int main(int argc, char** argv)
 {
+    ManterMotorCarregado();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,8 +3,11 @@
 
 #include <QApplication>
 
+#include "MotorResidente.h"
+
 int main(int argc, char** argv)
 {
+    ManterMotorCarregado();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

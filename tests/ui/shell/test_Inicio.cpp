@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
@@ -87,14 +88,67 @@ TEST_F(InicioTeste, SemBancoRegistraOErroEVolta)
 
     ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
     EXPECT_EQ(m_roteiro->Mostradas[0].Titulo, "RUVO Eletrônica");
-    EXPECT_EQ(m_roteiro->Mostradas[0].Texto, TextoErroBanco);
+    const QString causa = "Arquivo do banco de dados não encontrado: " + host.filePath("DALK/BD/RUVO.FDB") + ".";
+    EXPECT_EQ(m_roteiro->Mostradas[0].Texto, TextoErroBanco + "\n" + causa);
     EXPECT_EQ(m_roteiro->Mostradas[0].Tipo, TTipoMensagem::Erro);
     const QString log = Ler(host.filePath("LogErro.log"));
     EXPECT_TRUE(log.contains("Erro: " + TextoErroBanco)) << log.toStdString();
+    EXPECT_TRUE(log.contains("Erro Técnico: " + causa)) << log.toStdString();
     EXPECT_TRUE(log.contains("Tipo de Erro: EBancoDados")) << log.toStdString();
     EXPECT_FALSE(QDir(host.filePath("DALK/TEMP")).exists());
     EXPECT_EQ(Sistema::Conexao, nullptr);
     EXPECT_EQ(Sistema::ConexaoAuxiliar, nullptr);
+    EXPECT_TRUE(vigia.Vistas.isEmpty());
+}
+
+// Whatever stands where the database should be, the box keeps the system's
+// message and names the cause on a second line; nothing is shown after it.
+TEST_F(InicioTeste, ArquivoDeBancoRuimNomeiaACausa)
+{
+    const struct {
+        const char* por;
+        std::function<void(const QString&)> preparar;
+        const char* causa;  // %1: the database path
+    } casos[] = {
+        {"empty file", [](const QString& c) { Gravar(c, ""); }, "O arquivo %1 não é um banco de dados válido."},
+        {"not a database", [](const QString& c) { Gravar(c, QByteArray(40000, 'x')); },
+         "O arquivo %1 não é um banco de dados válido."},
+        {"a folder", [](const QString& c) { QDir().mkpath(c); }, "%1 é uma pasta, não o arquivo do banco de dados."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        RoteiroInstalado roteiro;
+        QTemporaryDir host;
+        Gravar(host.filePath("DALK/DALK.ini"), "");
+        const QString banco = host.filePath("DALK/BD/RUVO.FDB");
+        QDir().mkpath(host.filePath("DALK/BD"));
+        c.preparar(banco);
+        VigiaModal vigia;
+
+        EXPECT_EQ(TAplicacao::Executar(host.path() + "/"), TFimExecucao::FalhaInicio);
+
+        ASSERT_EQ(roteiro->Mostradas.size(), 1);
+        EXPECT_EQ(roteiro->Mostradas[0].Texto, TextoErroBanco + "\n" + QString::fromUtf8(c.causa).arg(banco));
+        EXPECT_TRUE(Ler(host.filePath("LogErro.log")).contains("Tipo de Erro: EBancoDados"));
+        EXPECT_TRUE(vigia.Vistas.isEmpty());
+        EXPECT_EQ(Sistema::Conexao, nullptr);
+    }
+}
+
+TEST_F(InicioTeste, DalkIniIlegivelNomeiaACausa)
+{
+    QTemporaryDir host;
+    QDir().mkpath(host.filePath("DALK/DALK.ini"));  // a folder where the file should be
+    VigiaModal vigia;
+
+    EXPECT_EQ(TAplicacao::Executar(host.path() + "/"), TFimExecucao::FalhaInicio);
+
+    ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(m_roteiro->Mostradas[0].Titulo, "RUVO Eletrônica");
+    EXPECT_EQ(m_roteiro->Mostradas[0].Texto,
+              TextoErroBanco + "\n" + host.filePath("DALK/DALK.ini") + " é uma pasta, não um arquivo.");
+    EXPECT_TRUE(Ler(host.filePath("LogErro.log")).contains("DALK.ini")) << "the detail is logged";
+    EXPECT_EQ(Sistema::Conexao, nullptr);
     EXPECT_TRUE(vigia.Vistas.isEmpty());
 }
 
@@ -112,6 +166,43 @@ protected:
 
     BancoTeste m_banco;
 };
+
+// A database the program does not know is refused before any window and
+// before anything is written to it: not even the version row changes.
+TEST_F(InicioComBancoTeste, BancoPosteriorOuIncompletoEhRecusado)
+{
+    m_banco.Exec("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL) "
+                 "VALUES (1, 11222333000181, 'EMPRESA TESTE')");
+    const struct {
+        const char* por;
+        const char* sql;
+        const char* causa;
+    } casos[] = {
+        {"a later version", "UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '2.0.10'",
+         "é da versão 2.0.10, posterior à deste programa (2.0.7). Atualize o programa."},
+        {"a much later version", "UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '9.9.9'",
+         "é da versão 9.9.9, posterior"},
+        {"no messages", "DELETE FROM SFGTBT13_MENSAGEM_SISTEMA", "está incompleto: faltam os dados de referência."},
+        {"no code lists", "DELETE FROM SFGTBT08_UNIDADE_FEDERACAO", "está incompleto: faltam os dados de referência."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.por);
+        RoteiroInstalado roteiro;
+        m_banco.Exec(c.sql);
+        const QString versao = m_banco.Texto("SELECT CO_VERSAO_SISTEMA || DT_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA");
+        VigiaModal vigia;
+
+        EXPECT_EQ(Executar(), TFimExecucao::FalhaInicio);
+
+        EXPECT_TRUE(vigia.Vistas.isEmpty());
+        ASSERT_EQ(roteiro->Mostradas.size(), 1);
+        const QString texto = roteiro->Mostradas[0].Texto;
+        EXPECT_TRUE(texto.startsWith(TextoErroBanco + "\nO banco de dados " + m_banco.CaminhoBanco())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto.toStdString();
+        EXPECT_EQ(m_banco.Texto("SELECT CO_VERSAO_SISTEMA || DT_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA"), versao);
+        m_banco.Exec("UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '2.0.7'");
+    }
+}
 
 TEST_F(InicioComBancoTeste, PrimeiraExecucaoCanceladaNaoMostraAPrincipal)
 {

@@ -75,7 +75,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
     for (const char* nome :
          {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
-          "actCargaOcorrencia", "actCargaIndices", "actCargaInstituicao", "actSolicitarSaldo",
+          "actCargaOcorrencia", "actCargaInstituicao", "actSolicitarSaldo",
           "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite",
           "actLocalizar"}) {
         SCOPED_TRACE(nome);
