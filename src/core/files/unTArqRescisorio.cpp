@@ -63,12 +63,10 @@ public:
         m_linha += U().MascaraNumero(numero, largura);
         return *this;
     }
-    // Digits held as text, zero-filled on the left.
-    TCampos& NT(const QString& digitos, int largura)
-    {
-        m_linha += U().CompletarCaractere(digitos.trimmed(), QLatin1Char('0'), true, largura);
-        return *this;
-    }
+    // A number the register holds as text: like N, never cut, so that a
+    // number too long for its field makes the line refuse itself (377)
+    // rather than go out as another number.
+    TCampos& NT(const QString& digitos, int largura) { return N(digitos.trimmed().toLongLong(), largura); }
     // Reais as whole centavos.
     TCampos& V(double reais, int largura) { return N(Centavos(reais), largura); }
     TCampos& D(TDateTime data)
@@ -196,6 +194,7 @@ void TArqRescisorio::Limpar()
     *m_empresa = TEmpresaAtual();
     NomeArquivo.clear();
     m_gravado = false;
+    m_enviado = false;
     m_falhaAposAceite = false;
 }
 
@@ -717,6 +716,7 @@ bool TArqRescisorio::EnviarEConfirmar(TProgresso& progresso)
     if (!progresso.DesabilitarCancelamento())
         return false;
     const TRetEnvio envio = Enviar(CaminhoArquivo());
+    m_enviado = true;
     ResultadoEnvio = envio.Resultado;
     DataEnvioTexto = envio.DataEnvio;
     ProtocoloTexto = envio.Protocolo;
@@ -773,7 +773,7 @@ void TArqRescisorio::Finalizar()
                         U().FormatarProtocolo(CodigoProtocolo));
         return;
     }
-    if (ResultadoEnvio <= EnvioAceito || ResultadoEnvio == EnvioCanceladoNoComponente)
+    if (!m_enviado || ResultadoEnvio == EnvioAceito || ResultadoEnvio == EnvioCanceladoNoComponente)
         return;
     if (ResultadoEnvio == EnvioSemGravacao) {
         RegistrarResponsavel(MensagemGravacao);

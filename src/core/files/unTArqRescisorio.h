@@ -213,5 +213,6 @@ private:
     QList<TGuiaGerada> m_guias;
     QHash<QString, double> m_saldosMinimos;
     bool m_gravado = false;           // the ".GRF" was written
+    bool m_enviado = false;           // the bank's send call answered
     bool m_falhaAposAceite = false;   // the bank holds the file, the run could not record it
 };
