@@ -61,8 +61,10 @@ QList<TSituacaoVinculo> TVerificacaoVinculo::Carregar(const TEscopoMovimento& es
         QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
                        "VINC.DT_ADMISSAO_VINCULO, COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) AS ESTADO, "
                        "VINC.IC_VALIDACAO_VINCULO, VINC.CO_MOVIMENTACAO, VINC.DT_MOVIMENTACAO_VINCULO, "
-                       "EMP.NO_RAZAO_SOCIAL, EMPR.NO_EMPREGADO, RESC.DT_DISSIDIO, RESC.VR_DISSIDIO, "
-                       "RESC.VR_SALDO_RESCISORIO, RESC.IC_ORIGEM_SALDO_RESCISORIO, "
+                       "VINC.IC_AVISO_PREVIO, EMP.NO_RAZAO_SOCIAL, EMPR.NO_EMPREGADO, RESC.NU_PIS AS PIS_RESCISAO, "
+                       "RESC.DT_DISSIDIO, RESC.VR_DISSIDIO, RESC.VR_SALDO_RESCISORIO, RESC.IC_ORIGEM_SALDO_RESCISORIO, "
+                       "RESC.VR_REMUNERACAO_ANTERIOR_RSCSO, RESC.VR_REMUNERACAO_RESCISAO, RESC.VR_AVISO_PREVIO, "
+                       "RESC.VR_DEPOSITO_CMPLO_SALDO, RESC.IC_TIPO_PNSO_ALMNA, RESC.VR_PENSAO_ALMNA, "
                        "(SELECT COUNT(*) FROM SFGTBG05_ALTERACAO_CADASTRAL ALT JOIN SFGTBG10_CONTA_EMPREGADO_FGTS C ON ")
         + MesmaChave(QStringLiteral("C"), QStringLiteral("ALT"))
         + QStringLiteral(" AND C.NU_EMPREGADO_TIRVA = ALT.NU_EMPREGADO_TIRVA_ALT_CDSTL WHERE ")
@@ -123,6 +125,14 @@ QList<TSituacaoVinculo> TVerificacaoVinculo::Carregar(const TEscopoMovimento& es
         v.SaldoContas = campo("VR_SALDO_CONTAS").AsFloat();
         v.ContaSituacao3 = campo("QT_CONTA3").AsInteger() > 0;
         v.EmpresaSituacao3 = campo("QT_EMPRESA3").AsInteger() > 0;
+        v.ComRescisao = !campo("PIS_RESCISAO").IsNull();
+        v.AvisoPrevio = campo("IC_AVISO_PREVIO").AsInteger();
+        v.RemuneracaoAnterior = campo("VR_REMUNERACAO_ANTERIOR_RSCSO").AsFloat();
+        v.RemuneracaoRescisao = campo("VR_REMUNERACAO_RESCISAO").AsFloat();
+        v.ValorAvisoPrevio = campo("VR_AVISO_PREVIO").AsFloat();
+        v.DepositoComplemento = campo("VR_DEPOSITO_CMPLO_SALDO").AsFloat();
+        v.TipoPensao = campo("IC_TIPO_PNSO_ALMNA").AsString().trimmed();
+        v.ValorPensao = campo("VR_PENSAO_ALMNA").AsFloat();
         vinculos.append(v);
     }
     return vinculos;
@@ -180,11 +190,24 @@ QString TVerificacaoVinculo::CodigoRevalidacao(const TSituacaoVinculo& v)
 
 QString TVerificacaoVinculo::CodigoRescisao(const TSituacaoVinculo& v)
 {
+    // Filled from the query of the links, as its load would fill it.
     TRescisao rescisao(&m_conexao);
-    const TChaveVinculo& k = v.Chave;
-    rescisao.CarregarPorChave(k.TipoInscricao, k.Inscricao, k.PIS, k.Categoria, k.Admissao);
-    if (rescisao.CodigoMensagem == CodigoErroBanco)
-        return rescisao.CodigoMensagem;
+    rescisao.DefinirChave(v.Chave);
+    rescisao.CodigoMovimentacao = v.CodigoMovimentacao;
+    rescisao.DataMovimentacao = v.DataMovimentacao;
+    rescisao.TipoAvisoPrevio = v.AvisoPrevio;
+    if (v.ComRescisao) {
+        rescisao.DataDissidio = v.DataDissidio;
+        rescisao.ValorDissidio = v.ValorDissidio;
+        rescisao.RemuneracaoAnterior = v.RemuneracaoAnterior;
+        rescisao.RemuneracaoRescisao = v.RemuneracaoRescisao;
+        rescisao.AvisoPrevio = v.ValorAvisoPrevio;
+        rescisao.SaldoRescisorio = v.SaldoRescisorio;
+        rescisao.OrigemSaldo = v.OrigemSaldo.isEmpty() ? QStringLiteral("N") : v.OrigemSaldo;
+        rescisao.DepositoComplementoSaldo = v.DepositoComplemento;
+        rescisao.TipoPensao = v.TipoPensao;
+        rescisao.ValorPensao = v.ValorPensao;
+    }
     return rescisao.Validar() ? QString() : rescisao.CodigoMensagem;
 }
 

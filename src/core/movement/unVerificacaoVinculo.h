@@ -45,6 +45,15 @@ struct TSituacaoVinculo {
     double SaldoContas = 0;      // their balances added
     bool ContaSituacao3 = false;     // the worker has no account at the bank
     bool EmpresaSituacao3 = false;   // the employer has no account at the bank
+    // What the termination information's own check reads, from the same query.
+    bool ComRescisao = false;        // the link has its termination information
+    int AvisoPrevio = 0;
+    double RemuneracaoAnterior = 0;
+    double RemuneracaoRescisao = 0;
+    double ValorAvisoPrevio = 0;
+    double DepositoComplemento = 0;
+    QString TipoPensao;
+    double ValorPensao = 0;
 
     // Outside "I3", without a positive agreement value, with a balance typed
     // or loaded: the balance rules apply.
