@@ -40,6 +40,10 @@ TfrmAbreMovimento::TfrmAbreMovimento(THospedeFrame& hospede, TComandosMovimento&
     fonte.setBold(true);
     fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
     titulo->setFont(fonte);
+    // The title band of the other entry frames.
+    titulo->setAutoFillBackground(true);
+    titulo->setBackgroundRole(QPalette::Mid);
+    titulo->setMargin(6);
 
     m_abas = new QTabWidget(this);
     m_abas->setObjectName(QStringLiteral("pgcAbertura"));
@@ -63,8 +67,7 @@ TfrmAbreMovimento::TfrmAbreMovimento(THospedeFrame& hospede, TComandosMovimento&
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
-    layout->addWidget(m_abas);
-    layout->addStretch(1);
+    layout->addWidget(m_abas, 1);
     layout->addLayout(botoes);
 
     connect(m_nova, &QPushButton::clicked, this, &TfrmAbreMovimento::NovaAbertura);

@@ -128,7 +128,7 @@ void TfrmSimulaMovimento::MontarEmpresas()
         m_empresas->DefinirCelula(EmpNumero, i, QString::number(e.Inscricao));
     }
     m_empresas->resizeColumnsToContents();
-    m_empresas->horizontalHeader()->setStretchLastSection(false);
+    m_empresas->horizontalHeader()->setSectionResizeMode(EmpRazaoSocial, QHeaderView::Stretch);
     if (m_empresas->rowCount() > 0)
         m_empresas->setCurrentCell(0, EmpInscricao);
     MostrarTrabalhadores();
@@ -174,6 +174,7 @@ void TfrmSimulaMovimento::MostrarTrabalhadores()
         m_trabalhadores->DefinirCelula(TrbIndice, linha, QString::number(i));
     }
     m_trabalhadores->resizeColumnsToContents();
+    m_trabalhadores->horizontalHeader()->setSectionResizeMode(TrbNome, QHeaderView::Stretch);
     if (m_trabalhadores->rowCount() > 0)
         m_trabalhadores->setCurrentCell(0, TrbPis);
 }
