@@ -13,6 +13,7 @@
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
 #include "unCodigoBarras.h"
+#include "unProgresso.h"
 #include "unFechamento.h"
 #include "unSistema.h"
 #include "unTArqRescisorio.h"
@@ -209,6 +210,11 @@ TEST_F(Rescisorio, CodigoDeBarrasComRelogioFixo)
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '")
                            + linhaDigitavel + QLatin1Char('\'')),
               1);
+    // The detail follows its header to the real key.
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '")
+                           + linhaDigitavel + QLatin1Char('\'')),
+              1);
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS STARTING WITH '9999'")), 0);
 }
 
 TEST_F(Rescisorio, ArmazenaProtocoloLinhasEnviosGuiasEResultados)
@@ -426,6 +432,36 @@ TEST_F(Rescisorio, SegundosNuncaSeRepetem)
     for (const auto& g : arquivo->Guias())
         segundos << g.CodigoBarras.mid(31, 5);
     EXPECT_EQ(segundos, (QStringList{QStringLiteral("52643"), QStringLiteral("52644")}));
+}
+
+TEST_F(Rescisorio, CancelarSoAteOEnvio)
+{
+    dados.Padrao();
+    // A cancel asked while the file is with the bank is refused: the run goes on.
+    TProgressoCompartilhado progresso;
+    bool permitidoNoEnvio = true;
+    bool cancelouNoEnvio = true;
+    arquivo = std::make_unique<TArqRescisorio>();
+    arquivo->Enviar = [&](const QString& caminho) {
+        permitidoNoEnvio = progresso.CancelamentoPermitido();
+        cancelouNoEnvio = progresso.Cancelar();
+        return EnviarArquivoBanco(caminho, QStringLiteral("GER"));
+    };
+    EXPECT_TRUE(arquivo->Executar(progresso));
+    EXPECT_FALSE(permitidoNoEnvio);
+    EXPECT_FALSE(cancelouNoEnvio);
+    EXPECT_EQ(caixa->Enviados().size(), 1);
+
+    // Cancelled before: nothing sent, nothing kept.
+    banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+    dados.Abertura();
+    const QStringList antes = Retrato(banco, {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")});
+    TProgressoCompartilhado cancelado;
+    cancelado.Cancelar();
+    arquivo = std::make_unique<TArqRescisorio>();
+    EXPECT_FALSE(arquivo->Executar(cancelado));
+    EXPECT_EQ(Retrato(banco, {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")}), antes);
+    EXPECT_EQ(caixa->Enviados().size(), 1);
 }
 
 TEST_F(Rescisorio, SemCanalOProtocoloComecaCom123456)
