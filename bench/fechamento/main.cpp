@@ -5,7 +5,9 @@
 // The baseline, on a copy of the same database, is a raw loop over the same
 // links doing only the calculation with its UPDATE, the state UPDATE and the
 // line writes (table and file), in one transaction. Prints one line:
-// fechamento <seconds> baseline <seconds> ratio <fechamento/baseline>.
+// fechamento <seconds> baseline <seconds> ratio <fechamento/baseline>,
+// and on standard error the processor time of each (which a busy machine
+// does not inflate). A first argument sets the number of employers.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sys/resource.h>
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <memory>
 
@@ -95,6 +99,16 @@ void Povoar(TDBUtils& banco)
 double Segundos(const QElapsedTimer& relogio)
 {
     return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+}
+
+// Processor time of the whole process (every thread, the embedded engine's
+// included): what the run costs whatever else the machine is doing.
+double SegundosProcessador()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec)
+        + static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
 // Answers every question with its default button, silently.
@@ -207,6 +221,8 @@ int main(int argc, char** argv)
     InstalarApresentador(std::move(apresentador));
 
     double fechamento = 0;
+    double processadorFechamento = 0;
+    double processadorBaseline = 0;
     {
         auto conexao = Conectar(arquivoBanco, host);
         auto auxiliar = Conectar(arquivoBanco, host);
@@ -215,9 +231,11 @@ int main(int argc, char** argv)
         Sistema::CarregarDataPagamento();
         QElapsedTimer relogio;
         relogio.start();
+        const double inicio = SegundosProcessador();
         if (!Fechar(silencioso))
             return 1;
         fechamento = Segundos(relogio);
+        processadorFechamento = SegundosProcessador() - inicio;
         const qint64 fechados = conexao->OpenQuery(QStringLiteral(
             "SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"))->Field(0).AsInt64();
         if (fechados != Empresas * VinculosPorEmpresa) {
@@ -236,14 +254,18 @@ int main(int argc, char** argv)
         Sistema::Conexao = conexao.get();
         QElapsedTimer relogio;
         relogio.start();
+        const double inicio = SegundosProcessador();
         const int linhas = Baseline(*conexao, host + QStringLiteral("DALK/TEMP/BASE.GRF"));
         baseline = Segundos(relogio);
+        processadorBaseline = SegundosProcessador() - inicio;
         Sistema::Conexao = nullptr;
         conexao->Disconnect();
         if (linhas != Empresas * VinculosPorEmpresa)
             return 1;
     }
 
+    std::fprintf(stderr, "processor time: fechamento %.3f baseline %.3f\n", processadorFechamento,
+                 processadorBaseline);
     std::printf("fechamento %.3f baseline %.3f ratio %.2f\n", fechamento, baseline, fechamento / baseline);
     return 0;
 }
