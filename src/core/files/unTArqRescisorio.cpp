@@ -532,12 +532,10 @@ bool TArqRescisorio::VerificarVinculo(const TDadosVinculoArquivo& d, double tota
     bool valido = true;
     const double saldo = m_calculo->Parcela(ParcelaMulta).BaseMulta;
     if (saldo > 0) {
-        const QString chave = QStringLiteral("%1|%2").arg(d.Chave.Categoria).arg(Datas::AnoMes(d.DataMovimentacao));
-        if (!m_saldosMinimos.contains(chave)) {
-            const auto minimos = ValoresMinimos(d.Chave.Categoria, d.DataMovimentacao, &Banco());
-            m_saldosMinimos.insert(chave, minimos ? minimos->SaldoRescisorioMinimo : 0.0);
-        }
-        if (saldo < m_saldosMinimos.value(chave)) {
+        if (!m_minimos)
+            m_minimos = std::make_unique<TTabelaAliquotas>(&Banco());
+        const auto minimos = m_minimos->Minimos(d.Chave.Categoria, d.DataMovimentacao);
+        if (minimos && saldo < minimos->SaldoRescisorioMinimo) {
             RegistrarVinculo(d, MensagemSaldoMinimo, U().ValorComPonto(saldo));
             valido = false;
         }

@@ -22,6 +22,7 @@
 #include "unVinculo.h"
 
 class TArqGuia;
+class TTabelaAliquotas;
 class TCalculo;
 class TEmpresa;
 class TProgresso;
@@ -211,7 +212,7 @@ private:
     QString m_placeholder;  // digitable line of the bar code of 44 nines
     TTotaisRescisorio m_totaisArquivo;
     QList<TGuiaGerada> m_guias;
-    QHash<QString, double> m_saldosMinimos;
+    std::unique_ptr<TTabelaAliquotas> m_minimos;  // read on the first link
     bool m_gravado = false;           // the ".GRF" was written
     bool m_enviado = false;           // the bank's send call answered
     bool m_falhaAposAceite = false;   // the bank holds the file, the run could not record it

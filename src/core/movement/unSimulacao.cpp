@@ -1,6 +1,5 @@
 #include "unSimulacao.h"
 
-#include <QHash>
 #include <cmath>
 
 #include "UnInconsistencia.h"
@@ -18,14 +17,10 @@ void Mostrar(const QString& codigo, TTipoMensagem tipo, const QString& argumento
     Utilitarios().ShowMessage(QStringLiteral("FE") + codigo, tipo, {TBotao::OK}, TBotao::OK, argumento);
 }
 
-double SaldoMinimo(TDBUtils& conexao, int categoria, TDateTime movimentacao, QHash<QString, double>& cache)
+double SaldoMinimo(const TTabelaAliquotas& tabela, int categoria, TDateTime movimentacao)
 {
-    const QString chave = QStringLiteral("%1|%2").arg(categoria).arg(Datas::AnoMes(movimentacao));
-    if (!cache.contains(chave)) {
-        const auto minimos = ValoresMinimos(categoria, movimentacao, &conexao);
-        cache.insert(chave, minimos ? minimos->SaldoRescisorioMinimo : 0.0);
-    }
-    return cache.value(chave);
+    const auto minimos = tabela.Minimos(categoria, movimentacao);
+    return minimos ? minimos->SaldoRescisorioMinimo : 0.0;
 }
 
 }  // namespace
@@ -52,7 +47,7 @@ TResultadoSimulacao Simular(const TEscopoMovimento& escopo, TDBUtils* conexao)
         ExcluirInconsistencias(3);
 
         TCalculo calculo(&banco);
-        QHash<QString, double> minimos;
+        const TTabelaAliquotas minimos(&banco);
         bool falhou = false;
         for (const TSituacaoVinculo& v : vinculos) {
             const TDateTime pagamento = Sistema::DataPagamentoRecolhimento;
@@ -78,7 +73,7 @@ TResultadoSimulacao Simular(const TEscopoMovimento& escopo, TDBUtils* conexao)
                 return resultado;
             }
             const double saldo = calculo.Parcela(ParcelaMulta).BaseMulta;
-            if (saldo > 0 && saldo < SaldoMinimo(banco, v.Chave.Categoria, v.DataMovimentacao, minimos)) {
+            if (saldo > 0 && saldo < SaldoMinimo(minimos, v.Chave.Categoria, v.DataMovimentacao)) {
                 verificacao.Registrar(v, QStringLiteral("0449"));
                 falhou = true;
             }

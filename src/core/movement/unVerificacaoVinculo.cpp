@@ -5,6 +5,7 @@
 #include "UnInconsistencia.h"
 #include "UnRescisao.h"
 #include "unApoioRegistro.h"
+#include "unIndices.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unTResponsavel.h"
@@ -53,6 +54,8 @@ TVerificacaoVinculo::TVerificacaoVinculo(TDBUtils& conexao, const TResponsavelVa
     : m_conexao(conexao), m_responsavel(responsavel)
 {
 }
+
+TVerificacaoVinculo::~TVerificacaoVinculo() = default;
 
 QList<TSituacaoVinculo> TVerificacaoVinculo::Carregar(const TEscopoMovimento& escopo, const QList<int>& estados)
 {
@@ -191,7 +194,10 @@ QString TVerificacaoVinculo::CodigoRevalidacao(const TSituacaoVinculo& v)
 QString TVerificacaoVinculo::CodigoRescisao(const TSituacaoVinculo& v)
 {
     // Filled from the query of the links, as its load would fill it.
+    if (!m_minimos)
+        m_minimos = std::make_unique<TTabelaAliquotas>(&m_conexao);
     TRescisao rescisao(&m_conexao);
+    rescisao.UsarTabelaMinimos(m_minimos.get());
     rescisao.DefinirChave(v.Chave);
     rescisao.CodigoMovimentacao = v.CodigoMovimentacao;
     rescisao.DataMovimentacao = v.DataMovimentacao;

@@ -8,12 +8,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "unDatas.h"
 #include "unEscopoMovimento.h"
 #include "unVinculo.h"
 
 class TDBUtils;
+class TTabelaAliquotas;
 
 enum class TConjuntoVerificacao {
     Participar,           // one link
@@ -65,6 +67,7 @@ struct TSituacaoVinculo {
 class TVerificacaoVinculo {
 public:
     TVerificacaoVinculo(TDBUtils& conexao, const TResponsavelValidacao& responsavel);
+    ~TVerificacaoVinculo();
 
     // The links of the scope in the movement's order (type, inscription, PIS,
     // admission, category); only those in the given states when any is given.
@@ -83,6 +86,8 @@ private:
 
     TDBUtils& m_conexao;
     TResponsavelValidacao m_responsavel;
+    // The category minimums, read on the first check that needs them.
+    std::unique_ptr<TTabelaAliquotas> m_minimos;
 };
 
 // The responsible party as the inconsistencies name it (type, inscription, name).
