@@ -362,6 +362,11 @@ CREATE INDEX IX_SFGTBG18_ARQUIVO ON SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_ARQUIVO)
 
 CREATE GENERATOR GEN_SFGTBG18_ARQUIVO_ID;
 
+-- The last second given to a bar code's free field (Julian day * 100000 +
+-- seconds), so that no two closings of one day share a second. A generator,
+-- because a rolled-back closing must not hand its seconds back.
+CREATE GENERATOR GEN_SEGUNDO_CODIGO_BARRAS;
+
 -- ---------------------------------------------------------------------------
 -- Identification-key occurrence file returned by the bank
 -- ---------------------------------------------------------------------------
@@ -683,6 +688,7 @@ GRANT ALL ON SFGTBT24_INSTITUICAO_CNSGTRA TO DALK_USER2004;
 
 GRANT USAGE ON GENERATOR GEN_SFGTBG18_ARQUIVO_ID TO DALK_USER2004;
 GRANT USAGE ON GENERATOR S_SFGTBG19_RESPONSAVEL_HMLGO TO DALK_USER2004;
+GRANT USAGE ON GENERATOR GEN_SEGUNDO_CODIGO_BARRAS TO DALK_USER2004;
 
 -- ---------------------------------------------------------------------------
 -- Schema version shipped

@@ -136,3 +136,70 @@ TConexoes::~TConexoes()
         // leaving anyway
     }
 }
+
+TDateTime LerData(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return DataNula;
+    const QDate data = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return data.isValid() ? Datas::DeQDate(data) : DataInvalida;
+}
+
+QPair<int, qint64> LerEmpresa(const QString& texto)
+{
+    const QStringList partes = texto.split(QLatin1Char(':'));
+    bool tipoOk = false;
+    bool numeroOk = false;
+    const int tipo = partes.value(0).toInt(&tipoOk);
+    const qint64 numero = partes.value(1).toLongLong(&numeroOk);
+    if (partes.size() != 2 || !tipoOk || !numeroOk)
+        throw UsoInvalido{};
+    return {tipo, numero};
+}
+
+TChaveVinculo LerVinculo(const QString& texto)
+{
+    const QStringList partes = texto.split(QLatin1Char(':'));
+    if (partes.size() != 5)
+        throw UsoInvalido{};
+    TChaveVinculo chave;
+    bool ok[4] = {};
+    chave.TipoInscricao = partes[0].toInt(&ok[0]);
+    chave.Inscricao = partes[1].toLongLong(&ok[1]);
+    chave.PIS = partes[2].toLongLong(&ok[2]);
+    chave.Categoria = partes[3].toInt(&ok[3]);
+    chave.Admissao = LerData(partes[4]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !(chave.Admissao > 0))
+        throw UsoInvalido{};
+    return chave;
+}
+
+QString TextoChave(const TChaveVinculo& chave)
+{
+    return QStringList{QString::number(chave.TipoInscricao), QString::number(chave.Inscricao),
+                       QString::number(chave.PIS), QString::number(chave.Categoria), TextoData(chave.Admissao)}
+        .join(QLatin1Char(';'));
+}
+
+TBotao TApresentadorCli::Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes, TBotao padrao)
+{
+    const QString codigo = texto.section(QStringLiteral(" - "), 0, 0).trimmed();
+    const TBotao resposta = m_respostas.value(codigo, TBotao::Nenhum);
+    if (resposta != TBotao::Nenhum && botoes.Contem(resposta)) {
+        TApresentadorConsole::Mostrar(texto, tipo, botoes, resposta);
+        return resposta;
+    }
+    return TApresentadorConsole::Mostrar(texto, tipo, botoes, padrao);
+}
+
+TRespostasCli::TRespostasCli()
+{
+    auto apresentador = std::make_unique<TApresentadorCli>();
+    m_apresentador = apresentador.get();
+    m_anterior = InstalarApresentador(std::move(apresentador));
+}
+
+TRespostasCli::~TRespostasCli()
+{
+    InstalarApresentador(std::move(m_anterior));
+}

@@ -2,11 +2,15 @@
 // What every ruvo-cli command shares: its registration, reading options,
 // writing lines, and the two connections installed as the shared ones.
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 #include "unDatas.h"
+#include "unMensagem.h"
+#include "unNegocioVinculo.h"
 
 class TIbxUtils;
 
@@ -72,4 +76,37 @@ public:
 private:
     std::unique_ptr<TIbxUtils> m_principal;
     std::unique_ptr<TIbxUtils> m_auxiliar;
+};
+
+// "dd/mm/yyyy" to a date: DataNula for an empty text, DataInvalida for a text
+// that is no date.
+TDateTime LerData(const QString& texto);
+// "TIPO:NUMERO" and "TIPO:NUMERO:PIS:CATEGORIA:dd/mm/yyyy"; a usage error
+// when the text does not have that form.
+QPair<int, qint64> LerEmpresa(const QString& texto);
+TChaveVinculo LerVinculo(const QString& texto);
+// The five key columns as a command prints them: "1;11222333000181;...;dd/mm/yyyy".
+QString TextoChave(const TChaveVinculo& chave);
+
+// The console presenter answering the system's questions as the command line
+// asked: each message code with its button (the default button otherwise).
+class TApresentadorCli : public TApresentadorConsole {
+public:
+    TBotao Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes, TBotao padrao) override;
+    void Responder(const QString& codigo, TBotao botao) { m_respostas.insert(codigo, botao); }
+
+private:
+    QHash<QString, TBotao> m_respostas;
+};
+
+// Installs a TApresentadorCli for the lifetime of the object.
+class TRespostasCli {
+public:
+    TRespostasCli();
+    ~TRespostasCli();
+    TApresentadorCli* operator->() { return m_apresentador; }
+
+private:
+    TApresentadorCli* m_apresentador;
+    std::unique_ptr<TApresentadorMensagem> m_anterior;
 };

@@ -1,5 +1,7 @@
 #include "UThread.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 
 #include "UnArquivo.h"
@@ -188,4 +190,31 @@ void TMyThread::RodarConclusao()
         conclusao();
     else
         ExecutarEAguardar(m_contexto, conclusao);
+}
+
+void NaThreadPrincipal(const std::function<void()>& funcao)
+{
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    if (!aplicacao || QThread::currentThread() == aplicacao->thread()) {
+        funcao();
+        return;
+    }
+    QMetaObject::invokeMethod(aplicacao, funcao, Qt::BlockingQueuedConnection);
+}
+
+TResultadoExecucao ExecutarEAguardar(TModoExecucao modo, std::unique_ptr<TTrabalhoArquivo> trabalho,
+                                     TProgressoCompartilhado& progresso, TMyThread::TConclusao conclusao)
+{
+    QObject contexto;
+    TMyThread worker(modo, std::move(trabalho), progresso);
+    if (conclusao)
+        worker.DefinirConclusao(&contexto, std::move(conclusao));
+    else
+        worker.DefinirConclusao(&contexto, [](TTrabalhoArquivo&, TResultadoExecucao&) {});
+    QEventLoop laco;
+    QObject::connect(&worker, &QThread::finished, &laco, &QEventLoop::quit, Qt::QueuedConnection);
+    worker.start();
+    laco.exec();
+    worker.wait();
+    return worker.Resultado();
 }

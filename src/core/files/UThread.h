@@ -84,3 +84,14 @@ private:
     TConclusao m_conclusao;
     TResultadoExecucao m_resultado;
 };
+
+// Runs `funcao` on the application's main thread (the user-interface thread)
+// and waits for it: what the bank's component and the windows demand. Runs it
+// directly when called there, or when there is no application object.
+void NaThreadPrincipal(const std::function<void()>& funcao);
+
+// Runs one job on a worker, as the progress screen does, and waits for it in
+// a local event loop of the calling thread, on which the end handling runs.
+// For runs without a screen: the command-line tool, benchmarks and tests.
+TResultadoExecucao ExecutarEAguardar(TModoExecucao modo, std::unique_ptr<TTrabalhoArquivo> trabalho,
+                                     TProgressoCompartilhado& progresso, TMyThread::TConclusao conclusao = {});

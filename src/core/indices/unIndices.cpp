@@ -207,26 +207,40 @@ TTabelaAliquotas::TTabelaAliquotas(TDBUtils* conexao)
 {
     // Ordered down to the month, so "the last row in force" is well defined.
     auto dados = conexao->OpenQuery(QStringLiteral(
-        "SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA "
-        "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO "
+        "SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
+        "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO "
         "ORDER BY NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA"));
     for (dados->First(); !dados->Eof(); dados->Next()) {
         m_linhas.push_back({dados->Field(0).AsInteger(), dados->Field(1).AsInteger(), dados->Field(2).AsInteger(),
-                            dados->Field(3).AsFloat()});
+                            dados->Field(3).AsFloat(), dados->Field(4).AsFloat(), dados->Field(5).AsFloat()});
     }
+}
+
+const TTabelaAliquotas::TLinha* TTabelaAliquotas::EmVigor(int categoria, TDateTime data) const
+{
+    if (SemData(data))
+        return nullptr;
+    const int alvo = AnoMes(data);
+    const TLinha* vigente = nullptr;
+    for (const TLinha& linha : m_linhas) {
+        if (linha.Categoria == categoria && linha.Ano * 100 + linha.Mes <= alvo)
+            vigente = &linha;
+    }
+    return vigente;
 }
 
 double TTabelaAliquotas::Aliquota(int categoria, TDateTime competencia) const
 {
-    if (SemData(competencia))
-        return 0;
-    const int alvo = AnoMes(competencia);
-    double percentual = 0;
-    for (const TLinha& linha : m_linhas) {
-        if (linha.Categoria == categoria && linha.Ano * 100 + linha.Mes <= alvo)
-            percentual = linha.Percentual;
-    }
-    return percentual;
+    const TLinha* linha = EmVigor(categoria, competencia);
+    return linha ? linha->Percentual : 0;
+}
+
+std::optional<TValoresMinimos> TTabelaAliquotas::Minimos(int categoria, TDateTime data) const
+{
+    const TLinha* linha = EmVigor(categoria, data);
+    if (!linha)
+        return std::nullopt;
+    return TValoresMinimos{linha->Percentual, linha->RemuneracaoMinima, linha->SaldoRescisorioMinimo};
 }
 
 std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data, TDBUtils* conexao)

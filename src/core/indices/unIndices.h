@@ -63,8 +63,16 @@ private:
     TDBUtils* m_conexao;
 };
 
-// Deposit rates of SFGTBT14_ALIQUOTA_CALCULO_DPSTO, read once: each row is in
-// force for its category from its year/month on, until the next row.
+struct TValoresMinimos {
+    double Aliquota = 0;
+    double RemuneracaoMinima = 0;
+    double SaldoRescisorioMinimo = 0;
+};
+
+// Deposit rates and minimum values of SFGTBT14_ALIQUOTA_CALCULO_DPSTO, read
+// once: each row is in force for its category from its year/month on, until
+// the next row. For runs over many links, which would otherwise ask the
+// table again for every value they check.
 class TTabelaAliquotas {
 public:
     TTabelaAliquotas();  // reads the table through the shared connection
@@ -72,6 +80,8 @@ public:
 
     // Percent in force for the category at the competence; 0 when none.
     double Aliquota(int categoria, TDateTime competencia) const;
+    // What ValoresMinimos answers, from the rows read.
+    std::optional<TValoresMinimos> Minimos(int categoria, TDateTime data) const;
 
 private:
     struct TLinha {
@@ -79,14 +89,12 @@ private:
         int Ano;
         int Mes;
         double Percentual;
+        double RemuneracaoMinima;
+        double SaldoRescisorioMinimo;
     };
-    std::vector<TLinha> m_linhas;  // by category, year and month
-};
+    const TLinha* EmVigor(int categoria, TDateTime data) const;
 
-struct TValoresMinimos {
-    double Aliquota = 0;
-    double RemuneracaoMinima = 0;
-    double SaldoRescisorioMinimo = 0;
+    std::vector<TLinha> m_linhas;  // by category, year and month
 };
 
 // Rate and minimum values of the category in force at the date; empty when

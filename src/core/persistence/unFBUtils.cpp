@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -37,6 +38,17 @@ QString LarguraDeclarada(QString texto, int largura)
     while (texto.size() > largura && texto.back() == QLatin1Char(' '))
         texto.chop(1);
     return texto;
+}
+
+// Shapes kept per connection; past this many the cache starts over.
+constexpr int LimiteLayouts = 1000;
+
+// A statement that changes the schema: the cached layouts may no longer hold.
+bool AlteraEsquema(const QString& sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(ALTER|CREATE|DROP|RECREATE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
 }
 
 QString HoraLonga(const QDateTime& momento)
@@ -75,6 +87,7 @@ void TIbxUtils::Connect()
 {
     VerificarDono();
     m_conectado = false;
+    m_layouts.clear();
     SetConnectionParams();
     if (!m_banco.open()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
@@ -180,36 +193,56 @@ void TIbxUtils::Falhar(const QString& sql, const QString& mensagem, bool iniciou
     throw EBancoDados(mensagem);
 }
 
+QString TIbxUtils::FormaConsulta(const QString& sql)
+{
+    // A value right after a comparison: a number not glued to a name, or a
+    // quoted text with its doubled quotes.
+    static const QRegularExpression valor(
+        QStringLiteral("([=<>]\\s*)(?:'(?:[^']|'')*'|-?\\b\\d+(?:\\.\\d+)?\\b(?![\\w.]))"));
+    QString forma = sql;
+    forma.replace(valor, QStringLiteral("\\1?"));
+    return forma;
+}
+
 std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
 {
     QSqlQuery consulta(m_banco);
     consulta.setForwardOnly(true);
     if (!consulta.exec(sql))
         throw EBancoDados(TextoErro(consulta.lastError()));
-    const QSqlRecord registro = consulta.record();
-    QStringList colunas;
-    QVector<int> larguraFixa(registro.count(), -1);
-    for (int i = 0; i < registro.count(); ++i) {
-        colunas << registro.fieldName(i);
-        // CHAR columns arrive padded to their size in bytes, four per
-        // character over the UTF-8 connection; keep the padding of the
-        // declared width only.
-        if ((registro.field(i).typeID() & ~1) == SqlTipoChar)  // low bit: nullable
-            larguraFixa[i] = registro.field(i).length() / 4;
+    const QString forma = FormaConsulta(sql);
+    auto guardado = m_layouts.constFind(forma);
+    if (guardado == m_layouts.constEnd()) {
+        const QSqlRecord registro = consulta.record();
+        TLayout layout;
+        layout.LarguraFixa.fill(-1, registro.count());
+        for (int i = 0; i < registro.count(); ++i) {
+            layout.Colunas << registro.fieldName(i);
+            // CHAR columns arrive padded to their size in bytes, four per
+            // character over the UTF-8 connection; keep the padding of the
+            // declared width only.
+            if ((registro.field(i).typeID() & ~1) == SqlTipoChar)  // low bit: nullable
+                layout.LarguraFixa[i] = registro.field(i).length() / 4;
+        }
+        if (m_layouts.size() >= LimiteLayouts)
+            m_layouts.clear();
+        guardado = m_layouts.insert(forma, layout);
     }
+    const TLayout& layout = *guardado;
+    const qsizetype quantidade = layout.Colunas.size();
     QList<QVector<QVariant>> linhas;
     while (consulta.next()) {
-        QVector<QVariant> linha(registro.count());
-        for (int i = 0; i < registro.count(); ++i) {
-            linha[i] = consulta.value(i);
-            if (larguraFixa[i] >= 0 && !linha[i].isNull())
-                linha[i] = LarguraDeclarada(linha[i].toString(), larguraFixa[i]);
+        QVector<QVariant> linha(quantidade);
+        for (qsizetype i = 0; i < quantidade; ++i) {
+            linha[i] = consulta.value(static_cast<int>(i));
+            if (layout.LarguraFixa[i] >= 0 && !linha[i].isNull())
+                linha[i] = LarguraDeclarada(linha[i].toString(), layout.LarguraFixa[i]);
         }
         linhas.append(std::move(linha));
     }
     if (consulta.lastError().isValid())
         throw EBancoDados(TextoErro(consulta.lastError()));
-    return std::make_unique<TResultSet>(colunas, std::move(linhas));
+    return std::make_unique<TResultSet>(layout.Colunas, std::move(linhas));
 }
 
 std::unique_ptr<TResultSet> TIbxUtils::OpenQuery(const QString& sql)
@@ -248,6 +281,8 @@ void TIbxUtils::ExecSQL(const QString& sql)
             if (!comando.exec(sql))
                 throw EBancoDados(TextoErro(comando.lastError()));
         }
+        if (AlteraEsquema(sql))
+            m_layouts.clear();
         if (m_logSql)
             WriteLog(sql);
         if (iniciou)

@@ -3,7 +3,10 @@
 // Each instance is its own connection; the system shares one (Sistema::Conexao)
 // and keeps a second one for records that must outlive a rolled-back run.
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <QVector>
 #include <QString>
 
 #include "unTDBUtils.h"
@@ -26,7 +29,19 @@ public:
     // Message of the most recent failed statement or query (informational).
     const QString& LastError() const { return m_ultimoErro; }
 
+    // The shape of a query as the layout cache keys it: the values compared
+    // in its conditions (numbers and quoted texts after =, <, >) replaced,
+    // everything that decides its columns kept.
+    static QString FormaConsulta(const QString& sql);
+    int LayoutsGuardados() const { return m_layouts.size(); }
+
 private:
+    // Column names and the declared widths of the CHAR columns of a query.
+    struct TLayout {
+        QStringList Colunas;
+        QVector<int> LarguraFixa;  // -1 for a column that is not CHAR
+    };
+
     // Rolls back what this call started, records and logs the error, raises it.
     [[noreturn]] void Falhar(const QString& sql, const QString& mensagem, bool iniciou);
     std::unique_ptr<TResultSet> Ler(const QString& sql);
@@ -35,4 +50,8 @@ private:
     QSqlDatabase m_banco;
     bool m_emTransacao = false;
     QString m_ultimoErro;
+    // Asking the driver for a result's columns costs one catalogue query per
+    // table column; queries of one shape have the same columns, so that is
+    // asked once per shape (and again after any change of the schema).
+    QHash<QString, TLayout> m_layouts;
 };

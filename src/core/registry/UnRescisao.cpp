@@ -192,7 +192,8 @@ QString TRescisao::CodigoMinimo(double valor, TDateTime data)
 {
     std::optional<TValoresMinimos> minimos;
     try {
-        minimos = ValoresMinimos(Categoria, data, &Conexao());
+        minimos = m_tabelaMinimos ? m_tabelaMinimos->Minimos(Categoria, data)
+                                  : ValoresMinimos(Categoria, data, &Conexao());
     } catch (const EErro&) {
         return CodigoErroBanco;
     }

@@ -11,6 +11,8 @@
 #include "unDatas.h"
 #include "unNegocioVinculo.h"
 
+class TTabelaAliquotas;
+
 // One calculated component of the termination (deposit of the month before,
 // of the termination month, of the notice, or the rescission fine).
 struct TResultadoRescisao {
@@ -74,6 +76,9 @@ public:
     // Every check above in the order of the link's validation run; the
     // agreement date is checked only when one is recorded.
     bool Validar(bool importacaoFolha = false);
+    // The minimum values from a table already read (not owned), instead of
+    // asking the database for each check: for runs over many links.
+    void UsarTabelaMinimos(const TTabelaAliquotas* tabela) { m_tabelaMinimos = tabela; }
 
     // ---- Link data the rules read ----------------------------------------------
     QString CodigoMovimentacao;           // trimmed ("I1" ... "I6", "L")
@@ -99,5 +104,6 @@ public:
 
 private:
     QString CodigoMinimo(double valor, TDateTime data);
+    const TTabelaAliquotas* m_tabelaMinimos = nullptr;
     bool MovimentacaoI3() const;
 };

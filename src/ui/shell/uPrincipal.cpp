@@ -18,7 +18,9 @@
 #include <algorithm>
 
 #include "uAplicacao.h"
+#include "uAbreMovimento.h"
 #include "uArvoreVisual.h"
+#include "uComandosMovimento.h"
 #include "uComandosRelatorios.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
@@ -77,8 +79,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
     CriarArea();
     statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
 
-    // The frames and their business objects; the movement opening and the
-    // complementary data keep their placeholders until their screens exist.
+    // The frames and their business objects; the complementary data keeps
+    // its placeholder until its screen exists.
+    m_comandosMovimento = std::make_unique<TComandosMovimento>(*this, this);
+    m_painel->Definir(TFrameDireito::AberturaMovimento,
+                      std::make_unique<TfrmAbreMovimento>(*this, *m_comandosMovimento));
     m_painel->Definir(TFrameDireito::Responsavel, std::make_unique<TFrameResponsavelPainel>(*this));
     m_painel->Definir(TFrameDireito::Empresa, std::make_unique<TFrameEmpresaPainel>(*this));
     m_painel->Definir(TFrameDireito::Trabalhador, std::make_unique<TFrameTrabalhadorPainel>(*this));
@@ -136,10 +141,14 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actImportarFolha"), QStringLiteral("&Importar Folha"), true);
     NovaAcao(QStringLiteral("actSair"), QStringLiteral("&Sair"), true);
 
-    // "&Editar": the movement commands come with the movement rules.
-    NovaAcao(QStringLiteral("actMarcar"), QStringLiteral("Marcar Participação"), false);
-    NovaAcao(QStringLiteral("actDesmarcar"), QStringLiteral("Desmarcar Participação"), false);
-    NovaAcao(QStringLiteral("actRetirar"), QStringLiteral("&Retirar Fechamento"), false);
+    // "&Editar": the movement commands, on the selected node.
+    connect(NovaAcao(QStringLiteral("actMarcar"), QStringLiteral("Marcar Participação"), true), &QAction::triggered,
+            this, [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Marcar(no); }); });
+    connect(NovaAcao(QStringLiteral("actDesmarcar"), QStringLiteral("Desmarcar Participação"), true),
+            &QAction::triggered, this,
+            [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Desmarcar(no); }); });
+    connect(NovaAcao(QStringLiteral("actRetirar"), QStringLiteral("&Retirar Fechamento"), true), &QAction::triggered,
+            this, [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Retirar(no); }); });
     NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), false);
 
     // "E&xibir"
@@ -386,10 +395,14 @@ void TfrmPrincipal::CriarPopup()
             ComandosRelatorios::ImprimirGuiaProcessada(entrada->Chave(), this);
     });
     m_popup->addAction(imprimirGuia);
-    m_popup->addAction(item(QStringLiteral("popMarcar"), QStringLiteral("Marcar Participação"), nullptr));
-    m_popup->addAction(item(QStringLiteral("popDesmarcar"), QStringLiteral("Desmarcar Participação"), nullptr));
-    m_popup->addAction(item(QStringLiteral("popRetirar"), QStringLiteral("Retirar Fechamento"), nullptr));
-    m_popup->addAction(item(QStringLiteral("popSimulacao"), QStringLiteral("Simulação"), nullptr));
+    m_popup->addAction(item(QStringLiteral("popMarcar"), QStringLiteral("Marcar Participação"), "actMarcar"));
+    m_popup->addAction(item(QStringLiteral("popDesmarcar"), QStringLiteral("Desmarcar Participação"), "actDesmarcar"));
+    m_popup->addAction(item(QStringLiteral("popRetirar"), QStringLiteral("Retirar Fechamento"), "actRetirar"));
+    QAction* simulacao = item(QStringLiteral("popSimulacao"), QStringLiteral("Simulação"), nullptr);
+    m_disponiveis.insert(simulacao);
+    connect(simulacao, &QAction::triggered, this,
+            [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Simular(no); }); });
+    m_popup->addAction(simulacao);
     m_popup->addSeparator();
     m_popup->addAction(item(QStringLiteral("popLocalizar"), QStringLiteral("&Localizar"), nullptr));
     for (QAction* acao : m_popup->actions())
@@ -927,6 +940,19 @@ void TfrmPrincipal::ImportarFolha()
                     {QStringLiteral("Selecione o arquivo de RUVO para importação"), QString(),
                      QStringLiteral("Arquivo de importação RUVO (RUVO.re)"), QStringLiteral("RUVO.re")},
                     [this](const TProgressoArvore& progresso) { return RecarregarArvore(progresso); });
+}
+
+void TfrmPrincipal::ExecutarMovimento(const std::function<void(int no)>& comando)
+{
+    const int no = NoSelecionado();
+    if (m_bloqueada || no == 0 || Aba() != TAbaPrincipal::Movimento)
+        return;
+    try {
+        ExecutarBloqueado([&] { comando(no); });
+    } catch (const std::exception& erro) {
+        Utilitarios().TratarErro(erro);
+    }
+    Arvore().LocalizarNo(NoSelecionado());
 }
 
 void TfrmPrincipal::Sobre()

@@ -31,6 +31,7 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class TArvoreVisual;
+class TComandosMovimento;
 class TResponsavel;
 class TTrabalhador;
 
@@ -128,6 +129,8 @@ private:
     bool Disponivel(const QAction* acao) const;
     TFramePainel* FrameDoNivel(int nivel) const;
     void Sobre();
+    // A movement command on the selected node, with the window locked meanwhile.
+    void ExecutarMovimento(const std::function<void(int no)>& comando);
 
     QTabBar* m_abas = nullptr;
     TArvoreVisual* m_arvore = nullptr;
@@ -145,6 +148,7 @@ private:
 
     std::unique_ptr<TResponsavel> m_responsavel;
     std::unique_ptr<TTrabalhador> m_trabalhadorComplemento;
+    std::unique_ptr<TComandosMovimento> m_comandosMovimento;
 
     QEventLoop m_laco;
     bool m_mostrando = false;  // guards MostrarSelecao against itself

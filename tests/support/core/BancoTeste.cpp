@@ -97,3 +97,15 @@ void BancoTeste::ProvocarFalha(const QString& tabela, const QString& momento)
     m_conexao->Disconnect();
     m_conexao->Connect();
 }
+
+void BancoTeste::Liberar()
+{
+    m_auxiliar->Disconnect();
+    m_conexao->Disconnect();
+}
+
+void BancoTeste::Retomar()
+{
+    m_conexao->Connect();
+    m_auxiliar->Connect();
+}

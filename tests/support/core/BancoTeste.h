@@ -32,6 +32,11 @@ public:
     // owner; the test's connection is then opened again to see it.
     void ProvocarFalha(const QString& tabela, const QString& momento);
 
+    // Closes both connections, so that another process (a command-line tool)
+    // can open the file, and opens them again.
+    void Liberar();
+    void Retomar();
+
 private:
     QTemporaryDir m_pasta;
     std::unique_ptr<TIbxUtils> m_conexao;

@@ -206,7 +206,7 @@ TEST_F(Principal, TrocaDeAbaHabilitaABarra)
 }
 
 // The window applies the rules to the pop-up and to "&Editar"; the movement
-// commands show by their rules but stay disabled until the movement exists.
+// commands show and work by their rules.
 TEST_F(Principal, PopupEEditarSeguemASelecao)
 {
     auto visiveis = [this](std::initializer_list<const char*> nomes) {
@@ -225,15 +225,15 @@ TEST_F(Principal, PopupEEditarSeguemASelecao)
     EXPECT_EQ(visiveis(editar), "");
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
-    EXPECT_EQ(visiveis(popup), "popMarcar- popRetirar- popLocalizar-");
-    EXPECT_EQ(visiveis(editar), "actMarcar- actRetirar-");
+    EXPECT_EQ(visiveis(popup), "popMarcar- popRetirar popLocalizar-");
+    EXPECT_EQ(visiveis(editar), "actMarcar- actRetirar");
 
     Selecionar("BIA");
-    EXPECT_EQ(visiveis(popup), "popDesmarcar- popRetirar- popSimulacao- popLocalizar-");
-    EXPECT_EQ(visiveis(editar), "actDesmarcar- actRetirar-");
+    EXPECT_EQ(visiveis(popup), "popDesmarcar popRetirar- popSimulacao popLocalizar-");
+    EXPECT_EQ(visiveis(editar), "actDesmarcar actRetirar-");
 
     Selecionar("ESCRITORIO");
-    EXPECT_EQ(visiveis(popup), "popMarcar- popDesmarcar- popRetirar- popSimulacao- popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popMarcar popDesmarcar popRetirar popSimulacao popLocalizar-");
 
     m_janela->MudarAba(TAbaPrincipal::Cadastro);
     EXPECT_EQ(visiveis(popup), "popNovo popAlterar popExcluir- popLocalizar-");

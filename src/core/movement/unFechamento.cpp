@@ -1,0 +1,119 @@
+#include "unFechamento.h"
+
+#include "UnInconsistencia.h"
+#include "unProgresso.h"
+#include "unSistema.h"
+#include "unSqlLiteral.h"
+#include "unTDBUtils.h"
+#include "unTResponsavel.h"
+#include "unUtilitarios.h"
+#include "unVerificacaoVinculo.h"
+
+bool TTrabalhoRescisorio::Executar(TProgresso& progresso)
+{
+    // Created here, on the worker that owns the connections for the job.
+    TArqRescisorio arquivo;
+    if (Relogio)
+        arquivo.Relogio = Relogio;
+    if (Enviar)
+        arquivo.Enviar = Enviar;
+    arquivo.AoAceitar = [](const QList<TChaveVinculo>& vinculos) {
+        EncerrarMovimento(*Sistema::Conexao, vinculos);
+    };
+    bool sucesso = false;
+    try {
+        sucesso = arquivo.Executar(progresso);
+    } catch (...) {
+        m_codigo = arquivo.CodigoMensagem;
+        throw;
+    }
+    m_codigo = arquivo.CodigoMensagem;
+    ResultadoEnvio = arquivo.ResultadoEnvio;
+    Protocolo = arquivo.CodigoProtocolo;
+    ArquivoGRF = arquivo.CaminhoArquivo();
+    ArquivoGR1 = arquivo.CaminhoControle();
+    Guias = arquivo.Guias();
+    Linhas = arquivo.Linhas;
+    return sucesso;
+}
+
+void EncerrarMovimento(TDBUtils& conexao, const QList<TChaveVinculo>& vinculos)
+{
+    for (const TChaveVinculo& chave : vinculos)
+        conexao.ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE ")
+                        + chave.Condicao() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 1"));
+    conexao.ExecSQL(QStringLiteral("DELETE FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
+}
+
+void EsquecerAbertura()
+{
+    Sistema::DataPagamentoRecolhimento = DataNula;
+}
+
+namespace {
+
+void Mostrar(const QString& codigo, TTipoMensagem tipo)
+{
+    Utilitarios().ShowMessage(codigo, tipo, {TBotao::OK}, TBotao::OK);
+}
+
+}  // namespace
+
+TResultadoFechamento Fechar(const TAcoesFechamento& acoes, TDBUtils* conexao)
+{
+    TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
+    TResultadoFechamento resultado;
+    QList<TSituacaoVinculo> participantes;
+    try {
+        TResponsavel responsavel(&banco);
+        responsavel.CarregarResponsavel();
+        // Offline, the bank's component is never called.
+        if (Sistema::CanalArquivo != QLatin1String("N")
+            && !ValidarCertificado(QStringLiteral("FE"), responsavel.TipoInscricao,
+                                   responsavel.Inscricao.toLongLong()))
+            return resultado;
+
+        TVerificacaoVinculo verificacao(banco, ResponsavelDoMovimento(banco));
+        participantes = verificacao.Carregar(TEscopoMovimento::Todos(), {1});
+        if (participantes.isEmpty()) {
+            Mostrar(QStringLiteral("FE0108"), TTipoMensagem::Informacao);
+            return resultado;
+        }
+        ExcluirInconsistencias(3);
+        for (const TSituacaoVinculo& v : participantes) {
+            const QStringList codigos =
+                verificacao.Verificar(v, TConjuntoVerificacao::Fechamento, Sistema::DataPagamentoRecolhimento);
+            if (codigos.isEmpty())
+                continue;
+            banco.ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE ")
+                          + v.Chave.Condicao());
+            resultado.Retirados.append(v.Chave);
+        }
+    } catch (const EErro&) {
+        Mostrar(QStringLiteral("FE") + CodigoErroBanco, TTipoMensagem::Erro);
+        resultado.Desfecho = TDesfechoFechamento::ErroBanco;
+        return resultado;
+    }
+    if (!resultado.Retirados.isEmpty()) {
+        Mostrar(QStringLiteral("FE0368"), TTipoMensagem::Erro);
+        return resultado;
+    }
+    if (Utilitarios().ShowMessage(QStringLiteral("990404"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
+                                  TBotao::Sim)
+        != TBotao::Sim)
+        return resultado;
+    if (!acoes.Declarar || !acoes.Declarar())
+        return resultado;
+    if (!acoes.Executar)
+        return resultado;
+
+    const TResultadoExecucao execucao = acoes.Executar(std::make_unique<TTrabalhoRescisorio>());
+    if (execucao.Sucesso) {
+        resultado.Desfecho = TDesfechoFechamento::Concluido;
+        for (const TSituacaoVinculo& v : participantes)
+            resultado.Fechados.append(v.Chave);
+    } else {
+        resultado.Desfecho = execucao.Cancelado ? TDesfechoFechamento::Cancelado : TDesfechoFechamento::Falhou;
+    }
+    return resultado;
+}
