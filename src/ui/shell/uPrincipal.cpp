@@ -444,10 +444,19 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    // A single-size window of 830 by 620, centred on the screen.
-    setFixedSize(830, 620);
+    // Opens at 830 by 620, centred; the user may make it larger (or maximise
+    // it), never smaller, and never larger than the screen lets it be.
+    QSize tamanho(830, 620);
+    if (QScreen* tela = screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    setMinimumSize(tamanho);
+    resize(tamanho);
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
+    // The tree takes the width its names need, up to three tenths of the
+    // window (the frames need the rest at the smallest size).
+    const int arvore = std::clamp(m_arvore->LarguraNecessaria(), 250, std::max(250, width() * 3 / 10));
+    m_divisor->setSizes({arvore, std::max(0, width() - arvore)});
 }
 
 void TfrmPrincipal::Sair()

@@ -105,8 +105,8 @@ TEST_F(EmpresasTeste, InclusaoGravaEPoeONoNaArvore)
     EXPECT_EQ(Arvore().Entrada(0)->Tipo, "R");
     EXPECT_EQ(Sistema::ModoEdicao, 2);
     EXPECT_TRUE(frame->BotaoNovoTrabalhador()->isVisibleTo(frame.get()));
-    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Abas()->widget(0)));
-    const QStringList chamadas = {QStringLiteral("SelecionarNo(%1,1)").arg(Arvore().NoRaiz()),
+    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Pagina(0)));
+    const QStringList chamadas = {QStringLiteral("SelecionarNo(%1,1)").arg(no),
                                   "HabilitarNovaEmpresa(1)", "HabilitarBotoes(1)", "Bloquear(1,1)"};
     for (const QString& chamada : chamadas)
         EXPECT_TRUE(m_hospede.Chamadas.contains(chamada)) << chamada.toStdString();
@@ -293,7 +293,7 @@ TEST_F(EmpresasTeste, AlteracaoGravaERenomeiaONo)
     EXPECT_EQ(Linha(Inscricoes::Alfa), "E|ALFA ATACADO|2|4711302|507|1001000");
     EXPECT_EQ(Arvore().EntradaDoNo(NoEmpresa(Inscricoes::Alfa))->Texto, "ALFA ATACADO");
     EXPECT_EQ(Sistema::ModoEdicao, 2);
-    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Abas()->widget(0)));
+    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Pagina(0)));
     EXPECT_TRUE(frame->BotaoNovoTrabalhador()->isVisible());
 }
 
