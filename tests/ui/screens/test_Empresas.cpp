@@ -2,6 +2,7 @@
 // responsible party's own registration), alteration, cancel, deletion with
 // its three questions, the rules in their order, and writes that fail.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -469,4 +470,61 @@ TEST_F(EmpresasTeste, NovoTrabalhadorPedeAoHospede)
     auto frame = FrameMostrando(Inscricoes::Alfa);
     frame->BotaoNovoTrabalhador()->click();
     EXPECT_EQ(m_hospede.Chamadas, QStringList{"IniciarNovoTrabalhador"});
+}
+
+// A type chosen with the mouse in the open list moves on to the number, as
+// one typed does: the digits typed next are the number's, not a new type.
+TEST_F(EmpresasTeste, TipoEscolhidoSegueParaONumero)
+{
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "teclado");
+        auto frame = FrameIncluindo();
+        ASSERT_TRUE(Ativar(*frame));
+        frame->FocarCampo(frame->cbTipo);
+        if (mouse) {
+            frame->cbTipo->showPopup();
+            QAbstractItemView* vista = frame->cbTipo->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(vista->window()));
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {},
+                              vista->visualRect(vista->model()->index(1, 0)).center());
+        } else {
+            QTest::keyClick(frame->cbTipo, '2');
+        }
+        EXPECT_EQ(frame->cbTipo->currentText(), "2 - CEI");
+        ASSERT_TRUE(frame->edNumero->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), "1234");
+        EXPECT_EQ(frame->cbTipo->currentText(), "2 - CEI");
+        EXPECT_EQ(frame->edNumero->Texto(), "1234");
+    }
+}
+
+// The area code shows with four digits loaded as typed.
+TEST_F(EmpresasTeste, DDDCarregadoComoDigitado)
+{
+    auto frame = FrameMostrando(Inscricoes::Alfa);
+    EXPECT_EQ(frame->edDDD->text(), "0061");
+    frame->IniciarAlteracao();
+    ASSERT_TRUE(Ativar(*frame));
+    Digitar(frame->edDDD, "61");
+    frame->edTelefone->setFocus();
+    EXPECT_EQ(frame->edDDD->text(), "0061");
+}
+
+// An accent or an apostrophe is refused as before; the refusal and the
+// field's hint say which characters are accepted.
+TEST_F(EmpresasTeste, RazaoSocialRecusadaDizOQueAceita)
+{
+    auto frame = FrameIncluindo();
+    ASSERT_TRUE(Ativar(*frame));
+    DigitarEmpresa(*frame, 1, Inscricoes::Beta, QStringLiteral("JOSÉ D'ÁVILA LTDA"));
+    frame->BotaoSalvar()->click();
+    ASSERT_EQ(Codigos(), QStringList{"100177"});
+    const QStringList linhas = m_roteiro->Mostradas.last().Texto.split('\n');
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], QStringLiteral("100177 - Razão social ou nome inválido."));
+    EXPECT_TRUE(linhas[1].contains("sem acento")) << linhas[1].toStdString();
+    EXPECT_EQ(frame->edRazaoSocial->toolTip(), linhas[1]);
+    EXPECT_TRUE(frame->edRazaoSocial->hasFocus());
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA", "NU_INSCRICAO = " + QString::number(Inscricoes::Beta)), 0);
 }
