@@ -667,22 +667,22 @@ bool TEscolhaLista::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto != m_lista)
         return QObject::eventFilter(objeto, evento);
-    QObject* lista = m_lista;  // its event() is reached through QObject
-    if (evento->type() == QEvent::Wheel) {
+    // The wheel and the arrows go to the list here, marked as moving through
+    // it; what the list leaves unhandled goes on as usual.
+    auto navegar = [this](QEvent* movimento) {
+        QObject* lista = m_lista;  // its event() is reached through QObject
         m_navegando = true;
-        lista->event(evento);
+        lista->event(movimento);
         m_navegando = false;
-        return true;
-    }
+        return movimento->isAccepted();
+    };
+    if (evento->type() == QEvent::Wheel)
+        return navegar(evento);
     if (evento->type() != QEvent::KeyPress)
         return QObject::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (TeclaDeNavegacao(tecla)) {
-        m_navegando = true;
-        lista->event(evento);
-        m_navegando = false;
-        return true;
-    }
+    if (TeclaDeNavegacao(tecla))
+        return navegar(evento);
     // A searchable list types into its text; a closed plain list searches here.
     const QString texto = tecla->text();
     const bool digitado = !texto.isEmpty() && texto.at(0).isPrint() && texto != QLatin1String(" ")

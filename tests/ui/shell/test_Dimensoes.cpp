@@ -173,6 +173,11 @@ TEST_F(Dimensoes, CampoComFocoEntraNaVista)
         EXPECT_TRUE(Inteiro(foco, m_janela.get())) << foco->objectName().toStdString();
     }
     EXPECT_EQ(QApplication::focusWidget(), frame->cbSimples);
+    // Choosing the last list goes on to "&Salvar", in sight below the fields.
+    QTest::keyClick(frame->cbSimples, '1');
+    Assentar();
+    EXPECT_TRUE(frame->BotaoSalvar()->hasFocus());
+    EXPECT_TRUE(Inteiro(frame->BotaoSalvar(), m_janela.get()));
 
     frame->FocarCampo(frame->cbTipo);
     Assentar();

@@ -62,8 +62,8 @@ TEST_F(TelaTrabalhador, ValoresCarregadosComoDigitados)
 
     struct Caso {
         TEdicao* campo;
-        const char* digitado;
-        const char* mostrado;
+        QString digitado;
+        QString mostrado;
     };
     const QList<Caso> casos = {{f.edCTPS, "123", "0000123"},
                                {f.edSerie, "1", "00001"},
