@@ -418,8 +418,9 @@ void TfrmPrincipal::CriarArea()
     m_divisor->addWidget(esquerda);
     m_divisor->addWidget(rolagem);
     m_divisor->setChildrenCollapsible(false);
-    m_divisor->setStretchFactor(0, 0);
-    m_divisor->setStretchFactor(1, 1);
+    // A larger window gives the tree a quarter of what it gains.
+    m_divisor->setStretchFactor(0, 1);
+    m_divisor->setStretchFactor(1, 3);
     m_divisor->setSizes({250, 580});
     setCentralWidget(m_divisor);
 
