@@ -380,3 +380,4 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (517, 'I
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (518, 'Consignado FGTS permitido somente para a categoria 01.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (519, 'Data de assinatura do contrato de consignado não informada.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (520, 'O arquivo foi recebido pela TIRVA com o protocolo &, mas o fechamento não pôde ser registrado. Anote o protocolo e procure o suporte antes de um novo fechamento.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (610, 'Os dados digitados ainda não foram salvos. Deseja descartá-los?');

@@ -63,11 +63,12 @@ TfrmEmpresas::TfrmEmpresas(std::unique_ptr<TEmpresa> empresa, QWidget* pai)
     m_novoTrabalhador = AdicionarBotao(QStringLiteral("&Novo Trabalhador"), QStringLiteral("btnNovoTrabalhador"));
     m_novoTrabalhador->setDefault(true);
     connect(m_novoTrabalhador, &QPushButton::clicked, this, [this] { Hospede().IniciarNovoTrabalhador(); });
-    // Closing the last list moves on to saving.
-    connect(cbSimples, &QComboBox::activated, this, [this] {
+    // Choosing the last list moves on to saving.
+    connect(TEscolhaLista::De(cbSimples), &TEscolhaLista::Concluida, this, [this] {
         if (BotaoSalvar()->isVisible())
             BotaoSalvar()->setFocus(Qt::OtherFocusReason);
     });
+    MostrarItensInteiros(cbSimples);
 }
 
 TfrmEmpresas::~TfrmEmpresas() = default;
@@ -113,6 +114,7 @@ void TfrmEmpresas::PreencherListas()
                            + QStringLiteral(" - ")
                            + simples->FieldByName(QStringLiteral("DE_SIMPLES")).AsString().trimmed());
     cbSimples->setCurrentIndex(-1);
+    MostrarItensInteiros(cbSimples);
     m_listasPreenchidas = true;
 }
 
@@ -296,7 +298,7 @@ void TfrmEmpresas::Salvar()
         IncluirNaArvore();
         Utilitarios().ShowSaveResult(Prefixo, TResultadoGravacao::Inclusao);
     } else {
-        Arvore().RenomearNo(e.RazaoSocial, e.Estado.left(1), Hospede().NoSelecionado());
+        Arvore().RenomearNo(e.RazaoSocial, e.Estado.left(1), NoNaArvore());
         Utilitarios().ShowSaveResult(Prefixo, TResultadoGravacao::Alteracao);
     }
     DesbloquearJanela();
@@ -321,13 +323,29 @@ void TfrmEmpresas::IncluirNaArvore()
     valores.TipoInscricao = e.TipoInscricao;
     valores.Inscricao = Utilitarios().StrParaInteiro64(e.Inscricao);
     const int raiz = Arvore().NoRaiz();
-    Arvore().IncluirNo(valores, IconeArvore::Empresa, raiz, e.Estado, e.RazaoSocial);
-    Hospede().SelecionarNo(raiz, true);
+    const int no = Arvore().IncluirNo(valores, IconeArvore::Empresa, raiz, e.Estado, e.RazaoSocial);
     if (tambemResponsavel) {
         Arvore().DefinirEstadoResponsavel(QStringLiteral("A"));
         Arvore().RenomearNo(e.RazaoSocial, QStringLiteral("A"), raiz);
     }
     Arvore().Reordenar();
+    // The tree shows what the frame shows: the new employer.
+    Hospede().SelecionarNo(no, true);
+}
+
+int TfrmEmpresas::NoNaArvore() const
+{
+    const TEmpresa& e = *m_empresa;
+    const qint64 numero = Utilitarios().StrParaInteiro64(e.Inscricao);
+    const int raiz = Arvore().NoRaiz();
+    for (int i = 0; i < Arvore().QuantidadeEntradas() && raiz != 0; ++i) {
+        const EntradaArvore* entrada = Arvore().Entrada(i);
+        const bool empregador = entrada->Tipo == QLatin1String("E") || entrada->Tipo == QLatin1String("A");
+        if (empregador && entrada->Pai == raiz && entrada->TipoInscricao == e.TipoInscricao
+            && entrada->Inscricao == numero)
+            return entrada->No;
+    }
+    return 0;
 }
 
 void TfrmEmpresas::Cancelar()
@@ -379,14 +397,15 @@ QString TfrmEmpresas::PerguntaExclusao() const
 void TfrmEmpresas::ExcluirSelecao()
 {
     Prefixo = QStringLiteral("10");
-    const int no = Hospede().NoSelecionado();
+    const int no = NoNaArvore();
     if (Confirmar(PerguntaExclusao(), TBotao::Nao) == TBotao::Sim) {
         // The responsible party's own employer row goes back to responsible only.
         const bool liberaResponsavel = m_empresa->Estado == QLatin1String("A");
         if (TudoOuNada(*Sistema::Conexao, [&] { return m_empresa->ExcluirEmpresa(); })) {
             if (liberaResponsavel)
                 Arvore().DefinirEstadoResponsavel(QStringLiteral("R"));
-            Arvore().ExcluirNo(no);
+            if (no != 0)
+                Arvore().ExcluirNo(no);
             Utilitarios().ShowSaveResult(Prefixo, TResultadoGravacao::Exclusao);
             Hospede().MostrarSelecao();
         } else {

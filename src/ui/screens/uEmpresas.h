@@ -57,6 +57,8 @@ private:
     void VoltarANavegacao();
     void DesbloquearJanela();
     void IncluirNaArvore();
+    // The tree node of the employer shown (0 when the tree has none).
+    int NoNaArvore() const;
 
     std::unique_ptr<TEmpresa> m_empresa;
     QPushButton* m_novoTrabalhador = nullptr;

@@ -64,6 +64,12 @@ TFrameEstabelecimento::TFrameEstabelecimento(const QString& tituloAba, const QSt
     edTelefone->setMaximumWidth(digito * 10 + 16);
 
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] { AplicarMascaraTipo(); });
+    // A type chosen, by mouse or keyboard, moves on to its number; so does a UF.
+    LigarProximoCampoCombo(cbTipo);
+    LigarProximoCampoCombo(cbUF);
+    DefinirOrientacao(edRazaoSocial, OrientacaoTexto);
+    for (TEdicao* campo : {edLogradouro, edBairro, edCidade})
+        DefinirOrientacao(campo, OrientacaoTexto);
     for (QLineEdit* campo : std::initializer_list<QLineEdit*>{edNumero, edRazaoSocial, edLogradouro, edBairro,
                                                                edCidade, edCEP, edDDD, edTelefone})
         LigarProximoCampo(campo);
@@ -160,7 +166,9 @@ void TFrameEstabelecimento::ExibirEstabelecimento(TEstabelecimento& estabelecime
     const qint64 cep = u.StrParaInteiro64(endereco.CEP);
     edCEP->DefinirTexto(cep > 0 ? u.ZerosEsquerda(QString::number(cep), 8) : QString());
     cbUF->SelecionarTexto(endereco.UF);
-    edDDD->setText(estabelecimento.DDD);
+    // The area code as leaving the field writes it.
+    const int ddd = u.StrParaInteiro(estabelecimento.DDD.trimmed());
+    edDDD->setText(ddd > 0 ? u.ZerosEsquerda(QString::number(ddd), 4) : QString());
     edTelefone->setText(estabelecimento.Telefone);
 }
 

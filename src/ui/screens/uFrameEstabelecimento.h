@@ -26,6 +26,10 @@ public:
     static inline const QString MascaraCNPJ = QStringLiteral("99.999.999/9999-99;0; ");
     static inline const QString MascaraCEI = QStringLiteral("999999999999;0; ");
     static inline const QString MascaraCEP = QStringLiteral("99999-999;0; ");
+    // What the name and address fields accept (their rule is the same).
+    static inline const QString OrientacaoTexto = QStringLiteral(
+        "Use somente letras sem acento (A a Z), números e espaços, sem espaço no início, sem dois espaços "
+        "seguidos e sem a mesma letra três vezes seguidas.");
 
     // 1 CNPJ, 2 CEI, 0 when none is chosen.
     int TipoEscolhido() const;

@@ -1,15 +1,21 @@
 #include "uFramePadrao.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScrollArea>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "uControlesEdicao.h"
 #include "unSistema.h"
@@ -53,6 +59,27 @@ void LimparAbaixo(QWidget* pai)
     }
 }
 
+// Tabs with narrower side margins, so that more captions fit a narrow
+// frame, and as tall as a caption on two lines needs.
+class EstiloAbas : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metrica, const QStyleOption* opcao, const QWidget* widget) const override
+    {
+        const int valor = QProxyStyle::pixelMetric(metrica, opcao, widget);
+        return metrica == PM_TabBarTabHSpace ? std::min(valor, 12) : valor;
+    }
+
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& tamanho,
+                           const QWidget* widget) const override
+    {
+        QSize resultado = QProxyStyle::sizeFromContents(tipo, opcao, tamanho, widget);
+        const auto* aba = tipo == CT_TabBarTab ? qstyleoption_cast<const QStyleOptionTab*>(opcao) : nullptr;
+        if (aba && aba->text.contains(QLatin1Char('\n')))
+            resultado.rheight() += aba->fontMetrics.lineSpacing();
+        return resultado;
+    }
+};
+
 }  // namespace
 
 TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
@@ -69,6 +96,15 @@ TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
 
     m_abas = new QTabWidget(this);
     m_abas->setObjectName(QStringLiteral("pgcCampos"));
+    // Every tab in sight: a narrow frame writes the captions on two lines, or
+    // shortens them (the full caption is the tab's hint), instead of
+    // scrolling tabs out of view.
+    m_abas->setUsesScrollButtons(false);
+    auto* estilo = new EstiloAbas;
+    estilo->setParent(this);  // made after the tabs, so it goes after them
+    m_abas->tabBar()->setStyle(estilo);
+    // The captions adapt to the width (AjustarLegendasAbas): they never set it.
+    m_abas->setMinimumWidth(120);
 
     m_linhaBotoes = new QWidget(this);
     m_linhaBotoes->setObjectName(QStringLiteral("pnlBotoes"));
@@ -92,6 +128,7 @@ TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
     }
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);  // narrow margins: the fields need the width
     layout->addWidget(m_titulo);
     layout->addWidget(m_abas, 1);
     layout->addWidget(m_linhaBotoes);
@@ -100,12 +137,7 @@ TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
     connect(m_excluir, &QPushButton::clicked, this, [this] { Excluir(); });
     connect(m_salvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (m_cancelar->isVisible() && m_cancelar->isEnabled())
-            m_cancelar->click();
-    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { MostrarCampo(novo); });
 }
 
 void TFramePadrao::DefinirHospede(THospedeFrame* hospede)
@@ -125,11 +157,88 @@ void TFramePadrao::DefinirTitulo(const QString& titulo)
 
 QWidget* TFramePadrao::AdicionarAba(const QString& titulo, const QString& nome)
 {
-    auto* aba = new QWidget(m_abas);
+    auto* rolagem = new QScrollArea(m_abas);
+    rolagem->setObjectName(nome + QStringLiteral("Rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    auto* aba = new QWidget;
     aba->setObjectName(nome);
     aba->setEnabled(EmEdicao());
-    m_abas->addTab(aba, titulo);
+    rolagem->setWidget(aba);
+    // The page keeps the look of the tab it sits on.
+    rolagem->viewport()->setAutoFillBackground(false);
+    aba->setAutoFillBackground(false);
+    m_abas->addTab(rolagem, titulo);
+    m_abas->setTabToolTip(m_abas->count() - 1, QString(titulo).remove(QLatin1Char('&')));
+    m_paginas.append(aba);
+    m_legendas.append(titulo);
     return aba;
+}
+
+namespace {
+
+// "Dados Cadastrais" -> "Dados\nCadastrais": broken at the space nearest the middle.
+QString EmDuasLinhas(const QString& legenda)
+{
+    int quebra = -1;
+    for (int i = 0; i < legenda.size(); ++i) {
+        if (legenda.at(i) == QLatin1Char(' ')
+            && (quebra < 0 || std::abs(i - legenda.size() / 2) < std::abs(quebra - legenda.size() / 2)))
+            quebra = i;
+    }
+    return quebra < 0 ? legenda : legenda.left(quebra) + QLatin1Char('\n') + legenda.mid(quebra + 1);
+}
+
+}  // namespace
+
+void TFramePadrao::AjustarLegendasAbas()
+{
+    // A caption on two lines cannot be shortened (the shortening reads it as
+    // one line): shortened captions stay on one line.
+    QTabBar* barra = m_abas->tabBar();
+    auto escrever = [&](bool duasLinhas) {
+        for (int i = 0; i < m_legendas.size(); ++i)
+            barra->setTabText(i, duasLinhas ? EmDuasLinhas(m_legendas.at(i)) : m_legendas.at(i));
+        return barra->sizeHint().width() <= m_abas->width();
+    };
+    const bool cabe = escrever(false) || escrever(true);
+    if (!cabe)
+        escrever(false);
+    m_abas->setElideMode(cabe ? Qt::ElideNone : Qt::ElideRight);
+}
+
+void TFramePadrao::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    AjustarLegendasAbas();
+}
+
+QWidget* TFramePadrao::Pagina(int indice) const
+{
+    return m_paginas.value(indice, nullptr);
+}
+
+int TFramePadrao::IndicePagina(const QWidget* pagina) const
+{
+    for (int i = 0; i < m_paginas.size(); ++i) {
+        if (m_paginas.at(i) == pagina)
+            return i;
+    }
+    return -1;
+}
+
+void TFramePadrao::MostrarCampo(QWidget* campo)
+{
+    if (!campo)
+        return;
+    for (int i = 0; i < m_abas->count(); ++i) {
+        auto* rolagem = qobject_cast<QScrollArea*>(m_abas->widget(i));
+        if (rolagem && rolagem->widget() && rolagem->widget()->isAncestorOf(campo)) {
+            rolagem->ensureWidgetVisible(campo);
+            return;
+        }
+    }
 }
 
 QPushButton* TFramePadrao::AdicionarBotao(const QString& legenda, const QString& nome)
@@ -160,6 +269,11 @@ bool TFramePadrao::EmEdicao() const
 
 void TFramePadrao::Bloquear(bool habilitado)
 {
+    if (!habilitado) {
+        // An edit begins: nothing typed yet.
+        VigiarAlteracoes();
+        m_alterado = false;
+    }
     Hospede().Bloquear(habilitado, true);
     m_alterar->setVisible(habilitado);
     m_alterar->setEnabled(habilitado);
@@ -175,8 +289,43 @@ void TFramePadrao::Bloquear(bool habilitado)
 
 void TFramePadrao::HabilitarCampos(bool habilitado)
 {
-    for (int i = 0; i < m_abas->count(); ++i)
-        m_abas->widget(i)->setEnabled(habilitado);
+    for (QWidget* pagina : std::as_const(m_paginas))
+        pagina->setEnabled(habilitado);
+}
+
+void TFramePadrao::VigiarAlteracoes()
+{
+    auto marcar = [this] { m_alterado = true; };
+    for (QWidget* pagina : std::as_const(m_paginas)) {
+        for (QWidget* campo : pagina->findChildren<QWidget*>()) {
+            if (campo->property("ruvoVigiado").toBool())
+                continue;
+            if (auto* lista = qobject_cast<QComboBox*>(campo)) {
+                connect(TEscolhaLista::De(lista), &TEscolhaLista::Escolhida, this, marcar);
+            } else if (auto* texto = qobject_cast<QLineEdit*>(campo)) {
+                // A searchable list's text is its list's business.
+                if (!qobject_cast<QComboBox*>(texto->parentWidget()))
+                    connect(texto, &QLineEdit::textEdited, this, marcar);
+            } else {
+                continue;
+            }
+            campo->setProperty("ruvoVigiado", true);
+        }
+    }
+}
+
+void TFramePadrao::keyPressEvent(QKeyEvent* evento)
+{
+    const bool cancela = evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier
+                         && m_cancelar->isVisible() && m_cancelar->isEnabled();
+    if (!cancela) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    if (m_alterado && Confirmar(QStringLiteral("0610"), TBotao::Nao) != TBotao::Sim)
+        return;
+    m_cancelar->click();
 }
 
 void TFramePadrao::IniciarAlteracao()
@@ -231,8 +380,12 @@ void TFramePadrao::ProximoCampoSeCheio(QLineEdit* campo)
 
 void TFramePadrao::ProximoCampoCombo(QComboBox* lista)
 {
-    if (lista->currentIndex() >= 0)
-        MoverFoco();
+    if (lista->currentIndex() < 0)
+        return;
+    // On from the list itself, wherever a mouse choice left the focus.
+    if (!lista->hasFocus())
+        lista->setFocus(Qt::OtherFocusReason);
+    MoverFoco();
 }
 
 void TFramePadrao::ProximoCampoData(TDataEdicao* campo)
@@ -254,7 +407,7 @@ void TFramePadrao::LigarProximoCampo(QLineEdit* campo)
 
 void TFramePadrao::LigarProximoCampoCombo(QComboBox* lista)
 {
-    connect(lista, &QComboBox::activated, this, [this, lista] { ProximoCampoCombo(lista); });
+    connect(TEscolhaLista::De(lista), &TEscolhaLista::Concluida, this, [this, lista] { ProximoCampoCombo(lista); });
 }
 
 void TFramePadrao::LigarProximoCampoData(TDataEdicao* campo)
@@ -286,11 +439,24 @@ QString TFramePadrao::Codigo(const QString& numero) const
     return Prefixo + (ok ? QString::number(valor).rightJustified(4, QLatin1Char('0')) : numero.trimmed());
 }
 
-void TFramePadrao::MostrarErro(const QString& numero, QWidget* campo)
+void TFramePadrao::MostrarErro(const QString& numero, QWidget* campo, const QString& argumento)
 {
-    Utilitarios().ShowMessage(Codigo(numero), TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK);
+    const QString orientacao = campo ? Orientacao(campo) : QString();
+    if (orientacao.isEmpty()) {
+        Utilitarios().ShowMessage(Codigo(numero), TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK, argumento);
+    } else {
+        TTipoMensagem tipo = TTipoMensagem::Erro;
+        const QString texto = Utilitarios().TextoMensagem(Codigo(numero), {argumento}, tipo);
+        Apresentador().Mostrar(texto + QLatin1Char('\n') + orientacao, tipo, {TBotao::OK}, TBotao::OK);
+    }
     if (campo)
         FocarCampo(campo);
+}
+
+void TFramePadrao::DefinirOrientacao(QWidget* campo, const QString& orientacao)
+{
+    m_orientacoes.insert(campo, orientacao);
+    campo->setToolTip(orientacao);
 }
 
 void TFramePadrao::Informar(const QString& numero)

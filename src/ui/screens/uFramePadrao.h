@@ -4,6 +4,8 @@
 // the switch between browsing and editing (Sistema::ModoEdicao: 0 inclusion,
 // 1 alteration, 2 browsing) and the field helpers every screen shares.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -32,8 +34,14 @@ public:
     void DefinirTitulo(const QString& titulo);
     QLabel* Titulo() const { return m_titulo; }
     QTabWidget* Abas() const { return m_abas; }
-    // A new tab of fields, enabled only while editing.
+    // A new tab of fields, enabled only while editing. The page returned is
+    // where the fields go; the tab holds it in a scrolling area of its own,
+    // so a page taller than the frame scrolls while the tabs and the buttons
+    // stay in sight.
     QWidget* AdicionarAba(const QString& titulo, const QString& nome);
+    // The page of fields of a tab, and the tab of a page (-1 when none).
+    QWidget* Pagina(int indice) const;
+    int IndicePagina(const QWidget* pagina) const;
 
     QPushButton* BotaoAlterar() const { return m_alterar; }
     QPushButton* BotaoExcluir() const { return m_excluir; }
@@ -59,6 +67,11 @@ public:
     virtual void Cancelar();          // "&Cancelar" (also Escape)
     virtual void Excluir();           // "Excl&uir"
 
+    // Whether the user typed or chose something since the edit began.
+    bool Alterado() const { return m_alterado; }
+    // For changes made through the screen's own buttons (a row of a grid).
+    void MarcarAlterado() { m_alterado = true; }
+
     virtual bool Validar() { return true; }
     // Empties every text, masked and date field, sets money fields to 0 and
     // leaves every list without a selection (and searchable lists without text).
@@ -81,8 +94,13 @@ public:
     QString Prefixo;
     // Prefix + the number in four digits ("10" and "96" give "100096").
     QString Codigo(const QString& numero) const;
-    // Error message of a rule; the focus goes to the field (switching tabs) when given.
-    void MostrarErro(const QString& numero, QWidget* campo = nullptr);
+    // Error message of a rule; the focus goes to the field (switching tabs) when
+    // given. The argument fills the message's placeholder; a field with an
+    // orientation adds it as a second line.
+    void MostrarErro(const QString& numero, QWidget* campo = nullptr, const QString& argumento = QString());
+    // What a field accepts, told as its hint and after a refusal of it.
+    void DefinirOrientacao(QWidget* campo, const QString& orientacao);
+    QString Orientacao(const QWidget* campo) const { return m_orientacoes.value(campo); }
     void Informar(const QString& numero);
     TBotao Confirmar(const QString& numero, TBotao padrao);
     void FocarCampo(QWidget* campo);
@@ -91,8 +109,20 @@ public:
 protected:
     void HabilitarCampos(bool habilitado);
     void MoverFoco();
+    // Escape closes an open list or calendar by itself; reaching the frame it
+    // is "&Cancelar", asked first when something was typed.
+    void keyPressEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // The tab captions on one line when they fit the frame's width, else
+    // each on two lines (and shortened only when even that does not fit).
+    void AjustarLegendasAbas();
+    // Every field reports the user's changes (wired once per field).
+    void VigiarAlteracoes();
+    // Brings a field that took the focus into sight within its page.
+    void MostrarCampo(QWidget* campo);
+
     THospedeFrame* m_hospede = nullptr;
     QLabel* m_titulo = nullptr;
     QTabWidget* m_abas = nullptr;
@@ -103,4 +133,8 @@ private:
     QPushButton* m_salvar = nullptr;
     QPushButton* m_cancelar = nullptr;
     bool m_exclusaoDisponivel = true;
+    QList<QWidget*> m_paginas;
+    QStringList m_legendas;  // the tabs' captions as given
+    QHash<const QWidget*, QString> m_orientacoes;
+    bool m_alterado = false;
 };

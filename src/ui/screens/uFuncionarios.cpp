@@ -60,14 +60,17 @@ TEdicaoMoeda* NovoValor(QWidget* pai, const QString& nome)
     return campo;
 }
 
+// A list takes the width of its row: its items are long texts.
 QComboBox* NovaLista(QWidget* pai, const QString& nome, const QStringList& itens = {})
 {
     auto* lista = new QComboBox(pai);
     lista->setObjectName(nome);
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lista->setMinimumContentsLength(20);
+    lista->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lista->addItems(itens);
     lista->setCurrentIndex(-1);
+    MostrarItensInteiros(lista);
     return lista;
 }
 
@@ -77,6 +80,7 @@ TComboBoxPesqRef* NovaPesquisa(QWidget* pai, const QString& nome, int tamanho)
     lista->setObjectName(nome);
     if (tamanho > 0)
         lista->DefinirTamanhoMaximo(tamanho);
+    MostrarItensInteiros(lista);
     return lista;
 }
 
@@ -204,6 +208,7 @@ void TfrmFuncionarios::CriarAbaCadastrais()
     QWidget* cadastrais = AdicionarAba(QStringLiteral("Dados Cadastrais"), QStringLiteral("tabCadastrais"));
     lblEmpresa = new QLabel(cadastrais);
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    lblEmpresa->setWordWrap(true);  // a long name never widens the page
     edPIS = new TMaskEdicao(cadastrais);
     edPIS->setObjectName(QStringLiteral("edPIS"));
     edPIS->DefinirMascara(MascaraPIS);
@@ -365,7 +370,12 @@ void TfrmFuncionarios::CriarAbaConsignado()
     grdConsignados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdConsignados->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdConsignados->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdConsignados->horizontalHeader()->setStretchLastSection(true);
+    // Each heading whole; the contract takes what is left.
+    QHeaderView* cabecalho = grdConsignados->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setSectionResizeMode(ColInstituicao, QHeaderView::ResizeToContents);
+    cabecalho->setSectionResizeMode(ColContrato, QHeaderView::Stretch);
+    cabecalho->setSectionResizeMode(ColData, QHeaderView::ResizeToContents);
     auto* layoutConsignado = new QVBoxLayout(consignado);
     auto* formConsignado = new QFormLayout;
     formConsignado->addRow(QStringLiteral("Instituição Consignatária"), cbInstituicao);
@@ -390,8 +400,8 @@ void TfrmFuncionarios::CriarAbaReposicao()
     // Disabled one by one: the page itself follows the editing switch.
     for (QWidget* campo : reposicao->findChildren<QWidget*>())
         campo->setEnabled(false);
-    Abas()->setTabVisible(Abas()->indexOf(reposicao), false);
-    Abas()->setTabEnabled(Abas()->indexOf(reposicao), false);
+    Abas()->setTabVisible(IndicePagina(reposicao), false);
+    Abas()->setTabEnabled(IndicePagina(reposicao), false);
 }
 
 void TfrmFuncionarios::LigarCampos()
@@ -404,9 +414,12 @@ void TfrmFuncionarios::LigarCampos()
     for (TDataEdicao* campo : {edNascimento, edAdmissao, edOpcao, edDataMovimentacao, edInicioAviso, edDataDissidio,
                                edDataContrato})
         LigarProximoCampoData(campo);
-    for (QComboBox* lista : {cbCategoria, cbSexo, cbGrauInstrucao, cbTipoAviso, cbSaque, cbConsignado, cbPensao,
-                             cbTipoTomador})
+    for (QComboBox* lista : std::initializer_list<QComboBox*>{cbCategoria, cbSexo, cbGrauInstrucao, cbCBO,
+                                                                cbMovimentacao, cbTipoAviso, cbSaque, cbConsignado,
+                                                                cbPensao, cbTipoTomador, cbInstituicao})
         LigarProximoCampoCombo(lista);
+    DefinirOrientacao(edNome, QStringLiteral("Use somente letras sem acento (A a Z) e espaços, sem espaço no início "
+                                             "e sem dois espaços seguidos."));
 
     // Contracts are written in upper case.
     connect(edContrato, &QLineEdit::textEdited, this, [this](const QString& texto) {
@@ -483,22 +496,26 @@ void TfrmFuncionarios::PreencherListas()
     SelecionarCodigo(cbGrauInstrucao, grau > 0 ? QString::number(grau) : QString());
 
     // The household occupation is set by the category, never chosen.
+    // The occupation and the movement are typed by their codes; the lists
+    // tell what each code stands for.
     const QString cbo = cbCBO->Texto();
     cbCBO->clear();
-    auto ocupacoes = banco.OpenQuery(QStringLiteral("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO <> ")
-                                     + Utilitarios().SqlTexto(CboDomestico) + QStringLiteral(" ORDER BY 1"));
-    QStringList codigos;
+    auto ocupacoes = banco.OpenQuery(
+        QStringLiteral("SELECT CO_CBO, DE_OCUPACAO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO <> ")
+        + Utilitarios().SqlTexto(CboDomestico) + QStringLiteral(" ORDER BY 1"));
     for (ocupacoes->First(); !ocupacoes->Eof(); ocupacoes->Next())
-        codigos << ocupacoes->FieldByName(QStringLiteral("CO_CBO")).AsString().trimmed();
-    cbCBO->addItems(codigos);
+        AdicionarItemDescrito(cbCBO, ocupacoes->FieldByName(QStringLiteral("CO_CBO")).AsString().trimmed(),
+                              ocupacoes->FieldByName(QStringLiteral("DE_OCUPACAO")).AsString().trimmed());
     cbCBO->SelecionarTexto(cbo);
 
     const QString movimento = cbMovimentacao->Texto();
     cbMovimentacao->clear();
-    auto movimentos = banco.OpenQuery(QStringLiteral(
-        "SELECT CO_MOVIMENTACAO FROM SFGTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO <> 'I6' ORDER BY 1"));
+    auto movimentos = banco.OpenQuery(QStringLiteral("SELECT CO_MOVIMENTACAO, DE_MOVIMENTACAO FROM "
+                                                     "SFGTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO <> 'I6' ORDER BY 1"));
     for (movimentos->First(); !movimentos->Eof(); movimentos->Next())
-        cbMovimentacao->addItem(movimentos->FieldByName(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed());
+        AdicionarItemDescrito(cbMovimentacao,
+                              movimentos->FieldByName(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed(),
+                              movimentos->FieldByName(QStringLiteral("DE_MOVIMENTACAO")).AsString().trimmed());
     cbMovimentacao->SelecionarTexto(movimento);
 
     const QString saque = cbSaque->currentIndex() >= 0 ? CodigoItem(cbSaque->currentText()) : QString();
@@ -520,6 +537,9 @@ void TfrmFuncionarios::PreencherListas()
     m_temInstituicoes = cbInstituicao->count() > 0;
     if (m_temInstituicoes)
         m_semInstituicoesAvisado = false;
+    for (QComboBox* lista : std::initializer_list<QComboBox*>{cbGrauInstrucao, cbCBO, cbMovimentacao, cbSaque,
+                                                                cbInstituicao})
+        MostrarItensInteiros(lista);
 
     m_exibindo = exibindo;
     m_listasPreenchidas = true;
@@ -636,8 +656,8 @@ void TfrmFuncionarios::Exibir()
     SelecionarCodigo(cbGrauInstrucao, t.GrauInstrucao);
     edCPF->DefinirTexto(t.CPF);
     cbCBO->SelecionarTexto(v.CBO);
-    edCTPS->setText(SemZeros(t.CTPS));
-    edSerie->setText(SemZeros(t.SerieCTPS));
+    edCTPS->DefinirTexto(SemZeros(t.CTPS));
+    edSerie->DefinirTexto(SemZeros(t.SerieCTPS));
     edNascimento->DefinirData(t.DataNascimento);
     edAdmissao->DefinirData(v.Admissao);
     edOpcao->DefinirData(v.DataOpcao);
@@ -666,9 +686,9 @@ void TfrmFuncionarios::Exibir()
     const bool doBanco = r.OrigemSaldo.trimmed() == QLatin1String("C");
     edSaldoTirva->DefinirValor(doBanco ? r.SaldoRescisorio : 0);
     edSaldoEmpresa->DefinirValor(doBanco ? 0 : r.SaldoRescisorio);
-    edBanco->setText(SemZeros(v.Banco));
-    edAgencia->setText(SemZeros(v.Agencia));
-    edConta->setText(SemZeros(v.Conta));
+    edBanco->DefinirTexto(SemZeros(v.Banco));
+    edAgencia->DefinirTexto(SemZeros(v.Agencia));
+    edConta->DefinirTexto(SemZeros(v.Conta));
     cbTipoTomador->setCurrentIndex(v.TipoTomador >= 0 && v.TipoTomador <= 2 ? v.TipoTomador : 0);
     AplicarMascaraTomador();
     edTomador->DefinirTexto(v.InscricaoTomador > 0
@@ -954,6 +974,7 @@ void TfrmFuncionarios::IncluirConsignado()
     grdConsignados->DefinirCelula(ColInstituicao, linha, instituicao);
     grdConsignados->DefinirCelula(ColContrato, linha, contrato);
     grdConsignados->DefinirCelula(ColData, linha, TextoData(data));
+    MarcarAlterado();
     cbInstituicao->Limpar();
     edContrato->clear();
     edDataContrato->clear();
@@ -967,8 +988,10 @@ void TfrmFuncionarios::ExcluirConsignado()
         MostrarErro(QStringLiteral("0290"));
         return;
     }
-    if (Confirmar(QStringLiteral("0036"), TBotao::Nao) == TBotao::Sim)
+    if (Confirmar(QStringLiteral("0036"), TBotao::Nao) == TBotao::Sim) {
         grdConsignados->removeRow(linha);
+        MarcarAlterado();
+    }
 }
 
 // ---- The typed PIS ----------------------------------------------------------------------------
@@ -986,8 +1009,8 @@ void TfrmFuncionarios::SairPIS()
     if (!achado.CarregarPorPIS(pis))
         return;
     edNome->setText(achado.Nome);
-    edCTPS->setText(SemZeros(achado.CTPS));
-    edSerie->setText(SemZeros(achado.SerieCTPS));
+    edCTPS->DefinirTexto(SemZeros(achado.CTPS));
+    edSerie->DefinirTexto(SemZeros(achado.SerieCTPS));
     edNascimento->DefinirData(achado.DataNascimento);
     SelecionarCodigo(cbSexo, achado.Sexo > 0 ? QString::number(achado.Sexo) : QString());
     SelecionarCodigo(cbGrauInstrucao, achado.GrauInstrucao);
@@ -1014,8 +1037,9 @@ void TfrmFuncionarios::PreencherObjetos()
     const int grau = NumeroItem(cbGrauInstrucao);
     t.GrauInstrucao = grau > 0 ? QString::number(grau) : QString();
     t.CPF = edCPF->Texto();
-    t.CTPS = edCTPS->text().trimmed();
-    t.SerieCTPS = edSerie->text().trimmed();
+    // The values as leaving the fields writes them, whether left or not.
+    t.CTPS = edCTPS->Texto();
+    t.SerieCTPS = edSerie->Texto();
     t.DataNascimento = DataCampo(edNascimento);
     t.DDDCelular = edDDDCelular->text().trimmed();
     t.TelCelular = edCelular->text().trimmed();
@@ -1037,9 +1061,9 @@ void TfrmFuncionarios::PreencherObjetos()
     v.CodigoSaque = cbSaque->currentIndex() >= 0 ? CodigoItem(cbSaque->currentText()) : QString();
     v.Consignado = cbConsignado->currentIndex() == 0 ? QStringLiteral("S") : QStringLiteral("N");
     v.ReposicaoVagas = QStringLiteral("N");
-    v.Banco = edBanco->text().trimmed();
-    v.Agencia = edAgencia->text().trimmed();
-    v.Conta = edConta->text().trimmed();
+    v.Banco = edBanco->Texto();
+    v.Agencia = edAgencia->Texto();
+    v.Conta = edConta->Texto();
     v.TipoTomador = cbTipoTomador->currentIndex() > 0 ? cbTipoTomador->currentIndex() : 0;
     v.InscricaoTomador = u.StrParaInteiro64(edTomador->Texto());
     v.Consignados.clear();
@@ -1148,10 +1172,7 @@ bool TfrmFuncionarios::ValidarCampos()
         const QString codigo = regra.Verificar();
         if (codigo.isEmpty())
             continue;
-        Utilitarios().ShowMessage(Codigo(codigo), TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK,
-                                  regra.ComDetalhe ? v.DetalheMensagem : QString());
-        if (regra.Campo)
-            FocarCampo(regra.Campo);
+        MostrarErro(codigo, regra.Campo, regra.ComDetalhe ? v.DetalheMensagem : QString());
         return false;
     }
     return true;

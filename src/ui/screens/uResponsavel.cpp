@@ -38,6 +38,8 @@ TfrmResponsavel::TfrmResponsavel(std::unique_ptr<TResponsavel> responsavel, QWid
     edEmail->setObjectName(QStringLiteral("edEmail"));
     edEmail->setMaxLength(60);
     InstalarFiltroTeclas(edEmail, CaractereEmail);
+    DefinirOrientacao(edContato, QStringLiteral("Use somente letras sem acento (A a Z) e espaços, sem dois espaços "
+                                                "seguidos e sem a mesma letra três vezes seguidas."));
     LigarProximoCampo(edContato);
     LigarProximoCampo(edEmail);
 
@@ -150,8 +152,9 @@ void TfrmResponsavel::Salvar()
         EntradaArvore valores;
         valores.TipoInscricao = r.TipoInscricao;
         valores.Inscricao = Utilitarios().StrParaInteiro64(r.Inscricao);
-        Arvore().IncluirNo(valores, IconeArvore::Responsavel, 0, QStringLiteral("R"), r.RazaoSocial);
+        const int no = Arvore().IncluirNo(valores, IconeArvore::Responsavel, 0, QStringLiteral("R"), r.RazaoSocial);
         Arvore().Reordenar();
+        Hospede().SelecionarNo(no, true);
     } else {
         r.CarregarResponsavel();
         Arvore().DefinirResponsavel(r.TipoInscricao, r.InscricaoFormatada().toLongLong(), r.Estado);

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QPalette>
+#include <QScrollBar>
 
 #include "UnArvore.h"
 #include "uIconesArvore.h"
@@ -19,6 +20,7 @@ public:
     {
         setData(0, PapelNo, no);
         setText(0, texto);
+        setToolTip(0, texto);
         setIcon(0, IconeNoArvore(icone));
     }
 
@@ -44,6 +46,11 @@ TArvoreVisual::TArvoreVisual(QWidget* pai) : QTreeWidget(pai)
     setSortingEnabled(true);
     sortByColumn(0, Qt::AscendingOrder);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // Names are never cut: the column is as wide as the longest one and the
+    // tree scrolls sideways when it is narrower.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setTextElideMode(Qt::ElideNone);
 
     // The selection stays as visible without the focus as with it.
     QPalette cores = palette();
@@ -76,8 +83,10 @@ void TArvoreVisual::Observar(TArvore& arvore)
     };
     ouvinte.NoIncluido = [this](const EntradaArvore& e) { Incluir(e.No, e.Pai, e.Texto, e.Icone); };
     ouvinte.NoRenomeado = [this](int no, const QString& texto) {
-        if (QTreeWidgetItem* item = ItemDoNo(no))
+        if (QTreeWidgetItem* item = ItemDoNo(no)) {
             item->setText(0, texto);
+            item->setToolTip(0, texto);
+        }
     };
     ouvinte.NoExcluido = [this](int no) { Excluir(no); };
     ouvinte.IconeAlterado = [this](int no, int icone) {
@@ -145,6 +154,11 @@ void TArvoreVisual::Excluir(int no)
         }
     }
     delete item;
+}
+
+int TArvoreVisual::LarguraNecessaria() const
+{
+    return sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 4;
 }
 
 int TArvoreVisual::NoDoItem(const QTreeWidgetItem* item) const

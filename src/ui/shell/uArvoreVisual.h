@@ -24,6 +24,9 @@ public:
     void IniciarCarga();
     void ConcluirCarga();
 
+    // The width that shows every name of the expanded nodes whole.
+    int LarguraNecessaria() const;
+
     int NoSelecionado() const;
     int NoDoItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* ItemDoNo(int no) const;

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "uImportacaoFolha.h"
+#include "uControlesEdicao.h"
 #include "uResponsavel.h"
 #include "unConfiguracao.h"
 #include "unSistema.h"
@@ -37,7 +39,8 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
                               this);
     texto2->setObjectName(QStringLiteral("lblTexto2"));
 
-    auto* opcoes = new QGroupBox(QStringLiteral("Escolha uma das Opções"), this);
+    m_opcoes = new QGroupBox(QStringLiteral("Escolha uma das Opções"), this);
+    QGroupBox* opcoes = m_opcoes;
     opcoes->setObjectName(QStringLiteral("grpOpcoes"));
     rbImportarFolha = new QRadioButton(QStringLiteral("Importar Folha de Pagamento"), opcoes);
     rbImportarFolha->setObjectName(QStringLiteral("rbImportarFolha"));
@@ -94,16 +97,37 @@ void TfrmEntrada::showEvent(QShowEvent* evento)
     QDialog::showEvent(evento);
     if (m_frame)
         m_frame->setVisible(false);
+    m_opcoes->setVisible(true);
     m_voltar->setVisible(false);
-    adjustSize();
-    Centralizar();
+    Dimensionar(AlturaOpcoes);
     m_avancar->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmEntrada::Dimensionar(int altura)
+{
+    QSize tamanho(sizeHint().width(), altura);
+    if (const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    setFixedSize(tamanho);
+    Centralizar();
 }
 
 void TfrmEntrada::Centralizar()
 {
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
+    if (const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
+}
+
+void TfrmEntrada::keyPressEvent(QKeyEvent* evento)
+{
+    // Escape closes the window, but never silently over a typed responsible party.
+    const bool digitado = m_frame && m_frame->isVisible() && m_frame->Alterado();
+    if (evento->key() == Qt::Key_Escape && digitado
+        && m_frame->Confirmar(QStringLiteral("0610"), TBotao::Nao) != TBotao::Sim) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TfrmEntrada::Avancar()
@@ -142,7 +166,13 @@ void TfrmEntrada::MostrarFrame()
         m_frame->OcultarBotoes();
         m_frame->PreencherUF();
         static_cast<QVBoxLayout*>(layout())->insertWidget(2, m_frame, 1);
+        // From the last field on to the buttons, "&Avançar" first.
+        QWidget::setTabOrder(m_frame->edEmail, m_avancar);
+        QWidget::setTabOrder(m_avancar, m_cancelar);
+        QWidget::setTabOrder(m_cancelar, m_voltar);
     }
+    // The frame takes the place of the options ("&Voltar" brings them back).
+    m_opcoes->setVisible(false);
     m_voltar->setVisible(true);
     m_frame->setVisible(true);
     // What was typed before "&Voltar" stays for the next try.
@@ -150,17 +180,17 @@ void TfrmEntrada::MostrarFrame()
         Sistema::ModoEdicao = 0;
         m_frame->IniciarAlteracao();
     }
-    adjustSize();
-    Centralizar();
+    Dimensionar(AlturaFormulario);
 }
 
 void TfrmEntrada::Voltar()
 {
     if (m_frame)
         m_frame->setVisible(false);
+    m_opcoes->setVisible(true);
     m_voltar->setVisible(false);
-    adjustSize();
-    Centralizar();
+    Dimensionar(AlturaOpcoes);
+    m_avancar->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmEntrada::SalvarResponsavel()

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -31,18 +32,26 @@ public:
     QRadioButton* rbRestaurarBackup = nullptr;
     QRadioButton* rbRestaurarBackupAntigo = nullptr;
 
+    // Heights of the window with the options and with the form.
+    static constexpr int AlturaOpcoes = 324;
+    static constexpr int AlturaFormulario = 430;
+
 protected:
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     // "Importar Folha de Pagamento": accepted once the import stored the file.
     void ImportarFolha();
     void MostrarFrame();
+    // That height (the width its contents ask), within the screen, centred.
+    void Dimensionar(int altura);
     // Validates, confirms and stores the responsible party; closes on success.
     void SalvarResponsavel();
     void Centralizar();
 
     TfrmResponsavel* m_frame = nullptr;
+    QGroupBox* m_opcoes = nullptr;
     QPushButton* m_voltar = nullptr;
     QPushButton* m_avancar = nullptr;
     QPushButton* m_cancelar = nullptr;

@@ -29,6 +29,7 @@ void TFrameProvisorio::Exibir(const EntradaArvore& entrada)
 TPainelFrames::TPainelFrames(QWidget* pai) : QWidget(pai), m_pilha(new QStackedLayout(this)), m_vazio(new QWidget(this))
 {
     setObjectName(QStringLiteral("pnlFrames"));
+    m_pilha->setContentsMargins(0, 0, 0, 0);  // each frame keeps its own margins
     m_pilha->addWidget(m_vazio);
     for (int i = 0; i < QuantidadeFrames; ++i) {
         const auto qual = static_cast<TFrameDireito>(i);

@@ -440,8 +440,9 @@ void TfrmPrincipal::CriarArea()
     m_divisor->addWidget(esquerda);
     m_divisor->addWidget(rolagem);
     m_divisor->setChildrenCollapsible(false);
-    m_divisor->setStretchFactor(0, 0);
-    m_divisor->setStretchFactor(1, 1);
+    // A larger window gives the tree a quarter of what it gains.
+    m_divisor->setStretchFactor(0, 1);
+    m_divisor->setStretchFactor(1, 3);
     m_divisor->setSizes({250, 580});
     setCentralWidget(m_divisor);
 
@@ -466,10 +467,19 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    // A single-size window of 830 by 620, centred on the screen.
-    setFixedSize(830, 620);
+    // Opens at 830 by 620, centred; the user may make it larger (or maximise
+    // it), never smaller, and never larger than the screen lets it be.
+    QSize tamanho(830, 620);
+    if (QScreen* tela = screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    setMinimumSize(tamanho);
+    resize(tamanho);
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
+    // The tree takes the width its names need, up to three tenths of the
+    // window (the frames need the rest at the smallest size).
+    const int arvore = std::clamp(m_arvore->LarguraNecessaria(), 250, std::max(250, width() * 3 / 10));
+    m_divisor->setSizes({arvore, std::max(0, width() - arvore)});
 }
 
 void TfrmPrincipal::Sair()

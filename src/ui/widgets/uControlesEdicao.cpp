@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -113,6 +116,23 @@ void TEdicao::CompletarZeros()
     const qint64 numero = text().trimmed().toLongLong(&ok);
     if (ok && numero > 0)
         setText(QString::number(numero).rightJustified(maxLength(), QLatin1Char('0')));
+}
+
+QString TEdicao::Texto() const
+{
+    const QString texto = text().trimmed();
+    bool ok = false;
+    const qint64 numero = texto.toLongLong(&ok);
+    if (CompletarZerosDireita && ok && numero > 0)
+        return QString::number(numero).rightJustified(maxLength(), QLatin1Char('0'));
+    return texto;
+}
+
+void TEdicao::DefinirTexto(const QString& texto)
+{
+    setText(texto);
+    if (CompletarZerosDireita)
+        CompletarZeros();
 }
 
 void TEdicao::focusOutEvent(QFocusEvent* evento)
@@ -400,6 +420,14 @@ void TDataEdicao::focusOutEvent(QFocusEvent* evento)
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
+void TDataEdicao::hideEvent(QHideEvent* evento)
+{
+    // A calendar never outlives the field on screen.
+    if (CalendarioAberto())
+        m_popup->hide();
+    TMaskEdicao::hideEvent(evento);
+}
+
 QCalendarWidget* TDataEdicao::Calendario() const
 {
     return m_calendario;
@@ -521,4 +549,180 @@ void TComboBoxPesqRef::Limpar()
 {
     setCurrentIndex(-1);
     setEditText(QString());
+}
+
+// ---- TEscolhaLista ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int PapelDescricao = Qt::UserRole + 40;
+
+QString TextoInteiro(const QModelIndex& indice)
+{
+    const QString codigo = indice.data(Qt::DisplayRole).toString();
+    const QString descricao = indice.data(PapelDescricao).toString();
+    return descricao.isEmpty() ? codigo : codigo + QStringLiteral(" - ") + descricao;
+}
+
+// Draws an item of the open list as "code - description".
+class DelegadoItemDescrito : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->text = TextoInteiro(indice);
+    }
+};
+
+bool TeclaDeNavegacao(const QKeyEvent* tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return !(tecla->modifiers() & Qt::AltModifier);  // Alt+Down opens the list
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+TEscolhaLista* TEscolhaLista::De(QComboBox* lista)
+{
+    if (auto* existente = lista->findChild<TEscolhaLista*>(QString(), Qt::FindDirectChildrenOnly))
+        return existente;
+    return new TEscolhaLista(lista);
+}
+
+TEscolhaLista::TEscolhaLista(QComboBox* lista) : QObject(lista), m_lista(lista)
+{
+    lista->installEventFilter(this);
+    connect(lista, &QComboBox::activated, this, [this] {
+        emit Escolhida();
+        if (!m_navegando)
+            emit Concluida();
+    });
+    if (QLineEdit* texto = lista->lineEdit())
+        connect(texto, &QLineEdit::textEdited, this, &TEscolhaLista::TextoEditado);
+}
+
+QList<int> TEscolhaLista::ItensComecandoPor(const QString& prefixo) const
+{
+    QList<int> itens;
+    for (int i = 0; i < m_lista->count(); ++i) {
+        if (m_lista->itemText(i).startsWith(prefixo, Qt::CaseInsensitive))
+            itens.append(i);
+    }
+    return itens;
+}
+
+bool TEscolhaLista::Digitar(const QString& texto)
+{
+    // Characters typed in a row make one prefix; a pause starts another.
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (agora - m_ultimaTecla > QApplication::keyboardInputInterval())
+        m_digitado.clear();
+    m_ultimaTecla = agora;
+    m_digitado += texto;
+    QList<int> itens = ItensComecandoPor(m_digitado);
+    if (itens.isEmpty()) {
+        m_digitado = texto;
+        itens = ItensComecandoPor(m_digitado);
+    }
+    if (itens.isEmpty())
+        return true;  // nothing starts so: the key goes nowhere else
+    if (m_lista->currentIndex() != itens.first()) {
+        m_lista->setCurrentIndex(itens.first());
+        emit Escolhida();
+    }
+    if (itens.size() == 1) {
+        m_digitado.clear();
+        emit Concluida();
+    }
+    return true;
+}
+
+void TEscolhaLista::TextoEditado(const QString& texto)
+{
+    emit Escolhida();
+    const QString digitado = texto.trimmed();
+    if (digitado.isEmpty())
+        return;
+    const QList<int> itens = ItensComecandoPor(digitado);
+    if (itens.size() != 1 || m_lista->itemText(itens.first()).compare(digitado, Qt::CaseInsensitive) != 0)
+        return;
+    if (QCompleter* completar = m_lista->completer(); completar && completar->popup())
+        completar->popup()->hide();
+    emit Concluida();
+}
+
+bool TEscolhaLista::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto != m_lista)
+        return QObject::eventFilter(objeto, evento);
+    // The wheel and the arrows go to the list here, marked as moving through
+    // it; what the list leaves unhandled goes on as usual.
+    auto navegar = [this](QEvent* movimento) {
+        QObject* lista = m_lista;  // its event() is reached through QObject
+        m_navegando = true;
+        lista->event(movimento);
+        m_navegando = false;
+        return movimento->isAccepted();
+    };
+    if (evento->type() == QEvent::Wheel)
+        return navegar(evento);
+    if (evento->type() != QEvent::KeyPress)
+        return QObject::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (TeclaDeNavegacao(tecla))
+        return navegar(evento);
+    // A searchable list types into its text; a closed plain list searches here.
+    const QString texto = tecla->text();
+    const bool digitado = !texto.isEmpty() && texto.at(0).isPrint() && texto != QLatin1String(" ")
+                          && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_lista->isEditable() || !digitado)
+        return QObject::eventFilter(objeto, evento);
+    return Digitar(texto);
+}
+
+void MostrarItensInteiros(QComboBox* lista)
+{
+    auto dica = [lista] {
+        const int atual = lista->currentIndex();
+        lista->setToolTip(atual < 0 ? QString() : TextoInteiro(lista->model()->index(atual, lista->modelColumn())));
+    };
+    // Once per list: called again after the items change, only the width is redone.
+    if (!lista->property("ruvoItensInteiros").toBool()) {
+        lista->setProperty("ruvoItensInteiros", true);
+        QObject::connect(lista, &QComboBox::currentIndexChanged, lista, dica);
+    }
+    dica();
+    // The open list: its longest item, up to about ninety characters.
+    QAbstractItemView* vista = lista->view();
+    int maior = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        maior = std::max(maior, vista->fontMetrics().horizontalAdvance(
+                                    TextoInteiro(lista->model()->index(i, lista->modelColumn()))));
+    const int limite = vista->fontMetrics().averageCharWidth() * 90;
+    const int margem = vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * vista->frameWidth() + 24;
+    vista->setMinimumWidth(std::min(maior + margem, limite));
+}
+
+void AdicionarItemDescrito(QComboBox* lista, const QString& codigo, const QString& descricao)
+{
+    lista->addItem(codigo);
+    lista->setItemData(lista->count() - 1, descricao, PapelDescricao);
+    // The open list and, for a searchable list, the suggestions show the description.
+    if (!dynamic_cast<DelegadoItemDescrito*>(lista->view()->itemDelegate())) {
+        lista->view()->setItemDelegate(new DelegadoItemDescrito(lista->view()));
+        if (QCompleter* completar = lista->completer(); completar && completar->popup())
+            completar->popup()->setItemDelegate(new DelegadoItemDescrito(completar->popup()));
+    }
 }

@@ -40,6 +40,11 @@ public:
     // the maximum length (123 in a field of 7 becomes 0000123).
     bool CompletarZerosDireita = false;
     void CompletarZeros();
+    // The value as leaving the field would leave it: with CompletarZerosDireita
+    // a number above 0 comes with its zeros, whatever the field shows now.
+    QString Texto() const;
+    // Shows a value as it would stand after being typed and left.
+    void DefinirTexto(const QString& texto);
 
     // The keyboard's Insert toggle, shared by every field as the keyboard is.
     static bool Sobrescrever();
@@ -135,6 +140,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -160,3 +166,49 @@ public:
     void SelecionarTexto(const QString& texto);
     void Limpar();
 };
+
+// ---- Choosing in a list -------------------------------------------------------------------
+
+// How a list is chosen from the keyboard, and when a choice is complete. In a
+// closed list the characters typed in a row are the start of an item's text
+// ("07" picks "07 - ..."); the choice is complete when one item alone starts
+// with them. In a searchable list the text typed is complete when it is an
+// item that no other item continues. A choice made in the open list, by mouse
+// or keyboard, is complete too; moving through the items with the arrows or
+// the wheel only chooses.
+class TEscolhaLista : public QObject {
+    Q_OBJECT
+public:
+    // The one attached to the list, made on first use (the list owns it).
+    static TEscolhaLista* De(QComboBox* lista);
+
+signals:
+    void Escolhida();  // the user changed the item shown
+    void Concluida();  // and the choice is complete
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    explicit TEscolhaLista(QComboBox* lista);
+    bool Digitar(const QString& texto);
+    void TextoEditado(const QString& texto);
+    // Items whose text starts with the prefix (letter case ignored).
+    QList<int> ItensComecandoPor(const QString& prefixo) const;
+
+    QComboBox* m_lista;
+    QString m_digitado;
+    qint64 m_ultimaTecla = 0;
+    bool m_navegando = false;
+};
+
+// Lists that are read by their items: the full text of the item shown as
+// the list's hint, and the open list as wide as its longest item (within
+// reason), so that long items are never only seen cut. Call it again after
+// the items change.
+void MostrarItensInteiros(QComboBox* lista);
+
+// Items written as a code with its description: the list keeps the code as
+// the item's text (what is typed, stored and compared) and shows
+// "code - description" in the open list and in the hint.
+void AdicionarItemDescrito(QComboBox* lista, const QString& codigo, const QString& descricao);

@@ -145,6 +145,18 @@ bool Ativar(QWidget& janela)
     return QTest::qWaitForWindowActive(&janela);
 }
 
+bool Inteiro(const QWidget* campo, const QWidget* janela)
+{
+    if (!campo->isVisible())
+        return false;
+    const QRect area(campo->mapTo(janela, QPoint(0, 0)), campo->size());
+    for (const QWidget* pai = campo->parentWidget(); pai && pai != janela; pai = pai->parentWidget()) {
+        if (!QRect(pai->mapTo(janela, QPoint(0, 0)), pai->size()).contains(area))
+            return false;
+    }
+    return janela->rect().contains(area);
+}
+
 void Digitar(QLineEdit* campo, const QString& texto)
 {
     campo->setFocus(Qt::MouseFocusReason);

@@ -56,6 +56,9 @@ class TfrmResponsavel;
 
 // Shows the window and waits until it is the active one (focus changes need it).
 bool Ativar(QWidget& janela);
+// Whether the widget is shown whole: inside the window and not clipped by any
+// of the widgets that hold it (a scrolling area clips what it scrolls).
+bool Inteiro(const QWidget* campo, const QWidget* janela);
 // Puts the focus in the field (leaving the previous one), empties it and
 // types the text, key by key.
 void Digitar(QLineEdit* campo, const QString& texto);

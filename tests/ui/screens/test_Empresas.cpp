@@ -2,6 +2,7 @@
 // responsible party's own registration), alteration, cancel, deletion with
 // its three questions, the rules in their order, and writes that fail.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,8 +106,8 @@ TEST_F(EmpresasTeste, InclusaoGravaEPoeONoNaArvore)
     EXPECT_EQ(Arvore().Entrada(0)->Tipo, "R");
     EXPECT_EQ(Sistema::ModoEdicao, 2);
     EXPECT_TRUE(frame->BotaoNovoTrabalhador()->isVisibleTo(frame.get()));
-    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Abas()->widget(0)));
-    const QStringList chamadas = {QStringLiteral("SelecionarNo(%1,1)").arg(Arvore().NoRaiz()),
+    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Pagina(0)));
+    const QStringList chamadas = {QStringLiteral("SelecionarNo(%1,1)").arg(no),
                                   "HabilitarNovaEmpresa(1)", "HabilitarBotoes(1)", "Bloquear(1,1)"};
     for (const QString& chamada : chamadas)
         EXPECT_TRUE(m_hospede.Chamadas.contains(chamada)) << chamada.toStdString();
@@ -293,7 +294,7 @@ TEST_F(EmpresasTeste, AlteracaoGravaERenomeiaONo)
     EXPECT_EQ(Linha(Inscricoes::Alfa), "E|ALFA ATACADO|2|4711302|507|1001000");
     EXPECT_EQ(Arvore().EntradaDoNo(NoEmpresa(Inscricoes::Alfa))->Texto, "ALFA ATACADO");
     EXPECT_EQ(Sistema::ModoEdicao, 2);
-    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Abas()->widget(0)));
+    EXPECT_TRUE(frame->edNumero->isEnabledTo(frame->Pagina(0)));
     EXPECT_TRUE(frame->BotaoNovoTrabalhador()->isVisible());
 }
 
@@ -469,4 +470,61 @@ TEST_F(EmpresasTeste, NovoTrabalhadorPedeAoHospede)
     auto frame = FrameMostrando(Inscricoes::Alfa);
     frame->BotaoNovoTrabalhador()->click();
     EXPECT_EQ(m_hospede.Chamadas, QStringList{"IniciarNovoTrabalhador"});
+}
+
+// A type chosen with the mouse in the open list moves on to the number, as
+// one typed does: the digits typed next are the number's, not a new type.
+TEST_F(EmpresasTeste, TipoEscolhidoSegueParaONumero)
+{
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "teclado");
+        auto frame = FrameIncluindo();
+        ASSERT_TRUE(Ativar(*frame));
+        frame->FocarCampo(frame->cbTipo);
+        if (mouse) {
+            frame->cbTipo->showPopup();
+            QAbstractItemView* vista = frame->cbTipo->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(vista->window()));
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {},
+                              vista->visualRect(vista->model()->index(1, 0)).center());
+        } else {
+            QTest::keyClick(frame->cbTipo, '2');
+        }
+        EXPECT_EQ(frame->cbTipo->currentText(), "2 - CEI");
+        ASSERT_TRUE(frame->edNumero->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), "1234");
+        EXPECT_EQ(frame->cbTipo->currentText(), "2 - CEI");
+        EXPECT_EQ(frame->edNumero->Texto(), "1234");
+    }
+}
+
+// The area code shows with four digits loaded as typed.
+TEST_F(EmpresasTeste, DDDCarregadoComoDigitado)
+{
+    auto frame = FrameMostrando(Inscricoes::Alfa);
+    EXPECT_EQ(frame->edDDD->text(), "0061");
+    frame->IniciarAlteracao();
+    ASSERT_TRUE(Ativar(*frame));
+    Digitar(frame->edDDD, "61");
+    frame->edTelefone->setFocus();
+    EXPECT_EQ(frame->edDDD->text(), "0061");
+}
+
+// An accent or an apostrophe is refused as before; the refusal and the
+// field's hint say which characters are accepted.
+TEST_F(EmpresasTeste, RazaoSocialRecusadaDizOQueAceita)
+{
+    auto frame = FrameIncluindo();
+    ASSERT_TRUE(Ativar(*frame));
+    DigitarEmpresa(*frame, 1, Inscricoes::Beta, QStringLiteral("JOSÉ D'ÁVILA LTDA"));
+    frame->BotaoSalvar()->click();
+    ASSERT_EQ(Codigos(), QStringList{"100177"});
+    const QStringList linhas = m_roteiro->Mostradas.last().Texto.split('\n');
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], QStringLiteral("100177 - Razão social ou nome inválido."));
+    EXPECT_TRUE(linhas[1].contains("sem acento")) << linhas[1].toStdString();
+    EXPECT_EQ(frame->edRazaoSocial->toolTip(), linhas[1]);
+    EXPECT_TRUE(frame->edRazaoSocial->hasFocus());
+    EXPECT_EQ(Contar("SFGTBG02_EMPRESA", "NU_INSCRICAO = " + QString::number(Inscricoes::Beta)), 0);
 }

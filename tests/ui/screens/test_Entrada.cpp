@@ -2,10 +2,13 @@
 // validation before anything is stored, a refused save, and what exec()
 // answers to the start-up.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -168,4 +171,66 @@ TEST_F(EntradaTeste, ExecRespondeAInicializacao)
         EXPECT_EQ(janela.exec(), QDialog::Accepted);
     }
     EXPECT_EQ(Contar("SFGTBG02_EMPRESA", "IC_ESTADO_EMPRESA = 'R'"), 1);
+}
+
+// The heights the window has (324 with the options, 430 with the form),
+// whole on the screen and centred on it.
+TEST_F(EntradaTeste, TamanhoDaJanelaDentroDaTela)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    auto conferir = [&janela](int altura) {
+        SCOPED_TRACE(altura);
+        EXPECT_EQ(janela.height(), altura);
+        const QRect tela = janela.screen()->availableGeometry();
+        EXPECT_TRUE(tela.contains(janela.frameGeometry())) << janela.frameGeometry().y();
+        EXPECT_LE(std::abs(janela.geometry().center().y() - tela.center().y()), 30);
+        EXPECT_LE(std::abs(janela.geometry().center().x() - tela.center().x()), 4);
+    };
+    conferir(TfrmEntrada::AlturaOpcoes);
+    Avancar(janela);
+    QCoreApplication::processEvents();
+    conferir(TfrmEntrada::AlturaFormulario);
+    // The form takes the place of the options, and every field can be reached.
+    EXPECT_FALSE(janela.findChild<QGroupBox*>("grpOpcoes")->isVisible());
+    TfrmResponsavel& frame = *janela.FrameResponsavel();
+    frame.FocarCampo(frame.edEmail);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Inteiro(frame.edEmail, &janela));
+    Botao(janela, "btnVoltar")->click();
+    QCoreApplication::processEvents();
+    conferir(TfrmEntrada::AlturaOpcoes);
+    EXPECT_TRUE(janela.findChild<QGroupBox*>("grpOpcoes")->isVisible());
+}
+
+// Tab from the last field goes on to "&Avançar", never back to the options.
+TEST_F(EntradaTeste, TabDoEmailVaiAoAvancar)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    Avancar(janela);
+    TfrmResponsavel& frame = *janela.FrameResponsavel();
+    frame.edEmail->setFocus();
+    QTest::keyClick(frame.edEmail, Qt::Key_Tab);
+    EXPECT_TRUE(Botao(janela, "btnAvancar")->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+}
+
+// Escape closes the window, but asks first over a typed responsible party.
+TEST_F(EntradaTeste, EscapeSobreODigitadoPerguntaAntes)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    Avancar(janela);
+    TfrmResponsavel& frame = *janela.FrameResponsavel();
+    Digitar(frame.edRazaoSocial, "ESCRITORIO");
+    m_roteiro->Respostas.enqueue(TBotao::Nao);
+    QTest::keyClick(frame.edRazaoSocial, Qt::Key_Escape);
+    EXPECT_EQ(Codigos(), QStringList{"000610"});
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(frame.edRazaoSocial->text(), "ESCRITORIO");
+
+    m_roteiro->Respostas.enqueue(TBotao::Sim);
+    QTest::keyClick(frame.edRazaoSocial, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
 }

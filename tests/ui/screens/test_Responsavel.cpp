@@ -53,7 +53,7 @@ TEST_F(ResponsavelTeste, MostraARaiz)
     EXPECT_EQ(frame->edContato->text(), "JOSE DA SILVA");
     EXPECT_EQ(frame->edEmail->text(), "jose@escritorio.com.br");
     EXPECT_FALSE(frame->BotaoExcluir()->isVisibleTo(frame.get()));
-    EXPECT_FALSE(frame->Abas()->widget(0)->isEnabled());
+    EXPECT_FALSE(frame->Pagina(0)->isEnabled());
 }
 
 TEST_F(ResponsavelTeste, AlteracaoGravaERenomeiaARaiz)
@@ -81,7 +81,7 @@ TEST_F(ResponsavelTeste, AlteracaoGravaERenomeiaARaiz)
     EXPECT_EQ(Sistema::ModoEdicao, 2);
     EXPECT_FALSE(frame->BotaoSalvar()->isVisible());
     EXPECT_TRUE(frame->BotaoNovaEmpresa()->isVisible());
-    EXPECT_FALSE(frame->Abas()->widget(0)->isEnabled());
+    EXPECT_FALSE(frame->Pagina(0)->isEnabled());
     for (const char* chamada : {"Bloquear(1,1)", "HabilitarBotoes(1)", "HabilitarBotaoExcluir(0)"})
         EXPECT_TRUE(m_hospede.Chamadas.contains(chamada)) << chamada;
 }

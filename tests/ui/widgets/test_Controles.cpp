@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -395,7 +396,7 @@ TEST_F(FramePadraoTeste, ComecaNavegandoComSalvarECancelarEscondidos)
     EXPECT_FALSE(frame.BotaoCancelar()->isVisibleTo(&frame));
     EXPECT_FALSE(frame.BotaoCancelar()->isEnabled());
     EXPECT_TRUE(frame.BotaoAlterar()->isVisibleTo(&frame));
-    EXPECT_FALSE(frame.Abas()->widget(0)->isEnabled());
+    EXPECT_FALSE(frame.Pagina(0)->isEnabled());
 }
 
 TEST_F(FramePadraoTeste, ComandosDosBotoes)
@@ -445,7 +446,7 @@ TEST_F(FramePadraoTeste, ComandosDosBotoes)
         EXPECT_EQ(m_frame.BotaoCancelar()->isEnabled(), editando);
         EXPECT_EQ(m_frame.BotaoAlterar()->isVisible(), !editando);
         EXPECT_EQ(m_frame.BotaoExcluir()->isEnabled(), !editando);
-        EXPECT_EQ(m_frame.Abas()->widget(0)->isEnabled(), editando);
+        EXPECT_EQ(m_frame.Pagina(0)->isEnabled(), editando);
     }
 }
 
@@ -499,4 +500,190 @@ TEST_F(FramePadraoTeste, MensagensComOPrefixoDaTelaEFocoNoCampo)
     EXPECT_EQ(roteiro->Codigos(), QStringList{"770144"});
     EXPECT_EQ(roteiro->Mostradas.first().Tipo, TTipoMensagem::Erro);
     EXPECT_TRUE(m_frame.pesquisa->hasFocus() || m_frame.pesquisa->lineEdit()->hasFocus());
+}
+
+// ---- Choosing in a list -----------------------------------------------------------------
+
+namespace {
+
+// What a list reports while the user chooses in it.
+struct Escolhas {
+    explicit Escolhas(QComboBox& lista)
+    {
+        QObject::connect(TEscolhaLista::De(&lista), &TEscolhaLista::Escolhida, [this] { ++Escolhidas; });
+        QObject::connect(TEscolhaLista::De(&lista), &TEscolhaLista::Concluida, [this] { ++Concluidas; });
+    }
+    int Escolhidas = 0;
+    int Concluidas = 0;
+};
+
+QStringList GrausDeInstrucao()
+{
+    QStringList itens;
+    for (int i = 1; i <= 13; ++i)
+        itens << QStringLiteral("%1 - Grau %1").arg(i, 2, 10, QLatin1Char('0'));
+    return itens;
+}
+
+}  // namespace
+
+// Keys typed in a row are the start of an item; the choice is complete when
+// one item alone starts so. A pause starts a new prefix.
+TEST(EscolhaLista, DigitadoEscolhePeloPrefixo)
+{
+    struct Caso {
+        const char* teclas;
+        QString escolhido;
+        bool concluida;
+    };
+    const QList<Caso> casos = {
+        {"0", "01 - Grau 01", false},  {"07", "07 - Grau 07", true}, {"1", "10 - Grau 10", false},
+        {"13", "13 - Grau 13", true},  {"9", "", false},            {"0x", "01 - Grau 01", false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.teclas);
+        QComboBox lista;
+        lista.addItems(GrausDeInstrucao());
+        lista.setCurrentIndex(-1);
+        Escolhas escolhas(lista);
+        QTest::keyClicks(&lista, caso.teclas);
+        EXPECT_EQ(lista.currentText(), caso.escolhido);
+        EXPECT_EQ(escolhas.Concluidas, caso.concluida ? 1 : 0);
+    }
+
+    QComboBox lista;
+    lista.addItems(GrausDeInstrucao());
+    Escolhas escolhas(lista);
+    QTest::keyClick(&lista, '1');
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClick(&lista, '0');
+    EXPECT_EQ(lista.currentText(), "01 - Grau 01");
+    EXPECT_EQ(escolhas.Concluidas, 0);
+}
+
+// Moving through the items chooses without completing; a choice made in the
+// open list completes, as a typed one does.
+TEST(EscolhaLista, SetasEscolhemListaAbertaConclui)
+{
+    QComboBox lista;
+    lista.addItems({"1 - CNPJ", "2 - CEI"});
+    lista.setCurrentIndex(-1);
+    ASSERT_TRUE(Ativar(lista));
+    Escolhas escolhas(lista);
+    QTest::keyClick(&lista, Qt::Key_Down);
+    QTest::keyClick(&lista, Qt::Key_Down);
+    EXPECT_EQ(lista.currentIndex(), 1);
+    EXPECT_EQ(escolhas.Escolhidas, 2);
+    EXPECT_EQ(escolhas.Concluidas, 0);
+
+    lista.showPopup();
+    QAbstractItemView* vista = lista.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vista->window()));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after opening
+    const QRect item = vista->visualRect(vista->model()->index(0, 0));
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_FALSE(vista->isVisible());
+    EXPECT_EQ(lista.currentIndex(), 0);
+    EXPECT_EQ(escolhas.Concluidas, 1);
+}
+
+TEST(EscolhaLista, PesquisaConcluiComItemQueNenhumOutroContinua)
+{
+    TComboBoxPesqRef lista;
+    lista.addItems({"I1", "I2", "L", "L1"});
+    lista.DefinirTamanhoMaximo(2);
+    lista.Limpar();
+    Escolhas escolhas(lista);
+    QTest::keyClicks(lista.lineEdit(), "i");
+    EXPECT_EQ(escolhas.Concluidas, 0);
+    QTest::keyClicks(lista.lineEdit(), "2");
+    EXPECT_EQ(lista.currentIndex(), 1);
+    EXPECT_EQ(escolhas.Concluidas, 1);
+    lista.Limpar();
+    QTest::keyClicks(lista.lineEdit(), "L");
+    EXPECT_EQ(lista.currentIndex(), 2);
+    EXPECT_EQ(escolhas.Concluidas, 1) << "\"L1\" continues \"L\"";
+}
+
+// Described items: typed and stored by the code, shown with the description.
+TEST(EscolhaLista, ItemDescritoMostraCodigoEDescricao)
+{
+    TComboBoxPesqRef lista;
+    AdicionarItemDescrito(&lista, "I1", "Rescisão sem justa causa");
+    AdicionarItemDescrito(&lista, "L", "Outros motivos");
+    MostrarItensInteiros(&lista);
+    lista.SelecionarTexto("L");
+    EXPECT_EQ(lista.Texto(), "L");
+    EXPECT_EQ(lista.toolTip(), "L - Outros motivos");
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(lista.view());
+    const int largura = lista.view()->itemDelegate()->sizeHint(opcao, lista.model()->index(0, 0)).width();
+    EXPECT_GE(largura, lista.view()->fontMetrics().horizontalAdvance("I1 - Rescisão sem justa causa"));
+    EXPECT_GE(lista.view()->minimumWidth(), largura);
+}
+
+// ---- Escape in an edit ---------------------------------------------------------------------
+
+// Escape on an open list or calendar closes only that; on the form it is
+// "&Cancelar", asked first when something was typed.
+TEST_F(FramePadraoTeste, EscapeFechaAListaAbertaSemPerderOFormulario)
+{
+    BancoTeste banco;
+    RoteiroInstalado roteiro;
+    Sistema::ModoEdicao = 1;
+    m_frame.Bloquear(false);
+    ASSERT_TRUE(Ativar(m_frame));
+    Digitar(m_frame.texto, "AB");
+    ASSERT_TRUE(m_frame.Alterado());
+    m_hospede.Chamadas.clear();
+
+    m_frame.lista->setFocus();
+    m_frame.lista->showPopup();
+    QWidget* aberta = m_frame.lista->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(aberta));
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : aberta, Qt::Key_Escape);
+    EXPECT_FALSE(aberta->isVisible());
+
+    m_frame.data->setFocus();
+    m_frame.data->AbrirCalendario();
+    ASSERT_TRUE(m_frame.data->CalendarioAberto());
+    QTest::keyClick(m_frame.data->Calendario(), Qt::Key_Escape);
+    EXPECT_FALSE(m_frame.data->CalendarioAberto());
+
+    EXPECT_EQ(Sistema::ModoEdicao, 1);
+    EXPECT_TRUE(m_frame.EmEdicao());
+    EXPECT_EQ(m_frame.texto->text(), "AB");
+    EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+    EXPECT_FALSE(m_hospede.Chamadas.contains("MostrarSelecao"));
+
+    // On the form: the question first; "Não" keeps the edit, "Sim" cancels.
+    roteiro->Respostas.enqueue(TBotao::Nao);
+    QTest::keyClick(m_frame.texto, Qt::Key_Escape);
+    EXPECT_EQ(roteiro->Codigos(), QStringList{"770610"});
+    EXPECT_EQ(Sistema::ModoEdicao, 1);
+    roteiro->Respostas.enqueue(TBotao::Sim);
+    QTest::keyClick(m_frame.texto, Qt::Key_Escape);
+    EXPECT_EQ(roteiro->Codigos(), (QStringList{"770610", "770610"}));
+    EXPECT_EQ(Sistema::ModoEdicao, 2);
+    EXPECT_TRUE(m_hospede.Chamadas.contains("MostrarSelecao"));
+
+    // Nothing typed: Escape cancels at once.
+    roteiro->Mostradas.clear();
+    Sistema::ModoEdicao = 1;
+    m_frame.Bloquear(false);
+    QTest::keyClick(m_frame.texto, Qt::Key_Escape);
+    EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+    EXPECT_EQ(Sistema::ModoEdicao, 2);
+}
+
+// A calendar never stays on screen once its field is gone.
+TEST_F(FramePadraoTeste, CalendarioFechaComOCampo)
+{
+    Sistema::ModoEdicao = 1;
+    m_frame.Bloquear(false);
+    ASSERT_TRUE(Ativar(m_frame));
+    m_frame.data->AbrirCalendario();
+    ASSERT_TRUE(m_frame.data->CalendarioAberto());
+    m_frame.hide();
+    EXPECT_FALSE(m_frame.data->CalendarioAberto());
 }

@@ -69,7 +69,7 @@ TEST_F(TelaTrabalhador, ExibirMostraOVinculoGravado)
     EXPECT_EQ(f.grdConsignados->Celula(1, 0), QStringLiteral("C-77"));
     EXPECT_EQ(f.grdConsignados->Celula(2, 0), QStringLiteral("05/04/2021"));
     EXPECT_TRUE(f.BotaoAlterar()->isEnabled());
-    EXPECT_FALSE(f.Abas()->currentWidget()->isEnabled()) << "browsing: the fields are locked";
+    EXPECT_FALSE(f.Pagina(f.Abas()->currentIndex())->isEnabled()) << "browsing: the fields are locked";
 }
 
 TEST_F(TelaTrabalhador, AlteracaoGravaTrabalhadorEVinculoERenomeiaOsNos)
