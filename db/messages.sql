@@ -379,3 +379,4 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (516, 'D
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (517, 'Informe a instituição consignatária, o contrato e a data de assinatura.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (518, 'Consignado FGTS permitido somente para a categoria 01.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (519, 'Data de assinatura do contrato de consignado não informada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (520, 'Complemento de saldo não pode ser incluído, alterado ou excluído: o trabalhador está com movimento fechado ou guia processada.');

@@ -20,6 +20,7 @@
 #include "uAplicacao.h"
 #include "uArvoreVisual.h"
 #include "uComandosRelatorios.h"
+#include "uFrameComplementosPainel.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
 #include "uSplash.h"
@@ -75,11 +76,12 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
     CriarArea();
     statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
 
-    // The frames and their business objects; the movement opening and the
-    // complementary data keep their placeholders until their screens exist.
+    // The frames and their business objects; the movement opening keeps its
+    // placeholder until its screen exists.
     m_painel->Definir(TFrameDireito::Responsavel, std::make_unique<TFrameResponsavelPainel>(*this));
     m_painel->Definir(TFrameDireito::Empresa, std::make_unique<TFrameEmpresaPainel>(*this));
     m_painel->Definir(TFrameDireito::Trabalhador, std::make_unique<TFrameTrabalhadorPainel>(*this));
+    m_painel->Definir(TFrameDireito::DadosComplementares, std::make_unique<TFrameComplementosPainel>(*this));
     m_responsavel = std::make_unique<TResponsavel>();
     m_trabalhadorComplemento = std::make_unique<TTrabalhador>();
     m_painel->OcultarTodos();
@@ -138,7 +140,7 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actMarcar"), QStringLiteral("Marcar Participação"), false);
     NovaAcao(QStringLiteral("actDesmarcar"), QStringLiteral("Desmarcar Participação"), false);
     NovaAcao(QStringLiteral("actRetirar"), QStringLiteral("&Retirar Fechamento"), false);
-    NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), false);
+    NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), true);
 
     // "E&xibir"
     NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), false);
@@ -186,6 +188,7 @@ void TfrmPrincipal::CriarAcoes()
     connect(m_acoes[QStringLiteral("actExcluir")], &QAction::triggered, this, &TfrmPrincipal::ExcluirSelecao);
     connect(m_acoes[QStringLiteral("actSair")], &QAction::triggered, this, &TfrmPrincipal::Sair);
     connect(m_acoes[QStringLiteral("actSobre")], &QAction::triggered, this, &TfrmPrincipal::Sobre);
+    connect(m_acoes[QStringLiteral("actLocalizar")], &QAction::triggered, this, &TfrmPrincipal::Localizar);
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{
@@ -382,7 +385,7 @@ void TfrmPrincipal::CriarPopup()
     m_popup->addAction(item(QStringLiteral("popRetirar"), QStringLiteral("Retirar Fechamento"), nullptr));
     m_popup->addAction(item(QStringLiteral("popSimulacao"), QStringLiteral("Simulação"), nullptr));
     m_popup->addSeparator();
-    m_popup->addAction(item(QStringLiteral("popLocalizar"), QStringLiteral("&Localizar"), nullptr));
+    m_popup->addAction(item(QStringLiteral("popLocalizar"), QStringLiteral("&Localizar"), "actLocalizar"));
     for (QAction* acao : m_popup->actions())
         acao->setVisible(false);
 }
