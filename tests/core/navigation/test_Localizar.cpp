@@ -52,6 +52,7 @@ protected:
         cadastro.Empregado(17098765439, QStringLiteral("DAVI SANTOS"));
         cadastro.Empregado(1234567890, QStringLiteral("A_B SILVA"));
         cadastro.Empregado(12345678919, QStringLiteral("AXB SILVA"));
+        cadastro.Empregado(17033259504, QStringLiteral("MARIA SEM VINCULO"));
         cadastro.Vinculo({1, Inscricoes::Alfa, 12034567899, 1, QStringLiteral("2010-03-01")}, 0);
         cadastro.Vinculo({2, Inscricoes::Delta, 12034567899, 6, QStringLiteral("2015-07-01")}, 0);
         cadastro.Vinculo({1, Inscricoes::Alfa, 17098765439, 1, QStringLiteral("2012-01-02")}, 0);
@@ -105,6 +106,9 @@ TEST_F(LocalizarCadastro, TrabalhadoresPeloInicioDoNomeUmaLinhaPorVinculo)
               (ResultadoLocalizar{1, 1, Inscricoes::Alfa, 12034567899, 1, Datas::Codificar(2010, 3, 1)}));
     EXPECT_EQ(pesquisa.Linhas[1].Resultado.TipoInscricao, 2);
     EXPECT_EQ(pesquisa.Linhas[1].Resultado.Categoria, 6);
+
+    // A worker without a link has no row.
+    EXPECT_EQ(Pesquisar(TChave::Nome, TProcurarPor::Trabalhador, QStringLiteral("MARIA")).Linhas.size(), 2);
 
     // The start of the name, not a part of it.
     EXPECT_EQ(Primeiros(Pesquisar(TChave::Nome, TProcurarPor::Trabalhador, QStringLiteral("DAV"))),
