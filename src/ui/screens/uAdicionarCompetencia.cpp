@@ -25,11 +25,18 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
     setObjectName(QStringLiteral("frmAdicionarCompetencia"));
     setWindowTitle(QStringLiteral("Adicionar Competência"));
 
+    // The month is chosen or typed ("3" and "03" are both March).
     cbMes = new QComboBox(this);
     cbMes->setObjectName(QStringLiteral("cbMes"));
+    cbMes->setEditable(true);
+    cbMes->setInsertPolicy(QComboBox::NoInsert);
+    cbMes->lineEdit()->setMaxLength(2);
+    cbMes->setMinimumContentsLength(3);
+    InstalarFiltroTeclas(cbMes->lineEdit(), TFiltroTeclas::SomenteNumeros);
     for (int mes = 1; mes <= 12; ++mes)
         cbMes->addItem(QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')));
     cbMes->setCurrentIndex(-1);
+    cbMes->clearEditText();
 
     // The year is typed or chosen, most recent first.
     cbAno = new QComboBox(this);
@@ -37,6 +44,7 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
     cbAno->setEditable(true);
     cbAno->setInsertPolicy(QComboBox::NoInsert);
     cbAno->lineEdit()->setMaxLength(4);
+    cbAno->setMinimumContentsLength(5);
     InstalarFiltroTeclas(cbAno->lineEdit(), TFiltroTeclas::SomenteNumeros);
     for (int ano = QDate::currentDate().year(); ano >= PrimeiroAno; --ano)
         cbAno->addItem(QString::number(ano));
@@ -72,15 +80,13 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
 
     connect(btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    // Choosing a month moves on to the year, as in the entry frames.
-    connect(cbMes, &QComboBox::activated, this, [this] { cbAno->setFocus(); });
 }
 
 void TfrmAdicionarCompetencia::DefinirAlteracao(const DadosComplementares::TLinhaComplemento& linha)
 {
     m_alteracao = true;
     setWindowTitle(QStringLiteral("Alterar Competência"));
-    cbMes->setCurrentIndex(linha.Mes - 1);
+    cbMes->setEditText(QStringLiteral("%1").arg(linha.Mes, 2, 10, QLatin1Char('0')));
     cbAno->setEditText(QString::number(linha.Ano));
     cbMes->setEnabled(false);
     cbAno->setEnabled(false);
@@ -91,7 +97,7 @@ void TfrmAdicionarCompetencia::DefinirAlteracao(const DadosComplementares::TLinh
 
 QString TfrmAdicionarCompetencia::Mes() const
 {
-    return cbMes->currentIndex() < 0 ? QString() : cbMes->currentText();
+    return cbMes->currentText().trimmed();
 }
 
 QString TfrmAdicionarCompetencia::Ano() const
@@ -101,7 +107,9 @@ QString TfrmAdicionarCompetencia::Ano() const
 
 QString TfrmAdicionarCompetencia::Competencia() const
 {
-    return Mes() + QLatin1Char('/') + Ano();
+    bool numero = false;
+    const int mes = Mes().toInt(&numero);
+    return (numero ? QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) : Mes()) + QLatin1Char('/') + Ano();
 }
 
 double TfrmAdicionarCompetencia::Remuneracao() const

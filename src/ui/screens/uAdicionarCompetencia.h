@@ -24,7 +24,7 @@ public:
     // Alteration of a recorded complement: its competence shown and locked.
     void DefinirAlteracao(const DadosComplementares::TLinhaComplemento& linha);
 
-    // What was typed ("MM", "YYYY", "MM/YYYY").
+    // What was typed or chosen (month, year, "month/year").
     QString Mes() const;
     QString Ano() const;
     QString Competencia() const;

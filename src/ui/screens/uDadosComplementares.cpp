@@ -301,7 +301,7 @@ void TfrmDadosComplementares::NovoComplemento()
         CursorEspera espera;
         resultado = Incluir(m_resumo.Chave, numero, digitada->Mes, digitada->Ano, digitada->Remuneracao);
     }
-    Concluir(resultado, TResultadoGravacao::Inclusao);
+    Concluir(resultado, TResultadoGravacao::Inclusao, digitada->Mes + QLatin1Char('/') + digitada->Ano);
 }
 
 void TfrmDadosComplementares::IniciarAlteracao()
@@ -328,7 +328,7 @@ void TfrmDadosComplementares::IniciarAlteracao()
         CursorEspera espera;
         resultado = Alterar(m_resumo.Chave, *linha, digitada->Remuneracao);
     }
-    Concluir(resultado, TResultadoGravacao::Alteracao);
+    Concluir(resultado, TResultadoGravacao::Alteracao, linha->Competencia());
 }
 
 void TfrmDadosComplementares::Excluir()
@@ -353,18 +353,26 @@ void TfrmDadosComplementares::Excluir()
     Concluir(resultado, TResultadoGravacao::Exclusao);
 }
 
-void TfrmDadosComplementares::Concluir(const TResultado& resultado, TResultadoGravacao sucesso)
+void TfrmDadosComplementares::Concluir(const TResultado& resultado, TResultadoGravacao sucesso,
+                                       const QString& competencia)
 {
+    // What is stored is shown again, whatever happened, before the message
+    // about it: the user sees the row behind it.
     const int aba = Abas()->currentIndex();
-    if (!resultado.Ok()) {
-        Mostrar(resultado.Codigo, TTipoMensagem::Erro, resultado.Argumentos);
-    } else {
-        Utilitarios().ShowSaveResult(PrefixoAtual(), sucesso);
-    }
-    // What is stored is shown again, whatever happened.
     const TChaveVinculo chave = m_resumo.Chave;
     CarregarVinculo(chave);
     Exibir();
     Abas()->setCurrentIndex(aba);
+    if (!competencia.isEmpty()) {
+        TSortStringGrid* grade = grades[aba];
+        for (int l = 0; l < grade->rowCount(); ++l) {
+            if (ChaveCompetencia(grade->Celula(ColCompetencia, l)) == ChaveCompetencia(competencia))
+                grade->selectRow(l);
+        }
+    }
+    if (!resultado.Ok())
+        Mostrar(resultado.Codigo, TTipoMensagem::Erro, resultado.Argumentos);
+    else
+        Utilitarios().ShowSaveResult(PrefixoAtual(), sucesso);
     Hospede().AtualizarMenus();
 }

@@ -86,8 +86,10 @@ private:
     void MostrarTotais();
     QString PrefixoAtual() const;
     void Mostrar(const QString& numero, TTipoMensagem tipo, const QStringList& argumentos = {});
-    // Shows the outcome of a change, reloads the link and tells the window.
-    void Concluir(const DadosComplementares::TResultado& resultado, TResultadoGravacao sucesso);
+    // Reloads the link, shows the outcome of a change (the changed row
+    // selected, when given) and tells the window.
+    void Concluir(const DadosComplementares::TResultado& resultado, TResultadoGravacao sucesso,
+                  const QString& competencia = QString());
     std::optional<TCompetenciaDigitada> AbrirCompetencia(int numero, const QString& prefixo,
                                                          const DadosComplementares::TLinhaComplemento* linha);
 

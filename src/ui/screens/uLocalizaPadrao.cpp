@@ -43,6 +43,7 @@ QLineEdit* TfrmLocalizaPadrao::AdicionarNumero(const QString& legenda, const QSt
     campo->setMaxLength(tamanho);
     InstalarFiltroTeclas(campo, TFiltroTeclas::SomenteNumeros);
     m_campos->addRow(legenda, campo);
+    FocarSePrimeiro(campo);
     m_numeros.append(campo);
     connect(campo, &QLineEdit::textEdited, this, [this, campo] { AoDigitar(campo); });
     return campo;
@@ -55,6 +56,7 @@ QLineEdit* TfrmLocalizaPadrao::AdicionarTexto(const QString& legenda, const QStr
     if (tamanho > 0)
         campo->setMaxLength(tamanho);
     m_campos->addRow(legenda, campo);
+    FocarSePrimeiro(campo);
     m_textos.append(campo);
     connect(campo, &QLineEdit::textEdited, this, [this, campo] { AoDigitar(campo); });
     return campo;
@@ -66,9 +68,17 @@ TMaskEdicao* TfrmLocalizaPadrao::AdicionarMascara(const QString& legenda, const 
     campo->setObjectName(nome);
     campo->DefinirMascara(mascara);
     m_campos->addRow(legenda, campo);
+    FocarSePrimeiro(campo);
     m_textos.append(campo);
     connect(campo, &QLineEdit::textEdited, this, [this, campo] { AoDigitar(campo); });
     return campo;
+}
+
+void TfrmLocalizaPadrao::FocarSePrimeiro(QLineEdit* campo)
+{
+    // The dialog opens ready for typing in its first field.
+    if (m_numeros.isEmpty() && m_textos.isEmpty())
+        campo->setFocus();
 }
 
 void TfrmLocalizaPadrao::DefinirAltura(int altura)

@@ -49,6 +49,7 @@ protected:
     virtual bool Preenchido(const QLineEdit* campo) const;
 
 private:
+    void FocarSePrimeiro(QLineEdit* campo);
     void AoDigitar(QLineEdit* campo);
 
     QFormLayout* m_campos = nullptr;

@@ -46,7 +46,8 @@ TfrmSaldoRecisorio::TfrmSaldoRecisorio(const TChaveVinculo& chave, QWidget* pai)
     grdContas->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdContas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdContas->verticalHeader()->setVisible(false);
-    grdContas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdContas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdContas->horizontalHeader()->setSectionResizeMode(ColValor, QHeaderView::Stretch);
 
     m_contas = DadosComplementares::Contas(chave);
     grdContas->setRowCount(static_cast<int>(m_contas.size()));
@@ -75,7 +76,7 @@ TfrmSaldoRecisorio::TfrmSaldoRecisorio(const TChaveVinculo& chave, QWidget* pai)
     layout->addWidget(instrucoes);
     layout->addWidget(grdContas, 1);
     layout->addLayout(botoes);
-    resize(520, 360);
+    resize(600, 380);
 
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { Selecionar(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);

@@ -232,6 +232,7 @@ TEST_F(TelaComplementos, AlterarEExcluirOComplementoSelecionado)
     Clicar(frame->btnNovoComplemento);
     Clicar(frame->btnNovoComplemento);
     Novos();
+    EXPECT_EQ(frame->grades[0]->currentRow(), 1);  // the row just added
     frame->grades[0]->selectRow(1);
     Respostas.push_back(TCompetenciaDigitada{QString(), QString(), 2000});
     Clicar(frame->BotaoAlterar());
@@ -306,7 +307,7 @@ TEST_F(TelaComplementos, AdicionarCompetenciaChecaNaOrdemDaTela)
     EXPECT_TRUE(tela.isVisible());
 
     Digitar(tela.cbAno->lineEdit(), QStringLiteral("2024"));
-    tela.cbMes->setCurrentIndex(2);
+    Digitar(tela.cbMes->lineEdit(), QStringLiteral("3a"));  // typed, not chosen
     Clicar(tela.btnSalvar);
     EXPECT_TRUE(Novos().isEmpty());
     EXPECT_EQ(tela.result(), QDialog::Accepted);
