@@ -70,9 +70,10 @@ struct TResultado {
     bool Ok() const { return Codigo.isEmpty(); }
 };
 
-// "&Novo Complemento": an open collection ("0062"), a link that takes
-// complements ("0489"), not closed (CodigoVinculoFechado); "0144" on a
-// database error.
+// What "&Novo Complemento" (and the alteration of a complement) requires:
+// an open collection ("0062"), a link that takes complements ("0489") and is
+// not closed (CodigoVinculoFechado); "0092" for a link not on file, "0144" on
+// a database error.
 QString PodeIncluir(const TChaveVinculo& chave);
 // The checks of "Adicionar Competência" as typed: month ("0278"), year
 // ("0279"), remuneration ("0274"), the competence against the link ("0034",
