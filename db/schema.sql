@@ -56,6 +56,9 @@ CREATE TABLE SFGTBG03_EMPREGADO (
   CONSTRAINT PK_SFGTBG03_EMPREGADO PRIMARY KEY (NU_PIS)
 );
 
+-- The register search looks workers up by the start of their name.
+CREATE INDEX IX_SFGTBG03_NOME ON SFGTBG03_EMPREGADO (NO_EMPREGADO);
+
 -- IC_ESTADO_MOVIMENTO and IC_AVISO_PREVIO are numbers: the queries compare
 -- them with integers and COALESCE them with 0.
 CREATE TABLE SFGTBG04_VINCULO_EMPREGATICIO (

@@ -11,6 +11,8 @@
 #include "unDatas.h"
 #include "unMensagem.h"
 
+class TResultSet;
+
 enum class TResultadoGravacao { Inclusao, Alteracao, Exclusao };
 
 class TUtilitarios {
@@ -84,6 +86,15 @@ public:
     QString AplicarMascara(const QString& texto, const QString& tipo) const;
     QString FormatarProtocolo(const QString& texto) const;
     void ExcluirArquivosPasta(const QString& pasta) const;
+
+    // ---- Finding a row of a consultation by a tagged key ------------------
+    // Makes current the first row whose column, chosen by the key's tag,
+    // holds the key's value: INSCRICAO and PIS/PASEP compare numbers exactly,
+    // RAZAO and NOME compare text ignoring case (contained in it when
+    // `parcial`). Nothing found, or a number key that is not a number: the
+    // previous row stays current, information prefixo + "0092", false. Any
+    // other tag raises ENegocio.
+    bool LocalizarPorChave(TResultSet& dados, const QString& prefixo, bool parcial, const QString& chave);
 
     // ---- Fixed-width field primitives of the exchange files ---------------
     QString CompletarBrancos(const QString& texto, int largura, bool aEsquerda = false) const;

@@ -182,6 +182,18 @@ bool TComplementoSaldo::PossuiComplemento()
     }
 }
 
+bool TComplementoSaldo::CompetenciaRegistrada()
+{
+    CodigoMensagem.clear();
+    try {
+        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT FIRST 1 NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ")
+                                         + ChaveComplemento());
+        return !dados->IsEmpty();
+    } catch (const EErro&) {
+        return Falha(CodigoErroBanco);
+    }
+}
+
 // ---- Deposit ------------------------------------------------------------------------
 
 // The interest (JAM) index of the link's category and option date for the

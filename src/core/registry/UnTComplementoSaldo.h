@@ -35,6 +35,9 @@ public:
     bool TemComplemento() const { return !NumeroComplemento.isEmpty(); }
     // Whether the current link has any complement stored.
     bool PossuiComplemento();
+    // Whether the current link already has a complement of the current kind
+    // and competence ("0144" and false on a database error).
+    bool CompetenciaRegistrada();
 
     // ---- Deposit -----------------------------------------------------------------
     // The deposit of the current complement in reais, interest included; -1 on

@@ -38,6 +38,14 @@ bool ContemDigito(const QString& texto)
 
 const QString OrdemNome = QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS");
 
+// What every load joins to a worker's link: its category and its vacancy replacement.
+const QString JuncoesDoVinculo = QStringLiteral(
+    "LEFT JOIN SFGTBT04_CATEGORIA_EMPREGADO CATEGORIA ON CATEGORIA.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
+    "LEFT JOIN SFGTBG30_REPOSICAO_VAGA REPOSICAO ON REPOSICAO.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+    "AND REPOSICAO.NU_INSCRICAO = VINCULO.NU_INSCRICAO AND REPOSICAO.NU_PIS = VINCULO.NU_PIS "
+    "AND REPOSICAO.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
+    "AND REPOSICAO.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO ");
+
 }  // namespace
 
 TTrabalhador::TTrabalhador() : TNegocio() { Inicializar(); }
@@ -56,14 +64,9 @@ void TTrabalhador::Inicializar()
         "VINCULO.NU_CATEGORIA, VINCULO.DT_ADMISSAO_VINCULO, CATEGORIA.IC_CTPS, REPOSICAO.IC_VAGA_PNE, "
         "REPOSICAO.CO_CBO_REPOSICAO, REPOSICAO.IC_APP_EN_TIRVA, REPOSICAO.NU_DDD_TEL_RCTDOR, "
         "REPOSICAO.NU_TEL_RCTDOR, REPOSICAO.END_EMAIL ");
-    SqlFrom = Comando(
-        "FROM SFGTBG03_EMPREGADO EMPREGADO "
-        "INNER JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS "
-        "LEFT JOIN SFGTBT04_CATEGORIA_EMPREGADO CATEGORIA ON CATEGORIA.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
-        "LEFT JOIN SFGTBG30_REPOSICAO_VAGA REPOSICAO ON REPOSICAO.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
-        "AND REPOSICAO.NU_INSCRICAO = VINCULO.NU_INSCRICAO AND REPOSICAO.NU_PIS = VINCULO.NU_PIS "
-        "AND REPOSICAO.NU_CATEGORIA = VINCULO.NU_CATEGORIA "
-        "AND REPOSICAO.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO ");
+    SqlFrom = Comando("FROM SFGTBG03_EMPREGADO EMPREGADO "
+                      "INNER JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ")
+              + JuncoesDoVinculo;
 }
 
 void TTrabalhador::Limpar()
@@ -138,8 +141,15 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
 {
     CodigoMensagem.clear();
     try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ")
-                        + Sql::PrefixoLike(inicio)
+        // The workers are read first, by the name index, and their links after
+        // them: an outer join keeps that order whatever the index statistics
+        // of a database filled after its creation say; workers without a link
+        // are left out as the inner join would.
+        return Carregar(SqlSelect
+                        + Comando("FROM SFGTBG03_EMPREGADO EMPREGADO LEFT JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO "
+                                  "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ")
+                        + JuncoesDoVinculo + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ")
+                        + Sql::PrefixoLike(inicio) + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
                         + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                               "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
     } catch (const EErro&) {

@@ -1,9 +1,6 @@
 #include "uConsultaBase.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "uLocalizaPadrao.h"
 #include "uSortStringGrid.h"
 #include "unUtilitarios.h"
 
@@ -162,7 +160,7 @@ TfrmConsultaBase::TfrmConsultaBase(const QString& legenda, const QString& prefix
     });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_abas, &QTabWidget::currentChanged, this, &TfrmConsultaBase::AoTrocarAba);
-    PerguntarChave = [this](const QStringList& campos) { return PerguntarChaveConsulta(this, campos); };
+    PerguntarChave = [this](const QStringList& campos) { return PerguntarChaveLocalizacao(this, campos); };
 }
 
 TPaginaConsulta* TfrmConsultaBase::NovaPagina(const QString& titulo, const QStringList& colunas,
@@ -279,40 +277,4 @@ void MostrarIcone(QTableWidgetItem* celula, int numero, const QString& dica)
     celula->setIcon(IconeConsulta(numero));
     celula->setToolTip(dica);
     celula->setForeground(Qt::transparent);
-}
-
-// ---- The key dialog ------------------------------------------------------------------------
-
-QString PerguntarChaveConsulta(QWidget* pai, const QStringList& campos)
-{
-    QDialog dialogo(pai);
-    dialogo.setObjectName(QStringLiteral("frmLocalizaChave"));
-    dialogo.setWindowTitle(QStringLiteral("Localizar ..."));
-    auto* layout = new QFormLayout(&dialogo);
-    auto* campo = new QComboBox(&dialogo);
-    const QStringList legendas{QStringLiteral("INSCRICAO"), QStringLiteral("RAZAO"), QStringLiteral("PIS/PASEP"),
-                               QStringLiteral("NOME")};
-    const QStringList nomes{QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("PIS/PASEP"),
-                            QStringLiteral("Nome")};
-    for (int i = 0; i < legendas.size(); ++i)
-        if (campos.contains(legendas[i]))
-            campo->addItem(nomes[i], legendas[i]);
-    auto* valor = new QLineEdit(&dialogo);
-    layout->addRow(QStringLiteral("Campo:"), campo);
-    layout->addRow(QStringLiteral("Conteúdo:"), valor);
-    auto* botoes = new QDialogButtonBox(&dialogo);
-    botoes->addButton(QStringLiteral("&Localizar"), QDialogButtonBox::AcceptRole);
-    botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
-    layout->addRow(botoes);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    if (dialogo.exec() != QDialog::Accepted || valor->text().trimmed().isEmpty())
-        return QString();
-    QString texto = valor->text().trimmed();
-    const QString tag = campo->currentData().toString();
-    if (tag == QLatin1String("RAZAO") || tag == QLatin1String("NOME"))
-        texto = texto.toUpper();
-    else
-        texto = Utilitarios().SomenteDigitos(texto);
-    return tag + QLatin1Char('-') + texto;
 }

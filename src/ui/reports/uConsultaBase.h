@@ -98,6 +98,3 @@ private:
 QIcon IconeConsulta(int numero);
 // Shows the icon in place of the cell's status text, which stays for sorting.
 void MostrarIcone(QTableWidgetItem* celula, int numero, const QString& dica);
-
-// The key dialog of the consultations: a field and a value, as a tagged text.
-QString PerguntarChaveConsulta(QWidget* pai, const QStringList& campos);

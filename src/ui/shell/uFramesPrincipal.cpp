@@ -6,6 +6,7 @@
 #include "uEmpresas.h"
 #include "uFuncionarios.h"
 #include "uResponsavel.h"
+#include "uSaldoRecisorio.h"
 #include "unEmpresa.h"
 #include "unTResponsavel.h"
 #include "unTrabalhador.h"
@@ -110,6 +111,9 @@ TFrameTrabalhadorPainel::TFrameTrabalhadorPainel(THospedeFrame& hospede)
 {
     m_frame->ImprimirOcorrenciasSaldo = [this](const TChaveVinculo& chave) {
         return ComandosRelatorios::OcorrenciaSaldoVinculo(chave, m_frame.get());
+    };
+    m_frame->EscolherContasSaldo = [this](const TChaveVinculo& chave) {
+        return TfrmSaldoRecisorio::Escolher(chave, m_frame.get());
     };
 }
 

@@ -22,6 +22,7 @@
 #include "uArvoreVisual.h"
 #include "uComandosMovimento.h"
 #include "uComandosRelatorios.h"
+#include "uFrameComplementosPainel.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
 #include "uImportacaoFolha.h"
@@ -79,14 +80,14 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
     CriarArea();
     statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
 
-    // The frames and their business objects; the complementary data keeps
-    // its placeholder until its screen exists.
+    // The frames and their business objects.
     m_comandosMovimento = std::make_unique<TComandosMovimento>(*this, this);
     m_painel->Definir(TFrameDireito::AberturaMovimento,
                       std::make_unique<TfrmAbreMovimento>(*this, *m_comandosMovimento));
     m_painel->Definir(TFrameDireito::Responsavel, std::make_unique<TFrameResponsavelPainel>(*this));
     m_painel->Definir(TFrameDireito::Empresa, std::make_unique<TFrameEmpresaPainel>(*this));
     m_painel->Definir(TFrameDireito::Trabalhador, std::make_unique<TFrameTrabalhadorPainel>(*this));
+    m_painel->Definir(TFrameDireito::DadosComplementares, std::make_unique<TFrameComplementosPainel>(*this));
     m_responsavel = std::make_unique<TResponsavel>();
     m_trabalhadorComplemento = std::make_unique<TTrabalhador>();
     m_painel->OcultarTodos();
@@ -149,7 +150,7 @@ void TfrmPrincipal::CriarAcoes()
             [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Desmarcar(no); }); });
     connect(NovaAcao(QStringLiteral("actRetirar"), QStringLiteral("&Retirar Fechamento"), true), &QAction::triggered,
             this, [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Retirar(no); }); });
-    NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), false);
+    NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), true);
 
     // "E&xibir"
     NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), false);
@@ -204,6 +205,7 @@ void TfrmPrincipal::CriarAcoes()
         if (!TfrmImportacaoIndice::Executar(this).isEmpty())
             MostrarSelecao();
     });
+    connect(m_acoes[QStringLiteral("actLocalizar")], &QAction::triggered, this, &TfrmPrincipal::Localizar);
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{
@@ -404,7 +406,7 @@ void TfrmPrincipal::CriarPopup()
             [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Simular(no); }); });
     m_popup->addAction(simulacao);
     m_popup->addSeparator();
-    m_popup->addAction(item(QStringLiteral("popLocalizar"), QStringLiteral("&Localizar"), nullptr));
+    m_popup->addAction(item(QStringLiteral("popLocalizar"), QStringLiteral("&Localizar"), "actLocalizar"));
     for (QAction* acao : m_popup->actions())
         acao->setVisible(false);
 }
@@ -479,7 +481,11 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     // The tree takes the width its names need, up to three tenths of the
     // window (the frames need the rest at the smallest size).
     const int arvore = std::clamp(m_arvore->LarguraNecessaria(), 250, std::max(250, width() * 3 / 10));
-    m_divisor->setSizes({arvore, std::max(0, width() - arvore)});
+    // The splitter shares out what it is given by the stretch factors: give
+    // it its own width, or the tree loses the rounding.
+    layout()->activate();
+    const int largura = m_divisor->width() - m_divisor->handleWidth();
+    m_divisor->setSizes({arvore, std::max(0, largura - arvore)});
 }
 
 void TfrmPrincipal::Sair()

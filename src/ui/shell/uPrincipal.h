@@ -82,6 +82,11 @@ public:
     void ImportarFolha();           // "&Arquivo" > "&Importar Folha"
     void IniciarAlteracao();        // "Al&terar" (F8)
     void ExcluirSelecao();          // "Excl&uir" (F9)
+    // "&Localizar": the register search; the node found is selected and expanded.
+    void Localizar();
+    // The complementary data of a link: the movement tab with the link's
+    // node selected. False when the link has no node in the tree.
+    bool AbrirDadosComplementares(const TChaveVinculo& chave);
 
     // Runs a command that opens another window: hourglass, the window
     // locked while it runs and unlocked afterwards, whatever happens inside.

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "JanelaTeste.h"
@@ -189,6 +190,7 @@ TEST_F(ArvoreEPainel, ResponsavelIncluidoEAlterado)
     {
         TfrmEntrada entrada;
         ASSERT_TRUE(Ativar(entrada));
+        entrada.rbCadastrarResponsavel->setChecked(true);
         QTest::mouseClick(entrada.findChild<QPushButton*>("btnAvancar"), Qt::LeftButton);
         ASSERT_NE(entrada.FrameResponsavel(), nullptr);
         DigitarResponsavel(*entrada.FrameResponsavel(), Escritorio, "ESCRITORIO CENTRAL");

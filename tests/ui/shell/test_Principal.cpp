@@ -76,17 +76,15 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     for (const char* nome :
          {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
           "actCargaOcorrencia", "actCargaInstituicao", "actSolicitarSaldo",
-          "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite",
-          "actLocalizar"}) {
+          "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());
         EXPECT_FALSE(Acao(nome)->isEnabled());
     }
-    EXPECT_FALSE(Botao("btnLocalizar")->isEnabled());
-    // The reports and consultations work.
+    // The reports, the consultations and the search work.
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
-                             "actRelOcorrenciaChave", "actRelGuias"}) {
+                             "actRelOcorrenciaChave", "actRelGuias", "actLocalizar"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isEnabled());
     }
@@ -180,14 +178,13 @@ TEST_F(Principal, TrocaDeAbaHabilitaABarra)
                 ligados << nome;
         return ligados;
     };
-    // Searching has no screen yet: disabled on both tabs.
-    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios",
+    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios", "btnLocalizar",
                                      "btnAjuda", "btnSair"}));
     EXPECT_TRUE(Acao("actAlterar")->isEnabled());
     EXPECT_TRUE(Acao("actTrabalhador")->isEnabled());
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
-    EXPECT_EQ(estado(), (QStringList{"btnImportarFolha", "btnRelatorios", "btnAjuda", "btnSair"}));
+    EXPECT_EQ(estado(), (QStringList{"btnImportarFolha", "btnRelatorios", "btnLocalizar", "btnAjuda", "btnSair"}));
     EXPECT_FALSE(Acao("actAlterar")->isEnabled());
     EXPECT_FALSE(Acao("actExcluir")->isEnabled());
     EXPECT_FALSE(Acao("actTrabalhador")->isEnabled());
@@ -195,7 +192,7 @@ TEST_F(Principal, TrocaDeAbaHabilitaABarra)
     EXPECT_TRUE(Espiao(TFrameDireito::Empresa).isVisibleTo(&m_janela->Painel()));
 
     m_janela->MudarAba(TAbaPrincipal::Cadastro);
-    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios",
+    EXPECT_EQ(estado(), (QStringList{"btnNovo", "btnAlterar", "btnExcluir", "btnImportarFolha", "btnRelatorios", "btnLocalizar",
                                      "btnAjuda", "btnSair"}));
 
     // An employer whose links are all closed cannot be altered.
@@ -221,22 +218,22 @@ TEST_F(Principal, PopupEEditarSeguemASelecao)
     const auto editar = {"actMarcar", "actDesmarcar", "actRetirar"};
 
     Selecionar("ANA", 1);  // guide processed
-    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir popImprimirGuia popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir popImprimirGuia popLocalizar");
     EXPECT_EQ(visiveis(editar), "");
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
-    EXPECT_EQ(visiveis(popup), "popMarcar- popRetirar popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popMarcar- popRetirar popLocalizar");
     EXPECT_EQ(visiveis(editar), "actMarcar- actRetirar");
 
     Selecionar("BIA");
-    EXPECT_EQ(visiveis(popup), "popDesmarcar popRetirar- popSimulacao popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popDesmarcar popRetirar- popSimulacao popLocalizar");
     EXPECT_EQ(visiveis(editar), "actDesmarcar actRetirar-");
 
     Selecionar("ESCRITORIO");
-    EXPECT_EQ(visiveis(popup), "popMarcar popDesmarcar popRetirar popSimulacao popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popMarcar popDesmarcar popRetirar popSimulacao popLocalizar");
 
     m_janela->MudarAba(TAbaPrincipal::Cadastro);
-    EXPECT_EQ(visiveis(popup), "popNovo popAlterar popExcluir- popLocalizar-");
+    EXPECT_EQ(visiveis(popup), "popNovo popAlterar popExcluir- popLocalizar");
     EXPECT_EQ(visiveis(editar), "");
 }
 
