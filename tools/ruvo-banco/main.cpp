@@ -10,6 +10,10 @@
 //   ruvo-banco [--pasta DIR] certificado TEXTO   sets the certificate text
 //   ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO  makes a component function answer CODIGO
 //   ruvo-banco [--pasta DIR] limpar-resultados     the functions work normally again
+//   ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]
+//                                      [--situacao N] [--chaves] [--rejeitar PIS]...
+//       answers, as the bank, every sent file not answered yet: one line per
+//       answer (protocol;kind sent;kind answered;inbox id;name;what was done)
 //
 // DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ beside this
 // program. Exit 0 on success, 2 with a message on standard error otherwise.
@@ -23,6 +27,7 @@
 
 #include "unComponenteLocal.h"
 #include "unErros.h"
+#include "unRespostasBanco.h"
 #include "unSistema.h"
 
 namespace {
@@ -33,7 +38,9 @@ const char* const Uso =
     "     ruvo-banco [--pasta DIR] enviados\n"
     "     ruvo-banco [--pasta DIR] certificado TEXTO\n"
     "     ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO\n"
-    "     ruvo-banco [--pasta DIR] limpar-resultados\n";
+    "     ruvo-banco [--pasta DIR] limpar-resultados\n"
+    "     ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]\n"
+    "                                        [--situacao N] [--chaves] [--rejeitar PIS]...\n";
 
 struct UsoInvalido {};
 
@@ -80,6 +87,60 @@ void Forcar(TComponenteLocal& componente, const QStringList& argumentos)
     componente.ForcarResultado(argumentos[0], codigo);
 }
 
+bool SoDigitos(const QString& texto, int tamanho)
+{
+    if (texto.size() != tamanho)
+        return false;
+    for (const QChar c : texto) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+TOpcoesResposta LerOpcoesResposta(const QStringList& argumentos)
+{
+    TOpcoesResposta opcoes;
+    for (int i = 0; i < argumentos.size(); ++i) {
+        const QString& opcao = argumentos[i];
+        if (opcao == QLatin1String("--chaves")) {
+            opcoes.Chaves = true;
+            continue;
+        }
+        if (i + 1 >= argumentos.size())
+            throw UsoInvalido{};
+        const QString valor = argumentos[++i];
+        bool ok = true;
+        if (opcao == QLatin1String("--banco")) {
+            opcoes.Banco = valor;
+            ok = SoDigitos(valor, 3);
+        } else if (opcao == QLatin1String("--agencia")) {
+            opcoes.Agencia = valor;
+            ok = SoDigitos(valor, 5);
+        } else if (opcao == QLatin1String("--quitacao")) {
+            opcoes.Quitacao = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+            ok = opcoes.Quitacao.isValid();
+        } else if (opcao == QLatin1String("--situacao")) {
+            opcoes.Situacao = valor.toInt(&ok);
+        } else if (opcao == QLatin1String("--rejeitar")) {
+            opcoes.RejeitarPIS << valor;
+        } else {
+            throw UsoInvalido{};
+        }
+        if (!ok)
+            throw EErro(QStringLiteral("Valor inválido para %1: %2").arg(opcao, valor));
+    }
+    return opcoes;
+}
+
+void Processar(TComponenteLocal& componente, const QStringList& argumentos)
+{
+    for (const TRespostaBanco& r : RespostasBanco::ResponderTudo(componente, LerOpcoesResposta(argumentos)))
+        Escrever(QStringList{r.Protocolo, r.TipoEnviado, r.TipoResposta,
+                             r.Identificador ? QString::number(r.Identificador) : QString(), r.Nome, r.Descricao}
+                     .join(QLatin1Char(';')));
+}
+
 void Executar(QStringList argumentos)
 {
     QString pasta;
@@ -103,6 +164,8 @@ void Executar(QStringList argumentos)
         componente.DefinirCertificado(argumentos[0]);
     } else if (comando == QLatin1String("forcar")) {
         Forcar(componente, argumentos);
+    } else if (comando == QLatin1String("processar")) {
+        Processar(componente, argumentos);
     } else if (comando == QLatin1String("limpar-resultados") && argumentos.isEmpty()) {
         componente.LimparResultados();
     } else {
