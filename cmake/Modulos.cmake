@@ -61,6 +61,24 @@ function(ruvo_apoio_testes)
   add_library(ruvo_test_ui STATIC ${apoio_ui})
   target_include_directories(ruvo_test_ui PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/ui)
   target_link_libraries(ruvo_test_ui PUBLIC ruvo_test_core ruvo_ui)
+
+  # The test programs of a layer share one precompiled header, built by a
+  # small holder target with the same flags.
+  foreach(camada core ui)
+    add_library(ruvo_pch_test_${camada} OBJECT ${CMAKE_SOURCE_DIR}/cmake/vazio.cpp)
+    target_link_libraries(ruvo_pch_test_${camada} PRIVATE ruvo_test_${camada})
+    ruvo_otimizacao_testes(ruvo_pch_test_${camada})
+    if(RUVO_PCH)
+      target_precompile_headers(ruvo_pch_test_${camada} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/testes_${camada}.h)
+    endif()
+  endforeach()
+endfunction()
+
+# Test drivers are compiled at -O1 (the code they test keeps the build's
+# optimisation): at -O2 and above the assertion macros cost far more to
+# compile than they save when run.
+function(ruvo_otimizacao_testes alvo)
+  target_compile_options(${alvo} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 endfunction()
 
 # One GoogleTest executable per folder under tests/core and tests/ui, with every
@@ -80,6 +98,10 @@ function(ruvo_testes_da_camada camada)
     set(alvo test_${camada}_${sub})
     add_executable(${alvo} ${fontes} ${CMAKE_SOURCE_DIR}/tests/support/${camada}/main_${camada}.cpp)
     target_link_libraries(${alvo} PRIVATE ruvo_test_${camada})
+    ruvo_otimizacao_testes(${alvo})
+    if(RUVO_PCH)
+      target_precompile_headers(${alvo} REUSE_FROM ruvo_pch_test_${camada})
+    endif()
     # A folder's own helpers (fixtures in sub-folders) are found by name.
     file(GLOB_RECURSE cabecalhos ${pasta}/*.h)
     set(pastas_cabecalhos "")

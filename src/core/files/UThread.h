@@ -62,8 +62,14 @@ public:
     // thread, whose event loop must be running) while the worker waits.
     void DefinirConclusao(QObject* contexto, TConclusao conclusao);
 
-    // Complete once finished() has been emitted.
-    const TResultadoExecucao& Resultado() const { return m_resultado; }
+    // Complete once finished() has been emitted. The load pairs with the
+    // store that ends run(), an ordering the thread sanitizer can see (it
+    // cannot see inside Qt's own wait).
+    const TResultadoExecucao& Resultado() const
+    {
+        (void)m_possuiTrabalho.load(std::memory_order_acquire);
+        return m_resultado;
+    }
     // The job is still held (it is freed by the worker after the end handling).
     bool PossuiTrabalho() const { return m_possuiTrabalho.load(); }
 

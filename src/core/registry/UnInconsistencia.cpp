@@ -1,8 +1,7 @@
 #include "UnInconsistencia.h"
 
-#include <QRegularExpression>
-
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -14,18 +13,6 @@ constexpr int TamanhoNome = 70;
 TDBUtils* ConexaoPadrao()
 {
     return Sistema::ConexaoAuxiliar ? Sistema::ConexaoAuxiliar : Sistema::Conexao;
-}
-
-// The registration numbers arrive as text, sometimes formatted ("11.222.333/0001-81"):
-// their digits go into SQL as a number; anything else is Null. (Registro's
-// version takes digits only: a finding must keep a number a file formatted.)
-QString SqlNumeroDeTexto(const QString& texto)
-{
-    QString digitos = texto.trimmed();
-    digitos.remove(QRegularExpression(QStringLiteral("[./ -]")));
-    if (digitos.isEmpty() || !Utilitarios().EhNumerico(digitos) || digitos.size() > 18)
-        return QStringLiteral("Null");
-    return QString::number(digitos.toLongLong());
 }
 
 // "ddmmyyyy" (or "dd/mm/yyyy") -> 'yyyy-mm-dd'. An empty or impossible date is
@@ -138,11 +125,11 @@ QString TInconsistencia::SqlInsercao() const
         u.SqlTexto(Registro),
         QString::number(LinhaErro),
         SqlConteudo(Conteudo),
-        SqlNumeroDeTexto(TipoInscricaoResponsavel),
-        SqlNumeroDeTexto(InscricaoResponsavel),
+        Sql::NumeroDeTexto(TipoInscricaoResponsavel, true),
+        Sql::NumeroDeTexto(InscricaoResponsavel, true),
         u.SqlTexto(NomeResponsavel.trimmed().left(TamanhoNome)),
-        SqlNumeroDeTexto(TipoInscricaoEmpresa),
-        SqlNumeroDeTexto(InscricaoEmpresa),
+        Sql::NumeroDeTexto(TipoInscricaoEmpresa, true),
+        Sql::NumeroDeTexto(InscricaoEmpresa, true),
         u.SqlTexto(NomeEmpresa.trimmed().left(TamanhoNome)),
         u.SqlTexto(PIS),
         SqlAdmissao(Admissao),

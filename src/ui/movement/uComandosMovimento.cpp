@@ -6,7 +6,7 @@
 #include "UnArvore.h"
 #include "uDeclaracaoFechamento.h"
 #include "uHospedeFrame.h"
-#include "uListaInconsistencias.h"
+#include "uComandosRelatorios.h"
 #include "uProgImporta.h"
 #include "uSimulaMovimento.h"
 #include "unConclusaoExecucao.h"
@@ -54,8 +54,7 @@ void TComandosMovimento::AplicarEstados(const QList<TChaveVinculo>& chaves, int 
 
 void TComandosMovimento::MostrarInconsistencias()
 {
-    TfrmListaInconsistencias lista(InconsistenciasFechamento(), m_janela);
-    lista.exec();
+    ComandosRelatorios::RelatorioInconsistencia(3, m_janela);
 }
 
 void TComandosMovimento::Marcar(int no)
