@@ -59,6 +59,9 @@ int main(int argc, char** argv)
         TEscopoTransacao transacao(banco.Conexao());
         for (qsizetype i = backup.Tabelas().size() - 1; i >= 0; --i)
             banco.Exec(QStringLiteral("DELETE FROM ") + backup.Tabelas().at(i));
+        if (qEnvironmentVariableIsSet("DETALHAR"))
+            std::fprintf(stderr, "exclusão %.2f s, %lld instruções\n", relogio.nsecsElapsed() / 1e9,
+                         static_cast<long long>(instrucoes.size()));
         for (const QString& instrucao : instrucoes)
             banco.Exec(instrucao);
         transacao.Confirmar();

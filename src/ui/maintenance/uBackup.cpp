@@ -201,7 +201,7 @@ void TfrmRestaurarBackup::Avancar()
         && Utilitarios().ShowMessage(QStringLiteral("990478"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
                                      TBotao::Sim)
                == TBotao::Sim) {
-        RelatorioInconsistencia(3, this);
+        ComandosRelatorios::RelatorioInconsistencia(3, this);
     } else if (!backup.HouveInconsistencia) {
         Mensagem(QStringLiteral("0255"));
     }

@@ -308,7 +308,7 @@ TEST_F(BackupTeste, ArquivoHostilOuDanificadoNaoMudaNadaNemEscreveForaDaPasta)
              f.seek(0);
              f.write(bytes);
          }, "0570"},
-        {"nome em outra caixa repetido",
+        {"nome parecido em outra caixa",
          [&](const QString& d) { ZipManual(d).Entrada("VERSAO.txt", LinhaVersaoAtual()).Entrada("versao.txt", LinhaVersaoAtual()).Fechar(); }, "0570"},
         {"só VERSAO.txt", [&](const QString& d) { ZipManual(d).Entrada("VERSAO.txt", LinhaVersaoAtual()).Fechar(); }, "0104"},
         {"sem VERSAO.txt", editar([](const QString& p) { QFile::remove(QDir(p).filePath(QStringLiteral("VERSAO.txt"))); }), "0104"},

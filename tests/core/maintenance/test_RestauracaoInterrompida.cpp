@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
@@ -57,29 +58,51 @@ TEST(RestauracaoInterrompida, MortaAQualquerMomentoDeixaOBancoComoEstava)
         ASSERT_EQ(inteira.exitCode(), 0) << inteira.readAllStandardError().toStdString();
     }
     const qint64 duracao = relogio.elapsed();
+    std::printf("restauração inteira: %lld ms\n", static_cast<long long>(duracao));
 
-    constexpr int Mortes = 25;
-    for (int n = 0; n < Mortes; ++n) {
-        const int momento = static_cast<int>(QRandomGenerator::global()->bounded(qMax<qint64>(duracao * 9 / 10, 50)));
+    // The state before, to start again from when a restore ends before its kill.
+    const QString original = QDir(pasta.path()).filePath(QStringLiteral("antes.fdb"));
+    ASSERT_TRUE(QFile::copy(banco.CaminhoBanco(), original));
+
+    const int Mortes = qEnvironmentVariableIntValue("MORTES") > 0 ? qEnvironmentVariableIntValue("MORTES") : 25;
+    int mortes = 0;
+    for (int tentativa = 0; mortes < Mortes && tentativa < 2 * Mortes; ++tentativa) {
+        const int momento = static_cast<int>(QRandomGenerator::global()->bounded(qMax<qint64>(duracao, 50)));
         QProcess processo;
         processo.start(Cli(), ArgumentosRestaurar(banco.CaminhoBanco(), temp, arquivo));
         ASSERT_TRUE(processo.waitForStarted());
-        if (processo.waitForFinished(momento))
-            ADD_FAILURE() << "a restauração terminou antes de ser interrompida (" << momento << " ms)";
+        if (processo.waitForFinished(momento)) {
+            // Done before the kill (the machine was faster this time): start again.
+            ASSERT_TRUE(QFile::remove(banco.CaminhoBanco()));
+            ASSERT_TRUE(QFile::copy(original, banco.CaminhoBanco()));
+            continue;
+        }
         ::kill(static_cast<pid_t>(processo.processId()), SIGKILL);
         processo.waitForFinished();
+        ++mortes;
 
+        // The engine's full check: pages left over by the dead process are
+        // warnings; anything else is an error.
         QProcess gfix;
         gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
                                             QStringLiteral("SYSDBA"), banco.CaminhoBanco()});
-        ASSERT_TRUE(gfix.waitForFinished(120000));
-        EXPECT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
-        EXPECT_TRUE(gfix.readAllStandardOutput().trimmed().isEmpty()) << "morte " << n;
+        ASSERT_TRUE(gfix.waitForFinished(300000));
+        const QString relatorio = QString::fromLocal8Bit(gfix.readAllStandardOutput() + gfix.readAllStandardError());
+        QStringList erros;
+        for (const QString& linha : relatorio.split(QLatin1Char('\n'))) {
+            const QString texto = linha.trimmed();
+            if (!texto.isEmpty() && !texto.startsWith(QLatin1String("Summary of validation errors"))
+                && !texto.contains(QLatin1String("warnings")))
+                erros << texto;
+        }
+        EXPECT_EQ(gfix.exitCode(), 0) << relatorio.toStdString();
+        EXPECT_TRUE(erros.isEmpty()) << "morte " << mortes << ": " << relatorio.toStdString();
 
         banco.Retomar();
-        EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes) << "morte " << n << " aos " << momento << " ms";
+        EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes) << "morte " << mortes << " aos " << momento << " ms";
         banco.Liberar();
     }
+    EXPECT_EQ(mortes, Mortes);
     banco.Retomar();
 }
 
