@@ -482,3 +482,58 @@ TEST_F(BackupTeste, LayoutAntigoConverteDatasNomesENulos)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackupTeste, VerificacaoDeColunasComparaNomesInteiros)
+{
+    TBackup backup(banco.Conexao());
+    QStringList colunas;
+    auto dados = banco.Conexao().OpenQuery(QStringLiteral(
+        "SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SFGTBG03_EMPREGADO'"));
+    for (dados->First(); !dados->Eof(); dados->Next())
+        colunas << dados->Field(0).AsString().trimmed();
+    EXPECT_FALSE(backup.EstruturaAlterada(QStringLiteral("SFGTBG03_EMPREGADO"), colunas));
+    // NU_PIS is not found inside a longer name.
+    colunas.replaceInStrings(QRegularExpression(QStringLiteral("^NU_PIS$")), QStringLiteral("NU_PIS_GUIA"));
+    EXPECT_TRUE(backup.EstruturaAlterada(QStringLiteral("SFGTBG03_EMPREGADO"), colunas));
+}
+
+// ruvo-cli, on the same code path: done, refused with one line, usage.
+TEST_F(BackupTeste, LinhaDeComandoFazERestauraOuRecusaComUmaLinha)
+{
+    Popular(banco);
+    const QStringList antes = RetratoBackup::Tabelas(banco.Conexao());
+    const QString arquivo = Arquivo(QStringLiteral("cli.zip"));
+    const QString temp = Arquivo(QStringLiteral("temp"));
+    banco.Liberar();
+    auto executar = [&](const QStringList& argumentos, QString* erro = nullptr) {
+        QProcess processo;
+        processo.start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-cli"), argumentos);
+        EXPECT_TRUE(processo.waitForFinished(120000));
+        if (erro)
+            *erro = QString::fromUtf8(processo.readAllStandardError());
+        return processo.exitCode();
+    };
+    EXPECT_EQ(executar({"backup", "--db", banco.CaminhoBanco(), "--temp", temp, arquivo}), 0);
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+
+    const QString lixo = Arquivo(QStringLiteral("lixo.zip"));
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é zip");
+    }
+    QString erro;
+    EXPECT_EQ(executar({"restaurar", "--db", banco.CaminhoBanco(), "--temp", temp, lixo}, &erro), 1);
+    EXPECT_EQ(erro.trimmed().count(QLatin1Char('\n')), 0) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("0570"))) << erro.toStdString();
+    EXPECT_EQ(executar({"restaurar", "--db", banco.CaminhoBanco(), lixo, arquivo}), 2);
+
+    EXPECT_EQ(executar({"restaurar", "--db", banco.CaminhoBanco(), "--temp", temp, arquivo}, &erro), 0) << erro.toStdString();
+    banco.Retomar();
+    EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes);
+    EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
