@@ -1,4 +1,5 @@
 #include "uEntrada.h"
+#include "uBackup.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -50,9 +51,6 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     rbRestaurarBackup->setObjectName(QStringLiteral("rbRestaurarBackup"));
     rbRestaurarBackupAntigo = new QRadioButton(QStringLiteral("Restaurar Backup versão 1.3.3"), opcoes);
     rbRestaurarBackupAntigo->setObjectName(QStringLiteral("rbRestaurarBackupAntigo"));
-    // The two restores are not part of this version yet: they stay in sight, unavailable.
-    for (QRadioButton* indisponivel : {rbRestaurarBackup, rbRestaurarBackupAntigo})
-        indisponivel->setEnabled(false);
     rbImportarFolha->setChecked(true);
     auto* listaOpcoes = new QVBoxLayout(opcoes);
     for (QRadioButton* opcao : {rbImportarFolha, rbCadastrarResponsavel, rbRestaurarBackup, rbRestaurarBackupAntigo})
@@ -134,6 +132,13 @@ void TfrmEntrada::Avancar()
 {
     if (rbImportarFolha->isChecked()) {
         ImportarFolha();
+        return;
+    }
+    if (rbRestaurarBackup->isChecked() || rbRestaurarBackupAntigo->isChecked()) {
+        // No main window yet: the restore rebuilds only the tree model it will show.
+        TfrmRestaurarBackup restaurar(rbRestaurarBackup->isChecked() ? 0 : 1, [] { Arvore().Montar(); }, this);
+        if (restaurar.exec() == QDialog::Accepted)
+            accept();
         return;
     }
     if (!rbCadastrarResponsavel->isChecked())

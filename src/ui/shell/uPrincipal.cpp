@@ -1,4 +1,5 @@
 #include "uPrincipal.h"
+#include "uBackup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,9 +180,17 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), false);
     NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
              false);
-    NovaAcao(QStringLiteral("actBackup"), QStringLiteral("&Fazer Backup"), false);
-    NovaAcao(QStringLiteral("actRestaurar"), QStringLiteral("&Restaurar Backup"), false);
-    NovaAcao(QStringLiteral("actRestaurarAntigo"), QStringLiteral("Restaurar Backup versão 1.3.3"), false);
+    connect(NovaAcao(QStringLiteral("actBackup"), QStringLiteral("&Fazer Backup"), true), &QAction::triggered, this,
+            [this] { ExecutarBloqueado([this] { TfrmBackup(this).exec(); }); });
+    for (int modo : {0, 1}) {
+        const QString nome = modo == 0 ? QStringLiteral("actRestaurar") : QStringLiteral("actRestaurarAntigo");
+        const QString legenda = modo == 0 ? QStringLiteral("&Restaurar Backup") : QStringLiteral("Restaurar Backup versão 1.3.3");
+        connect(NovaAcao(nome, legenda, true), &QAction::triggered, this, [this, modo] {
+            ExecutarBloqueado([this, modo] {
+                TfrmRestaurarBackup(modo, [this] { RecarregarArvore({}); }, this).exec();
+            });
+        });
+    }
 
     // "Rece&ber Arquivos" is a command of the menu bar itself.
     NovaAcao(QStringLiteral("actReceber"), QStringLiteral("Rece&ber Arquivos"), false);

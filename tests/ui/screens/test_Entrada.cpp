@@ -44,10 +44,10 @@ TEST_F(EntradaTeste, OpcoesEFrameEscondidoAoAbrir)
     EXPECT_TRUE(Botao(janela, "btnAvancar")->hasFocus());
     EXPECT_FALSE(Botao(janela, "btnVoltar")->isVisible());
     EXPECT_EQ(janela.FrameResponsavel(), nullptr);
-    // What later versions bring stays in sight but cannot be chosen.
-    for (QRadioButton* indisponivel : {janela.rbRestaurarBackup, janela.rbRestaurarBackupAntigo}) {
-        EXPECT_TRUE(indisponivel->isVisible()) << indisponivel->text().toStdString();
-        EXPECT_FALSE(indisponivel->isEnabled()) << indisponivel->text().toStdString();
+    // The two restores can be chosen.
+    for (QRadioButton* restaurar : {janela.rbRestaurarBackup, janela.rbRestaurarBackupAntigo}) {
+        EXPECT_TRUE(restaurar->isVisible()) << restaurar->text().toStdString();
+        EXPECT_TRUE(restaurar->isEnabled()) << restaurar->text().toStdString();
     }
     EXPECT_TRUE(janela.rbImportarFolha->isEnabled());
     EXPECT_TRUE(janela.rbImportarFolha->isChecked());

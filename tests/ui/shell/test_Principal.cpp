@@ -76,7 +76,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     for (const char* nome :
          {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
           "actCargaOcorrencia", "actCargaInstituicao", "actSolicitarSaldo",
-          "actSolicitarReenvio", "actBackup", "actRestaurar", "actRestaurarAntigo", "actReceber", "actSite"}) {
+          "actSolicitarReenvio", "actReceber", "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());
         EXPECT_FALSE(Acao(nome)->isEnabled());
@@ -84,7 +84,8 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     // The reports, the consultations and the search work.
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
-                             "actRelOcorrenciaChave", "actRelGuias", "actLocalizar"}) {
+                             "actRelOcorrenciaChave", "actRelGuias", "actLocalizar", "actBackup", "actRestaurar",
+                             "actRestaurarAntigo"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isEnabled());
     }

@@ -1,0 +1,678 @@
+#include "unBackup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include "UnInconsistencia.h"
+#include "unArquivoZip.h"
+#include "unAtualizacaoBanco.h"
+#include "unErros.h"
+#include "unProgresso.h"
+#include "unSistema.h"
+#include "unSqlLiteral.h"
+#include "unTDBUtils.h"
+#include "unTransacao.h"
+#include "unUtilitarios.h"
+#include "unVinculo.h"
+#include "unWindows1252.h"
+
+namespace {
+
+// Export and insertion order; deletion runs backwards.
+const QStringList TodasTabelas = {
+    QStringLiteral("SFGTBG02_EMPRESA"),
+    QStringLiteral("SFGTBG01_ABERTURA_RECOLHIMENTO"),
+    QStringLiteral("SFGTBG03_EMPREGADO"),
+    QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"),
+    QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"),
+    QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"),
+    QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"),
+    QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS"),
+    QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA"),
+    QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"),
+    QStringLiteral("SFGTBG13_PROTOCOLO"),
+    QStringLiteral("SFGTBG15_ENVIO_EMPRESA"),
+    QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"),
+    QStringLiteral("SFGTBG14_OCORRENCIA_GUIA"),
+    QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO"),
+    QStringLiteral("SFGTBT15_DIA_UTIL"),
+    QStringLiteral("SFGTBT16_INDICE_GUIA_RESCISORIA"),
+    QStringLiteral("SFGTBT17_INDICE_SIMPLIFICADO"),
+    QStringLiteral("SFGTBT18_INDICE_PRORATA"),
+    QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA"),
+    QStringLiteral("SFGTBG30_REPOSICAO_VAGA"),
+    QStringLiteral("SFGTBG19_RESPONSAVEL_HMLGO"),
+    QStringLiteral("SFGTBG20_EMPRESA_HMLGO"),
+    QStringLiteral("SFGTBG21_EMPREGADO_HMLGO"),
+};
+constexpr int TabelasVersaoAntiga = 21;
+
+const QString TabelaConsignados = QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA");
+const QString TabelaInconsistencias = QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO");
+
+// Engine type codes of RDB$FIELDS.RDB$FIELD_TYPE.
+constexpr int TipoData = 12;
+constexpr int TipoHora = 13;
+constexpr int TipoTexto = 14;
+constexpr int TipoTextoVariavel = 37;
+constexpr int TipoMomento = 35;
+
+bool EhTexto(int tipo) { return tipo == TipoTexto || tipo == TipoTextoVariavel; }
+
+// Older column names, per table, and their current names.
+QString NomeAtual(const QString& tabela, const QString& coluna)
+{
+    static const QHash<QString, QString> vinculo = {
+        {QStringLiteral("DT_INCO_AVISO_PRVO"), QStringLiteral("DT_INICIO_AVISO_PRVO")}};
+    static const QHash<QString, QString> rescisao = {
+        {QStringLiteral("VR_REMUNERACAO_ANTERIOR_RESCISAO"), QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO")},
+        {QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RSCSO")}};
+    static const QHash<QString, QString> inconsistencia = {
+        {QStringLiteral("CO_TIPO_INSCRICAO_RSPNL_INCONSISTENCIA"), QStringLiteral("NU_TIPO_INSCRICAO_RSPNL_INCNA")},
+        {QStringLiteral("CO_INSCRICAO_RSPNL_INCONSISTENCIA"), QStringLiteral("NU_INSCRICAO_RSPNL_INCNA")},
+        {QStringLiteral("NO_RAZAO_SOCIAL_RSPNL_INCONSISTENCIA"), QStringLiteral("NO_RAZAO_SOCIAL_RSPNL_INCNA")},
+        {QStringLiteral("CO_TIPO_INSCRICAO_EMPRESA_INCONSISTENCIA"), QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA")},
+        {QStringLiteral("CO_INSCRICAO_INCONSISTENCIA"), QStringLiteral("NU_INSCRICAO_EMPRESA")}};
+    static const QHash<QString, QString> indiceRescisoria = {
+        {QStringLiteral("DT_RECOLHIMENTO_INDICE_RESCISORIA"), QStringLiteral("DT_RCLTO_INDICE_RESCISORIA")}};
+    static const QHash<QString, QString> indiceSimplificado = {
+        {QStringLiteral("IN_SIMPLIFICADO_1_OPCAO_ATE_0971"), QStringLiteral("IN_SMPLO_1_OPCAO_ATE_0971")},
+        {QStringLiteral("IN_SIMPLIFICADO_2_OPCAO_ATE_0971"), QStringLiteral("IN_SMPLO_2_OPCAO_ATE_0971")},
+        {QStringLiteral("IN_SIMPLIFICADO_1_OPCAO_MAIOR_0971"), QStringLiteral("IN_SMPLO_1_OPCAO_MAIOR_0971")},
+        {QStringLiteral("IN_SIMPLIFICADO_2_OPCAO_MAIOR_0971"), QStringLiteral("IN_SMPLO_2_OPCAO_MAIOR_0971")}};
+    static const QHash<QString, const QHash<QString, QString>*> porTabela = {
+        {QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), &vinculo},
+        {QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO"), &rescisao},
+        {QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"), &rescisao},
+        {TabelaInconsistencias, &inconsistencia},
+        {QStringLiteral("SFGTBT16_INDICE_GUIA_RESCISORIA"), &indiceRescisoria},
+        {QStringLiteral("SFGTBT17_INDICE_SIMPLIFICADO"), &indiceSimplificado}};
+    const auto nomes = porTabela.value(tabela);
+    return nomes ? nomes->value(coluna, coluna) : coluna;
+}
+
+// Leading values of the index and business-day tables that the older layout
+// wrote as day numbers.
+int DiasIniciais(const QString& tabela)
+{
+    if (tabela == QLatin1String("SFGTBT15_DIA_UTIL"))
+        return 1;
+    if (tabela == QLatin1String("SFGTBT17_INDICE_SIMPLIFICADO") || tabela == QLatin1String("SFGTBT18_INDICE_PRORATA"))
+        return 2;
+    if (tabela == QLatin1String("SFGTBT16_INDICE_GUIA_RESCISORIA"))
+        return 3;
+    return 0;
+}
+
+// "2004-01-16" -> "01/16/2004"
+QString DataArquivo(const QString& iso)
+{
+    return iso.mid(5, 2) + QLatin1Char('/') + iso.mid(8, 2) + QLatin1Char('/') + iso.left(4);
+}
+
+// "10:11:12.0000" -> "10:11:12"; a fraction is kept when it is not zero.
+QString HoraArquivo(const QString& texto)
+{
+    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
+    if (ponto < 0)
+        return texto;
+    const QString fracao = texto.mid(ponto + 1);
+    return fracao.count(QLatin1Char('0')) == fracao.size() ? texto.left(ponto) : texto;
+}
+
+QString LerTexto(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EErro(caminho + QStringLiteral(": ") + arquivo.errorString());
+    return Windows1252::Decodificar(arquivo.readAll());
+}
+
+// The auxiliary connection pointed at the restore's own for as long as the
+// validation runs, so that its inconsistency records join the restore's
+// transaction and go with it when it is rolled back.
+class TAuxiliarNaTransacao {
+public:
+    explicit TAuxiliarNaTransacao(TDBUtils& conexao) : m_anterior(Sistema::ConexaoAuxiliar)
+    {
+        Sistema::ConexaoAuxiliar = &conexao;
+    }
+    ~TAuxiliarNaTransacao() { Sistema::ConexaoAuxiliar = m_anterior; }
+    TAuxiliarNaTransacao(const TAuxiliarNaTransacao&) = delete;
+    TAuxiliarNaTransacao& operator=(const TAuxiliarNaTransacao&) = delete;
+
+private:
+    TDBUtils* m_anterior;
+};
+
+}  // namespace
+
+TBackup::TBackup(TDBUtils& conexao, TProgresso* progresso) : m_conexao(conexao), m_progresso(progresso)
+{
+    DefinirTabelas(false);
+}
+
+void TBackup::DefinirTabelas(bool versaoAntiga)
+{
+    m_tabelas = versaoAntiga ? TodasTabelas.mid(0, TabelasVersaoAntiga) : TodasTabelas;
+}
+
+QStringList TBackup::NomesPermitidos()
+{
+    QStringList nomes = {ArquivoVersao};
+    for (const QString& tabela : TodasTabelas)
+        nomes << tabela + QStringLiteral(".txt");
+    return nomes;
+}
+
+QString TBackup::PastaBackup()
+{
+    return Sistema::PastaDalk() + QStringLiteral("Backup/");
+}
+
+QString TBackup::PastaTrabalho() const
+{
+    return m_pastaTrabalho.isEmpty() ? Sistema::PastaTemp() : m_pastaTrabalho;
+}
+
+QString TBackup::NomeProposto(const QDateTime& momento)
+{
+    return QStringLiteral("RUVO_db_") + momento.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".zip");
+}
+
+bool TBackup::Falhar(const QString& motivo)
+{
+    m_erro = motivo;
+    return false;
+}
+
+void TBackup::Avancar()
+{
+    if (m_progresso)
+        m_progresso->AvancarProgresso();
+}
+
+bool TBackup::LimparTemporarios(const QString& pasta)
+{
+    const QDir dir(pasta);
+    QFile::remove(dir.filePath(ArquivoVersao));
+    bool resultado = true;
+    for (const QString& tabela : m_tabelas) {
+        const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
+        resultado = !QFileInfo::exists(caminho) || QFile::remove(caminho);
+    }
+    return resultado;
+}
+
+bool TBackup::GravarVersao(const QString& pasta)
+{
+    QSaveFile arquivo(QDir(pasta).filePath(ArquivoVersao));
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return Falhar(arquivo.fileName() + QStringLiteral(": ") + arquivo.errorString());
+    arquivo.write(Windows1252::Codificar(Utilitarios().VersionText(true)) + "\r\n");
+    if (!arquivo.commit())
+        return Falhar(arquivo.fileName() + QStringLiteral(": ") + arquivo.errorString());
+    return true;
+}
+
+bool TBackup::LerVersao(const QString& pasta, int modo)
+{
+    Versao.clear();
+    LinhaVersao.clear();
+    MesmaVersao = false;
+    QFile arquivo(QDir(pasta).filePath(ArquivoVersao));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return Falhar(QStringLiteral("o backup não tem o arquivo ") + ArquivoVersao);
+    LinhaVersao = Windows1252::Decodificar(arquivo.readLine(1024)).trimmed();
+    if (LinhaVersao.isEmpty())
+        return Falhar(QStringLiteral("o arquivo ") + ArquivoVersao + QStringLiteral(" está vazio"));
+    Versao = LinhaVersao.left(6);
+    if (modo != 0)
+        return true;
+    // Same version: the whole line, version date included, as this program writes it.
+    MesmaVersao = LinhaVersao == Utilitarios().VersionText(true).trimmed();
+    if (!MesmaVersao)
+        Validar = Utilitarios().ShowMessage(QStringLiteral("990477"), TTipoMensagem::Confirmacao,
+                                            {TBotao::Sim, TBotao::Nao}, TBotao::Sim)
+                  == TBotao::Sim;
+    return true;
+}
+
+bool TBackup::VersaoAntigaAceita() const
+{
+    // The older layout is that of the 1.x versions; an archive of this
+    // program's layout cannot be read by its conversion.
+    const QString numero = LinhaVersao.section(QLatin1Char(' '), 0, 0);
+    const std::optional<int> comparacao = CompararVersoes(numero, QStringLiteral("2.0"));
+    return comparacao && *comparacao < 0;
+}
+
+const QList<TBackup::TColuna>& TBackup::Colunas(const QString& tabela)
+{
+    auto existente = m_colunas.constFind(tabela);
+    if (existente != m_colunas.constEnd())
+        return *existente;
+    auto dados = m_conexao.OpenQuery(
+        QStringLiteral("SELECT RF.RDB$FIELD_NAME AS CAMPO, F.RDB$FIELD_TYPE AS TIPO "
+                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "WHERE RF.RDB$RELATION_NAME = ")
+        + Sql::Texto(tabela)
+        + QStringLiteral(" AND F.RDB$COMPUTED_BLR IS NULL AND F.RDB$DIMENSIONS IS NULL AND F.RDB$FIELD_TYPE <> 261 "
+                         "ORDER BY RF.RDB$FIELD_POSITION"));
+    QList<TColuna> colunas;
+    for (dados->First(); !dados->Eof(); dados->Next())
+        colunas << TColuna{dados->Field(0).AsString().trimmed(), dados->Field(1).AsInteger()};
+    if (colunas.isEmpty())
+        throw EErro(QStringLiteral("tabela sem colunas no catálogo: ") + tabela);
+    return *m_colunas.insert(tabela, colunas);
+}
+
+// ---- Backup -------------------------------------------------------------------
+
+void TBackup::ExportarTabela(const QString& tabela, const QString& caminho)
+{
+    const QList<TColuna>& colunas = Colunas(tabela);
+    QStringList nomes;
+    QStringList selecao;
+    for (const TColuna& coluna : colunas) {
+        nomes << coluna.Nome;
+        // Everything but text is read as the engine writes it, so that
+        // amounts keep every digit and moments their fractions.
+        selecao << (EhTexto(coluna.Tipo) ? coluna.Nome
+                                         : QStringLiteral("CAST(%1 AS VARCHAR(60)) AS %1").arg(coluna.Nome));
+    }
+    auto dados = m_conexao.OpenQuery(QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", "))
+                                     + QStringLiteral(" FROM ") + tabela);
+    const QString cabeca = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                           + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw EErro(caminho + QStringLiteral(": ") + arquivo.errorString());
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        QStringList valores;
+        for (int i = 0; i < colunas.size(); ++i) {
+            const TCampo campo = dados->Field(i);
+            if (campo.IsNull()) {
+                valores << QStringLiteral("NULL");
+                continue;
+            }
+            const QString texto = campo.Valor().toString();
+            switch (colunas.at(i).Tipo) {
+            case TipoTexto:
+            case TipoTextoVariavel:
+                valores << Sql::Texto(texto);
+                break;
+            case TipoData:
+                valores << QLatin1Char('\'') + DataArquivo(texto.trimmed()) + QLatin1Char('\'');
+                break;
+            case TipoHora:
+                valores << QLatin1Char('\'') + HoraArquivo(texto.trimmed()) + QLatin1Char('\'');
+                break;
+            case TipoMomento:
+                valores << QLatin1Char('\'') + DataArquivo(texto.trimmed().left(10)) + QLatin1Char(' ')
+                               + HoraArquivo(texto.trimmed().mid(11)) + QLatin1Char('\'');
+                break;
+            default:
+                valores << texto.trimmed();
+            }
+        }
+        arquivo.write(Windows1252::Codificar(cabeca + valores.join(QStringLiteral(", ")) + QStringLiteral(");"))
+                      + "\r\n");
+    }
+    if (!arquivo.commit())
+        throw EErro(caminho + QStringLiteral(": ") + arquivo.errorString());
+}
+
+bool TBackup::ExportarTabelas(const QString& pasta)
+{
+    m_erro.clear();
+    if (!QDir(pasta).exists())
+        return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
+    if (!GravarVersao(pasta))
+        return false;
+    if (m_progresso)
+        m_progresso->DefinirMaximo(static_cast<int>(m_tabelas.size()));
+    try {
+        // One read-only pass, so that every table is seen at the same moment.
+        TEscopoTransacao leitura(m_conexao);
+        for (const QString& tabela : m_tabelas) {
+            ExportarTabela(tabela, QDir(pasta).filePath(tabela + QStringLiteral(".txt")));
+            Avancar();
+        }
+        leitura.Confirmar();
+    } catch (const std::exception& e) {
+        Utilitarios().RegistrarErro(e);
+        return Falhar(QString::fromStdString(e.what()));
+    }
+    return true;
+}
+
+QString TBackup::GerarBackup(const QString& destino)
+{
+    DefinirTabelas(false);
+    const QString pasta = PastaTrabalho();
+    if (!QDir().mkpath(pasta))
+        return QStringLiteral("0227");
+    LimparTemporarios(pasta);
+    if (!m_conexao.Connected())
+        return QString();
+    QStringList arquivos = {QDir(pasta).filePath(ArquivoVersao)};
+    for (const QString& tabela : m_tabelas)
+        arquivos << QDir(pasta).filePath(tabela + QStringLiteral(".txt"));
+    QString erroZip;
+    const bool ok = ExportarTabelas(pasta) && (Zip::Compactar(destino, arquivos, QLatin1String(SenhaBackup), erroZip)
+                                               || Falhar(erroZip));
+    LimparTemporarios(pasta);
+    if (ok)
+        return QStringLiteral("0252");
+    Utilitarios().RegistrarErro(m_erro, QStringLiteral("TBackup"));
+    QFile::remove(destino);  // never a half-made archive
+    return QStringLiteral("0107");
+}
+
+// ---- Current restore ----------------------------------------------------------
+
+bool TBackup::EstruturaAlterada(const QString& tabela, const QStringList& colunasArquivo)
+{
+    const QSet<QString> doArquivo(colunasArquivo.cbegin(), colunasArquivo.cend());
+    for (const TColuna& coluna : Colunas(tabela)) {
+        if (!doArquivo.contains(coluna.Nome))
+            return true;
+    }
+    return false;
+}
+
+void TBackup::InserirArquivo(const QString& tabela, const QString& caminho, QStringList& primeirasColunas)
+{
+    QHash<QString, QString> permitidas;  // as read -> as the catalogue names it
+    for (const TColuna& coluna : Colunas(tabela))
+        permitidas.insert(coluna.Nome, coluna.Nome);
+    Backup::TLeitorInsercoes leitor(LerTexto(caminho));
+    Backup::TInsercao insercao;
+    bool primeira = true;
+    while (leitor.Proxima(insercao)) {
+        if (insercao.Tabela != tabela)
+            throw EErro(tabela + QStringLiteral(": instrução para outra tabela (") + insercao.Tabela.left(40)
+                        + QStringLiteral(") na linha ") + QString::number(leitor.Linha()));
+        QSet<QString> vistas;
+        QStringList colunas;
+        for (const QString& coluna : insercao.Colunas) {
+            const auto nome = permitidas.constFind(coluna);
+            if (nome == permitidas.constEnd() || vistas.contains(coluna))
+                throw EErro(tabela + QStringLiteral(": coluna desconhecida ou repetida (") + coluna.left(40)
+                            + QStringLiteral(") na linha ") + QString::number(leitor.Linha()));
+            vistas.insert(coluna);
+            colunas << *nome;
+        }
+        QStringList literais;
+        for (const Backup::TValor& valor : insercao.Valores)
+            literais << Backup::Literal(valor);
+        m_conexao.ExecSQL(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                          + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                          + literais.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        if (primeira)
+            primeirasColunas = colunas;
+        primeira = false;
+    }
+    if (!leitor.Erro().isEmpty())
+        throw EErro(tabela + QStringLiteral(": ") + leitor.Erro());
+}
+
+void TBackup::AvancarGeradores()
+{
+    // Keys handed out after the restore must not collide with restored rows.
+    struct TGerador {
+        const char* Nome;
+        const char* Tabela;
+        const char* Coluna;
+    };
+    static const TGerador geradores[] = {
+        {"GEN_SFGTBG18_ARQUIVO_ID", "SFGTBG18_INCONSISTENCIA_ARQUIVO", "NU_INCONSISTENCIA"},
+        {"S_SFGTBG19_RESPONSAVEL_HMLGO", "SFGTBG19_RESPONSAVEL_HMLGO", "NU_IDENTIFICADOR_ARQUIVO"},
+    };
+    for (const TGerador& g : geradores) {
+        if (!m_tabelas.contains(QLatin1String(g.Tabela)))
+            continue;
+        auto maximo = m_conexao.OpenQuery(QStringLiteral("SELECT COALESCE(MAX(%1), 0) AS MAIOR, GEN_ID(%2, 0) AS ATUAL "
+                                                         "FROM %3")
+                                              .arg(QLatin1String(g.Coluna), QLatin1String(g.Nome),
+                                                   QLatin1String(g.Tabela)));
+        const qint64 falta = maximo->Field(0).AsInt64() - maximo->Field(1).AsInt64();
+        if (falta > 0)
+            m_conexao.OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                    .arg(QLatin1String(g.Nome), Sql::Inteiro(falta)));
+    }
+}
+
+void TBackup::ValidarRestaurados()
+{
+    const TAuxiliarNaTransacao auxiliar(m_conexao);
+    TInconsistencia inconsistencias(&m_conexao);
+    if (!inconsistencias.ExcluirTipo(3))
+        throw EErro(QStringLiteral("não foi possível excluir as inconsistências de validação"));
+    TVinculo vinculos(&m_conexao);
+    if (!vinculos.CarregarTodos()) {
+        if (vinculos.CodigoMensagem == CodigoErroBanco)
+            throw EErro(QStringLiteral("não foi possível ler os vínculos restaurados"));
+        return;  // no links
+    }
+    vinculos.ValidarVinculos(true);
+    HouveInconsistencia = vinculos.HouveInconsistencia;
+}
+
+bool TBackup::RestaurarTabelas(const QString& pasta)
+{
+    m_erro.clear();
+    EstruturaMudou = false;
+    HouveInconsistencia = false;
+    const QDir dir(pasta);
+    if (!dir.exists())
+        return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
+    ArquivoFaltando = false;
+    bool algumArquivo = false;
+    for (const QString& tabela : m_tabelas) {
+        const bool existe = QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt")));
+        ArquivoFaltando = ArquivoFaltando || !existe;
+        algumArquivo = algumArquivo || existe;
+    }
+    // An archive without table files would only empty the database.
+    if (!algumArquivo)
+        return Falhar(QStringLiteral("o backup não contém arquivos de tabelas"));
+    if (m_progresso)
+        m_progresso->DefinirMaximo(static_cast<int>(m_tabelas.size()) + 1);
+    try {
+        TEscopoTransacao transacao(m_conexao);
+        for (qsizetype i = m_tabelas.size() - 1; i >= 0; --i)
+            m_conexao.ExecSQL(QStringLiteral("DELETE FROM ") + m_tabelas.at(i));
+        for (const QString& tabela : m_tabelas) {
+            Avancar();
+            if (m_progresso && m_progresso->Cancelado())
+                return Falhar(QStringLiteral("restauração cancelada"));
+            if (tabela == TabelaConsignados) {
+                bool numero = false;
+                const int versao = QString(Versao).remove(QLatin1Char('.')).trimmed().toInt(&numero);
+                if (!numero)
+                    throw EErro(QStringLiteral("versão do backup inválida: ") + Versao);
+                if (versao < 207)
+                    continue;
+            }
+            const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
+            if (!QFileInfo::exists(caminho))
+                continue;
+            QStringList primeirasColunas;
+            InserirArquivo(tabela, caminho, primeirasColunas);
+            if (!ArquivoFaltando && !primeirasColunas.isEmpty() && EstruturaAlterada(tabela, primeirasColunas)) {
+                EstruturaMudou = true;
+                return Falhar(QStringLiteral("a estrutura da tabela mudou: ") + tabela);
+            }
+        }
+        AvancarGeradores();
+        if (!MesmaVersao) {
+            if (Validar) {
+                ValidarRestaurados();
+            } else {
+                m_conexao.ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S'"));
+                TVinculo::RetirarInconsistentesDoMovimento(&m_conexao);
+            }
+        }
+        TAtualizacaoBanco(m_conexao).RepararIndicadores();
+        transacao.Confirmar();
+        Avancar();
+    } catch (const std::exception& e) {
+        Utilitarios().RegistrarErro(e);
+        return Falhar(QString::fromStdString(e.what()));
+    }
+    return true;
+}
+
+// ---- Older-layout restore -----------------------------------------------------
+
+void TBackup::InserirArquivoAntigo(const QString& tabela, const QString& caminho)
+{
+    QStringList linhas = LerTexto(caminho).split(QLatin1Char('\n'));
+    for (QString& linha : linhas) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+    }
+    while (!linhas.isEmpty() && linhas.constLast().trimmed().isEmpty())
+        linhas.removeLast();
+    if (linhas.isEmpty())
+        return;
+    QSet<QString> permitidas;
+    for (const TColuna& coluna : Colunas(tabela))
+        permitidas.insert(coluna.Nome);
+    const bool inconsistencias = tabela == TabelaInconsistencias;
+    QStringList colunas;
+    QSet<int> posicoesData;
+    for (QString coluna : linhas.first().split(QLatin1Char(','))) {
+        coluna = NomeAtual(tabela, coluna.remove(QLatin1Char('\'')).trimmed().toUpper());
+        if (!permitidas.contains(coluna) || colunas.contains(coluna))
+            throw EErro(tabela + QStringLiteral(": coluna desconhecida ou repetida (") + coluna.left(40) + QLatin1Char(')'));
+        if (!inconsistencias && coluna.contains(QLatin1String("DT_")))
+            posicoesData.insert(static_cast<int>(colunas.size()));
+        colunas << coluna;
+    }
+    const int diasIniciais = DiasIniciais(tabela);
+    const QString cabeca = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                           + (inconsistencias ? QStringLiteral("NU_INCONSISTENCIA, ") : QString())
+                           + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                           + (inconsistencias ? QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1), ") : QString());
+    for (qsizetype n = 1; n < linhas.size(); ++n) {
+        const QString onde = tabela + QStringLiteral(", linha ") + QString::number(n + 1) + QStringLiteral(": ");
+        QList<Backup::TValor> campos;
+        QString erro;
+        if (!Backup::CamposLinhaAntiga(linhas.at(n), campos, erro))
+            throw EErro(onde + erro);
+        if (campos.size() != colunas.size())
+            throw EErro(onde + QStringLiteral("quantidade de valores diferente da de colunas"));
+        QStringList literais;
+        for (int i = 0; i < campos.size(); ++i) {
+            const Backup::TValor& campo = campos.at(i);
+            const bool dia = i < diasIniciais;
+            if (dia && campo.Tipo != Backup::TValor::TTipo::Numero)
+                throw EErro(onde + QStringLiteral("data ausente ou inválida"));
+            if ((dia || posicoesData.contains(i)) && campo.Tipo == Backup::TValor::TTipo::Numero) {
+                // Day numbers: adding 2 gives the days since 30/12/1899.
+                if (dia || campo.Conteudo.size() < 6)
+                    literais << Sql::Data(campo.Conteudo.left(5).toInt() + 2);
+                else
+                    literais << Sql::DataHora(campo.Conteudo.toDouble() + 2);
+                continue;
+            }
+            literais << Backup::Literal(campo);
+        }
+        m_conexao.ExecSQL(cabeca + literais.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+}
+
+bool TBackup::RestaurarVersaoAntiga(const QString& pasta)
+{
+    m_erro.clear();
+    const QDir dir(pasta);
+    if (!dir.exists())
+        return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
+    for (const QString& tabela : m_tabelas) {
+        if (!QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt"))))
+            return Falhar(QStringLiteral("o backup não tem o arquivo da tabela ") + tabela);
+    }
+    if (m_progresso)
+        m_progresso->DefinirMaximo(static_cast<int>(m_tabelas.size()));
+    try {
+        TEscopoTransacao transacao(m_conexao);
+        for (qsizetype i = m_tabelas.size() - 1; i >= 0; --i)
+            m_conexao.ExecSQL(QStringLiteral("DELETE FROM ") + m_tabelas.at(i));
+        for (const QString& tabela : m_tabelas) {
+            if (m_progresso && m_progresso->Cancelado())
+                return Falhar(QStringLiteral("restauração cancelada"));
+            InserirArquivoAntigo(tabela, dir.filePath(tabela + QStringLiteral(".txt")));
+            Avancar();
+        }
+        AvancarGeradores();
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        Utilitarios().RegistrarErro(e);
+        return Falhar(QString::fromStdString(e.what()));
+    }
+    return true;
+}
+
+// ---- The restore command ------------------------------------------------------
+
+QString TBackup::PrepararRestauracao(const QString& arquivo, int modo)
+{
+    m_erro.clear();
+    m_modo = modo;
+    DefinirTabelas(modo == 1);
+    if (!QFileInfo(arquivo).isFile())
+        return QStringLiteral("0251");
+    const QString pasta = PastaTrabalho();
+    if (!QDir().mkpath(pasta))
+        return QStringLiteral("0227");
+    EncerrarRestauracao();
+    QString erroZip;
+    if (!Zip::Extrair(arquivo, QLatin1String(SenhaBackup), NomesPermitidos(), pasta, erroZip)) {
+        Falhar(erroZip);
+        return QStringLiteral("0570");
+    }
+    if (!LerVersao(pasta, modo))
+        return QStringLiteral("0104");
+    if (modo == 1 && !VersaoAntigaAceita()) {
+        Falhar(QStringLiteral("o backup não é da versão antiga: ") + LinhaVersao);
+        return QStringLiteral("0104");
+    }
+    return QString();
+}
+
+QString TBackup::ExecutarRestauracao()
+{
+    if (m_modo == 1)
+        return RestaurarVersaoAntiga(PastaTrabalho()) ? QStringLiteral("0255") : QStringLiteral("0104");
+    if (RestaurarTabelas(PastaTrabalho()))
+        return QStringLiteral("0255");
+    return EstruturaMudou ? QStringLiteral("0479") : QStringLiteral("0104");
+}
+
+void TBackup::EncerrarRestauracao()
+{
+    // The extracted files of both layouts go, whatever the mode.
+    const QStringList tabelas = m_tabelas;
+    DefinirTabelas(false);
+    LimparTemporarios(PastaTrabalho());
+    m_tabelas = tabelas;
+}
+
+QString TBackup::Restaurar(const QString& arquivo, int modo)
+{
+    QString codigo = PrepararRestauracao(arquivo, modo);
+    if (codigo.isEmpty())
+        codigo = ExecutarRestauracao();
+    if (codigo != QLatin1String("0251") && codigo != QLatin1String("0227"))
+        EncerrarRestauracao();
+    if (codigo != QLatin1String("0255"))
+        Utilitarios().RegistrarErro(m_erro, QStringLiteral("TBackup"));
+    return codigo;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Backup and restore of the register: one password-protected zip archive with
+// one file of INSERT statements per table and a version file. A restore
+// replaces every listed table in one transaction: it either ends with the
+// archive's rows in place or leaves the database exactly as it was.
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "UThread.h"
+#include "unLeituraBackup.h"
+
+class TDBUtils;
+class TProgresso;
+
+// Password of the archives (the same as the database account's).
+inline constexpr const char* SenhaBackup = "tevo2718";
+inline const QString ArquivoVersao = QStringLiteral("VERSAO.txt");
+
+class TBackup {
+public:
+    explicit TBackup(TDBUtils& conexao, TProgresso* progresso = nullptr);
+
+    // The 24 tables of the current layout, or the first 21 for the older one.
+    void DefinirTabelas(bool versaoAntiga);
+    const QStringList& Tabelas() const { return m_tabelas; }
+    // The only entry names a restore takes from an archive: VERSAO.txt and
+    // the file of each of the 24 tables.
+    static QStringList NomesPermitidos();
+    // Deletes each listed table's file and VERSAO.txt from `pasta`; other
+    // files stay. The result of the last table's deletion.
+    bool LimparTemporarios(const QString& pasta);
+    bool GravarVersao(const QString& pasta);
+    // Reads VERSAO.txt; false when it is missing or empty. Mode 0 sets the
+    // same-version flag, or asks 0477 (Yes: validation wanted); mode 1 only
+    // keeps the version for VersaoAntigaAceita.
+    bool LerVersao(const QString& pasta, int modo);
+    bool VersaoAntigaAceita() const;
+    // VERSAO.txt and every table file; false (with Erro()) on a database error.
+    bool ExportarTabelas(const QString& pasta);
+    bool RestaurarTabelas(const QString& pasta);
+    bool RestaurarVersaoAntiga(const QString& pasta);
+    // True when some column of the table is not among the archive's columns.
+    bool EstruturaAlterada(const QString& tabela, const QStringList& colunasArquivo);
+
+    // The whole commands, without dialogs; each returns the message code to
+    // show: backup "0252" (done), "0227", "0107"; restore "0255" (done),
+    // "0251", "0104", "0479", "0570" (archive unreadable or refused). The
+    // restore leaves HouveInconsistencia for the 0478 question.
+    QString GerarBackup(const QString& destino);
+    QString Restaurar(const QString& arquivo, int modo);
+    // The restore in its three steps, for a screen that runs the middle one on
+    // the worker: Preparar extracts and reads the version (asking 0477 on the
+    // calling thread) and returns a code when it stops there, empty to go on;
+    // Executar touches the database only; Encerrar empties the work folder.
+    QString PrepararRestauracao(const QString& arquivo, int modo);
+    QString ExecutarRestauracao();
+    void EncerrarRestauracao();
+
+    static QString PastaBackup();    // <host>/DALK/Backup/
+    // <host>/DALK/TEMP/, unless another folder was given (the command line's --temp).
+    QString PastaTrabalho() const;
+    void DefinirPastaTrabalho(const QString& pasta) { m_pastaTrabalho = pasta; }
+    // "RUVO_db_yyyymmddhhnn.zip" for the given moment.
+    static QString NomeProposto(const QDateTime& momento);
+
+    // Where the restore reports its progress (the worker's gauge); may be null.
+    void DefinirProgresso(TProgresso* progresso) { m_progresso = progresso; }
+
+    // What the last failure was, for the log and the command line.
+    const QString& Erro() const { return m_erro; }
+
+    QString Versao;               // first six characters of the trimmed version line
+    QString LinhaVersao;          // the whole trimmed line
+    bool ArquivoFaltando = false;
+    bool MesmaVersao = false;
+    bool Validar = false;
+    bool EstruturaMudou = false;
+    bool HouveInconsistencia = false;
+
+private:
+    struct TColuna {
+        QString Nome;
+        int Tipo = 0;  // RDB$FIELD_TYPE
+    };
+    const QList<TColuna>& Colunas(const QString& tabela);
+    void ExportarTabela(const QString& tabela, const QString& arquivo);
+    // Inserts every statement of one table file; raises on any fault. The
+    // columns of its first statement go to `primeirasColunas`.
+    void InserirArquivo(const QString& tabela, const QString& caminho, QStringList& primeirasColunas);
+    void InserirArquivoAntigo(const QString& tabela, const QString& caminho);
+    void AvancarGeradores();
+    void ValidarRestaurados();
+    void Avancar();
+    bool Falhar(const QString& motivo);
+
+    TDBUtils& m_conexao;
+    TProgresso* m_progresso;
+    QStringList m_tabelas;
+    QHash<QString, QList<TColuna>> m_colunas;
+    QString m_erro;
+    QString m_pastaTrabalho;
+    int m_modo = 0;
+};
+
+// The database step of a restore as a job of the background worker.
+class TTrabalhoRestauracao : public TTrabalhoArquivo {
+public:
+    explicit TTrabalhoRestauracao(TBackup& backup) : m_backup(backup) {}
+    bool Executar(TProgresso& progresso) override
+    {
+        m_backup.DefinirProgresso(&progresso);
+        m_codigo = m_backup.ExecutarRestauracao();
+        m_backup.DefinirProgresso(nullptr);
+        return m_codigo == QLatin1String("0255");
+    }
+    QString CodigoMensagem() const override { return m_codigo; }
+
+private:
+    TBackup& m_backup;
+    QString m_codigo;
+};

@@ -1,0 +1,81 @@
+// ruvo-cli backup --db ARQUIVO.FDB [--temp PASTA] ARQUIVO.zip
+// ruvo-cli restaurar --db ARQUIVO.FDB [--temp PASTA] [--versao-antiga] [--validar] ARQUIVO.zip
+//
+// The backup writes the password-protected archive of the register, as
+// "&Fazer Backup" does. The restore replaces the register with an archive's
+// rows, as "&Restaurar Backup" does (or "Restaurar Backup versão 1.3.3" with
+// --versao-antiga); an archive of another version of the system is validated
+// link by link with --validar (the answer Yes to the question 0477),
+// otherwise every link is flagged for validation. --temp names the work
+// folder (default DALK/TEMP beside the program). Exit 0 done, 1 refused (the
+// reason on one line), 2 usage or database error.
+
+#include <QFileInfo>
+
+#include "ApoioCli.h"
+#include "unBackup.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+// The system's text of a result code, with the detail when there is one.
+QString Motivo(const QString& codigo, const TBackup& backup)
+{
+    TTipoMensagem tipo = TTipoMensagem::Informacao;
+    QString texto = Utilitarios().TextoMensagem(QStringLiteral("99") + codigo, {}, tipo);
+    if (!backup.Erro().isEmpty())
+        texto += QStringLiteral(" (") + backup.Erro() + QLatin1Char(')');
+    return texto;
+}
+
+QString ArquivoUnico(const TArgumentos& args)
+{
+    if (args.Posicionais().size() != 1)
+        throw UsoInvalido{};
+    return QFileInfo(args.Posicionais().first()).absoluteFilePath();
+}
+
+int FazerBackup(const QStringList& argumentos)
+{
+    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--temp")});
+    const QString destino = ArquivoUnico(args);
+    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TBackup backup(*Sistema::Conexao);
+    backup.DefinirPastaTrabalho(args.Valor(QStringLiteral("--temp")));
+    const QString codigo = backup.GerarBackup(destino);
+    if (codigo == QLatin1String("0252")) {
+        Escrever(destino);
+        return 0;
+    }
+    Erro(Motivo(codigo, backup));
+    return 1;
+}
+
+int Restaurar(const QStringList& argumentos)
+{
+    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--temp")},
+                           {QStringLiteral("--versao-antiga"), QStringLiteral("--validar")});
+    const QString origem = ArquivoUnico(args);
+    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TRespostasCli respostas;
+    respostas->Responder(QStringLiteral("990477"), args.Tem(QStringLiteral("--validar")) ? TBotao::Sim : TBotao::Nao);
+    TBackup backup(*Sistema::Conexao);
+    backup.DefinirPastaTrabalho(args.Valor(QStringLiteral("--temp")));
+    const QString codigo = backup.Restaurar(origem, args.Tem(QStringLiteral("--versao-antiga")) ? 1 : 0);
+    if (codigo != QLatin1String("0255")) {
+        Erro(Motivo(codigo, backup));
+        return 1;
+    }
+    Escrever(backup.HouveInconsistencia ? QStringLiteral("restaurado com inconsistencias") : QStringLiteral("restaurado"));
+    return 0;
+}
+
+const TRegistroComando RegistroBackup({"backup", "ruvo-cli backup --db ARQUIVO.FDB [--temp PASTA] ARQUIVO.zip",
+                                       FazerBackup});
+const TRegistroComando RegistroRestaurar(
+    {"restaurar",
+     "ruvo-cli restaurar --db ARQUIVO.FDB [--temp PASTA] [--versao-antiga] [--validar] ARQUIVO.zip", Restaurar});
+
+}  // namespace
