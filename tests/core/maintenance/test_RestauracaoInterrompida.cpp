@@ -64,10 +64,16 @@ TEST(RestauracaoInterrompida, MortaAQualquerMomentoDeixaOBancoComoEstava)
     const QString original = QDir(pasta.path()).filePath(QStringLiteral("antes.fdb"));
     ASSERT_TRUE(QFile::copy(banco.CaminhoBanco(), original));
 
-    const int Mortes = qEnvironmentVariableIntValue("MORTES") > 0 ? qEnvironmentVariableIntValue("MORTES") : 25;
+    // RUVO_MORTES lowers the count for the sanitizer runs; RUVO_SEMENTE replays a run.
+    const int Mortes = qEnvironmentVariableIntValue("RUVO_MORTES") > 0 ? qEnvironmentVariableIntValue("RUVO_MORTES") : 25;
+    const quint32 semente = qEnvironmentVariableIsSet("RUVO_SEMENTE")
+                                ? static_cast<quint32>(qEnvironmentVariableIntValue("RUVO_SEMENTE"))
+                                : QRandomGenerator::system()->generate();
+    std::printf("semente: %u\n", semente);
+    QRandomGenerator sorteio(semente);
     int mortes = 0;
     for (int tentativa = 0; mortes < Mortes && tentativa < 2 * Mortes; ++tentativa) {
-        const int momento = static_cast<int>(QRandomGenerator::global()->bounded(qMax<qint64>(duracao, 50)));
+        const int momento = static_cast<int>(sorteio.bounded(qMax<qint64>(duracao, 50)));
         QProcess processo;
         processo.start(Cli(), ArgumentosRestaurar(banco.CaminhoBanco(), temp, arquivo));
         ASSERT_TRUE(processo.waitForStarted());
@@ -96,10 +102,10 @@ TEST(RestauracaoInterrompida, MortaAQualquerMomentoDeixaOBancoComoEstava)
                 erros << texto;
         }
         EXPECT_EQ(gfix.exitCode(), 0) << relatorio.toStdString();
-        EXPECT_TRUE(erros.isEmpty()) << "morte " << mortes << ": " << relatorio.toStdString();
+        EXPECT_TRUE(erros.isEmpty()) << "semente " << semente << ", morte " << mortes << ": " << relatorio.toStdString();
 
         banco.Retomar();
-        EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes) << "morte " << mortes << " aos " << momento << " ms";
+        EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes) << "semente " << semente << ", morte " << mortes << " aos " << momento << " ms";
         banco.Liberar();
     }
     EXPECT_EQ(mortes, Mortes);
