@@ -21,7 +21,7 @@ constexpr int TamanhoEntrada = 21;
 
 // Rejection codes of the notice (the reader records their messages).
 const QString RecusaCodigoBarras = QStringLiteral("05");
-const QString RecusaEstrutura = QStringLiteral("13");
+const QString RecusaEstrutura = QStringLiteral("14");
 
 QString Campo(const QString& linha, int posicao, int tamanho)
 {
@@ -150,7 +150,7 @@ TVerificacao Verificar(const QStringList& l)
     const QString& cabecalho = l.first();
     const QString controle = Campo(cabecalho, 341, 30);
     if (Campo(cabecalho, 54, 3) != QLatin1String("102") || Campo(cabecalho, 57, 4) != QLatin1String("FGTS")
-        || !SoDigitos(controle) || controle.toLongLong() == 0)
+        || !SoDigitos(controle) || Utilitarios().SomenteZeros(controle, controle.size()))
         return {RecusaEstrutura, QStringLiteral("cabeçalho inválido")};
 
     TTotais arquivo;
@@ -297,7 +297,7 @@ QStringList Rejeitar(const QStringList& l, const QString& codigo, const QDate& h
         return SoDigitos(texto) ? texto : QString(largura, QLatin1Char('0'));
     };
     QString controle = Campo(cabecalho, 341, 30);
-    if (!SoDigitos(controle) || controle.toLongLong() == 0)
+    if (!SoDigitos(controle) || Utilitarios().SomenteZeros(controle, controle.size()))
         controle = QStringLiteral("1").rightJustified(30, QLatin1Char('0'));
     QStringList aviso;
     aviso << Aviso(QStringLiteral("0") + hoje.toString(QStringLiteral("ddMMyyyy")) + Brancos(6)

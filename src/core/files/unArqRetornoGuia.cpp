@@ -170,11 +170,11 @@ bool TArqRetornoGuia::Regra(bool valido, const QString& codigo, const QString& c
 bool TArqRetornoGuia::Inteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor)
 {
     const QString campo = Campo(posicao, tamanho);
-    if (!SoDigitos(campo) || campo.size() != tamanho || campo.size() > 18) {
+    if (!SoDigitos(campo) || campo.size() != tamanho) {
         Registrar(11, m_indiceAtual, rotulo + campo);
         return false;
     }
-    if (valor)
+    if (valor && tamanho <= 18)
         *valor = campo.toLongLong();
     return true;
 }

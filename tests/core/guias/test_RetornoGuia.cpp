@@ -35,6 +35,13 @@ QByteArray Bytes(const QStringList& linhas)
     return bytes;
 }
 
+// The reader holds the bank's file to the register's rules: the shared
+// register's city with an accent would be refused there.
+void ConformarAsRegras(BancoTeste& banco)
+{
+    banco.Exec(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NO_LOCALIDADE = 'GOIANIA' WHERE NO_LOCALIDADE <> 'BRASILIA'"));
+}
+
 // Replaces the text at a 1-based position of a line.
 QString Trocar(QString linha, int posicao, const QString& texto)
 {
@@ -47,6 +54,8 @@ protected:
     {
         dados.Responsavel();
         dados.Empresa(Alfa, QStringLiteral("ALFA"));
+        ConformarAsRegras(banco);
+        a.Nome = b.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
         b.Chave.PIS = 17098765439;
     }
     ~RetornoGuia() override { Sistema::DataPagamentoRecolhimento = DataNula; }
@@ -164,7 +173,8 @@ TEST_F(RetornoGuia, CadaAchadoImpedeAGravacao)
         {"arquivo vazio", [](QStringList& l) { l.clear(); }, 385},
         {"tipo 50", [](QStringList& l) { l[6] = Trocar(l[6], 1, QStringLiteral("50")); }, 113},
         {"segundo cabeçalho", [](QStringList& l) { l.insert(6, l[0]); }, 135},
-        {"42 depois da empresa", [](QStringList& l) { l.removeAt(2); l.insert(2, l[2]); }, 135},
+        {"42 depois do total da empresa", [](QStringList& l) { l.insert(7, l[3]); }, 135},
+        {"40 sem 42", [](QStringList& l) { l.removeAt(3); }, 135},
         {"linha de 499", [](QStringList& l) { l[3] = l[3].left(499); }, 410},
         {"linha de 501", [](QStringList& l) { l[3] += QLatin1Char('1'); }, 410},
         {"empresa de 532", [](QStringList& l) { l[1] = l[1].left(532); }, 410},
@@ -239,8 +249,7 @@ TEST_F(RetornoGuia, ArquivoMalFormadoVoltaComoAvisoDeRejeicao)
 TEST_F(RetornoGuia, FalhaAoGravarDesfazGuiasEVinculos)
 {
     const QStringList processadas = Processadas(Fechar());
-    banco.ProvocarFalha(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"), QStringLiteral("UPDATE"));
-    banco.ProvocarFalha(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"), QStringLiteral("INSERT"));
+    banco.ProvocarFalha(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"), QStringLiteral("INSERT OR UPDATE"));
     EXPECT_FALSE(Importar(processadas));
     EXPECT_TRUE(Achados().contains(442));
     EXPECT_EQ(EmEstado(2), 2);
@@ -262,7 +271,9 @@ protected:
     {
         dados.Responsavel();
         dados.Empresa(Alfa, QStringLiteral("ALFA"));
+        ConformarAsRegras(banco);
         TVinculoTeste a;
+        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
         a.Estado = 0;
         TVinculoTeste b = a;
         b.Chave.PIS = 17098765439;
