@@ -26,6 +26,7 @@
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
 #include "uArquivosDisponiveis.h"
+#include "uArquivosEnviados.h"
 #include "uImportacaoFolha.h"
 #include "unCanal.h"
 #include "uImportacaoIndice.h"
@@ -215,6 +216,8 @@ void TfrmPrincipal::CriarAcoes()
             ReceberArquivos(m_responsavel->TipoInscricao, m_responsavel->Inscricao.toLongLong());
         });
     });
+    connect(m_acoes[QStringLiteral("actArquivosEnviados")], &QAction::triggered, this,
+            [this] { ExecutarBloqueado([this] { AbrirArquivosEnviados(this); }); });
     const QList<QPair<const char*, int>> disponiveis{
         {"actCargaSaldo", ArquivosDisponiveis::Saldo},
         {"actCargaOcorrencia", ArquivosDisponiveis::ChaveIdentificacao},
