@@ -13,6 +13,7 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
+#include "RetornoTeste.h"
 #include "UnArquivo.h"
 #include "unArqRetornoGuia.h"
 #include "unArquivosDisponiveis.h"
@@ -35,13 +36,6 @@ QByteArray Bytes(const QStringList& linhas)
     return bytes;
 }
 
-// The reader holds the bank's file to the register's rules: the shared
-// register's city with an accent would be refused there.
-void ConformarAsRegras(BancoTeste& banco)
-{
-    banco.Exec(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NO_LOCALIDADE = 'GOIANIA' WHERE NO_LOCALIDADE <> 'BRASILIA'"));
-}
-
 // Replaces the text at a 1-based position of a line.
 QString Trocar(QString linha, int posicao, const QString& texto)
 {
@@ -54,43 +48,27 @@ protected:
     {
         dados.Responsavel();
         dados.Empresa(Alfa, QStringLiteral("ALFA"));
-        ConformarAsRegras(banco);
+        RetornoTeste::ConformarAsRegras(banco);
         a.Nome = b.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
         b.Chave.PIS = 17098765439;
     }
     ~RetornoGuia() override { Sistema::DataPagamentoRecolhimento = DataNula; }
 
-    // A closing of two links through the stand-in; answers the lines it sent.
+    // A closing of two links through the stand-in: the lines it sent.
     QStringList Fechar()
     {
         dados.Vinculo(a);
         dados.Vinculo(b);
         dados.Abertura();
-        TAcoesFechamento acoes;
-        acoes.Declarar = [] { return true; };
-        acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho) {
-            TAcoesConclusao conclusao;
-            conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
-            return ExecutarEAguardar(TModoExecucao::Rescisorio, std::move(trabalho), progresso,
-                                     [conclusao](TTrabalhoArquivo& t, TResultadoExecucao& r) {
-                                         ConcluirExecucao(TModoExecucao::Rescisorio, r, t, conclusao, QString());
-                                     });
-        };
-        EXPECT_EQ(::Fechar(acoes).Desfecho, TDesfechoFechamento::Concluido);
-        const TArquivoEnviado enviado = caixa->Enviados().value(0);
-        QFile arquivo(caixa->PastaEnviado(enviado.Protocolo) + enviado.Nome);
-        EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
-        return TArquivo::DividirLinhas(arquivo.readAll());
+        const QStringList enviadas = RetornoTeste::FecharPeloBanco(caixa.Componente());
+        EXPECT_FALSE(enviadas.isEmpty());
+        return enviadas;
     }
-
     QStringList Processadas(const QStringList& enviadas)
     {
-        TOpcoesResposta opcoes;
-        opcoes.Banco = QStringLiteral("237");
-        opcoes.Agencia = QStringLiteral("01234");
-        const RespostaRescisorio::TResultado r = RespostaRescisorio::Responder(enviadas, opcoes, QDate(2015, 3, 9));
-        EXPECT_TRUE(r.Aceito) << r.Motivo.toStdString();
-        return r.Linhas;
+        const QStringList linhas = RetornoTeste::Responder(enviadas);
+        EXPECT_FALSE(linhas.isEmpty());
+        return linhas;
     }
 
     bool Importar(const QStringList& linhas)
@@ -123,7 +101,6 @@ protected:
     Dados dados;
     Caixa caixa;
     InterfaceInstalada interface;
-    TProgressoCompartilhado progresso;
     TVinculoTeste a;
     TVinculoTeste b;
     QString codigo;
@@ -271,7 +248,7 @@ protected:
     {
         dados.Responsavel();
         dados.Empresa(Alfa, QStringLiteral("ALFA"));
-        ConformarAsRegras(banco);
+        RetornoTeste::ConformarAsRegras(banco);
         TVinculoTeste a;
         a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
         a.Estado = 0;
