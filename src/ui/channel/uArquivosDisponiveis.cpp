@@ -96,6 +96,7 @@ bool TfrmArquivosDisponiveis::CarregarLista()
         m_grade->DefinirCelula(ColunaData, i, m_arquivos[i].DataGeracao);
         m_grade->DefinirCelula(ColunaIdentificador, i, m_arquivos[i].Identificador);
     }
+    m_grade->resizeColumnToContents(ColunaData);
     if (!m_arquivos.isEmpty())
         m_grade->selectRow(0);
     return true;

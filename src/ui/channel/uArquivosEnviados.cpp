@@ -157,6 +157,7 @@ bool TfrmArquivosEnviadosCx::CarregarProtocolos()
         if (p.CO_PROTOCOLO.trimmed() == anterior)
             m_protocolos->selectRow(linha);
     }
+    m_protocolos->resizeColumnToContents(ColData);
     m_protocoloCarregado.clear();
     AtualizarComandos();
     if (linha == 0) {
@@ -214,6 +215,8 @@ void TfrmArquivosEnviadosCx::AoMudarAba(int aba)
         return;
     if (aba == 1)
         MostrarTrabalhadores();
+    else
+        MostrarDetalhes();
     AtualizarComandos();
 }
 
@@ -266,6 +269,7 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes()
                                             : Momento(campo("DT_RECOLHIMENTO_ENVIO_EMPRESA").AsDateTime(),
                                                       QStringLiteral("dd/MM/yyyy")));
     }
+    m_empresas->resizeColumnsToContents();
     if (i == 0)
         return voltar(QStringLiteral("AE0297"));
     m_protocoloCarregado = protocolo;
@@ -300,6 +304,7 @@ bool TfrmArquivosEnviadosCx::MostrarTrabalhadores()
         m_trabalhadores->DefinirCelula(2, i, Momento(campo("DT_ADMISSAO_ENVIO").AsDateTime(), QStringLiteral("dd/MM/yyyy")));
         m_trabalhadores->DefinirCelula(3, i, Valor(campo("VR_TOTAL_RECOLHIDO").AsFloat()));
     }
+    m_trabalhadores->resizeColumnsToContents();
     m_empresaCarregada = inscricao;
     return true;
 }
