@@ -234,6 +234,22 @@ TEST_F(RetornoGuia, FalhaAoGravarDesfazGuiasEVinculos)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE DT_RETORNO_PROTOCOLO IS NOT NULL"), 0);
 }
 
+TEST_F(RetornoGuia, ModoOfflineListaUmaLinhaELeOArquivoFixo)
+{
+    Sistema::CanalArquivo = QStringLiteral("N");
+    QList<ArquivosDisponiveis::TArquivo> lista;
+    EXPECT_EQ(ArquivosDisponiveis::Listar(ArquivosDisponiveis::GuiasProcessadas, lista), 0);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Nome, QStringLiteral("DALK20040604100403.grf"));
+    EXPECT_EQ(lista[0].DataGeracao, QStringLiteral("02/02/2004"));
+    EXPECT_EQ(ArquivosDisponiveis::Buscar(lista[0]).Resultado, 0);  // no library call offline
+    EXPECT_TRUE(caixa->FuncoesChamadas().isEmpty());
+    // Without the fixed file in the program's folder: finding 151, nothing stored.
+    EXPECT_FALSE(Importar({}));
+    EXPECT_EQ(Achados(), QList<qint64>{151});
+    Sistema::CanalArquivo = QStringLiteral("S");
+}
+
 // ---- The whole road from the command line -----------------------------------------------------
 
 struct TSaida {
