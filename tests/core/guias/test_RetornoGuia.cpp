@@ -19,6 +19,7 @@
 #include "unArquivosDisponiveis.h"
 #include "unConclusaoExecucao.h"
 #include "unFechamento.h"
+#include "unNovaTransmissao.h"
 #include "unRespostaRescisorio.h"
 #include "unRespostasBanco.h"
 #include "unSistema.h"
@@ -232,6 +233,28 @@ TEST_F(RetornoGuia, FalhaAoGravarDesfazGuiasEVinculos)
     EXPECT_EQ(EmEstado(2), 2);
     EXPECT_EQ(Quitadas(), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE DT_RETORNO_PROTOCOLO IS NOT NULL"), 0);
+}
+
+TEST_F(RetornoGuia, NovaTransmissaoDesfeitaNomeiaOProtocolo)
+{
+    Fechar();
+    const QString protocolo = banco.Texto(QStringLiteral("SELECT CO_PROTOCOLO FROM SFGTBG13_PROTOCOLO")).trimmed();
+    auto envio = banco.Conexao().OpenQuery(QStringLiteral("SELECT DT_ENVIO_PROTOCOLO FROM SFGTBG13_PROTOCOLO"));
+    const TDateTime momento = envio->Field(0).AsDateTime();
+    banco.ProvocarFalha(QStringLiteral("SFGTBG16_ENVIO_EMPREGADO"), QStringLiteral("INSERT"));
+    const qsizetype antes = CodigosMostrados(*interface).size();  // what the closing showed
+    const TResultadoNovaTransmissao r = NovaTransmissao(protocolo, momento);
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(r.Resultado, 0);  // the bank took it
+    const QStringList codigos = CodigosMostrados(*interface).mid(antes);
+    EXPECT_TRUE(codigos.contains(QStringLiteral("AE0530"))) << codigos.join(',').toStdString();
+    EXPECT_FALSE(codigos.contains(QStringLiteral("AE0005")));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE NU_ARQUIVO = 9"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG15_ENVIO_EMPRESA"), 1);
+    // Without stored lines nothing is sent.
+    EXPECT_FALSE(NovaTransmissao(QStringLiteral("999"), momento).Enviado);
+    EXPECT_EQ(CodigosMostrados(*interface).mid(antes + codigos.size()), QStringList{QStringLiteral("AE0306")});
+    EXPECT_EQ(caixa->Enviados().size(), 2);
 }
 
 TEST_F(RetornoGuia, ModoOfflineListaUmaLinhaELeOArquivoFixo)
