@@ -35,15 +35,15 @@ int Empresas = 1000;  // a first argument asks for another number
 constexpr int VinculosPorEmpresa = 10;
 const QString Certificado = QStringLiteral("0111222333000181");
 
-// A number written in letters: names may not hold digits.
+// A number spelled digit by digit: names may hold no digits and no three
+// equal letters in a row.
 QString Letras(int n)
 {
-    QString texto;
-    do {
-        texto.prepend(QChar(u'A' + n % 26));
-        n /= 26;
-    } while (n > 0);
-    return texto;
+    static const char* const nomes[] = {"ZERO", "UM", "DOIS", "TRES", "QUATRO", "CINCO", "SEIS", "SETE", "OITO", "NOVE"};
+    QStringList partes;
+    for (const QChar c : QString::number(n))
+        partes << QString::fromLatin1(nomes[c.digitValue()]);
+    return partes.join(QLatin1Char(' '));
 }
 
 // Valid check digits: the reader holds every registration to its rule.

@@ -255,13 +255,28 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     SalvarCopia();
 
     bool resultado = false;
-    if (ValidarEstrutura() && ValidarIdentificacao() && ValidarRegistros()) {
-        if (GravarGuias()) {
+    bool validado = false;
+    try {
+        // One transaction for the whole run: the rules' look-ups would
+        // otherwise each commit by themselves, a disk write apiece.
+        TEscopoTransacao transacao(Conexao());
+        validado = ValidarEstrutura() && ValidarIdentificacao() && ValidarRegistros();
+        if (validado && GravarGuias()) {
+            transacao.Confirmar();
             resultado = true;
-        } else {
-            RegistrarInconsistencia(QString(), QString(), 0, 442);
         }
+    } catch (const EAbortoSilencioso&) {
+        throw;
+    } catch (const EErro& erro) {
+        Utilitarios().RegistrarErro(erro.Mensagem(), erro.NomeClasse());
+        resultado = false;
     }
+    if (!resultado) {
+        VinculosAtualizados.clear();
+        GuiasGravadas = 0;
+    }
+    if (validado && !resultado)
+        RegistrarInconsistencia(QString(), QString(), 0, 442);
     Fechar();
     m_progresso = nullptr;
     return resultado;
