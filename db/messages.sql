@@ -382,5 +382,6 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (519, 'D
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (520, 'O arquivo foi recebido pela TIRVA com o protocolo &, mas o fechamento não pôde ser registrado. Anote o protocolo e procure o suporte antes de um novo fechamento.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (610, 'Os dados digitados ainda não foram salvos. Deseja descartá-los?');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (521, 'Complemento de saldo não pode ser incluído, alterado ou excluído: o trabalhador está com movimento fechado ou guia processada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (530, 'O arquivo foi recebido pela TIRVA com o protocolo &, mas a nova transmissão não pôde ser registrada. Anote o protocolo e procure o suporte.');
 -- Backup and restore: an archive that cannot be read or is refused.
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (570, 'O arquivo de backup não pôde ser lido ou não é um backup do sistema. Nenhum dado foi alterado.');

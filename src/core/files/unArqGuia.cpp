@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int TamanhoCurto = 500;
-constexpr int TamanhoLongo = 533;
+using LayoutGuia::TamanhoCurto;
+using LayoutGuia::TamanhoLongo;
 constexpr int MensagemTamanhoLinha = 410;
 
 // A numeric field as the registers hold such numbers in text: its value

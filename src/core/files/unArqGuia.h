@@ -10,6 +10,18 @@
 #include "UnArquivo.h"
 #include "unDatas.h"
 
+// The lengths and sequence-number places of the processed-guides file: every
+// record is 500 characters with its sequence at 495-500, except the employer
+// record, 533 characters with its sequence at 528-533 as the sent file has it.
+namespace LayoutGuia {
+inline constexpr int TamanhoCurto = 500;
+inline constexpr int TamanhoLongo = 533;
+inline constexpr int SequenciaCurta = 495;
+inline constexpr int SequenciaEmpresa = 528;
+inline constexpr int TamanhoSequencia = 6;
+inline constexpr int FimDados = 494;  // last position of the data before the sequence
+}  // namespace LayoutGuia
+
 class TGuiaEmpresa;
 class TGuiaTrabalhador;
 class TResponsavel;

@@ -26,7 +26,10 @@
 #include "uFrameComplementosPainel.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
+#include "uArquivosDisponiveis.h"
+#include "uArquivosEnviados.h"
 #include "uImportacaoFolha.h"
+#include "unCanal.h"
 #include "uImportacaoIndice.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
@@ -215,6 +218,25 @@ void TfrmPrincipal::CriarAcoes()
             MostrarSelecao();
     });
     connect(m_acoes[QStringLiteral("actLocalizar")], &QAction::triggered, this, &TfrmPrincipal::Localizar);
+    // The bank's files: the download, and the files waiting by kind.
+    connect(m_acoes[QStringLiteral("actReceber")], &QAction::triggered, this, [this] {
+        ExecutarBloqueado([this] {
+            m_responsavel->CarregarResponsavel();
+            ReceberArquivos(m_responsavel->TipoInscricao, m_responsavel->Inscricao.toLongLong());
+        });
+    });
+    connect(m_acoes[QStringLiteral("actArquivosEnviados")], &QAction::triggered, this,
+            [this] { ExecutarBloqueado([this] { AbrirArquivosEnviados(this); }); });
+    const QList<QPair<const char*, int>> disponiveis{
+        {"actCargaSaldo", ArquivosDisponiveis::Saldo},
+        {"actCargaOcorrencia", ArquivosDisponiveis::ChaveIdentificacao},
+        {"actCargaGuias", ArquivosDisponiveis::GuiasProcessadas},
+        {"actReenvioRejeitado", ArquivosDisponiveis::ReenvioRejeitado},
+    };
+    for (const auto& [nome, tipo] : disponiveis)
+        connect(m_acoes[QLatin1String(nome)], &QAction::triggered, this, [this, tipo = tipo] {
+            ExecutarBloqueado([this, tipo] { AbrirArquivosDisponiveis(tipo, this, [this] { RecarregarArvore(); }); });
+        });
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{

@@ -1,0 +1,188 @@
+#include "uArquivosDisponiveis.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "UThread.h"
+#include "uCursorEspera.h"
+#include "uProgImporta.h"
+#include "uSortStringGrid.h"
+#include "unComponenteTransferencia.h"
+#include "unSistema.h"
+#include "unUtilitarios.h"
+
+namespace AD = ArquivosDisponiveis;
+
+namespace {
+
+enum Coluna { ColunaArquivo = 0, ColunaData = 1, ColunaIdentificador = 2 };
+
+void Mostrar(const QString& codigo, TTipoMensagem tipo = TTipoMensagem::Informacao,
+             const QString& argumento = QString())
+{
+    Utilitarios().ShowMessage(codigo, tipo, TBotoes{TBotao::OK}, TBotao::OK, argumento);
+}
+
+TModoExecucao Modo(int tipo)
+{
+    switch (tipo) {
+    case AD::Saldo: return TModoExecucao::CargaSaldo;
+    case AD::ChaveIdentificacao: return TModoExecucao::ChaveIdentificacao;
+    default: return TModoExecucao::RetornoGuia;
+    }
+}
+
+QStringList Etapas(int tipo)
+{
+    const QString primeira = tipo == AD::Saldo ? QStringLiteral("Acessando Quorvel") : QStringLiteral("Validando arquivo");
+    return {primeira, QStringLiteral("Validando Informações"), QStringLiteral("Incluindo informações na base")};
+}
+
+}  // namespace
+
+TfrmArquivosDisponiveis::TfrmArquivosDisponiveis(int tipo, QWidget* pai)
+    : QDialog(pai)
+    , m_tipo(tipo)
+    , m_grade(new TSortStringGrid(this))
+    , m_importar(new QPushButton(QStringLiteral("&Importar"), this))
+    , m_excluir(new QPushButton(QStringLiteral("&Excluir"), this))
+    , m_fechar(new QPushButton(QStringLiteral("&Fechar"), this))
+{
+    setWindowTitle(AD::Titulo(tipo));
+    setObjectName(QStringLiteral("frmArquivosDisponiveis"));
+    m_grade->setColumnCount(3);
+    m_grade->setHorizontalHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"), QString()});
+    m_grade->setColumnHidden(ColunaIdentificador, true);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->horizontalHeader()->setSectionResizeMode(ColunaArquivo, QHeaderView::Stretch);
+    m_grade->verticalHeader()->hide();
+    m_excluir->setVisible(false);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(m_importar);
+    botoes->addWidget(m_excluir);
+    botoes->addWidget(m_fechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grade);
+    layout->addLayout(botoes);
+    resize(520, 320);
+
+    connect(m_importar, &QPushButton::clicked, this, &TfrmArquivosDisponiveis::Importar);
+    connect(m_excluir, &QPushButton::clicked, this, &TfrmArquivosDisponiveis::Excluir);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, &TfrmArquivosDisponiveis::Importar);
+}
+
+bool TfrmArquivosDisponiveis::CarregarLista()
+{
+    if (m_tipo == AD::Saldo)
+        m_excluir->setVisible(Sistema::CanalArquivo == QLatin1String("S"));
+    const int resultado = AD::Listar(m_tipo, m_arquivos);
+    if (resultado == 1) {
+        Mostrar(QStringLiteral("CT0259"));
+        return true;
+    }
+    m_grade->setRowCount(0);
+    if (resultado != 0)
+        return false;
+    m_grade->setRowCount(static_cast<int>(m_arquivos.size()));
+    for (int i = 0; i < m_arquivos.size(); ++i) {
+        m_grade->DefinirCelula(ColunaArquivo, i, m_arquivos[i].Nome);
+        m_grade->DefinirCelula(ColunaData, i, m_arquivos[i].DataGeracao);
+        m_grade->DefinirCelula(ColunaIdentificador, i, m_arquivos[i].Identificador);
+    }
+    m_grade->resizeColumnToContents(ColunaData);
+    if (!m_arquivos.isEmpty())
+        m_grade->selectRow(0);
+    return true;
+}
+
+int TfrmArquivosDisponiveis::LinhaSelecionada() const
+{
+    const QList<QTableWidgetSelectionRange> faixas = m_grade->selectedRanges();
+    return faixas.isEmpty() ? -1 : faixas.first().topRow();
+}
+
+void TfrmArquivosDisponiveis::Importar()
+{
+    const int linha = LinhaSelecionada();
+    // Never act on a row the user did not choose.
+    if (m_grade->rowCount() == 0 || m_grade->Celula(ColunaArquivo, 0).trimmed().isEmpty() || linha < 0) {
+        Mostrar(QStringLiteral("CT0263"));
+        return;
+    }
+    const AD::TArquivo arquivo{m_grade->Celula(ColunaIdentificador, linha), m_grade->Celula(ColunaArquivo, linha),
+                               m_grade->Celula(ColunaData, linha)};
+    m_importar->setEnabled(false);
+    m_fechar->setEnabled(false);
+    AD::TBusca busca;
+    {
+        CursorEspera cursor;
+        busca = AD::Buscar(arquivo);
+    }
+    if (busca.Resultado == 0) {
+        QString codigo;
+        if (auto leitor = AD::Leitor(m_tipo, busca.Conteudo,
+                                     QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy")))) {
+            TfrmProgImporta progresso(this);
+            progresso.IniciarProgresso(Modo(m_tipo), AD::TituloImportacao(m_tipo), Etapas(m_tipo));
+            progresso.DefinirTrabalho(std::move(leitor));
+            progresso.exec();
+            codigo = progresso.Sucesso ? QString() : progresso.CodigoResultado;
+            AD::Remover(m_tipo, arquivo, busca, progresso.Sucesso ? QString() : QStringLiteral("0209"));
+            if (AoImportar)
+                AoImportar();
+        }
+        Recarregar();
+    } else if (busca.Resultado == 1) {
+        Mostrar(QStringLiteral("CT0261"), TTipoMensagem::Erro);
+    } else {
+        Mostrar(QStringLiteral("CT0262"), TTipoMensagem::Erro);
+    }
+    m_importar->setEnabled(true);
+    m_fechar->setEnabled(true);
+}
+
+void TfrmArquivosDisponiveis::Excluir()
+{
+    const int linha = LinhaSelecionada();
+    if (linha < 0) {
+        Mostrar(QStringLiteral("CT0263"));
+        return;
+    }
+    if (Utilitarios().ShowMessage(QStringLiteral("CT0036"), TTipoMensagem::Confirmacao,
+                                  TBotoes{TBotao::Sim, TBotao::Nao}, TBotao::Nao) != TBotao::Sim)
+        return;
+    NuxDALK().ExcluirDALK(m_grade->Celula(ColunaIdentificador, linha).toLongLong(), QStringLiteral("INBOX"));
+    Recarregar();
+}
+
+void TfrmArquivosDisponiveis::Recarregar()
+{
+    if (!CarregarLista())
+        reject();
+}
+
+void AbrirArquivosDisponiveis(int tipo, QWidget* pai, const std::function<void()>& aoImportar)
+{
+    TfrmArquivosDisponiveis janela(tipo, pai);
+    janela.AoImportar = aoImportar;
+    bool carregada = false;
+    {
+        CursorEspera cursor;
+        carregada = janela.CarregarLista();
+    }
+    if (!carregada) {
+        if (tipo == AD::ChaveIdentificacao)
+            Mostrar(QStringLiteral("CT0484"));
+        else
+            Mostrar(QStringLiteral("CT0260"), TTipoMensagem::Informacao, AD::NomeTipo(tipo));
+        return;
+    }
+    janela.exec();
+}

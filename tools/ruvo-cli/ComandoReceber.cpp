@@ -1,0 +1,137 @@
+// ruvo-cli receber --db PATH [--pasta-banco DIR | --offline] [--arquivo ARQUIVO]
+//
+// Brings in every processed-guides file waiting in the bank's mailbox, as the
+// window "Arquivos de Guias Processadas na TIRVA" does with Importar: fetch
+// (a copy is kept under DALK/RECEBIDOS/), check and store, then removal from
+// the mailbox. With --arquivo, imports a file on disk instead (a kept copy
+// whose import failed). Prints per file:
+//   arquivo: <name>   guias: <headers stored>   vinculos: <links moved to state 3>
+// or, when the file was refused, one line per finding:
+//   inconsistencia;<code>;<line>;<record>;<content>;<message>
+// Exit 0 when every file was stored (or none waited), 1 when a file was
+// refused, 2 on a usage, mailbox or database error.
+
+#include <QFile>
+#include <QTimer>
+
+#include "ApoioCli.h"
+#include "UThread.h"
+#include "unArqRetornoGuia.h"
+#include "unArquivosDisponiveis.h"
+#include "unComponenteLocal.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+namespace AD = ArquivosDisponiveis;
+
+void EscreverInconsistencias()
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT I.NU_MENSAGEM, I.NU_LINHA_ERRO, I.CO_REGISTRO, I.DE_CONTEUDO_CAMPO, M.DE_MENSAGEM "
+        "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO I LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA M ON M.NU_MENSAGEM = I.NU_MENSAGEM "
+        "WHERE I.NU_ARQUIVO = 5 ORDER BY I.NU_INCONSISTENCIA"));
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        Escrever(QStringLiteral("inconsistencia;%1;%2;%3;%4;%5")
+                     .arg(dados->FieldByName(QStringLiteral("NU_MENSAGEM")).AsInteger(), 4, 10, QLatin1Char('0'))
+                     .arg(dados->FieldByName(QStringLiteral("NU_LINHA_ERRO")).AsInteger())
+                     .arg(dados->FieldByName(QStringLiteral("CO_REGISTRO")).AsString().trimmed(),
+                          dados->FieldByName(QStringLiteral("DE_CONTEUDO_CAMPO")).AsString().trimmed(),
+                          dados->FieldByName(QStringLiteral("DE_MENSAGEM")).AsString().trimmed()));
+    }
+}
+
+// Runs the reader on the worker, as the progress window does; true when stored.
+bool Importar(const QString& nome, const QByteArray& conteudo)
+{
+    TProgressoCompartilhado progresso;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&progresso] {
+        Progresso(QStringLiteral("Importação de Arquivo Processado: %1/%2").arg(progresso.Posicao()).arg(progresso.Maximo()));
+    });
+    relogio.start(200);
+    int guias = 0;
+    int vinculos = 0;
+    const TResultadoExecucao resultado = ExecutarEAguardar(
+        TModoExecucao::RetornoGuia, AD::Leitor(AD::GuiasProcessadas, conteudo, QDate()), progresso,
+        [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
+            const TArqRetornoGuia& arquivo = static_cast<TTrabalhoRetornoGuia&>(t).Arquivo();
+            guias = arquivo.GuiasGravadas;
+            vinculos = static_cast<int>(arquivo.VinculosAtualizados.size());
+        });
+    relogio.stop();
+    Progresso(QString());
+    if (resultado.Sucesso) {
+        Escrever(QStringLiteral("arquivo: %1   guias: %2   vinculos: %3").arg(nome).arg(guias).arg(vinculos));
+        return true;
+    }
+    Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
+    EscreverInconsistencias();
+    return false;
+}
+
+int Receber(const QStringList& argumentos)
+{
+    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pasta-banco"), QStringLiteral("--arquivo")},
+                           {QStringLiteral("--offline")});
+    if (!args.Posicionais().isEmpty()
+        || (args.Tem(QStringLiteral("--offline")) && args.Tem(QStringLiteral("--pasta-banco"))))
+        throw UsoInvalido{};
+    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TRespostasCli respostas;
+    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
+
+    if (args.Tem(QStringLiteral("--arquivo"))) {
+        QFile arquivo(args.Valor(QStringLiteral("--arquivo")));
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+            return 2;
+        }
+        return Importar(arquivo.fileName(), arquivo.readAll()) ? 0 : 1;
+    }
+
+    std::unique_ptr<TComponenteTransferencia> anterior;
+    if (args.Tem(QStringLiteral("--pasta-banco")))
+        anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Obrigatorio(QStringLiteral("--pasta-banco"))));
+    const auto restaurar = [&anterior] {
+        if (anterior)
+            InstalarNuxDALK(std::move(anterior));
+    };
+
+    QList<AD::TArquivo> lista;
+    const int listagem = AD::Listar(AD::GuiasProcessadas, lista);
+    if (listagem == 999 || (listagem == 0 && lista.isEmpty())) {
+        Escrever(QStringLiteral("nenhum arquivo de guias processadas"));
+        restaurar();
+        return 0;
+    }
+    if (listagem != 0) {
+        Erro(QStringLiteral("Não foi possível consultar a caixa postal (resultado %1).").arg(listagem));
+        restaurar();
+        return 2;
+    }
+    int codigo = 0;
+    for (const AD::TArquivo& arquivo : lista) {
+        const AD::TBusca busca = AD::Buscar(arquivo);
+        if (busca.Resultado != 0) {
+            Erro(QStringLiteral("%1: não foi possível obter o arquivo (resultado %2).").arg(arquivo.Nome).arg(busca.Resultado));
+            codigo = 2;
+            continue;
+        }
+        if (!busca.Copia.isEmpty())
+            Escrever(QStringLiteral("copia: ") + busca.Copia);
+        const bool gravado = Importar(arquivo.Nome, busca.Conteudo);
+        AD::Remover(AD::GuiasProcessadas, arquivo, busca, gravado ? QString() : QStringLiteral("0209"));
+        if (!gravado && codigo == 0)
+            codigo = 1;
+    }
+    restaurar();
+    return codigo;
+}
+
+const TRegistroComando Registro(
+    {"receber", "ruvo-cli receber --db ARQUIVO.FDB [--pasta-banco PASTA | --offline] [--arquivo ARQUIVO]", Receber});
+
+}  // namespace
