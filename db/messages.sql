@@ -382,3 +382,6 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (519, 'D
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (520, 'O arquivo foi recebido pela TIRVA com o protocolo &, mas o fechamento não pôde ser registrado. Anote o protocolo e procure o suporte antes de um novo fechamento.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (610, 'Os dados digitados ainda não foram salvos. Deseja descartá-los?');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (521, 'Complemento de saldo não pode ser incluído, alterado ou excluído: o trabalhador está com movimento fechado ou guia processada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (590, 'Erro ao acessar o banco de dados. Outro usuário alterou este registro depois que ele foi aberto nesta estação; nada foi gravado. Atualize a árvore (F5), abra o registro de novo e refaça a alteração.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (591, 'Não é possível iniciar &: & está em andamento em outra estação (&) desde &. Aguarde o término e tente novamente.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (592, 'Outro usuário já abriu o movimento com data de recolhimento &. Esta estação passou a mostrar essa data; confira antes de alterá-la.');
