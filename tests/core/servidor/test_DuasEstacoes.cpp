@@ -59,6 +59,15 @@ protected:
     TVinculoTeste vinculo;
 };
 
+// Under `scripts/test --servidor` every connection really goes through the server.
+TEST_F(DuasEstacoes, ConexaoPeloServidorQuandoPedido)
+{
+    const QString protocolo = banco.Texto(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                                         "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+                                  .trimmed();
+    EXPECT_EQ(protocolo, BancoTeste::Servidor().isEmpty() ? QString() : QStringLiteral("TCPv4"));
+}
+
 TEST_F(DuasEstacoes, EmpresasDiferentesGravamAsDuas)
 {
     TEmpresa alfa(&Esta());
