@@ -66,6 +66,15 @@ bool TTravaOperacao::Tentar(const QString& operacao)
     if (m_conexao.InTransaction())
         throw ENegocio(QStringLiteral("a trava de operação precisa de uma conexão fora de transação"));
     m_emCurso = {};
+    // A database restored from an older layout has no such table: it is a
+    // single desk's database, and its operations run as they always did.
+    if (m_conexao.OpenQuery(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ")
+                            + Sql::Texto(QStringLiteral("SFGTBG90_OPERACAO_EM_CURSO")))
+            ->IsEmpty()) {
+        m_adquirida = true;
+        m_semTabela = true;
+        return true;
+    }
     try {
         TEscopoTransacao transacao(m_conexao);
         // A desk that died left its row: its attachment is no longer listed.
@@ -111,6 +120,8 @@ void TTravaOperacao::Liberar()
     if (!m_adquirida)
         return;
     m_adquirida = false;
+    if (m_semTabela)
+        return;
     m_conexao.ExecSQL(QStringLiteral("DELETE FROM SFGTBG90_OPERACAO_EM_CURSO WHERE CO_TRAVA = ") + Sql::Texto(Slot)
                       + QStringLiteral(" AND NU_CONEXAO = CURRENT_CONNECTION"));
 }

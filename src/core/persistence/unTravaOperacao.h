@@ -59,6 +59,7 @@ public:
 private:
     TDBUtils& m_conexao;
     bool m_adquirida = false;
+    bool m_semTabela = false;  // an older database: nothing to write
     QString m_operacao;
     TOperacaoEmCurso m_emCurso;
 };

@@ -184,6 +184,27 @@ TEST_F(DuasEstacoes, TravaDeEstacaoQueCaiuEhRetomada)
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG90_OPERACAO_EM_CURSO")), 0);
 }
 
+// A database of an older layout (restored from an old backup) has no lock
+// table: its single desk works as before.
+TEST_F(DuasEstacoes, BancoSemATabelaDeTravaNaoImpedeNada)
+{
+    outraAuxiliar->Disconnect();
+    outra->Disconnect();
+    banco.Desconectar();
+    {
+        auto dono = banco.ConexaoDono();
+        dono->ExecSQL(QStringLiteral("DROP TABLE SFGTBG90_OPERACAO_EM_CURSO"));
+        dono->Disconnect();
+    }
+    banco.Retomar();
+    TTravaOperacao trava;
+    EXPECT_TRUE(trava.Adquirir(OperacaoFechamento));
+    EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+    EXPECT_NO_THROW(trava.Liberar());
+    outra->Connect();
+    outraAuxiliar->Connect();
+}
+
 TEST_F(DuasEstacoes, FechamentoRecusadoEnquantoOutraEstacaoImporta)
 {
     dados.Abertura();
