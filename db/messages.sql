@@ -385,3 +385,6 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (521, 'C
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (530, 'O arquivo foi recebido pela TIRVA com o protocolo &, mas a nova transmissão não pôde ser registrada. Anote o protocolo e procure o suporte.');
 -- Backup and restore: an archive that cannot be read or is refused.
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (570, 'O arquivo de backup não pôde ser lido ou não é um backup do sistema. Nenhum dado foi alterado.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (590, 'Erro ao acessar o banco de dados. Outro usuário alterou este registro depois que ele foi aberto nesta estação; nada foi gravado. Atualize a árvore (F5), abra o registro de novo e refaça a alteração.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (591, 'Não é possível iniciar &: & está em andamento em outra estação (&) desde &. Aguarde o término e tente novamente.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (592, 'Outro usuário já abriu o movimento com data de recolhimento &. Esta estação passou a mostrar essa data; confira antes de alterá-la.');

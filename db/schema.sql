@@ -703,3 +703,21 @@ INSERT INTO SFGTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA)
 -- The start-up upgrades alter the returned-file tables of older databases
 -- through the system's own account.
 GRANT ALTER ANY TABLE TO DALK_USER2004;
+
+-- ---------------------------------------------------------------------------
+-- Office mode: several desks on one database on a Firebird server
+-- ---------------------------------------------------------------------------
+
+-- The exclusive operation now running (closing, import, balance load,
+-- restore, opening a movement): at most one row per slot, committed by the
+-- desk that runs it and deleted at its end. NU_CONEXAO is that desk's
+-- attachment; a row whose attachment is gone (a desk that crashed) is stale.
+CREATE TABLE SFGTBG90_OPERACAO_EM_CURSO (
+  CO_TRAVA        VARCHAR(20) NOT NULL,
+  NO_OPERACAO     VARCHAR(80) NOT NULL,
+  NU_CONEXAO      BIGINT NOT NULL,
+  NO_ESTACAO      VARCHAR(80),
+  TS_INICIO       TIMESTAMP NOT NULL,
+  CONSTRAINT PK_SFGTBG90 PRIMARY KEY (CO_TRAVA)
+);
+GRANT ALL ON SFGTBG90_OPERACAO_EM_CURSO TO DALK_USER2004;

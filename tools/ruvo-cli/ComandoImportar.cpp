@@ -18,6 +18,7 @@
 #include "unAtualizacaoBanco.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
+#include "unTravaOperacao.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ int Importar(const QStringList& argumentos)
     if (args.Posicionais().size() != 1)
         throw UsoInvalido{};
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    // One import (or closing, load, restore) at a time across the desks.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoImportacaoFolha))
+        return 1;
     TArqFolha arquivo;
     arquivo.NomeArquivo = args.Posicionais().first();
     arquivo.EntradasArvore = EntradasCadastro();

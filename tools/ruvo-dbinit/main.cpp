@@ -244,7 +244,7 @@ int CriarNoServidor(const QString& caminho, const QString& pastaScripts)
     Banco banco(caminho);
     try {
         banco.Criar();
-        banco.Conectar(true);
+        banco.Conectar(false);
         try {
             ExecutarScripts(banco, pastaScripts);
         } catch (const Falha&) {
@@ -252,6 +252,10 @@ int CriarNoServidor(const QString& caminho, const QString& pastaScripts)
             throw;
         }
         banco.Desconectar();
+        // As in the embedded build: synchronous writes from now on.
+        Banco definitivo(caminho);
+        definitivo.Conectar(true);
+        definitivo.Desconectar();
     } catch (const Falha& falha) {
         std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(falha.mensagem));
         return 1;

@@ -8,6 +8,7 @@
 #include "unTDBUtils.h"
 #include "unTDiaUtil.h"
 #include "unTResponsavel.h"
+#include "unTravaOperacao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -56,6 +57,26 @@ TResultadoAbertura GravarAbertura(TDateTime data, int tipoResponsavel, qint64 in
             }
             Mostrar(QStringLiteral("0201"), TTipoMensagem::Informacao, JanelaDaEdicao(&banco));
             return TResultadoAbertura::ForaDaJanela;
+        }
+    } catch (const EErro&) {
+        Mostrar(QStringLiteral("0144"), TTipoMensagem::Erro);
+        return TResultadoAbertura::ErroBanco;
+    }
+
+    // Opening is serialised across the desks, and what another desk opened
+    // meanwhile is not overwritten unseen.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoAberturaMovimento))
+        return TResultadoAbertura::OperacaoEmCurso;
+    try {
+        auto gravada = banco.OpenQuery(QStringLiteral("SELECT DT_PAGAMENTO FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
+        const TDateTime outra = gravada->IsEmpty() ? DataNula : std::floor(gravada->Field(0).AsDateTime());
+        const TDateTime vista = Sistema::DataPagamentoRecolhimento > 0 ? std::floor(Sistema::DataPagamentoRecolhimento)
+                                                                       : DataNula;
+        if (outra > 0 && outra != vista) {
+            Sistema::DataPagamentoRecolhimento = outra;
+            Mostrar(QStringLiteral("0592"), TTipoMensagem::Informacao, Utilitarios().DataParaTexto(outra));
+            return TResultadoAbertura::AbertaPorOutro;
         }
     } catch (const EErro&) {
         Mostrar(QStringLiteral("0144"), TTipoMensagem::Erro);

@@ -18,6 +18,8 @@ enum class TResultadoAbertura {
     ForaDaJanela,      // FE0201 with the window
     ForaDaTabela,      // a business day of the window the table lacks: nothing shown
     ErroBanco,         // FE0144: nothing written, the payment date unchanged
+    OperacaoEmCurso,   // 990591: another desk runs an exclusive operation
+    AbertaPorOutro,    // FE0592: another desk opened the movement; its date is now in memory
 };
 
 // Checks and saves the opening, showing the message of each refusal. `data`

@@ -6,6 +6,7 @@
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unTResponsavel.h"
+#include "unTravaOperacao.h"
 #include "unUtilitarios.h"
 #include "unVerificacaoVinculo.h"
 
@@ -63,8 +64,16 @@ TResultadoFechamento Fechar(const TAcoesFechamento& acoes, TDBUtils* conexao)
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
     TResultadoFechamento resultado;
+    // One closing (or import, load, restore) at a time across the desks.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoFechamento))
+        return resultado;
     QList<TSituacaoVinculo> participantes;
     try {
+        // Another desk may have closed or reopened the movement meanwhile:
+        // what follows relies on the database, not on this desk's memory.
+        auto abertura = banco.OpenQuery(QStringLiteral("SELECT DT_PAGAMENTO FROM SFGTBG01_ABERTURA_RECOLHIMENTO"));
+        Sistema::DataPagamentoRecolhimento = abertura->IsEmpty() ? DataNula : abertura->Field(0).AsDateTime();
         TResponsavel responsavel(&banco);
         responsavel.CarregarResponsavel();
         // Offline, the bank's component is never called.

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include "unConflitoEdicao.h"
 #include "unErros.h"
 
 namespace {
@@ -190,6 +191,9 @@ void TIbxUtils::Falhar(const QString& sql, const QString& mensagem, bool iniciou
     RegistrarFalha(sql, mensagem);
     if (m_logSql)
         WriteLog(sql, mensagem, true);
+    // Another desk holds or changed the row: the screens say so.
+    if (ConflitoEdicao::EhConflito(mensagem))
+        throw EConflitoEdicao(mensagem);
     throw EBancoDados(mensagem);
 }
 

@@ -1,6 +1,8 @@
 #include "unTransacao.h"
 
+#include "unConflitoEdicao.h"
 #include "unErros.h"
+#include "unNegocio.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -67,18 +69,27 @@ void TEscopoTransacao::Desfazer() noexcept
     }
 }
 
-bool TudoOuNada(TDBUtils& conexao, const std::function<bool()>& acao)
+bool TudoOuNada(TDBUtils& conexao, const std::function<bool()>& acao, QString* codigoFalha)
 {
+    auto falha = [codigoFalha](const QString& codigo) {
+        if (codigoFalha)
+            *codigoFalha = codigo;
+        return false;
+    };
+    falha(QString());
     try {
         TEscopoTransacao transacao(conexao);
         if (!acao())
             return false;
         transacao.Confirmar();
         return true;
+    } catch (const EConflitoEdicao& e) {
+        Utilitarios().RegistrarErro(e);
+        return falha(CodigoConflitoEdicao);
     } catch (const EBancoDados&) {
-        return false;  // logged by the access layer where it failed
+        return falha(CodigoErroBanco);  // logged by the access layer where it failed
     } catch (const std::exception& e) {
         Utilitarios().RegistrarErro(e);
-        return false;
+        return falha(CodigoErroBanco);
     }
 }

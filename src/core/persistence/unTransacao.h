@@ -12,6 +12,7 @@
 // inner step never leaves half its work inside the caller's transaction.
 // Errors are never swallowed: they travel to the caller.
 
+#include <QString>
 #include <functional>
 
 #include "unTDBUtils.h"
@@ -38,4 +39,7 @@ private:
 // `acao` in a scope, keeps its work when it returns true, undoes it when it
 // returns false or raises. A raised error is written to LogErro.log before
 // false is returned, so the cause is never lost.
-bool TudoOuNada(TDBUtils& conexao, const std::function<bool()>& acao);
+// When `codigoFalha` is given, a database failure leaves there the number the
+// screen shows: CodigoConflitoEdicao when another desk changed the record,
+// CodigoErroBanco for any other database error (empty when acao said false).
+bool TudoOuNada(TDBUtils& conexao, const std::function<bool()>& acao, QString* codigoFalha = nullptr);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "unApoioRegistro.h"
+#include "unConflitoEdicao.h"
 #include "unErros.h"
 #include "unSqlLiteral.h"
 #include "unTransacao.h"
@@ -13,6 +14,7 @@ using namespace Registro;
 
 namespace {
 
+const QString TabelaVinculo = QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO");
 
 QString Comando(const char* texto) { return QString::fromLatin1(texto); }
 
@@ -111,8 +113,11 @@ void TTrabalhador::CarregarAtual()
 bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
 {
     CodigoMensagem.clear();
+    VersaoVinculoLida = 0;
     try {
-        return Carregar(SqlSelect + SqlFrom
+        // The version first: a save later compares against what was read.
+        const qint64 versao = ConflitoEdicao::VersaoRegistro(Conexao(), TabelaVinculo, chave.Condicao());
+        const bool achou = Carregar(SqlSelect + SqlFrom
                         + QStringLiteral("WHERE VINCULO.NU_INSCRICAO = %1 AND VINCULO.NU_TIPO_INSO_EMPRA = %2 "
                                          "AND VINCULO.NU_CATEGORIA = %3 AND VINCULO.DT_ADMISSAO_VINCULO = ")
                               .arg(chave.Inscricao)
@@ -120,6 +125,9 @@ bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
                               .arg(chave.Categoria)
                         + Utilitarios().SqlData(chave.Admissao)
                         + QStringLiteral(" AND EMPREGADO.NU_PIS = %1").arg(chave.PIS) + OrdemNome);
+        if (achou)
+            VersaoVinculoLida = versao;
+        return achou;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;
         return false;
@@ -297,14 +305,22 @@ void TTrabalhador::Alterar(bool somenteTrabalhador)
     TVinculo& vinculo = Vinculo();
     try {
         TEscopoTransacao transacao(Conexao());
+        const QString condicao = vinculo.Chave().Condicao();
+        if (!somenteTrabalhador)
+            ConflitoEdicao::ExigirVersao(Conexao(), TabelaVinculo, condicao, VersaoVinculoLida);
         GravarTrabalhador(true, vinculo.Categoria != 5);
+        qint64 versaoGravada = VersaoVinculoLida;
         if (!somenteTrabalhador) {
             Conexao().ExecSQL(vinculo.SqlAlteracao());
             vinculo.GravarConsignados();
             vinculo.GravarReposicao();
             vinculo.GravarRescisao(false);
+            if (VersaoVinculoLida != 0)
+                versaoGravada = ConflitoEdicao::VersaoRegistro(Conexao(), TabelaVinculo, condicao);
         }
         transacao.Confirmar();
+        // The next save of this same edit compares against our own write.
+        VersaoVinculoLida = versaoGravada;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;
         throw;

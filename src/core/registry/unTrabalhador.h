@@ -38,8 +38,12 @@ public:
     // ---- Storage (a database error leaves "0144" and raises) ---------------
     // Saves the worker with a new link; false with "0208" when the link exists.
     bool Incluir();
-    // Saves the worker and, unless somenteTrabalhador, its link.
+    // Saves the worker and, unless somenteTrabalhador, its link. When the
+    // link was loaded by CarregarPorVinculo and another desk has saved it
+    // since, raises EConflitoEdicao and writes nothing.
     void Alterar(bool somenteTrabalhador = false);
+    // Version of the link's row when CarregarPorVinculo read it (0: not read).
+    qint64 VersaoVinculoLida = 0;
     // Only the worker row, updated when it exists (comCTPS: with the work
     // card), for callers that store many links inside their own transaction.
     void GravarSomenteTrabalhador(bool existe, bool comCTPS);

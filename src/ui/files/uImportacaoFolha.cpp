@@ -5,6 +5,7 @@
 #include "uProgImporta.h"
 #include "unAtualizacaoBanco.h"
 #include "unSistema.h"
+#include "unTravaOperacao.h"
 #include "unUtilitarios.h"
 
 QString EscolherArquivoFolha(const TPedidoArquivo& pedido)
@@ -21,6 +22,10 @@ bool ImportarFolha(QWidget* pai, const TPedidoArquivo& pedido,
 {
     const QString nome = EscolherArquivoFolha(pedido);
     if (nome.isEmpty())
+        return false;
+    // One import (or closing, load, restore) at a time across the desks.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoImportacaoFolha))
         return false;
     bool sucesso = false;
     {

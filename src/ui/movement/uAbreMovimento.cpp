@@ -123,6 +123,14 @@ void TfrmAbreMovimento::Salvar()
     responsavel.CarregarResponsavel();
     const TResultadoAbertura resultado =
         GravarAbertura(m_data->Data(), responsavel.TipoInscricao, responsavel.Inscricao.toLongLong());
+    if (resultado == TResultadoAbertura::AbertaPorOutro) {
+        // Another desk's opening stands; this desk now shows it.
+        Editar(false);
+        MostrarData(Sistema::DataPagamentoRecolhimento);
+        m_hospede.Bloquear(true, true);
+        m_hospede.AtualizarMenus();
+        return;
+    }
     if (resultado != TResultadoAbertura::Gravada) {
         // Still editing: the date can be corrected or the opening cancelled.
         m_data->setFocus();

@@ -1252,6 +1252,7 @@ void TfrmFuncionarios::SalvarAlteracao()
 
     TTrabalhador& t = *m_trabalhador;
     bool gravou = false;
+    QString falha;
     {
         CursorEspera espera;
         gravou = TudoOuNada(*Sistema::Conexao, [&] {
@@ -1263,11 +1264,12 @@ void TfrmFuncionarios::SalvarAlteracao()
             }
             t.Alterar();
             return true;
-        });
+        }, &falha);
     }
     if (!gravou) {
-        // Rolled back as a whole: complements and link as they were, the edit goes on.
-        MostrarErro(CodigoErroBanco);
+        // Rolled back as a whole: complements and link as they were, the edit
+        // goes on (another desk's change is named as such).
+        MostrarErro(falha.isEmpty() ? CodigoErroBanco : falha);
         return;
     }
     if (excluirComplementos)

@@ -157,6 +157,13 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), true);
 
     // "E&xibir"
+    // Another desk's changes show when the clerk asks for them.
+    connect(NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("&Atualizar"), true), &QAction::triggered, this,
+            [this] {
+                if (!m_bloqueada)
+                    RecarregarArvore();
+            });
+    m_acoes[QStringLiteral("actAtualizar")]->setShortcut(Qt::Key_F5);
     NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), false);
     NovaAcao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"), true);
     NovaAcao(QStringLiteral("actReenvioRejeitado"), QStringLiteral("Arquivo &Reenvio Rejeitado"), false)
@@ -299,6 +306,8 @@ void TfrmPrincipal::CriarMenus()
     connect(editar, &QMenu::aboutToShow, this, &TfrmPrincipal::AtualizarEditar);
 
     QMenu* exibir = menuTopo(QStringLiteral("mnuExibir"), QStringLiteral("E&xibir"));
+    exibir->addAction(acao("actAtualizar"));
+    exibir->addSeparator();
     exibir->addAction(acao("actArquivosEnviados"));
     exibir->addAction(acao("actSaldoRescisorio"));
     exibir->addAction(acao("actReenvioRejeitado"));

@@ -57,7 +57,7 @@ protected:
         banco.Retomar();
         return r;
     }
-    QStringList Db() const { return {QStringLiteral("--db"), banco.CaminhoBanco()}; }
+    QStringList Db() const { return {QStringLiteral("--db"), banco.CaminhoConexao()}; }
     QString Banco() const { return pasta.path() + QStringLiteral("/NUX"); }
 
     BancoTeste banco;
@@ -140,7 +140,7 @@ TEST_F(RuvoCliMovimento, RecusasSaemCom1EUsoCom2)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         QStringList argumentos = c.argumentos;
-        argumentos.insert(1, banco.CaminhoBanco());
+        argumentos.insert(1, banco.CaminhoConexao());
         argumentos.insert(1, QStringLiteral("--db"));
         const TResultado r = Executar(argumentos);
         EXPECT_EQ(r.Saida, c.saida);

@@ -10,12 +10,7 @@
 
 inline std::unique_ptr<TIbxUtils> ConexaoDono(const BancoTeste& banco)
 {
-    auto dono = std::make_unique<TIbxUtils>();
-    dono->DatabasePath = banco.CaminhoBanco();
-    dono->Account = QStringLiteral("SYSDBA");
-    dono->PastaLog = banco.PastaHost();
-    dono->Connect();
-    return dono;
+    return banco.ConexaoDono();
 }
 
 // Runs each statement as the owner, then closes that connection so that no

@@ -12,7 +12,11 @@ BancoTeste::BancoTeste()
         throw std::runtime_error("temporary folder");
     QDir(m_pasta.path()).mkpath(QStringLiteral("DALK/BD"));
     QDir(m_pasta.path()).mkpath(QStringLiteral("DALK/TEMP"));
-    if (!QFile::copy(QStringLiteral(RUVO_TEMPLATE_DB), CaminhoBanco()))
+    // Against a server the template is the database the server created itself.
+    QString modelo = qEnvironmentVariable("RUVO_TESTE_MODELO");
+    if (modelo.isEmpty())
+        modelo = QStringLiteral(RUVO_TEMPLATE_DB);
+    if (!QFile::copy(modelo, CaminhoBanco()))
         throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(CaminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_conexao = NovaConexao();
@@ -54,10 +58,32 @@ QString BancoTeste::CaminhoBanco() const
     return m_pasta.path() + QStringLiteral("/DALK/BD/RUVO.FDB");
 }
 
+QString BancoTeste::Servidor()
+{
+    return qEnvironmentVariable("RUVO_TESTE_SERVIDOR");
+}
+
+QString BancoTeste::CaminhoConexao() const
+{
+    const QString servidor = Servidor();
+    return servidor.isEmpty() ? CaminhoBanco() : servidor + QLatin1Char(':') + CaminhoBanco();
+}
+
+std::unique_ptr<TIbxUtils> BancoTeste::ConexaoDono() const
+{
+    auto dono = std::make_unique<TIbxUtils>();
+    dono->DatabasePath = CaminhoConexao();
+    dono->Account = QStringLiteral("SYSDBA");
+    dono->Password = QStringLiteral("masterkey");
+    dono->PastaLog = PastaHost();
+    dono->Connect();
+    return dono;
+}
+
 std::unique_ptr<TIbxUtils> BancoTeste::NovaConexao() const
 {
     auto conexao = std::make_unique<TIbxUtils>();
-    conexao->DatabasePath = CaminhoBanco();
+    conexao->DatabasePath = CaminhoConexao();
     conexao->Account = QString::fromLatin1(ContaBanco);
     conexao->Password = QString::fromLatin1(SenhaBanco);
     conexao->PastaLog = PastaHost();
@@ -84,16 +110,11 @@ void BancoTeste::Exec(const QString& sql)
 
 void BancoTeste::ProvocarFalha(const QString& tabela, const QString& momento)
 {
-    TIbxUtils dono;
-    dono.DatabasePath = CaminhoBanco();
-    dono.Account = QStringLiteral("SYSDBA");
-    dono.Password = QStringLiteral("masterkey");
-    dono.PastaLog = PastaHost();
-    dono.Connect();
-    dono.ExecSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_FALHA 'falha provocada'"));
-    dono.ExecSQL(QStringLiteral("CREATE TRIGGER T_TESTE_FALHA FOR %1 BEFORE %2 AS BEGIN EXCEPTION E_TESTE_FALHA; END")
-                     .arg(tabela, momento));
-    dono.Disconnect();
+    auto dono = ConexaoDono();
+    dono->ExecSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_FALHA 'falha provocada'"));
+    dono->ExecSQL(QStringLiteral("CREATE TRIGGER T_TESTE_FALHA FOR %1 BEFORE %2 AS BEGIN EXCEPTION E_TESTE_FALHA; END")
+                      .arg(tabela, momento));
+    dono->Disconnect();
     m_conexao->Disconnect();
     m_conexao->Connect();
 }

@@ -16,11 +16,18 @@ public:
     TIbxUtils& Conexao() { return *m_conexao; }
     QString PastaHost() const;   // ends with '/'
     QString CaminhoBanco() const;
+    // What a connection opens: the file itself, or "host/port:file" when the
+    // tests run against a Firebird server (RUVO_TESTE_SERVIDOR names it).
+    QString CaminhoConexao() const;
+    // The server's "host/port" prefix, empty when the engine runs embedded.
+    static QString Servidor();
     // Closes both connections, so that another process (a command-line tool)
     // may open the file; the destructor then has nothing left to close.
     void Desconectar();
     // A second, independent connection to the same file.
     std::unique_ptr<TIbxUtils> NovaConexao() const;
+    // A connection as the database owner (to create scratch objects).
+    std::unique_ptr<TIbxUtils> ConexaoDono() const;
 
     // Convenience for assertions: first column of the first row as text / number.
     QString Texto(const QString& sql);

@@ -38,7 +38,7 @@ protected:
     {
         QProcess processo;
         processo.start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-cli"), QStringList{argumentos.first(), QStringLiteral("--db"),
-                                                                             banco.CaminhoBanco()}
+                                                                             banco.CaminhoConexao()}
                                                                    + argumentos.mid(1));
         EXPECT_TRUE(processo.waitForFinished(60000));
         TSaida saida;
