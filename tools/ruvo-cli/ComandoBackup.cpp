@@ -14,6 +14,7 @@
 
 #include "ApoioCli.h"
 #include "unBackup.h"
+#include "unTravaOperacao.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
@@ -61,6 +62,9 @@ int Restaurar(const QStringList& argumentos)
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
     TRespostasCli respostas;
     respostas->Responder(QStringLiteral("990477"), args.Tem(QStringLiteral("--validar")) ? TBotao::Sim : TBotao::Nao);
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoRestauracao))
+        return 1;
     TBackup backup(*Sistema::Conexao);
     backup.DefinirPastaTrabalho(args.Valor(QStringLiteral("--temp")));
     const QString codigo = backup.Restaurar(origem, args.Tem(QStringLiteral("--versao-antiga")) ? 1 : 0);

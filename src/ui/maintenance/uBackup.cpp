@@ -14,6 +14,7 @@
 #include "uComandosRelatorios.h"
 #include "uCursorEspera.h"
 #include "unBackup.h"
+#include "unTravaOperacao.h"
 #include "unDatas.h"
 #include "unMensagem.h"
 #include "unSistema.h"
@@ -156,6 +157,10 @@ void TfrmRestaurarBackup::Avancar()
     const QString arquivo = Apresentador().EscolherArquivoAbrir(
         {QStringLiteral("Escolha o Arquivo de Backup"), TBackup::PastaBackup(), FiltroZip, QString()});
     if (arquivo.isEmpty())
+        return;
+    // No other desk may restore, close or import meanwhile.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoRestauracao))
         return;
     Status(QStringLiteral("Aguarde validação do Backup!"));
     Ocupado(true);
