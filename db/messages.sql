@@ -382,3 +382,9 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (519, 'D
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (520, 'O arquivo foi recebido pela TIRVA com o protocolo &, mas o fechamento não pôde ser registrado. Anote o protocolo e procure o suporte antes de um novo fechamento.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (610, 'Os dados digitados ainda não foram salvos. Deseja descartá-los?');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (521, 'Complemento de saldo não pode ser incluído, alterado ou excluído: o trabalhador está com movimento fechado ou guia processada.');
+
+-- Balance request and balance load
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (550, 'Arquivo de saldo de outro responsável: o responsável do arquivo difere do cadastrado.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (551, 'Arquivo de saldo não corresponde a nenhuma solicitação enviada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (552, 'Conta repetida no arquivo de saldo.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (553, 'Número sequencial fora de ordem.');

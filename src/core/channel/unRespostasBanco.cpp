@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "unErros.h"
+#include "unRespostaSaldo.h"
 
 namespace RespostasBanco {
 
@@ -20,6 +21,7 @@ using TRespondedor = QList<TRespostaBanco> (*)(TComponenteLocal&, const TArquivo
 const QMap<QString, TRespondedor>& Respondedores()
 {
     static const QMap<QString, TRespondedor> respondedores{
+        {QStringLiteral("GES"), RespostaSaldo::ResponderSolicitacao},
     };
     return respondedores;
 }
