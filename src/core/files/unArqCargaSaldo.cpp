@@ -27,6 +27,7 @@ constexpr int MensagemOutroResponsavel = 550;
 constexpr int MensagemSolicitacaoDesconhecida = 551;
 constexpr int MensagemContaDuplicada = 552;
 constexpr int MensagemSequencia = 553;
+constexpr int MensagemTamanho = 554;
 
 QString ChaveTexto(const TChaveVinculo& c)
 {
@@ -467,6 +468,9 @@ void TArqCargaSaldo::ValidarRegistros()
         m_linha = Linhas[i];
         m_numeroLinha = i + 1;
         m_registroValido = true;
+        // A cut or stretched line has its fields out of place: the record is not loaded.
+        if (m_linha.size() != TamanhoRegistro)
+            Registrar(MensagemTamanho, m_numeroLinha, QString::number(m_linha.size()));
         switch (TipoLinha(m_linha)) {
         case 0:
             ValidarCabecalho();
