@@ -136,27 +136,25 @@ QStringList TSolicitacaoSaldoRecisorio::MontarLinhas(const QString& inicioCabeca
     return linhas;
 }
 
-TArrRegRegistro TSolicitacaoSaldoRecisorio::IndiceEmpresas(const QList<QPair<int, qint64>>& empresas)
+namespace {
+
+QList<TSolicitacaoSaldoRecisorio::TVinculoSolicitacao> ConsultarVinculos(const QString& condicao,
+                                                                         const QString& ordem)
 {
-    QString condicao;
-    for (const auto& [tipo, numero] : empresas) {
-        condicao += condicao.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" OR (");
-        condicao += QStringLiteral("V.NU_TIPO_INSO_EMPRA = ") + Sql::Inteiro(tipo)
-                    + QStringLiteral(" AND V.NU_INSCRICAO = ") + Sql::Inteiro(numero) + QLatin1Char(')');
-    }
     auto dados = Sistema::Conexao->OpenQuery(
         QStringLiteral("SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, EMP.NO_RAZAO_SOCIAL, V.NU_PIS, V.NU_CATEGORIA, "
-                       "V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO "
+                       "V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO, V.IC_ESTADO_MOVIMENTO "
                        "FROM SFGTBG04_VINCULO_EMPREGATICIO V "
                        "JOIN SFGTBG06_INFORMACAO_RESCISAO R ON ")
         + SqlChaveVinculoColunas()
         + QStringLiteral(" JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA "
                          "AND EMP.NU_INSCRICAO = V.NU_INSCRICAO "
                          "JOIN SFGTBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS")
-        + condicao + QStringLiteral(" ORDER BY V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS"));
-    TArrRegRegistro indice;
+        + condicao + QStringLiteral(" ORDER BY ") + ordem);
+    QList<TSolicitacaoSaldoRecisorio::TVinculoSolicitacao> vinculos;
     for (dados->First(); !dados->Eof(); dados->Next()) {
-        TRegRegistro r;
+        TSolicitacaoSaldoRecisorio::TVinculoSolicitacao v;
+        TRegRegistro& r = v.Registro;
         r.TipoRegistro = TipoVinculo;
         r.TipoInscricao = QString::number(dados->Field(0).AsInteger());
         r.Inscricao = Numero(dados->Field(1).AsInt64(), 14);
@@ -165,9 +163,35 @@ TArrRegRegistro TSolicitacaoSaldoRecisorio::IndiceEmpresas(const QList<QPair<int
         r.Categoria = Numero(dados->Field(4).AsInteger(), 2);
         r.Admissao = Datas::ParaQDate(dados->Field(5).AsDateTime()).toString(QStringLiteral("ddMMyyyy"));
         r.NomeEmpregado = dados->Field(6).AsString().trimmed();
-        indice << r;
+        v.EstadoMovimento = dados->Field(7).AsInteger();
+        vinculos << v;
     }
+    return vinculos;
+}
+
+}  // namespace
+
+TArrRegRegistro TSolicitacaoSaldoRecisorio::IndiceEmpresas(const QList<QPair<int, qint64>>& empresas)
+{
+    QString condicao;
+    for (const auto& [tipo, numero] : empresas) {
+        condicao += condicao.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" OR (");
+        condicao += QStringLiteral("V.NU_TIPO_INSO_EMPRA = ") + Sql::Inteiro(tipo)
+                    + QStringLiteral(" AND V.NU_INSCRICAO = ") + Sql::Inteiro(numero) + QLatin1Char(')');
+    }
+    TArrRegRegistro indice;
+    for (const TVinculoSolicitacao& v :
+         ConsultarVinculos(condicao, QStringLiteral("V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS")))
+        indice << v.Registro;
     return indice;
+}
+
+QList<TSolicitacaoSaldoRecisorio::TVinculoSolicitacao> TSolicitacaoSaldoRecisorio::VinculosEmpresa(int tipoInscricao,
+                                                                                                   qint64 inscricao)
+{
+    return ConsultarVinculos(QStringLiteral(" WHERE V.NU_TIPO_INSO_EMPRA = ") + Sql::Inteiro(tipoInscricao)
+                                 + QStringLiteral(" AND V.NU_INSCRICAO = ") + Sql::Inteiro(inscricao),
+                             QStringLiteral("T.NO_EMPREGADO, V.NU_PIS"));
 }
 
 bool TSolicitacaoSaldoRecisorio::RegistrarEnvio(const TEnvioSolicitacao& envio, const TArrRegRegistro& indice,
@@ -314,6 +338,8 @@ bool TSolicitacaoSaldoRecisorio::Enviar(const QString& pasta, const TArrRegRegis
 
 bool TTrabalhoRegistroSolicitacao::Executar(TProgresso& progresso)
 {
+    // The bank already holds the request: its record is not to be abandoned half way.
+    progresso.DesabilitarCancelamento();
     progresso.MarcarEtapa(1);
     progresso.DefinirMaximo(static_cast<int>(m_indice.size()));
     const bool sucesso = TSolicitacaoSaldoRecisorio::RegistrarEnvio(m_envio, m_indice, &progresso);

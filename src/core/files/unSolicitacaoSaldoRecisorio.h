@@ -66,6 +66,13 @@ public:
     // given employers (all employers with links when none is given), ordered
     // by employer and PIS.
     static TArrRegRegistro IndiceEmpresas(const QList<QPair<int, qint64>>& empresas = {});
+    // The links with termination information of one employer, ordered by the
+    // worker's name, each with its movement state (for the request screen).
+    struct TVinculoSolicitacao {
+        TRegRegistro Registro;
+        int EstadoMovimento = 0;
+    };
+    static QList<TVinculoSolicitacao> VinculosEmpresa(int tipoInscricao, qint64 inscricao);
 
     TResponsavel& Responsavel() { return *m_responsavel; }
     // The protocol of the last accepted request (without dots).

@@ -27,6 +27,7 @@
 #include "uFramesPrincipal.h"
 #include "uImportacaoFolha.h"
 #include "uImportacaoIndice.h"
+#include "uSolicitacaoIS.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
 #include "unAtualizacaoBanco.h"
@@ -176,7 +177,7 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), false);
     NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
     NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), false);
-    NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), false);
+    NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
     NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
              false);
     NovaAcao(QStringLiteral("actBackup"), QStringLiteral("&Fazer Backup"), false);
@@ -206,6 +207,8 @@ void TfrmPrincipal::CriarAcoes()
             MostrarSelecao();
     });
     connect(m_acoes[QStringLiteral("actLocalizar")], &QAction::triggered, this, &TfrmPrincipal::Localizar);
+    connect(m_acoes[QStringLiteral("actSolicitarSaldo")], &QAction::triggered, this,
+            [this] { SolicitarSaldoRescisorio(this); });
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{
