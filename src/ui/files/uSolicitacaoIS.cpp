@@ -134,13 +134,17 @@ void TfrmSolicitacaoIS::MontarTela()
 namespace {
 
 // Four buttons between two grids, as the screen uses them twice.
-QVBoxLayout* BotoesMover(QWidget* pai, const QStringList& dicas, const QList<std::function<void()>>& acoes)
+QVBoxLayout* BotoesMover(QWidget* pai, const QString& objeto, const QStringList& dicas,
+                         const QList<std::function<void()>>& acoes)
 {
     auto* coluna = new QVBoxLayout;
     coluna->addStretch();
     const QStringList textos{QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral("<"), QStringLiteral("<<")};
+    const QStringList nomes{QStringLiteral("btnSeleciona"), QStringLiteral("btnSelecionaTodos"),
+                            QStringLiteral("btnDesfaz"), QStringLiteral("btnDesfazTodos")};
     for (int i = 0; i < 4; ++i) {
         auto* botao = new QPushButton(textos[i], pai);
+        botao->setObjectName(nomes[i] + objeto);
         botao->setToolTip(dicas[i]);
         botao->setFixedWidth(40);
         QObject::connect(botao, &QPushButton::clicked, pai, acoes[i]);
@@ -181,7 +185,7 @@ QWidget* TfrmSolicitacaoIS::MontarAbaEmpresa()
     }
     auto* linha = new QHBoxLayout;
     linha->addLayout(Lista(QStringLiteral("Disponíveis"), m_empDisponiveis));
-    linha->addLayout(BotoesMover(pagina,
+    linha->addLayout(BotoesMover(pagina, QStringLiteral("Empresa"),
                                  {QStringLiteral("Seleciona Empresa"), QStringLiteral("Seleciona todas as empresas"),
                                   QStringLiteral("Desfaz a seleção da empresa"),
                                   QStringLiteral("Desfaz a seleção de todas as empresas")},
@@ -230,7 +234,7 @@ QWidget* TfrmSolicitacaoIS::MontarAbaTrabalhador()
     }
     auto* linha = new QHBoxLayout;
     linha->addLayout(Lista(QStringLiteral("Disponíveis"), m_trabDisponiveis));
-    linha->addLayout(BotoesMover(pagina,
+    linha->addLayout(BotoesMover(pagina, QStringLiteral("Trabalhador"),
                                  {QStringLiteral("Seleciona Trabalhador"),
                                   QStringLiteral("Seleciona todos os trabalhadores"),
                                   QStringLiteral("Desfaz a seleção do trabalhador"),
@@ -271,12 +275,11 @@ void TfrmSolicitacaoIS::MoverEmpresas(bool todas, bool selecionar)
     TSortStringGrid* origem = selecionar ? m_empDisponiveis : m_empSelecionadas;
     TSortStringGrid* destino = selecionar ? m_empSelecionadas : m_empDisponiveis;
     const QList<int> linhas = LinhasMarcadas(origem, todas);
-    for (auto it = linhas.crbegin(); it != linhas.crend(); ++it) {
-        const int tipo = origem->Celula(ColTipo, *it).toInt();
-        const qint64 numero = origem->Celula(ColNumero, *it).toLongLong();
-        AcrescentarEmpresa(destino, tipo, numero, origem->Celula(ColRazaoSocial, *it));
+    for (const int linha : linhas)
+        AcrescentarEmpresa(destino, origem->Celula(ColTipo, linha).toInt(),
+                           origem->Celula(ColNumero, linha).toLongLong(), origem->Celula(ColRazaoSocial, linha));
+    for (auto it = linhas.crbegin(); it != linhas.crend(); ++it)
         origem->removeRow(*it);
-    }
     destino->clearSelection();
     SincronizarEmpresas();
 }
@@ -367,10 +370,12 @@ void TfrmSolicitacaoIS::MoverTrabalhadores(bool todos, bool selecionar)
     auto& origem = selecionar ? e.Disponiveis : e.Selecionados;
     auto& destino = selecionar ? e.Selecionados : e.Disponiveis;
     const QList<int> linhas = LinhasMarcadas(selecionar ? m_trabDisponiveis : m_trabSelecionados, todos);
-    for (auto it = linhas.crbegin(); it != linhas.crend(); ++it) {
+    for (const int linha : linhas)
+        if (linha < origem.size())
+            destino << origem[linha];
+    for (auto it = linhas.crbegin(); it != linhas.crend(); ++it)
         if (*it < origem.size())
-            destino << origem.takeAt(*it);
-    }
+            origem.removeAt(*it);
     MostrarTrabalhadores();
 }
 

@@ -3,6 +3,7 @@
 // termination information (one of them participating in the movement), and a
 // stand-in mailbox whose certificate is the responsible party's.
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <memory>
 
