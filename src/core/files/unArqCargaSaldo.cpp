@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <utility>
 
 #include "UnRescisao.h"
 #include "UnTComplementoSaldo.h"
@@ -104,6 +105,9 @@ void TArqCargaSaldo::Limpar()
     m_substituidos.clear();
     m_substituidosNaEmpresa.clear();
     m_gravadasNaEmpresa = 0;
+    m_vinculosComContas.clear();
+    m_regrasCategoria.clear();
+    m_atualizarSaldo.clear();
     m_empresaValida = false;
     m_nomeEmpresaIndice.clear();
 }
@@ -458,6 +462,19 @@ void TArqCargaSaldo::CarregarVinculos()
         v.NomeRegistrado = dados->Field(8).AsString().trimmed().toUpper();
         m_vinculos.insert(ChaveTexto(c), v);
     }
+    // Links without accounts have nothing to replace: no deletion for them.
+    auto contas = Conexao().OpenQuery(QStringLiteral(
+        "SELECT DISTINCT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO "
+        "FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
+    for (contas->First(); !contas->Eof(); contas->Next()) {
+        TChaveVinculo c;
+        c.TipoInscricao = contas->Field(0).AsInteger();
+        c.Inscricao = contas->Field(1).AsInt64();
+        c.PIS = contas->Field(2).AsInt64();
+        c.Categoria = contas->Field(3).AsInteger();
+        c.Admissao = contas->Field(4).AsDateTime();
+        m_vinculosComContas.insert(ChaveTexto(c));
+    }
 }
 
 void TArqCargaSaldo::ValidarRegistros()
@@ -601,7 +618,15 @@ void TArqCargaSaldo::ValidarConta()
     const QString categoria = Campo(88, 2);
     vinculo.Categoria = SoDigitos(categoria) && !categoria.isEmpty() ? categoria.toInt() : -1;
     vinculo.Admissao = DataDeCampo(Campo(67, 8));
-    Regra(vinculo.ValidarCategoria(true), vinculo.CodigoMensagem, categoria);
+    // The category rule reads the employer and the category table: asked once per pair in a run.
+    const QString chaveCategoria = Campo(90, 15) + QLatin1Char(';') + categoria;
+    auto regraCategoria = m_regrasCategoria.constFind(chaveCategoria);
+    if (regraCategoria == m_regrasCategoria.constEnd()) {
+        vinculo.DefinirChave(empresa.TipoInscricao, Campo(91, 14).toLongLong(), 0, vinculo.Categoria, vinculo.Admissao);
+        vinculo.ValidarCategoria(true);
+        regraCategoria = m_regrasCategoria.insert(chaveCategoria, vinculo.CodigoMensagem);
+    }
+    Regra(regraCategoria->isEmpty(), *regraCategoria, categoria);
     Regra(trabalhador.ValidarPIS(), trabalhador.CodigoMensagem, Campo(105, 11));
     if (LerData(67, QStringLiteral("Data Admissão: ")))
         Regra(vinculo.ValidarAdmissao(false), vinculo.CodigoMensagem, Campo(67, 8));
@@ -672,6 +697,34 @@ bool TArqCargaSaldo::ContaCompleta(const TContaCarga& conta)
 
 namespace {
 
+// The rescission balance of the given links of one employer from their
+// accounts, in one statement: the sum of those with PIS situation 1, origin
+// 'C' as soon as any account holds a balance, interest 0. Raises on a
+// database error.
+void AtualizarSaldosVinculos(TDBUtils& banco, const QList<TChaveVinculo>& chaves)
+{
+    if (chaves.isEmpty())
+        return;
+    QString vinculos;
+    for (const TChaveVinculo& c : chaves) {
+        vinculos += vinculos.isEmpty() ? QStringLiteral("(") : QStringLiteral(" OR (");
+        vinculos += QStringLiteral("R.NU_PIS = ") + Sql::Inteiro(c.PIS) + QStringLiteral(" AND R.NU_CATEGORIA = ")
+                    + Sql::Inteiro(c.Categoria) + QStringLiteral(" AND R.DT_ADMISSAO_VINCULO = ")
+                    + Sql::Data(c.Admissao) + QLatin1Char(')');
+    }
+    const QString contas = QStringLiteral(
+        "FROM SFGTBG10_CONTA_EMPREGADO_FGTS C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA "
+        "AND C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA "
+        "AND C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO");
+    banco.ExecSQL(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO R SET VR_JAM_SALDO_RESCISORIO = 0, "
+                                 "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN (SELECT SUM(C.VR_SALDO_RESCISORIO) ")
+                  + contas + QStringLiteral(" AND COALESCE(C.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3) > 0 THEN 'C' ELSE 'N' END, "
+                                            "VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(C.VR_SALDO_RESCISORIO), 0) ")
+                  + contas + QStringLiteral(" AND C.NU_SITUACAO_PIS = 1) WHERE R.NU_TIPO_INSO_EMPRA = ")
+                  + Sql::Inteiro(chaves.first().TipoInscricao) + QStringLiteral(" AND R.NU_INSCRICAO = ")
+                  + Sql::Inteiro(chaves.first().Inscricao) + QStringLiteral(" AND (") + vinculos + QLatin1Char(')'));
+}
+
 void Preencher(TContaSaldoTrabalhador& destino, const TContaCarga& conta)
 {
     destino.Limpar();
@@ -702,6 +755,7 @@ void TArqCargaSaldo::ConcluirEmpresa()
     if (!m_transacaoEmpresa)
         return;
     std::unique_ptr<TEscopoTransacao> transacao = std::move(m_transacaoEmpresa);
+    AtualizarSaldos();
     try {
         transacao->Confirmar();
         // Only now are the replaced links' earlier accounts really gone.
@@ -714,6 +768,31 @@ void TArqCargaSaldo::ConcluirEmpresa()
     }
     m_gravadasNaEmpresa = 0;
     m_substituidosNaEmpresa.clear();
+}
+
+void TArqCargaSaldo::AtualizarSaldos()
+{
+    // The employer's refreshed links in one statement; should it fail, link by
+    // link, so that one link's error leaves the others' balances right.
+    const QList<TChaveVinculo> chaves = std::exchange(m_atualizarSaldo, {});
+    try {
+        TEscopoTransacao escopo(Conexao());
+        AtualizarSaldosVinculos(Conexao(), chaves);
+        escopo.Confirmar();
+        return;
+    } catch (const EErro& e) {
+        Utilitarios().RegistrarErro(e);
+    }
+    for (const TChaveVinculo& chave : chaves) {
+        try {
+            TEscopoTransacao escopo(Conexao());
+            AtualizarSaldosVinculos(Conexao(), {chave});
+            escopo.Confirmar();
+        } catch (const EErro& e) {
+            Utilitarios().RegistrarErro(e);
+            CargaCompleta = false;
+        }
+    }
 }
 
 void TArqCargaSaldo::GravarConta(TContaCarga conta)
@@ -734,28 +813,41 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
     IniciarEmpresa();
     bool gravada = false;
     bool alterada = false;
+    const bool substituir = !m_substituidos.contains(chave) && !m_substituidosNaEmpresa.contains(chave);
+    const bool excluir = substituir && m_vinculosComContas.contains(chave);
+    const bool alterar = conta.SituacaoPIS == 2 && conta.NomeEmpregado.toUpper() != conta.NomeRegistrado;
+    TContaSaldoTrabalhador& c = *m_conta;
+    Preencher(c, conta);
     try {
-        // A savepoint per account: a database error loses this account only.
-        TEscopoTransacao escopo(Conexao());
-        TContaSaldoTrabalhador& c = *m_conta;
-        Preencher(c, conta);
-        const bool substituir = !m_substituidos.contains(chave) && !m_substituidosNaEmpresa.contains(chave);
-        bool ok = !substituir
-                  || c.Excluir(conta.Chave.TipoInscricao, conta.Chave.Inscricao, conta.Chave.PIS,
-                               conta.Chave.Categoria, conta.Chave.Admissao);
-        ok = ok && c.Incluir(!vinculo->SemAtualizarSaldo);
-        if (ok && conta.SituacaoPIS == 2 && conta.NomeEmpregado.toUpper() != conta.NomeRegistrado) {
-            m_alteracao->Limpar();
-            ok = m_alteracao->RegistrarAlteracaoNome(c, alterada);
-        }
-        if (ok) {
-            escopo.Confirmar();
-            gravada = true;
-            if (substituir)
-                m_substituidosNaEmpresa.insert(chave);
+        if (!excluir && !alterar) {
+            // One statement: the engine undoes a failed statement by itself,
+            // so the account needs no savepoint of its own.
+            gravada = c.Incluir(false);
+        } else {
+            // Several statements: a savepoint keeps a failure to this account.
+            TEscopoTransacao escopo(Conexao());
+            bool ok = !excluir
+                      || c.Excluir(conta.Chave.TipoInscricao, conta.Chave.Inscricao, conta.Chave.PIS,
+                                   conta.Chave.Categoria, conta.Chave.Admissao);
+            ok = ok && c.Incluir(false);
+            if (ok && alterar) {
+                m_alteracao->Limpar();
+                ok = m_alteracao->RegistrarAlteracaoNome(c, alterada);
+            }
+            if (ok) {
+                escopo.Confirmar();
+                gravada = true;
+            }
         }
     } catch (const EErro& e) {
         Utilitarios().RegistrarErro(e);
+        gravada = false;
+    }
+    if (gravada) {
+        if (substituir)
+            m_substituidosNaEmpresa.insert(chave);
+        if (!vinculo->SemAtualizarSaldo && !m_atualizarSaldo.contains(conta.Chave))
+            m_atualizarSaldo << conta.Chave;
     }
     if (!gravada) {
         CargaCompleta = false;

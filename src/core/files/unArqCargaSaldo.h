@@ -127,6 +127,7 @@ private:
     void GravarConta(TContaCarga conta);
     void IniciarEmpresa();
     void ConcluirEmpresa();
+    void AtualizarSaldos();
     void CarregarVinculos();
     void MarcarProtocolo();
 
@@ -159,6 +160,9 @@ private:
     QSet<QString> m_substituidos;
     QSet<QString> m_substituidosNaEmpresa;
     int m_gravadasNaEmpresa = 0;
+    QSet<QString> m_vinculosComContas;         // links with accounts before the run
+    QHash<QString, QString> m_regrasCategoria; // employer + category -> code of the rule ("" valid)
+    QList<TChaveVinculo> m_atualizarSaldo;     // the open employer's links whose balance is refreshed
     std::unique_ptr<TEscopoTransacao> m_transacaoEmpresa;
     std::unique_ptr<TContaSaldoTrabalhador> m_conta;
     std::unique_ptr<TAlteracaoCadastral> m_alteracao;
