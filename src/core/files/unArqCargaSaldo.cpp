@@ -103,11 +103,12 @@ void TArqCargaSaldo::Limpar()
     m_vinculos.clear();
     m_contasDoArquivo.clear();
     m_substituidos.clear();
-    m_substituidosNaEmpresa.clear();
-    m_gravadasNaEmpresa = 0;
+    m_substituidosNoLote.clear();
+    m_gravadasNoLote = 0;
     m_vinculosComContas.clear();
     m_regrasCategoria.clear();
     m_atualizarSaldo.clear();
+    m_indiceSaldo.clear();
     m_empresaValida = false;
     m_nomeEmpresaIndice.clear();
 }
@@ -510,7 +511,7 @@ void TArqCargaSaldo::ValidarRegistros()
         }
         Gauge().AvancarProgresso();
     }
-    ConcluirEmpresa();
+    ConcluirEmpresa(true);
     if (ContaGravada)
         Gauge().MarcarEtapa(7);
 }
@@ -697,32 +698,22 @@ bool TArqCargaSaldo::ContaCompleta(const TContaCarga& conta)
 
 namespace {
 
-// The rescission balance of the given links of one employer from their
-// accounts, in one statement: the sum of those with PIS situation 1, origin
-// 'C' as soon as any account holds a balance, interest 0. Raises on a
-// database error.
-void AtualizarSaldosVinculos(TDBUtils& banco, const QList<TChaveVinculo>& chaves)
+// The rescission balance of links whose accounts are all known here (the
+// run replaced the earlier ones): the sum of those with PIS situation 1,
+// origin 'C' as soon as any account not in situation 3 holds a balance,
+// interest 0. One statement for the lot; raises on a database error.
+void AtualizarSaldosVinculos(TDBUtils& banco, const QList<TSaldoVinculo>& saldos)
 {
-    if (chaves.isEmpty())
+    if (saldos.isEmpty())
         return;
-    QString vinculos;
-    for (const TChaveVinculo& c : chaves) {
-        vinculos += vinculos.isEmpty() ? QStringLiteral("(") : QStringLiteral(" OR (");
-        vinculos += QStringLiteral("R.NU_PIS = ") + Sql::Inteiro(c.PIS) + QStringLiteral(" AND R.NU_CATEGORIA = ")
-                    + Sql::Inteiro(c.Categoria) + QStringLiteral(" AND R.DT_ADMISSAO_VINCULO = ")
-                    + Sql::Data(c.Admissao) + QLatin1Char(')');
-    }
-    const QString contas = QStringLiteral(
-        "FROM SFGTBG10_CONTA_EMPREGADO_FGTS C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA "
-        "AND C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA "
-        "AND C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO");
-    banco.ExecSQL(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO R SET VR_JAM_SALDO_RESCISORIO = 0, "
-                                 "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN (SELECT SUM(C.VR_SALDO_RESCISORIO) ")
-                  + contas + QStringLiteral(" AND COALESCE(C.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3) > 0 THEN 'C' ELSE 'N' END, "
-                                            "VR_SALDO_RESCISORIO = (SELECT COALESCE(SUM(C.VR_SALDO_RESCISORIO), 0) ")
-                  + contas + QStringLiteral(" AND C.NU_SITUACAO_PIS = 1) WHERE R.NU_TIPO_INSO_EMPRA = ")
-                  + Sql::Inteiro(chaves.first().TipoInscricao) + QStringLiteral(" AND R.NU_INSCRICAO = ")
-                  + Sql::Inteiro(chaves.first().Inscricao) + QStringLiteral(" AND (") + vinculos + QLatin1Char(')'));
+    QString comandos;
+    for (const TSaldoVinculo& s : saldos)
+        comandos += QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, "
+                                   "IC_ORIGEM_SALDO_RESCISORIO = ")
+                    + Sql::Texto(s.CentavosContas > 0 ? QStringLiteral("C") : QStringLiteral("N"))
+                    + QStringLiteral(", VR_SALDO_RESCISORIO = ") + Sql::Moeda(s.CentavosPis1 / 100.0)
+                    + QStringLiteral(" WHERE ") + s.Chave.Condicao() + QStringLiteral("; ");
+    banco.ExecSQL(QStringLiteral("EXECUTE BLOCK AS BEGIN ") + comandos + QStringLiteral("END"));
 }
 
 void Preencher(TContaSaldoTrabalhador& destino, const TContaCarga& conta)
@@ -750,43 +741,48 @@ void TArqCargaSaldo::IniciarEmpresa()
         m_transacaoEmpresa = std::make_unique<TEscopoTransacao>(Conexao());
 }
 
-void TArqCargaSaldo::ConcluirEmpresa()
+void TArqCargaSaldo::ConcluirEmpresa(bool fim)
 {
     if (!m_transacaoEmpresa)
         return;
-    std::unique_ptr<TEscopoTransacao> transacao = std::move(m_transacaoEmpresa);
     AtualizarSaldos();
+    // One commit per batch of accounts, at an employer's end: a commit is a
+    // synchronous write, too dear for every account or every small employer.
+    if (!fim && m_gravadasNoLote < TamanhoLote)
+        return;
+    std::unique_ptr<TEscopoTransacao> transacao = std::move(m_transacaoEmpresa);
     try {
         transacao->Confirmar();
         // Only now are the replaced links' earlier accounts really gone.
-        m_substituidos.unite(m_substituidosNaEmpresa);
+        m_substituidos.unite(m_substituidosNoLote);
     } catch (const EErro& e) {
-        // The employer's accounts are lost; the links they replaced keep their earlier ones.
+        // The batch's accounts are lost; the links they replaced keep their earlier ones.
         Utilitarios().RegistrarErro(e);
-        ContasGravadas -= m_gravadasNaEmpresa;
+        ContasGravadas -= m_gravadasNoLote;
         CargaCompleta = false;
     }
-    m_gravadasNaEmpresa = 0;
-    m_substituidosNaEmpresa.clear();
+    m_gravadasNoLote = 0;
+    m_substituidosNoLote.clear();
 }
 
 void TArqCargaSaldo::AtualizarSaldos()
 {
     // The employer's refreshed links in one statement; should it fail, link by
     // link, so that one link's error leaves the others' balances right.
-    const QList<TChaveVinculo> chaves = std::exchange(m_atualizarSaldo, {});
+    const QList<TSaldoVinculo> saldos = std::exchange(m_atualizarSaldo, {});
+    m_indiceSaldo.clear();
     try {
         TEscopoTransacao escopo(Conexao());
-        AtualizarSaldosVinculos(Conexao(), chaves);
+        AtualizarSaldosVinculos(Conexao(), saldos);
         escopo.Confirmar();
         return;
     } catch (const EErro& e) {
         Utilitarios().RegistrarErro(e);
     }
-    for (const TChaveVinculo& chave : chaves) {
+    for (const TSaldoVinculo& saldo : saldos) {
         try {
             TEscopoTransacao escopo(Conexao());
-            AtualizarSaldosVinculos(Conexao(), {chave});
+            AtualizarSaldosVinculos(Conexao(), {saldo});
             escopo.Confirmar();
         } catch (const EErro& e) {
             Utilitarios().RegistrarErro(e);
@@ -813,7 +809,7 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
     IniciarEmpresa();
     bool gravada = false;
     bool alterada = false;
-    const bool substituir = !m_substituidos.contains(chave) && !m_substituidosNaEmpresa.contains(chave);
+    const bool substituir = !m_substituidos.contains(chave) && !m_substituidosNoLote.contains(chave);
     const bool excluir = substituir && m_vinculosComContas.contains(chave);
     const bool alterar = conta.SituacaoPIS == 2 && conta.NomeEmpregado.toUpper() != conta.NomeRegistrado;
     TContaSaldoTrabalhador& c = *m_conta;
@@ -845,9 +841,20 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
     }
     if (gravada) {
         if (substituir)
-            m_substituidosNaEmpresa.insert(chave);
-        if (!vinculo->SemAtualizarSaldo && !m_atualizarSaldo.contains(conta.Chave))
-            m_atualizarSaldo << conta.Chave;
+            m_substituidosNoLote.insert(chave);
+        if (!vinculo->SemAtualizarSaldo) {
+            auto indice = m_indiceSaldo.constFind(chave);
+            if (indice == m_indiceSaldo.constEnd()) {
+                indice = m_indiceSaldo.insert(chave, static_cast<int>(m_atualizarSaldo.size()));
+                m_atualizarSaldo << TSaldoVinculo{conta.Chave};
+            }
+            TSaldoVinculo& saldo = m_atualizarSaldo[*indice];
+            const qint64 centavos = qRound64(conta.SaldoRescisorio * 100);
+            if (conta.SituacaoPIS == 1)
+                saldo.CentavosPis1 += centavos;
+            if (conta.SituacaoConta != 3)
+                saldo.CentavosContas += centavos;
+        }
     }
     if (!gravada) {
         CargaCompleta = false;
@@ -861,7 +868,7 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
         Gauge().MarcarEtapa(3);
     ContaGravada = true;
     ++ContasGravadas;
-    ++m_gravadasNaEmpresa;
+    ++m_gravadasNoLote;
 }
 
 void TArqCargaSaldo::MarcarProtocolo()

@@ -49,6 +49,13 @@ struct TContaCarga {
     QString NomeRegistrado;       // upper-cased
 };
 
+// The accounts a run stored for a link, summed for its balance refresh.
+struct TSaldoVinculo {
+    TChaveVinculo Chave;
+    qint64 CentavosPis1 = 0;    // accounts with PIS situation 1
+    qint64 CentavosContas = 0;  // accounts not in situation 3
+};
+
 // What the register holds of a link, read once per run.
 struct TVinculoCarga {
     int EstadoMovimento = 0;
@@ -59,6 +66,8 @@ struct TVinculoCarga {
 class TArqCargaSaldo : public TArquivo {
 public:
     static constexpr int TamanhoRegistro = 160;
+    // Accounts stored between two commits (always at an employer's end).
+    static constexpr int TamanhoLote = 1000;
 
     TArqCargaSaldo();
     ~TArqCargaSaldo() override;
@@ -126,7 +135,8 @@ private:
     void ValidarConta();
     void GravarConta(TContaCarga conta);
     void IniciarEmpresa();
-    void ConcluirEmpresa();
+    // The employer's balances refreshed; the batch committed when full or at the end.
+    void ConcluirEmpresa(bool fim = false);
     void AtualizarSaldos();
     void CarregarVinculos();
     void MarcarProtocolo();
@@ -156,13 +166,14 @@ private:
     QHash<QString, TVinculoCarga> m_vinculos;
     QSet<QString> m_contasDoArquivo;  // link + bank account already read
     // Links whose earlier accounts this run replaced (committed), and those
-    // replaced inside the employer's open transaction.
+    // replaced inside the batch's open transaction.
     QSet<QString> m_substituidos;
-    QSet<QString> m_substituidosNaEmpresa;
-    int m_gravadasNaEmpresa = 0;
+    QSet<QString> m_substituidosNoLote;
+    int m_gravadasNoLote = 0;
     QSet<QString> m_vinculosComContas;         // links with accounts before the run
     QHash<QString, QString> m_regrasCategoria; // employer + category -> code of the rule ("" valid)
-    QList<TChaveVinculo> m_atualizarSaldo;     // the open employer's links whose balance is refreshed
+    QList<TSaldoVinculo> m_atualizarSaldo;     // the open employer's links whose balance is refreshed
+    QHash<QString, int> m_indiceSaldo;         // link -> its entry in m_atualizarSaldo
     std::unique_ptr<TEscopoTransacao> m_transacaoEmpresa;
     std::unique_ptr<TContaSaldoTrabalhador> m_conta;
     std::unique_ptr<TAlteracaoCadastral> m_alteracao;
