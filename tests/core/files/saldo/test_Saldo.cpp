@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "FixtureSaldo.h"
+#include "CadastroTeste.h"
 #include "unArqCargaSaldo.h"
 #include "unRespostasBanco.h"
 #include "unSistema.h"
@@ -295,6 +296,35 @@ TEST(CargaSaldo, EmpresaDepoisDaLinha10000AindaEhLida)
     EXPECT_EQ(f.Registro.Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 0);
     EXPECT_EQ(f.Contas(AlfaPis1), 1);
     EXPECT_EQ(f.Contas(AlfaPis2), 1);
+}
+
+TEST(CargaSaldo, ErroDeBancoPerdeSoAquelaConta)
+{
+    FixtureSaldo f;
+    ASSERT_FALSE(f.Solicitar().isEmpty());
+    f.Registro.Conta(AlfaPis2, 77, QStringLiteral("MARIA"), 0, 0, 40.0);  // from an earlier file
+    ConexaoComFalha falha(f.Banco.Conexao());
+    falha.FalharEm = QStringLiteral("17098765439, '2012-07-16', 1, 'MARIA SOUZA'");  // AlfaPis2's new account
+    TDBUtils* anterior = Sistema::Conexao;
+    Sistema::Conexao = &falha;
+    bool completa = true;
+    int gravadas = 0;
+    {
+        TArqCargaSaldo carga;
+        carga.NomeArquivo =
+            RespostaSaldo::Escrever(FixtureSaldo::Arquivo(f.UltimoIdentificador())).join(QStringLiteral("\r\n"));
+        completa = carga.Processar();
+        gravadas = carga.ContasGravadas;
+    }
+    Sistema::Conexao = anterior;
+    EXPECT_FALSE(completa);
+    EXPECT_EQ(gravadas, 1);
+    EXPECT_EQ(f.Contas(AlfaPis1), 1);
+    EXPECT_DOUBLE_EQ(f.Saldo(AlfaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
+    // The failed account's link keeps what it had: the deletion went back with it.
+    EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                             + AlfaPis2.Condicao() + QStringLiteral(" AND NU_EMPREGADO_TIRVA = 77")),
+              1);
 }
 
 // ---- Findings -------------------------------------------------------------------------------
