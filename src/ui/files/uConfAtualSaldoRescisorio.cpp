@@ -71,7 +71,7 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     m_grade->setColumnWidth(ColSelecao, 28);
     m_grade->setColumnWidth(ColEstado, 28);
     m_grade->setColumnWidth(ColInscricao, 140);
-    m_grade->setColumnWidth(ColPIS, 100);
+    m_grade->setColumnWidth(ColPIS, 115);
     m_grade->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
     layout->addWidget(m_grade, 1);
     connect(m_todas, &QCheckBox::toggled, this, [this](bool marcado) {

@@ -1,5 +1,6 @@
 #include "uSolicitacaoIS.h"
 
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -154,6 +155,62 @@ QVBoxLayout* BotoesMover(QWidget* pai, const QString& objeto, const QStringList&
     return coluna;
 }
 
+// Rows dragged from one grid of a pair and dropped on the other move as the
+// buttons move them; the grids never take the dragged cells themselves.
+class TArrastoEntreGrades : public QObject {
+public:
+    TArrastoEntreGrades(TSortStringGrid* disponiveis, TSortStringGrid* selecionadas, std::function<void(bool)> mover)
+        : QObject(disponiveis), m_disponiveis(disponiveis), m_selecionadas(selecionadas), m_mover(std::move(mover))
+    {
+        for (TSortStringGrid* g : {disponiveis, selecionadas}) {
+            g->setDragEnabled(true);
+            g->setDragDropMode(QAbstractItemView::DragDrop);
+            g->setDefaultDropAction(Qt::MoveAction);
+            g->viewport()->setAcceptDrops(true);
+            g->viewport()->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        const bool paraSelecionadas = alvo == m_selecionadas->viewport();
+        TSortStringGrid* origemEsperada = paraSelecionadas ? m_disponiveis : m_selecionadas;
+        switch (evento->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* arrasto = static_cast<QDropEvent*>(evento);
+            if (arrasto->source() == origemEsperada)
+                arrasto->acceptProposedAction();
+            else
+                arrasto->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* soltura = static_cast<QDropEvent*>(evento);
+            if (soltura->source() == origemEsperada) {
+                m_mover(paraSelecionadas);
+                soltura->setDropAction(Qt::IgnoreAction);
+                soltura->accept();
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    TSortStringGrid* m_disponiveis;
+    TSortStringGrid* m_selecionadas;
+    std::function<void(bool)> m_mover;
+};
+
+void PermitirArrastar(TSortStringGrid* disponiveis, TSortStringGrid* selecionadas, std::function<void(bool)> mover)
+{
+    new TArrastoEntreGrades(disponiveis, selecionadas, std::move(mover));  // owned by the grid
+}
+
 QVBoxLayout* Lista(const QString& titulo, TSortStringGrid* grade)
 {
     auto* caixa = new QVBoxLayout;
@@ -193,6 +250,7 @@ QWidget* TfrmSolicitacaoIS::MontarAbaEmpresa()
                                   [this] { MoverEmpresas(false, false); }, [this] { MoverEmpresas(true, false); }}));
     linha->addLayout(Lista(QStringLiteral("Selecionadas"), m_empSelecionadas));
     layout->addLayout(linha);
+    PermitirArrastar(m_empDisponiveis, m_empSelecionadas, [this](bool selecionar) { MoverEmpresas(false, selecionar); });
     connect(m_empDisponiveis, &QTableWidget::cellDoubleClicked, this, [this] { MoverEmpresas(false, true); });
     connect(m_empSelecionadas, &QTableWidget::cellDoubleClicked, this, [this] { MoverEmpresas(false, false); });
     return pagina;
@@ -228,7 +286,7 @@ QWidget* TfrmSolicitacaoIS::MontarAbaTrabalhador()
         g->OrdenarAoClicar = false;  // the lists keep the order of the selected employer's data
         g->setColumnHidden(ColCategoria, true);
         g->setColumnWidth(ColEstado, 24);
-        g->setColumnWidth(ColPIS, 100);
+        g->setColumnWidth(ColPIS, 115);
         g->setColumnWidth(ColAdmissao, 80);
         g->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
     }
@@ -244,6 +302,8 @@ QWidget* TfrmSolicitacaoIS::MontarAbaTrabalhador()
                                   [this] { MoverTrabalhadores(true, false); }}));
     linha->addLayout(Lista(QStringLiteral("Selecionados"), m_trabSelecionados));
     layout->addLayout(linha);
+    PermitirArrastar(m_trabDisponiveis, m_trabSelecionados,
+                     [this](bool selecionar) { MoverTrabalhadores(false, selecionar); });
     connect(m_trabDisponiveis, &QTableWidget::cellDoubleClicked, this, [this] { MoverTrabalhadores(false, true); });
     connect(m_trabSelecionados, &QTableWidget::cellDoubleClicked, this, [this] { MoverTrabalhadores(false, false); });
     return pagina;
