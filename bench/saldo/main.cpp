@@ -1,7 +1,8 @@
 // Loading a balance file of 50,000 accounts (1,000 employers, 50 links each)
 // into a database that holds those links, against a raw baseline measured in
 // the same run: the same 50,000 account rows as plain literal INSERTs in one
-// transaction. Prints: saldo <s> baseline <s> ratio <r>.
+// transaction, into another copy of the same register. Prints:
+// saldo <s> baseline <s> ratio <r>.
 //
 // Usage: bench_saldo [EMPRESAS]  (fewer employers, to profile)
 
@@ -210,9 +211,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    banco->Principal->ExecSQL(QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS"));
+    // The baseline on a second copy holding the same register, so that it
+    // neither meets the load's rows nor their garbage.
+    auto outro = NovoBanco();
+    if (!outro)
+        return 2;
+    Povoar(*outro->Principal);
     relogio.restart();
-    InserirDireto(*banco->Principal, arquivo);
+    InserirDireto(*outro->Principal, arquivo);
     const double base = Segundos(relogio);
     std::printf("saldo %.2f baseline %.2f ratio %.2f\n", saldo, base, saldo / base);
     Sistema::Conexao = nullptr;

@@ -359,13 +359,10 @@ bool TArqCargaSaldo::ValidarEstrutura()
     for (int i = 0; i < total; ++i) {
         const int t = tipo(i);
         const int seguinte = i + 1 < total ? tipo(i + 1) : -1;
-        if ((t == 0 || t == 9) && i > 0 && t == 0) {
+        // A second header, or a trailer before the last line (the last is one): one of each only.
+        if ((t == 0 && i > 0) || (t == 9 && i != total - 1)) {
             CodigoMensagem = QStringLiteral("0401");
             Registrar(135, i + 1);
-            return false;
-        }
-        if (t == 9 && i != total - 1) {
-            Registrar(135, i + 2);
             return false;
         }
         bool valido = true;
@@ -759,6 +756,7 @@ void TArqCargaSaldo::ConcluirEmpresa(bool fim)
         // The batch's accounts are lost; the links they replaced keep their earlier ones.
         Utilitarios().RegistrarErro(e);
         ContasGravadas -= m_gravadasNoLote;
+        ContaGravada = ContasGravadas > 0;
         CargaCompleta = false;
     }
     m_gravadasNoLote = 0;

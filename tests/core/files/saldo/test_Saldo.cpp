@@ -327,6 +327,34 @@ TEST(CargaSaldo, ErroDeBancoPerdeSoAquelaConta)
               1);
 }
 
+TEST(CargaSaldo, FalhaNoCommitNaoDeixaVinculoSemSuasContas)
+{
+    FixtureSaldo f;
+    ASSERT_FALSE(f.Solicitar().isEmpty());
+    f.Registro.Conta(AlfaPis1, 77, QStringLiteral("JOSE"), 0, 0, 40.0);  // from an earlier file
+    ConexaoComFalha falha(f.Banco.Conexao());
+    falha.FalharCommit = true;
+    TDBUtils* anterior = Sistema::Conexao;
+    Sistema::Conexao = &falha;
+    QString codigo;
+    {
+        TArqCargaSaldo carga;
+        carga.NomeArquivo =
+            RespostaSaldo::Escrever(FixtureSaldo::Arquivo(f.UltimoIdentificador())).join(QStringLiteral("\r\n"));
+        EXPECT_FALSE(carga.Processar());
+        EXPECT_EQ(carga.ContasGravadas, 0);
+        EXPECT_FALSE(carga.ContaGravada);
+        codigo = carga.CodigoMensagem;
+    }
+    Sistema::Conexao = anterior;
+    EXPECT_EQ(codigo, QStringLiteral("0402"));
+    // The batch went back whole: the earlier account is still the link's only one.
+    EXPECT_EQ(f.Contas(AlfaPis1), 1);
+    EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT NU_EMPREGADO_TIRVA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                             + AlfaPis1.Condicao()),
+              77);
+}
+
 // ---- Findings -------------------------------------------------------------------------------
 
 // A change to one line of the valid file (line numbers from 1).
@@ -383,6 +411,8 @@ TEST(CargaSaldo, CadaAchadoTemSeuCodigo)
         {"total do arquivo", [](QStringList& l) { Trocar(l[8], 38, "9"); }, 330, 9, true},
         {"linha truncada", [](QStringList& l) { l[6] = l[6].left(80); }, 554, 7, true},
         {"tipo desconhecido", [](QStringList& l) { Trocar(l[4], 1, "7"); }, 113, 5, false},
+        {"segundo trailer", [](QStringList& l) { l.insert(5, l[8]); }, 135, 6, false},
+        {"segundo cabecalho", [](QStringList& l) { l.insert(3, l[0]); }, 135, 4, false},
         {"ordem dos registros", [](QStringList& l) { l.swapItemsAt(4, 5); }, 135, 5, false},
         {"arquivo curto", [](QStringList& l) { l = l.mid(0, 2); }, 401, 0, false},
         {"arquivo vazio", [](QStringList& l) { l.clear(); }, 401, 0, false},
