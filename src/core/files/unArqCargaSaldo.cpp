@@ -75,7 +75,9 @@ TDateTime DataDeCampo(const QString& campo)
 
 TArqCargaSaldo::TArqCargaSaldo()
     : m_conta(std::make_unique<TContaSaldoTrabalhador>(&Conexao())),
-      m_alteracao(std::make_unique<TAlteracaoCadastral>(&Conexao()))
+      m_alteracao(std::make_unique<TAlteracaoCadastral>(&Conexao())),
+      m_empresaRegra(std::make_unique<TEstabelecimento>(&Conexao())),
+      m_trabalhadorRegra(std::make_unique<TTrabalhador>(&Conexao()))
 {
     Inicializar();
 }
@@ -604,13 +606,14 @@ void TArqCargaSaldo::ValidarEmpresa()
 
 void TArqCargaSaldo::ValidarConta()
 {
-    TEstabelecimento empresa(&Conexao());
+    // The rule objects live for the run: building them for every line costs more than the rules.
+    TEstabelecimento& empresa = *m_empresaRegra;
     empresa.TipoInscricao = static_cast<quint8>(Campo(90, 1).toInt());
     empresa.Inscricao = Campo(91, 14);
     Regra(empresa.ValidarTipoInscricao(), empresa.CodigoMensagem, Campo(90, 1));
     Regra(empresa.ValidarInscricao(), empresa.CodigoMensagem, Campo(91, 14));
 
-    TTrabalhador trabalhador(&Conexao());
+    TTrabalhador& trabalhador = *m_trabalhadorRegra;
     trabalhador.PIS = Campo(105, 11);
     TVinculo& vinculo = trabalhador.Vinculo();
     const QString categoria = Campo(88, 2);

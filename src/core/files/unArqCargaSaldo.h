@@ -28,6 +28,8 @@
 class TAlteracaoCadastral;
 class TContaSaldoTrabalhador;
 class TEscopoTransacao;
+class TEstabelecimento;
+class TTrabalhador;
 
 // One account of the file, as read from its record 2 and its employer's record 1.
 struct TContaCarga {
@@ -177,6 +179,8 @@ private:
     std::unique_ptr<TEscopoTransacao> m_transacaoEmpresa;
     std::unique_ptr<TContaSaldoTrabalhador> m_conta;
     std::unique_ptr<TAlteracaoCadastral> m_alteracao;
+    std::unique_ptr<TEstabelecimento> m_empresaRegra;
+    std::unique_ptr<TTrabalhador> m_trabalhadorRegra;
 };
 
 // The load as a job of the background worker (mode 2).

@@ -435,8 +435,9 @@ TEST(CargaSaldo, CadaAchadoTemSeuCodigo)
                                      "SELECT LIST(NU_MENSAGEM || '@' || NU_LINHA_ERRO) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"))
                                      .toStdString();
         EXPECT_EQ(f.Contas(AlfaPis1) == 1, caso.AlfaGravada);
-        if (caso.Linha >= 6 && caso.Linha <= 7)
+        if (caso.Linha >= 6 && caso.Linha <= 7) {
             EXPECT_EQ(f.Contas(BetaPis1), 0);
+        }
         EXPECT_EQ(carga.A().CodigoMensagem, caso.AlfaGravada ? QStringLiteral("0253") : QStringLiteral("0402"));
     }
 }
