@@ -388,3 +388,10 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (570, 'O
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (590, 'Erro ao acessar o banco de dados. Outro usuário alterou este registro depois que ele foi aberto nesta estação; nada foi gravado. Atualize a árvore (F5), abra o registro de novo e refaça a alteração.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (591, 'Não é possível iniciar &: & está em andamento em outra estação (&) desde &. Aguarde o término e tente novamente.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (592, 'Outro usuário já abriu o movimento com data de recolhimento &. Esta estação passou a mostrar essa data; confira antes de alterá-la.');
+
+-- Balance request and balance load
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (550, 'Arquivo de saldo de outro responsável: o responsável do arquivo difere do cadastrado.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (551, 'Arquivo de saldo não corresponde a nenhuma solicitação enviada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (552, 'Conta repetida no arquivo de saldo.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (553, 'Número sequencial fora de ordem.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (554, 'Registro com tamanho diferente de 160 caracteres.');

@@ -11,7 +11,7 @@
 //   ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO  makes a component function answer CODIGO
 //   ruvo-banco [--pasta DIR] limpar-resultados     the functions work normally again
 //   ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]
-//                                      [--situacao N] [--chaves] [--rejeitar PIS]...
+//                                      [--situacao N] [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]
 //       answers, as the bank, every sent file not answered yet: one line per
 //       answer (protocol;kind sent;kind answered;inbox id;name;what was done)
 //
@@ -26,6 +26,8 @@
 #include <cstdio>
 
 #include "unComponenteLocal.h"
+#include "unFBUtils.h"
+#include "unSistema.h"
 #include "unErros.h"
 #include "unRespostasBanco.h"
 #include "unSistema.h"
@@ -40,7 +42,7 @@ const char* const Uso =
     "     ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO\n"
     "     ruvo-banco [--pasta DIR] limpar-resultados\n"
     "     ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]\n"
-    "                                        [--situacao N] [--chaves] [--rejeitar PIS]...\n";
+    "                                        [--situacao N] [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]\n";
 
 struct UsoInvalido {};
 
@@ -133,8 +135,32 @@ TOpcoesResposta LerOpcoesResposta(const QStringList& argumentos)
     return opcoes;
 }
 
-void Processar(TComponenteLocal& componente, const QStringList& argumentos)
+// The shared connection for the length of one command.
+class TConexaoInstalada {
+public:
+    explicit TConexaoInstalada(TDBUtils* conexao) : m_anterior(Sistema::Conexao) { Sistema::Conexao = conexao; }
+    ~TConexaoInstalada() { Sistema::Conexao = m_anterior; }
+
+private:
+    TDBUtils* m_anterior;
+};
+
+void Processar(TComponenteLocal& componente, QStringList argumentos)
 {
+    // --db: the register the bank "knows" (worker names of balance answers).
+    std::unique_ptr<TIbxUtils> banco;
+    const qsizetype db = argumentos.indexOf(QStringLiteral("--db"));
+    if (db >= 0) {
+        if (db + 1 >= argumentos.size())
+            throw UsoInvalido{};
+        banco = std::make_unique<TIbxUtils>();
+        banco->DatabasePath = argumentos[db + 1];
+        banco->Account = QString::fromLatin1(ContaBanco);
+        banco->Password = QString::fromLatin1(SenhaBanco);
+        banco->Connect();
+        argumentos.remove(db, 2);
+    }
+    const TConexaoInstalada instalada(banco.get());
     for (const TRespostaBanco& r : RespostasBanco::ResponderTudo(componente, LerOpcoesResposta(argumentos)))
         Escrever(QStringList{r.Protocolo, r.TipoEnviado, r.TipoResposta,
                              r.Identificador ? QString::number(r.Identificador) : QString(), r.Nome, r.Descricao}

@@ -7,6 +7,7 @@
 
 #include "unErros.h"
 #include "unRespostaRescisorio.h"
+#include "unRespostaSaldo.h"
 
 namespace RespostasBanco {
 
@@ -22,6 +23,7 @@ const QMap<QString, TRespondedor>& Respondedores()
 {
     static const QMap<QString, TRespondedor> respondedores{
         {QStringLiteral("GER"), RespostaRescisorio::ResponderRescisorio},
+        {QStringLiteral("GES"), RespostaSaldo::ResponderSolicitacao},
     };
     return respondedores;
 }

@@ -3,6 +3,7 @@
 #include "UnArqFolha.h"
 #include "uComandosRelatorios.h"
 #include "uProgImporta.h"
+#include "uSolicitacaoIS.h"
 #include "unAtualizacaoBanco.h"
 #include "unSistema.h"
 #include "unTravaOperacao.h"
@@ -35,7 +36,10 @@ bool ImportarFolha(QWidget* pai, const TPedidoArquivo& pedido,
         tela.Acoes.ImprimirInconsistencia = [pai](int tipoArquivo) {
             ComandosRelatorios::RelatorioInconsistencia(tipoArquivo, pai);
         };
-        // The balance request after a successful import plugs in here (Acoes.Solicitar).
+        tela.Acoes.Solicitar = [pai](TTrabalhoArquivo& trabalho) {
+            if (auto* folha = dynamic_cast<TTrabalhoFolha*>(&trabalho))
+                SolicitarSaldoDaFolha(pai, folha->Arquivo().IndiceLinhas);
+        };
         tela.IniciarProgresso(TModoExecucao::Folha, QStringLiteral("Importação de Folha de Pagamento"),
                               {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
                                QStringLiteral("Incluindo informações na base"),

@@ -31,6 +31,7 @@
 #include "uImportacaoFolha.h"
 #include "unCanal.h"
 #include "uImportacaoIndice.h"
+#include "uSolicitacaoIS.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
 #include "unAtualizacaoBanco.h"
@@ -187,7 +188,7 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), false);
     NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
     NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), false);
-    NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), false);
+    NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
     NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
              false);
     connect(NovaAcao(QStringLiteral("actBackup"), QStringLiteral("&Fazer Backup"), true), &QAction::triggered, this,
@@ -244,6 +245,8 @@ void TfrmPrincipal::CriarAcoes()
         connect(m_acoes[QLatin1String(nome)], &QAction::triggered, this, [this, tipo = tipo] {
             ExecutarBloqueado([this, tipo] { AbrirArquivosDisponiveis(tipo, this, [this] { RecarregarArvore(); }); });
         });
+    connect(m_acoes[QStringLiteral("actSolicitarSaldo")], &QAction::triggered, this,
+            [this] { SolicitarSaldoRescisorio(this); });
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{

@@ -75,7 +75,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
     for (const char* nome :
          {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
-          "actCargaOcorrencia", "actCargaInstituicao", "actSolicitarSaldo",
+          "actCargaOcorrencia", "actCargaInstituicao",
           "actSolicitarReenvio", "actReceber", "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());

@@ -1,0 +1,197 @@
+#pragma once
+// The balance file the bank returns for a balance request: per employer its
+// workers' FGTS accounts with the balance available for the termination,
+// 160 characters a line (0 header, 1 employer, 2 account, 8 employer
+// trailer, 9 file trailer).
+//
+// TArqCargaSaldo checks the file in three passes (structure, totals,
+// records), records every finding as an inconsistency of kind 2, and stores
+// each valid account of a link outside a movement, replacing the link's
+// earlier accounts and refreshing its rescission balance. Accounts of links
+// in a movement wait in ContasPendentes for the confirmation screen. Each
+// employer's accounts are stored in one transaction with a savepoint per
+// account: a database error loses only that account.
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+#include "UThread.h"
+#include "UnArquivo.h"
+#include "unDatas.h"
+#include "unNegocioVinculo.h"
+#include "unProgresso.h"
+#include "unRegRegistro.h"
+
+class TAlteracaoCadastral;
+class TContaSaldoTrabalhador;
+class TEscopoTransacao;
+class TEstabelecimento;
+class TTrabalhador;
+
+// One account of the file, as read from its record 2 and its employer's record 1.
+struct TContaCarga {
+    TChaveVinculo Chave;
+    qint64 NumeroEmpregadoTirva = 0;
+    QString NomeEmpregado;        // the bank's
+    int SituacaoConta = 0;
+    int SituacaoPIS = 0;
+    double SaldoRescisorio = 0;
+    int AnoMaiorCompetencia = 0;
+    int MesMaiorCompetencia = 0;
+    TDateTime DataGravacaoArquivo = DataNula;
+    int SituacaoContaEmpresa = 0;
+    qint64 NumeroEmpresaTirva = 0;
+    TDateTime DataCreditoJuros = DataNula;
+    bool Completa = true;
+    // The link as registered.
+    int EstadoMovimento = 0;
+    QString NomeRegistrado;       // upper-cased
+};
+
+// The accounts a run stored for a link, summed for its balance refresh.
+struct TSaldoVinculo {
+    TChaveVinculo Chave;
+    qint64 CentavosPis1 = 0;    // accounts with PIS situation 1
+    qint64 CentavosContas = 0;  // accounts not in situation 3
+};
+
+// What the register holds of a link, read once per run.
+struct TVinculoCarga {
+    int EstadoMovimento = 0;
+    QString NomeRegistrado;       // upper-cased
+    bool SemAtualizarSaldo = false;  // movement "I3" or a collective-agreement value
+};
+
+class TArqCargaSaldo : public TArquivo {
+public:
+    static constexpr int TamanhoRegistro = 160;
+    // Accounts stored between two commits (always at an employer's end).
+    static constexpr int TamanhoLote = 1000;
+
+    TArqCargaSaldo();
+    ~TArqCargaSaldo() override;
+
+    void Inicializar() override;
+    void Limpar() override;
+    // Clears the record's validity and CargaCompleta, then records through the base.
+    void RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha, int mensagem,
+                                 const QString& tipoInscricaoResponsavel = QString(),
+                                 const QString& inscricaoResponsavel = QString(),
+                                 const QString& nomeResponsavel = QString(),
+                                 const QString& tipoInscricaoEmpresa = QString(),
+                                 const QString& inscricaoEmpresa = QString(), const QString& nomeEmpresa = QString(),
+                                 const QString& pis = QString(), const QString& categoria = QString(),
+                                 const QString& admissao = QString(),
+                                 const QString& nomeEmpregado = QString()) override;
+
+    // The whole load. True when complete; on false CodigoMensagem is "0253"
+    // when some account was stored and "0402" otherwise.
+    bool Processar() override;
+
+    // The load of a file on disk (its bytes become NomeArquivo's content).
+    bool ProcessarArquivo(const QString& caminho);
+
+    // Whether an account is complete: situation 0, and the bank's name equal
+    // to the registered one with PIS situation 1, different with 2.
+    static bool ContaCompleta(const TContaCarga& conta);
+
+    // Stores the accounts the user chose in the confirmation screen, in one
+    // transaction: the links' earlier accounts go, the chosen ones come in,
+    // the links leave the movement. completas tells whether every saved
+    // account was complete. False (everything undone) on a database error.
+    static bool SalvarPendentes(const QList<TContaCarga>& contas, bool& completas);
+
+    // ---- Inputs ---------------------------------------------------------------------
+    // NomeArquivo holds the file's content itself, as fetched from the bank.
+    TDateTime DataGeracao = DataNula;  // the file's generation date at the bank
+    TProgresso* Progresso = nullptr;   // not owned; none: no gauge, never cancelled
+
+    // ---- Outcome (readable until the object goes) ---------------------------------------
+    bool CargaCompleta = true;
+    bool ContaGravada = false;
+    bool AlteracaoRegistrada = false;
+    bool CabecalhoValido = false;
+    bool ArquivoValido = true;   // nothing recorded in this run
+    QList<TContaCarga> ContasPendentes;
+    QString Identificador;       // of the answered request
+    int ContasGravadas = 0;
+    TArrRegRegistro IndiceLinhas;
+
+private:
+    struct TTotais;
+
+    bool ExecutarPassos();
+    bool LerLinhas();
+    TProgresso& Gauge();
+    bool Cancelado();
+
+    bool ValidarEstrutura();
+    void ValidarTotais();
+    void ValidarRegistros();
+    void IndexarLinha(int indice);
+    void ValidarCabecalho();
+    void ValidarEmpresa();
+    void ValidarConta();
+    void GravarConta(TContaCarga conta);
+    void IniciarEmpresa();
+    // The employer's balances refreshed; the batch committed when full or at the end.
+    void ConcluirEmpresa(bool fim = false);
+    void AtualizarSaldos();
+    void CarregarVinculos();
+    void MarcarProtocolo();
+
+    // Findings at a line (0: the file), labelled from the line index.
+    void Registrar(int mensagem, int linha, const QString& conteudo = QString());
+    void Registrar(const QString& codigo, const QString& conteudo);  // at the current line
+    bool Regra(bool valido, const QString& codigo, const QString& conteudo);
+    QString Campo(int posicao, int tamanho) const;  // of the current line
+    bool LerInteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor = nullptr);
+    bool LerData(int posicao, const QString& rotulo, TDateTime* data = nullptr);
+    void ExigirZeros(int posicao, int tamanho);
+    void ExigirSequencia();
+
+    QString m_linha;
+    int m_numeroLinha = 0;
+    bool m_registroValido = true;
+    bool m_empresaValida = false;
+    QString m_nomeEmpresaIndice;
+
+    // The employer record in force.
+    int m_situacaoEmpresa = 0;
+    qint64 m_numeroEmpresaTirva = 0;
+    TDateTime m_dataCredito = DataNula;
+    TDateTime m_dataArquivo = DataNula;
+
+    QHash<QString, TVinculoCarga> m_vinculos;
+    QSet<QString> m_contasDoArquivo;  // link + bank account already read
+    // Links whose earlier accounts this run replaced (committed), and those
+    // replaced inside the batch's open transaction.
+    QSet<QString> m_substituidos;
+    QSet<QString> m_substituidosNoLote;
+    int m_gravadasNoLote = 0;
+    QSet<QString> m_vinculosComContas;         // links with accounts before the run
+    QHash<QString, QString> m_regrasCategoria; // employer + category -> code of the rule ("" valid)
+    QList<TSaldoVinculo> m_atualizarSaldo;     // the open employer's links whose balance is refreshed
+    QHash<QString, int> m_indiceSaldo;         // link -> its entry in m_atualizarSaldo
+    std::unique_ptr<TEscopoTransacao> m_transacaoEmpresa;
+    std::unique_ptr<TContaSaldoTrabalhador> m_conta;
+    std::unique_ptr<TAlteracaoCadastral> m_alteracao;
+    std::unique_ptr<TEstabelecimento> m_empresaRegra;
+    std::unique_ptr<TTrabalhador> m_trabalhadorRegra;
+};
+
+// The load as a job of the background worker (mode 2).
+class TTrabalhoCargaSaldo : public TTrabalhoArquivo {
+public:
+    TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime dataGeracao);
+    bool Executar(TProgresso& progresso) override;
+    QString CodigoMensagem() const override;
+    bool ArquivoValido() const override { return m_arquivo.ArquivoValido; }
+    TArqCargaSaldo& Arquivo() { return m_arquivo; }
+
+private:
+    TArqCargaSaldo m_arquivo;
+};

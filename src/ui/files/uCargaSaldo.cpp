@@ -1,0 +1,71 @@
+#include "uCargaSaldo.h"
+
+#include "uComandosRelatorios.h"
+#include "uConfAtualSaldoRescisorio.h"
+#include "uProgImporta.h"
+#include "unArqCargaSaldo.h"
+#include "unErros.h"
+#include "unProtocolo.h"
+#include "unUtilitarios.h"
+
+void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado)
+{
+    auto* job = dynamic_cast<TTrabalhoCargaSaldo*>(&trabalho);
+    if (!job || job->Arquivo().ContasPendentes.isEmpty())
+        return;
+    TArqCargaSaldo& carga = job->Arquivo();
+    TfrmConfAtualSaldoRescisorio tela(carga.ContasPendentes, pai);
+    tela.exec();
+    if (!carga.ContaGravada && !carga.Identificador.isEmpty()) {
+        // Only the screen can tell now whether the request was answered.
+        try {
+            TProtocolo protocolo;
+            protocolo.NU_IDENTIFICADOR_ARQUIVO = carga.Identificador;
+            protocolo.ValidarPorIdentificador(tela.Salvou || tela.Cancelado,
+                                              carga.DataGeracao > 0 ? carga.DataGeracao : DataNula);
+        } catch (const EErro& e) {
+            Utilitarios().RegistrarErro(e);
+        }
+    }
+    if (tela.Cancelado) {
+        resultado.Sucesso = false;
+        resultado.Cancelado = true;
+        resultado.CodigoResultado.clear();
+        return;
+    }
+    if (tela.FalhaBanco) {
+        resultado.Sucesso = false;
+        resultado.CodigoResultado = CodigoErroBanco;
+        return;
+    }
+    if (tela.Salvou && !tela.Completas) {
+        resultado.Sucesso = false;
+        resultado.CodigoResultado = QStringLiteral("0253");
+    }
+}
+
+bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
+                             const std::function<bool(const TProgressoArvore&)>& recarregarArvore)
+{
+    bool sucesso = false;
+    {
+        TfrmProgImporta tela(pai);
+        tela.Acoes.ConfirmarAtualizacaoSaldo = [pai](TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado) {
+            ConfirmarAtualizacaoSaldo(pai, trabalho, resultado);
+        };
+        tela.Acoes.ConsultarSaldoRescisorio = [pai] { ComandosRelatorios::ConsultaSaldo(pai); };
+        tela.IniciarProgresso(TModoExecucao::CargaSaldo, QStringLiteral("Importação de Arquivo de Saldo Rescisório"),
+                              {QStringLiteral("Acessando Quorvel"), QStringLiteral("Validando Informações"),
+                               QStringLiteral("Incluindo informações na base")});
+        tela.DefinirTrabalho(std::make_unique<TTrabalhoCargaSaldo>(conteudo, dataGeracao));
+        tela.exec();
+        sucesso = tela.Sucesso;
+    }
+    // The accounts' situations, the links' states and the name changes show in
+    // the tree: it is rebuilt here, on this thread, once the worker is done.
+    if (recarregarArvore)
+        recarregarArvore({});
+    else
+        Arvore().Montar();
+    return sucesso;
+}

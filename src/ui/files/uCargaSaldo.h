@@ -1,0 +1,24 @@
+#pragma once
+// The balance load of a fetched balance file: the progress screen in mode 2
+// over TArqCargaSaldo, the confirmation screen for the accounts of links in a
+// movement, and the register tree rebuilt afterwards. The window of files
+// available at the bank calls it with what it fetched.
+
+#include <QByteArray>
+#include <functional>
+
+#include "UThread.h"
+#include "UnArvore.h"
+#include "unDatas.h"
+
+class QWidget;
+
+// The end handling's part of mode 2: shows the confirmation screen when the
+// load left accounts awaiting confirmation and turns its outcome into the
+// run's (cancelled: silent failure; an incomplete account saved: "0253").
+void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado);
+
+// Loads a balance file's content; true when the load was complete. Without a
+// reloader the tree model is rebuilt on its own.
+bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
+                             const std::function<bool(const TProgressoArvore&)>& recarregarArvore = {});

@@ -1,0 +1,162 @@
+#include "uConfAtualSaldoRescisorio.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "uCursorEspera.h"
+#include "uIconesArvore.h"
+#include "uSortStringGrid.h"
+#include "UnArvore.h"
+#include "unMensagem.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+enum Coluna {
+    ColSelecao = 0, ColEstado, ColInscricao, ColPIS, ColNome, ColAdmissao, ColCategoria,
+    ColTipo, ColSituacao, ColConta, QuantidadeColunas
+};
+
+QString TextoInscricao(int tipo, qint64 numero)
+{
+    const QString digitos = QString::number(numero).rightJustified(14, QLatin1Char('0'));
+    return tipo == 1 ? Utilitarios().FormatarCNPJ(digitos) : QString::number(numero);
+}
+
+}  // namespace
+
+TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(const QList<TContaCarga>& contas, QWidget* pai)
+    : QDialog(pai), m_contas(contas)
+{
+    setObjectName(QStringLiteral("frmConfAtualSaldoRescisorio"));
+    setWindowTitle(QStringLiteral("Confirmação de Atualização de Saldo Rescisório"));
+    resize(720, 360);
+    MontarTela();
+    Preencher();
+}
+
+void TfrmConfAtualSaldoRescisorio::MontarTela()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* atencao = new QLabel(QStringLiteral("Atenção:"), this);
+    QFont negrito = atencao->font();
+    negrito.setBold(true);
+    atencao->setFont(negrito);
+    layout->addWidget(atencao);
+    layout->addWidget(new QLabel(QStringLiteral("Os trabalhadores relacionados abaixo encontram-se com movimento "
+                                                "Fechado ou Participando."),
+                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Selecione o(s) trabalhador(es) para atualizar o saldo rescisório."), this));
+    m_todas = new QCheckBox(QStringLiteral("&Selecionar Todas"), this);
+    m_todas->setObjectName(QStringLiteral("chkSelecionarTodas"));
+    layout->addWidget(m_todas);
+    m_grade = new TSortStringGrid(this);
+    m_grade->setObjectName(QStringLiteral("grdTrabalhadores"));
+    m_grade->setColumnCount(QuantidadeColunas);
+    m_grade->setHorizontalHeaderLabels({QString(), QString(), QStringLiteral("Inscrição"), QStringLiteral("PIS/PASEP"),
+                                        QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Categoria"),
+                                        QStringLiteral("Tipo"), QStringLiteral("Situação"), QStringLiteral("Conta")});
+    m_grade->OrdenarAoClicar = false;
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->verticalHeader()->hide();
+    for (int c : {ColTipo, ColSituacao, ColConta})
+        m_grade->setColumnHidden(c, true);
+    m_grade->setColumnWidth(ColSelecao, 28);
+    m_grade->setColumnWidth(ColEstado, 28);
+    m_grade->setColumnWidth(ColInscricao, 140);
+    m_grade->setColumnWidth(ColPIS, 115);
+    m_grade->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
+    layout->addWidget(m_grade, 1);
+    connect(m_todas, &QCheckBox::toggled, this, [this](bool marcado) {
+        for (int i = 0; i < m_grade->rowCount(); ++i)
+            m_grade->item(i, ColSelecao)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+    });
+    // Space on a row toggles its box, as a clerk expects from the keyboard.
+    connect(m_grade, &QTableWidget::cellActivated, this, [this](int linha) {
+        QTableWidgetItem* caixa = m_grade->item(linha, ColSelecao);
+        caixa->setCheckState(caixa->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+
+    auto* barra = new QHBoxLayout;
+    barra->addStretch();
+    auto* salvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    salvar->setObjectName(QStringLiteral("btnSalvar"));
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    connect(salvar, &QPushButton::clicked, this, &TfrmConfAtualSaldoRescisorio::Salvar);
+    connect(cancelar, &QPushButton::clicked, this, &TfrmConfAtualSaldoRescisorio::reject);
+    barra->addWidget(salvar);
+    barra->addWidget(cancelar);
+    layout->addLayout(barra);
+}
+
+void TfrmConfAtualSaldoRescisorio::Preencher()
+{
+    // A link with several pending accounts is listed once.
+    for (const TContaCarga& conta : m_contas) {
+        if (m_vinculos.contains(conta.Chave))
+            continue;
+        m_vinculos << conta.Chave;
+        const int linha = m_grade->rowCount();
+        m_grade->insertRow(linha);
+        auto* caixa = new QTableWidgetItem;
+        caixa->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        caixa->setCheckState(Qt::Unchecked);
+        m_grade->setItem(linha, ColSelecao, caixa);
+        m_grade->setItem(linha, ColEstado,
+                         new QTableWidgetItem(IconeNoArvore(IconeArvore::DoVinculo(conta.EstadoMovimento)), QString()));
+        const TChaveVinculo& k = conta.Chave;
+        m_grade->DefinirCelula(ColInscricao, linha, TextoInscricao(k.TipoInscricao, k.Inscricao));
+        m_grade->DefinirCelula(ColPIS, linha,
+                               Utilitarios().FormatarPIS(QString::number(k.PIS).rightJustified(11, QLatin1Char('0'))));
+        m_grade->DefinirCelula(ColNome, linha, conta.NomeRegistrado.toUpper());
+        m_grade->DefinirCelula(ColAdmissao, linha, Datas::ParaQDate(k.Admissao).toString(QStringLiteral("dd/MM/yyyy")));
+        m_grade->DefinirCelula(ColCategoria, linha, QString::number(k.Categoria).rightJustified(2, QLatin1Char('0')));
+        m_grade->DefinirCelula(ColTipo, linha, QString::number(k.TipoInscricao));
+        m_grade->DefinirCelula(ColSituacao, linha, QString::number(conta.SituacaoConta));
+        m_grade->DefinirCelula(ColConta, linha, QString::number(conta.NumeroEmpregadoTirva));
+    }
+    if (m_grade->rowCount() > 0)
+        m_grade->setCurrentCell(0, ColSelecao);
+}
+
+void TfrmConfAtualSaldoRescisorio::Salvar()
+{
+    QList<TContaCarga> escolhidas;
+    for (int i = 0; i < m_grade->rowCount(); ++i) {
+        if (m_grade->item(i, ColSelecao)->checkState() != Qt::Checked)
+            continue;
+        for (const TContaCarga& conta : m_contas)
+            if (conta.Chave == m_vinculos[i])
+                escolhidas << conta;
+    }
+    if (escolhidas.isEmpty()) {
+        Utilitarios().ShowMessage(QStringLiteral("CT0230"), TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK);
+        return;
+    }
+    if (Apresentador().Mostrar(QStringLiteral("Confirmar dados?"), TTipoMensagem::Confirmacao,
+                               {TBotao::Sim, TBotao::Nao}, TBotao::Sim)
+        != TBotao::Sim)
+        return;
+    {
+        const CursorEspera cursor;
+        Salvou = TArqCargaSaldo::SalvarPendentes(escolhidas, Completas);
+    }
+    FalhaBanco = !Salvou;
+    if (FalhaBanco)
+        Completas = true;
+    QDialog::accept();
+}
+
+void TfrmConfAtualSaldoRescisorio::reject()
+{
+    Cancelado = true;
+    QDialog::reject();
+}

@@ -1,0 +1,101 @@
+// The whole balance road on the command line, as three processes on one
+// database file and one mailbox: ruvo-cli solicitar-saldo, ruvo-banco
+// processar, ruvo-cli carregar-saldo.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QFile>
+
+#include "FixtureSaldo.h"
+
+using namespace Saldo;
+
+namespace {
+
+struct Saida {
+    int Codigo = -1;
+    QStringList Linhas;
+    QString Erros;
+};
+
+Saida Rodar(const QString& programa, const QStringList& argumentos, const QString& caixa)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("RUVO_NUX"), caixa);
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(RUVO_TOOLS_DIR "/") + programa, argumentos);
+    EXPECT_TRUE(processo.waitForFinished(120000));
+    Saida s;
+    s.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+    s.Linhas = QString::fromUtf8(processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    s.Erros = QString::fromUtf8(processo.readAllStandardError());
+    return s;
+}
+
+TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
+{
+    FixtureSaldo f;
+    const QString db = f.Banco.CaminhoBanco();
+    const QString caixa = f.PastaCaixa();
+    f.Banco.Liberar();
+
+    const Saida pedido = Rodar(QStringLiteral("ruvo-cli"), {QStringLiteral("solicitar-saldo"), QStringLiteral("--db"), db},
+                               caixa);
+    ASSERT_EQ(pedido.Codigo, 0) << pedido.Erros.toStdString();
+    ASSERT_EQ(pedido.Linhas.size(), 2);
+    EXPECT_TRUE(pedido.Linhas[1].endsWith(QStringLiteral(";2;3"))) << pedido.Linhas[1].toStdString();
+
+    const Saida banco = Rodar(QStringLiteral("ruvo-banco"),
+                              {QStringLiteral("--pasta"), caixa, QStringLiteral("processar"), QStringLiteral("--db"), db},
+                              caixa);
+    ASSERT_EQ(banco.Codigo, 0) << banco.Erros.toStdString();
+    ASSERT_EQ(banco.Linhas.size(), 1);
+    EXPECT_TRUE(banco.Linhas[0].contains(QStringLiteral(";GES;GRS;"))) << banco.Linhas[0].toStdString();
+
+    // The participating link is left for the screen and listed.
+    const Saida carga = Rodar(QStringLiteral("ruvo-cli"),
+                              {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"),
+                               caixa},
+                              caixa);
+    EXPECT_EQ(carga.Codigo, 1) << carga.Erros.toStdString();
+    EXPECT_TRUE(carga.Linhas.filter(QStringLiteral("pendente;1;98765432000198;12034567899;1;05/01/2015")).size() == 1)
+        << carga.Linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(carga.Linhas.contains(QStringLiteral("2;1;N"))) << carga.Linhas.join(QLatin1Char('|')).toStdString();
+
+    const Saida todos = Rodar(QStringLiteral("ruvo-cli"),
+                              {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"),
+                               caixa, QStringLiteral("--atualizar-todos")},
+                              caixa);
+    EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
+
+    f.Banco.Retomar();
+    EXPECT_DOUBLE_EQ(f.Saldo(AlfaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
+    EXPECT_DOUBLE_EQ(f.Saldo(BetaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
+    EXPECT_EQ(f.Contas(AlfaPis2), 1);
+}
+
+TEST(RuvoCliSaldo, ArquivoComAchadosListaOsAchados)
+{
+    FixtureSaldo f;
+    const QString db = f.Banco.CaminhoBanco();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("saldo.txt"));
+    {
+        QFile saida(arquivo);
+        ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
+        saida.write("0302FGTS\r\n");
+    }
+    f.Banco.Liberar();
+    const Saida carga = Rodar(QStringLiteral("ruvo-cli"), {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, arquivo},
+                              f.PastaCaixa());
+    EXPECT_EQ(carga.Codigo, 1);
+    EXPECT_TRUE(carga.Linhas.contains(QStringLiteral("0;0;N")));
+    EXPECT_TRUE(carga.Linhas.contains(QStringLiteral("0;0401;"))) << carga.Linhas.join(QLatin1Char('|')).toStdString();
+    f.Banco.Retomar();
+}
+
+}  // namespace

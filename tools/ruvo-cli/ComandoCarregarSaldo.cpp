@@ -1,0 +1,117 @@
+// ruvo-cli carregar-saldo --db ARQUIVO.FDB [--pasta-banco DIR | ARQUIVO] [--atualizar-todos]
+//
+// Loads the bank's balance file, as "Importar" of the balance files window
+// does: from a file on disk, or (with --pasta-banco, the mailbox of the
+// bank's component) every balance file waiting in the inbox, oldest first.
+// Accounts of links in a movement are left for the confirmation screen and
+// listed ("pendente;..."), unless --atualizar-todos saves them all as that
+// screen would. Prints "gravadas;pendentes;completa" per file and the
+// findings ("linha;codigo;conteudo") when there are any. Exits 0 when every
+// load was complete, 1 otherwise.
+
+#include <QDate>
+#include <QFile>
+
+#include "ApoioCli.h"
+#include "UnInconsistencia.h"
+#include "unArqCargaSaldo.h"
+#include "unComponenteLocal.h"
+#include "unComponenteTransferencia.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
+
+namespace {
+
+void EscreverAchados()
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT NU_LINHA_ERRO, NU_MENSAGEM, DE_CONTEUDO_CAMPO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
+        "WHERE NU_ARQUIVO = 2 ORDER BY NU_LINHA_ERRO, NU_MENSAGEM"));
+    if (dados->IsEmpty())
+        return;
+    Escrever(QStringLiteral("linha;codigo;conteudo"));
+    for (dados->First(); !dados->Eof(); dados->Next())
+        Escrever(QStringLiteral("%1;%2;%3")
+                     .arg(dados->Field(0).AsInteger())
+                     .arg(dados->Field(1).AsInteger(), 4, 10, QLatin1Char('0'))
+                     .arg(dados->Field(2).AsString().trimmed()));
+}
+
+bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarTodos)
+{
+    TTrabalhoCargaSaldo trabalho(conteudo, dataGeracao);
+    TProgressoNulo progresso;
+    trabalho.Executar(progresso);
+    TArqCargaSaldo& carga = trabalho.Arquivo();
+    bool completa = carga.CargaCompleta;
+    int gravadas = carga.ContasGravadas;
+    if (!carga.ContasPendentes.isEmpty()) {
+        if (atualizarTodos) {
+            bool completas = true;
+            if (!TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes, completas)) {
+                Erro(QStringLiteral("Não foi possível gravar as contas de vínculos em movimento (0144)."));
+                return false;
+            }
+            gravadas += static_cast<int>(carga.ContasPendentes.size());
+            completa = completa && completas;
+        } else {
+            for (const TContaCarga& c : carga.ContasPendentes)
+                Escrever(QStringLiteral("pendente;%1;%2;%3").arg(TextoChave(c.Chave)).arg(c.NumeroEmpregadoTirva)
+                             .arg(c.SaldoRescisorio, 0, 'f', 2));
+            completa = false;
+        }
+    }
+    Escrever(QStringLiteral("gravadas;pendentes;completa"));
+    Escrever(QStringLiteral("%1;%2;%3").arg(gravadas)
+                 .arg(atualizarTodos ? 0 : carga.ContasPendentes.size())
+                 .arg(completa ? QStringLiteral("S") : QStringLiteral("N")));
+    EscreverAchados();
+    return completa;
+}
+
+int CarregarSaldo(const QStringList& argumentos)
+{
+    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pasta-banco")},
+                           {QStringLiteral("--atualizar-todos")});
+    const bool daCaixa = args.Tem(QStringLiteral("--pasta-banco"));
+    if (daCaixa == (args.Posicionais().size() == 1) || args.Posicionais().size() > 1)
+        throw UsoInvalido{};
+    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TRespostasCli respostas;
+    const bool todos = args.Tem(QStringLiteral("--atualizar-todos"));
+    if (!daCaixa) {
+        QFile arquivo(args.Posicionais().first());
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+            return 2;
+        }
+        return Carregar(arquivo.readAll(), Datas::Hoje(), todos) ? 0 : 1;
+    }
+    TComponenteLocal caixa(args.Valor(QStringLiteral("--pasta-banco")));
+    bool tudoCompleto = true;
+    int carregados = 0;
+    for (const TArquivoCaixa& a : caixa.Caixa()) {
+        if (a.Tipo != QLatin1String("GRS"))
+            continue;
+        QByteArray conteudo;
+        if (caixa.ObterArqMsgDALK(a.Identificador, conteudo, QStringLiteral("INBOX")) != 0) {
+            Erro(QStringLiteral("Não foi possível obter ") + a.Nome);
+            return 2;
+        }
+        Escrever(QStringLiteral("arquivo;") + a.Nome);
+        tudoCompleto = Carregar(conteudo, Datas::DeQDate(a.DataGeracao), todos) && tudoCompleto;
+        ++carregados;
+    }
+    if (carregados == 0) {
+        Erro(QStringLiteral("Nenhum arquivo de saldo na caixa de entrada."));
+        return 1;
+    }
+    return tudoCompleto ? 0 : 1;
+}
+
+const TRegistroComando Registro({"carregar-saldo",
+                                 "ruvo-cli carregar-saldo --db ARQUIVO.FDB [--pasta-banco DIR | ARQUIVO] "
+                                 "[--atualizar-todos]",
+                                 CarregarSaldo});
+
+}  // namespace
