@@ -19,6 +19,7 @@
 #include "unComponenteTransferencia.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
+#include "unTravaOperacao.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ int CarregarSaldo(const QStringList& argumentos)
         throw UsoInvalido{};
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
     TRespostasCli respostas;
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoCargaSaldo))
+        return 1;
     const bool todos = args.Tem(QStringLiteral("--atualizar-todos"));
     if (!daCaixa) {
         QFile arquivo(args.Posicionais().first());

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "UThread.h"
+#include "uCargaSaldo.h"
 #include "uCursorEspera.h"
 #include "uProgImporta.h"
 #include "uSortStringGrid.h"
@@ -125,7 +126,16 @@ void TfrmArquivosDisponiveis::Importar()
         CursorEspera cursor;
         busca = AD::Buscar(arquivo);
     }
-    if (busca.Resultado == 0) {
+    if (busca.Resultado == 0 && m_tipo == AD::Saldo) {
+        // The balance load has its own confirmation screen after the worker.
+        const bool carregado = CarregarSaldoRescisorio(
+            this, busca.Conteudo,
+            Datas::DeQDate(QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy"))));
+        AD::Remover(m_tipo, arquivo, busca, carregado ? QString() : QStringLiteral("0209"));
+        if (AoImportar)
+            AoImportar();
+        Recarregar();
+    } else if (busca.Resultado == 0) {
         QString codigo;
         if (auto leitor = AD::Leitor(m_tipo, busca.Conteudo,
                                      QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy")))) {

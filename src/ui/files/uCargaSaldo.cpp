@@ -6,6 +6,7 @@
 #include "unArqCargaSaldo.h"
 #include "unErros.h"
 #include "unProtocolo.h"
+#include "unTravaOperacao.h"
 #include "unUtilitarios.h"
 
 void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado)
@@ -47,6 +48,10 @@ void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResult
 bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
                              const std::function<bool(const TProgressoArvore&)>& recarregarArvore)
 {
+    // No other desk may load balances, close or restore meanwhile.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoCargaSaldo))
+        return false;
     bool sucesso = false;
     {
         TfrmProgImporta tela(pai);
