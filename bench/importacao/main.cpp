@@ -23,6 +23,7 @@
 #include <memory>
 #include <sys/resource.h>
 
+#include "ApoioBench.h"
 #include "GeradorFolha.h"
 #include "UnArqFolha.h"
 #include "unFBUtils.h"
@@ -31,6 +32,9 @@
 #include "unTransacao.h"
 
 namespace {
+
+using ApoioBench::Segundos;
+using ApoioBench::SegundosProcessador;
 
 int Empresas = 1000;  // the first argument may ask for fewer, to profile
 constexpr int VinculosPorEmpresa = 50;
@@ -77,10 +81,6 @@ std::unique_ptr<TBanco> NovoBanco()
     return banco;
 }
 
-double Segundos(const QElapsedTimer& relogio)
-{
-    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
-}
 
 QString Data(const QDate& data)
 {
@@ -181,15 +181,6 @@ bool Importar(const QString& caminho, double& segundos)
     return ok;
 }
 
-// Processor time of this process (the embedded engine included), in seconds:
-// steadier than the clock on a busy machine.
-double SegundosProcessador()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    auto segundos = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return segundos(uso.ru_utime) + segundos(uso.ru_stime);
-}
 
 double MemoriaPicoMiB()
 {

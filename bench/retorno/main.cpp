@@ -17,6 +17,7 @@
 #include <memory>
 #include <sys/resource.h>
 
+#include "ApoioBench.h"
 #include "UThread.h"
 #include "UnArquivo.h"
 #include "unArqRetornoGuia.h"
@@ -30,6 +31,8 @@
 #include "unUtilitarios.h"
 
 namespace {
+
+using namespace ApoioBench;
 
 int Empresas = 1000;  // a first argument asks for another number
 constexpr int VinculosPorEmpresa = 10;
@@ -128,53 +131,6 @@ void Povoar(TDBUtils& banco)
         }
     }
     banco.Commit();
-}
-
-double Segundos(const QElapsedTimer& relogio)
-{
-    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
-}
-
-// Processor time of the whole process (every thread, the embedded engine's
-// included): what the run costs whatever else the machine is doing.
-double SegundosProcessador()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec)
-        + static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
-
-// Answers every question with its default button, silently.
-class TApresentadorSilencioso : public TApresentadorMensagem {
-public:
-    TBotao Mostrar(const QString& texto, TTipoMensagem, const TBotoes& botoes, TBotao padrao) override
-    {
-        Mostradas << texto;
-        return botoes.Contem(padrao) ? padrao : TBotao::OK;
-    }
-    void MostrarCaixa(const QString&, const QString& texto, TTipoMensagem) override { Mostradas << texto; }
-    QStringList Mostradas;
-};
-
-// The closing as the screen runs it, on the worker, with its end handling.
-bool Fechar(TApresentadorSilencioso& apresentador)
-{
-    TAcoesFechamento acoes;
-    acoes.Declarar = [] { return true; };
-    acoes.Executar = [](std::unique_ptr<TTrabalhoArquivo> trabalho) {
-        TProgressoCompartilhado progresso;
-        TAcoesConclusao conclusao;
-        conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
-        return ExecutarEAguardar(TModoExecucao::Rescisorio, std::move(trabalho), progresso,
-                                 [conclusao](TTrabalhoArquivo& t, TResultadoExecucao& r) {
-                                     ConcluirExecucao(TModoExecucao::Rescisorio, r, t, conclusao, QString());
-                                 });
-    };
-    const bool fechado = Fechar(acoes).Desfecho == TDesfechoFechamento::Concluido;
-    if (!fechado)
-        std::fprintf(stderr, "closing failed: %s\n", qUtf8Printable(apresentador.Mostradas.join(QLatin1Char('\n'))));
-    return fechado;
 }
 
 // The raw loop: the rows any import of the file must write, from its lines.

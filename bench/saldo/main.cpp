@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ApoioBench.h"
 #include "unArqCargaSaldo.h"
 #include "unFBUtils.h"
 #include "unRespostaSaldo.h"
@@ -23,6 +24,8 @@
 #include "unTransacao.h"
 
 namespace {
+
+using ApoioBench::Segundos;
 
 int Empresas = 1000;
 constexpr int VinculosPorEmpresa = 50;
@@ -176,10 +179,6 @@ void InserirDireto(TDBUtils& banco, const TArquivoSaldoBanco& arquivo)
     transacao.Confirmar();
 }
 
-double Segundos(const QElapsedTimer& relogio)
-{
-    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
-}
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ApoioBench.h"
 #include "GeradorFolha.h"
 #include "UnArqFolha.h"
 #include "UnArvore.h"
@@ -28,6 +29,8 @@
 #include "unSistema.h"
 
 namespace {
+
+using ApoioBench::Segundos;
 
 int Empresas = 1000;
 constexpr int VinculosPorEmpresa = 50;
@@ -41,10 +44,6 @@ struct TMedida {
     int Entradas = 0;
 };
 
-double Segundos(const QElapsedTimer& relogio)
-{
-    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
-}
 
 std::unique_ptr<TIbxUtils> Conectar(const QString& caminho, const QString& pastaLog)
 {

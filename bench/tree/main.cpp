@@ -13,12 +13,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "ApoioBench.h"
 #include "UnArvore.h"
 #include "uArvoreVisual.h"
 #include "unFBUtils.h"
 #include "unSistema.h"
 
 namespace {
+
+using ApoioBench::Segundos;
 
 constexpr int Empresas = 1000;
 constexpr int VinculosPorEmpresa = 10;
@@ -87,10 +90,6 @@ void Povoar(TDBUtils& banco)
     banco.Commit();
 }
 
-double Segundos(const QElapsedTimer& relogio)
-{
-    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
-}
 
 }  // namespace
 

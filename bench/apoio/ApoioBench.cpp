@@ -1,0 +1,56 @@
+#include "ApoioBench.h"
+
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+#include "UThread.h"
+#include "unConclusaoExecucao.h"
+#include "unFechamento.h"
+
+namespace ApoioBench {
+
+double Segundos(const QElapsedTimer& relogio)
+{
+    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+}
+
+double SegundosProcessador()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec)
+        + static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+TBotao TApresentadorSilencioso::Mostrar(const QString& texto, TTipoMensagem, const TBotoes& botoes, TBotao padrao)
+{
+    Mostradas << texto;
+    return botoes.Contem(padrao) ? padrao : TBotao::OK;
+}
+
+void TApresentadorSilencioso::MostrarCaixa(const QString&, const QString& texto, TTipoMensagem)
+{
+    Mostradas << texto;
+}
+
+bool Fechar(TApresentadorSilencioso& apresentador)
+{
+    TAcoesFechamento acoes;
+    acoes.Declarar = [] { return true; };
+    acoes.Executar = [](std::unique_ptr<TTrabalhoArquivo> trabalho) {
+        TProgressoCompartilhado progresso;
+        TAcoesConclusao conclusao;
+        conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
+        return ExecutarEAguardar(TModoExecucao::Rescisorio, std::move(trabalho), progresso,
+                                 [conclusao](TTrabalhoArquivo& t, TResultadoExecucao& r) {
+                                     ConcluirExecucao(TModoExecucao::Rescisorio, r, t, conclusao, QString());
+                                 });
+    };
+    const bool fechado = ::Fechar(acoes).Desfecho == TDesfechoFechamento::Concluido;
+    if (!fechado)
+        std::fprintf(stderr, "closing failed: %s\n", qUtf8Printable(apresentador.Mostradas.join(QLatin1Char('\n'))));
+    return fechado;
+}
+
+}  // namespace ApoioBench
