@@ -665,11 +665,7 @@ void TArqFolha::Registrar(int mensagem, int linha, const QString& conteudo)
     if (tipoRegistro.isEmpty() && linha >= 1 && linha <= Linhas.size())
         tipoRegistro = CampoDe(Linhas[linha - 1], TipoRegistro);
     const bool trabalhador = TipoTrabalhador(daLinha ? NumeroTipo(Linhas[linha - 1]) : -1);
-    RegistrarInconsistencia(conteudo, tipoRegistro, linha, mensagem, cabecalho.TipoInscricao, cabecalho.Inscricao,
-                            cabecalho.Nome, registro.TipoInscricao, registro.Inscricao, registro.Nome,
-                            trabalhador ? registro.PIS : QString(), trabalhador ? registro.Categoria : QString(),
-                            trabalhador ? registro.Admissao : QString(),
-                            trabalhador ? registro.NomeEmpregado : QString());
+    RegistrarDoIndice(conteudo, tipoRegistro, linha, mensagem, cabecalho, registro, trabalhador);
 }
 
 void TArqFolha::Registrar(const QString& codigo, const QString& conteudo)

@@ -195,3 +195,13 @@ QString TArquivo::Campo(const QString& linha, int posicao, int tamanho)
         return QString();
     return linha.mid(posicao - 1, tamanho);
 }
+
+void TArquivo::RegistrarDoIndice(const QString& conteudo, const QString& tipoRegistro, int linha, int mensagem,
+                                 const TRegRegistro& cabecalho, const TRegRegistro& registro, bool trabalhador)
+{
+    RegistrarInconsistencia(conteudo, tipoRegistro, linha, mensagem, cabecalho.TipoInscricao, cabecalho.Inscricao,
+                            cabecalho.Nome, registro.TipoInscricao, registro.Inscricao, registro.Nome,
+                            trabalhador ? registro.PIS : QString(), trabalhador ? registro.Categoria : QString(),
+                            trabalhador ? registro.Admissao : QString(),
+                            trabalhador ? registro.NomeEmpregado : QString());
+}

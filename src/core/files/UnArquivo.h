@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "UnInconsistencia.h"
+#include "unRegRegistro.h"
 #include "unNegocio.h"
 
 // Raised when an inconsistency names a message number the message table does
@@ -52,6 +53,10 @@ public:
     // message number is not in the message table, and EBancoDados (with
     // CodigoMensagem "0144") when the row still cannot be stored: a finding
     // is never lost in silence.
+    // The finding of a line of an indexed file: the header's responsible
+    // party, the record's employer and, for a worker's record, the link.
+    void RegistrarDoIndice(const QString& conteudo, const QString& tipoRegistro, int linha, int mensagem,
+                           const TRegRegistro& cabecalho, const TRegRegistro& registro, bool trabalhador);
     virtual void RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha,
                                          int mensagem, const QString& tipoInscricaoResponsavel = QString(),
                                          const QString& inscricaoResponsavel = QString(),

@@ -229,11 +229,7 @@ void TArqCargaSaldo::Registrar(int mensagem, int linha, const QString& conteudo)
     if (tipoRegistro.isEmpty() && linha >= 1 && linha <= Linhas.size())
         tipoRegistro = Linhas[linha - 1].left(1);
     const bool trabalhador = registro.TipoRegistro == QLatin1String("2");
-    RegistrarInconsistencia(conteudo, tipoRegistro, linha, mensagem, cabecalho.TipoInscricao, cabecalho.Inscricao,
-                            cabecalho.Nome, registro.TipoInscricao, registro.Inscricao, registro.Nome,
-                            trabalhador ? registro.PIS : QString(), trabalhador ? registro.Categoria : QString(),
-                            trabalhador ? registro.Admissao : QString(),
-                            trabalhador ? registro.NomeEmpregado : QString());
+    RegistrarDoIndice(conteudo, tipoRegistro, linha, mensagem, cabecalho, registro, trabalhador);
 }
 
 void TArqCargaSaldo::Registrar(const QString& codigo, const QString& conteudo)
