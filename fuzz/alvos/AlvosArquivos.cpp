@@ -1,0 +1,205 @@
+// The payroll file, the balance file, the processed-guides file (and its
+// field parser) and the rejection notice, each read against a register that
+// its seeds belong to.
+#include "AlvosArquivos.h"
+
+#include "AmbienteFuzz.h"
+#include "ApoioProgresso.h"
+#include "BancoTeste.h"
+#include "DadosMovimento.h"
+#include "FixtureSaldo.h"
+#include "GeradorFolha.h"
+#include "RetornoTeste.h"
+#include "UnArqFolha.h"
+#include "UnArquivo.h"
+#include "unArqCargaSaldo.h"
+#include "unArqGuia.h"
+#include "unArqReenvioRejeitado.h"
+#include "unArqRetornoGuia.h"
+#include "unProgresso.h"
+#include "unRespostaRescisorio.h"
+#include "unRespostaSaldo.h"
+#include "unSistema.h"
+#include "unWindows1252.h"
+
+namespace AlvosArquivos {
+
+namespace {
+
+QByteArray Bytes(const QStringList& linhas)
+{
+    QByteArray bytes;
+    for (const QString& linha : linhas)
+        bytes += Windows1252::Codificar(linha) + "\r\n";
+    return bytes;
+}
+
+// ---- Balance file: a register with a request answered under a fixed identifier.
+
+const QString IdentificadorSaldo = QStringLiteral("201503061000000000000000000001");
+
+std::unique_ptr<Saldo::FixtureSaldo>& FixtureDoSaldo()
+{
+    static std::unique_ptr<Saldo::FixtureSaldo> fixture;
+    return fixture;
+}
+
+// ---- Processed guides: a closing of two links through the stand-in.
+
+struct TFechamentoFuzz {
+    Movimento::Dados Dados{AmbienteFuzz::Banco()};
+    InterfaceInstalada Interface;
+    QStringList Enviadas;
+    QStringList Processadas;
+};
+
+std::unique_ptr<TFechamentoFuzz>& Fechamento()
+{
+    static std::unique_ptr<TFechamentoFuzz> fechamento;
+    return fechamento;
+}
+
+}  // namespace
+
+void PrepararFolha()
+{
+    GeradorFolha::CarregarEdicao(AmbienteFuzz::Banco().Conexao());
+}
+
+bool Folha(const QByteArray& entrada)
+{
+    const QString caminho = AmbienteFuzz::Gravar(QStringLiteral("RUVO.re"), entrada);
+    return AmbienteFuzz::Desfeito("folha", [&] {
+        TArqFolha arquivo;
+        arquivo.NomeArquivo = caminho;
+        return arquivo.Processar();
+    });
+}
+
+QList<QByteArray> SementesFolha()
+{
+    return {Bytes(GeradorFolha::ArquivoValido(1, 2, 1)), Bytes(GeradorFolha::ArquivoValido(2, 3, 2))};
+}
+
+void PrepararCargaSaldo()
+{
+    auto& fixture = FixtureDoSaldo();
+    if (fixture)
+        return;
+    fixture = std::make_unique<Saldo::FixtureSaldo>();
+    fixture->Solicitar();
+    // The request's identifier is made of the moment it was sent; the seeds
+    // answer a fixed one, so every run of the target meets them.
+    fixture->Banco.Exec(QStringLiteral("UPDATE SFGTBG13_PROTOCOLO SET NU_IDENTIFICADOR_ARQUIVO = '%1' "
+                                       "WHERE NU_IDENTIFICADOR_ARQUIVO = '%2'")
+                            .arg(IdentificadorSaldo, fixture->UltimoIdentificador()));
+}
+
+bool CargaSaldo(const QByteArray& entrada)
+{
+    const bool aceito = AmbienteFuzz::Desfeito("carga_saldo", [&] {
+        TTrabalhoCargaSaldo trabalho(entrada, Datas::Codificar(2015, 3, 6));
+        TProgressoNulo progresso;
+        return trabalho.Executar(progresso) && trabalho.ArquivoValido();
+    });
+    FixtureDoSaldo()->Roteiro->Mostradas.clear();
+    return aceito;
+}
+
+QList<QByteArray> SementesCargaSaldo()
+{
+    TArquivoSaldoBanco arquivo = Saldo::FixtureSaldo::Arquivo(IdentificadorSaldo);
+    QList<QByteArray> sementes{Bytes(RespostaSaldo::Escrever(arquivo))};
+    arquivo.Empresas.removeLast();
+    sementes << Bytes(RespostaSaldo::Escrever(arquivo));
+    return sementes;
+}
+
+void PrepararRetornoGuia()
+{
+    auto& f = Fechamento();
+    if (f)
+        return;
+    f = std::make_unique<TFechamentoFuzz>();
+    f->Dados.Responsavel();
+    f->Dados.Empresa(Movimento::Alfa, QStringLiteral("ALFA"));
+    RetornoTeste::ConformarAsRegras(AmbienteFuzz::Banco());
+    Movimento::TVinculoTeste a;
+    Movimento::TVinculoTeste b;
+    a.Nome = b.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
+    b.Chave.PIS = 17098765439;
+    f->Dados.Vinculo(a);
+    f->Dados.Vinculo(b);
+    f->Dados.Abertura();
+    f->Enviadas = RetornoTeste::FecharPeloBanco(AmbienteFuzz::Mailbox().Componente());
+    if (f->Enviadas.isEmpty())
+        AmbienteFuzz::Falha("retorno_guia", QStringLiteral("o fechamento da preparação não foi concluído"));
+    f->Processadas = RetornoTeste::Responder(f->Enviadas);
+}
+
+bool RetornoGuia(const QByteArray& entrada)
+{
+    return AmbienteFuzz::Desfeito("retorno_guia", [&] {
+        TArqRetornoGuia arquivo;
+        arquivo.DefinirConteudo(entrada);
+        return arquivo.Processar();
+    });
+}
+
+QList<QByteArray> SementesRetornoGuia()
+{
+    PrepararRetornoGuia();
+    return {Bytes(Fechamento()->Processadas)};
+}
+
+bool CamposGuia(const QByteArray& entrada)
+{
+    AmbienteFuzz::Banco();
+    return AmbienteFuzz::Desfeito("campos_guia", [&] {
+            TArqGuia guia(TArqGuia::GuiaProcessada);
+            const QStringList linhas = TArquivo::DividirLinhas(entrada);
+            for (int i = 0; i < linhas.size(); ++i) {
+                TRegistroGuia registro;
+                if (!guia.LerRegistro(linhas.at(i), i, registro))
+                    continue;
+                switch (registro.Tipo) {
+                case 0: guia.LerResponsavel(registro); break;
+                case 10: guia.CarregarEmpresa(registro); break;
+                case 40: guia.CarregarTrabalhador(registro); break;
+                case 42: guia.CarregarValores(registro); break;
+                default: break;
+                }
+            }
+            return guia.ArquivoValido;
+    });
+}
+
+bool ReenvioRejeitado(const QByteArray& entrada)
+{
+    AmbienteFuzz::Banco();
+    return AmbienteFuzz::Desfeito("reenvio_rejeitado", [&] {
+        TArqReeenvioRejeitado aviso(TArqGuia::GuiaProcessada, Sistema::Conexao);
+        aviso.Linhas = TArquivo::DividirLinhas(entrada);
+        TProgressoNulo progresso;
+        return aviso.Processar(progresso);
+    });
+}
+
+QList<QByteArray> SementesReenvioRejeitado()
+{
+    PrepararRetornoGuia();
+    // The bank refuses a file whose trailer is missing: its notice.
+    QStringList truncado = Fechamento()->Enviadas;
+    truncado.removeLast();
+    const RespostaRescisorio::TResultado recusa = RespostaRescisorio::Responder(truncado, TOpcoesResposta{}, QDate(2015, 3, 9));
+    return {Bytes(recusa.Linhas)};
+}
+
+void Encerrar()
+{
+    Fechamento().reset();
+    FixtureDoSaldo().reset();
+    Sistema::DataPagamentoRecolhimento = DataNula;
+}
+
+}  // namespace AlvosArquivos

@@ -1,0 +1,13 @@
+#pragma once
+// Targets whose reader needs no database (see AlvosFuzz.h).
+#include <QByteArray>
+#include <QList>
+
+namespace AlvosTexto {
+bool LinhaDigitavel(const QByteArray& entrada);
+QList<QByteArray> SementesLinhaDigitavel();
+bool Configuracao(const QByteArray& entrada);
+QList<QByteArray> SementesConfiguracao();
+bool InsercoesBackup(const QByteArray& entrada);
+QList<QByteArray> SementesInsercoesBackup();
+}  // namespace AlvosTexto
