@@ -97,6 +97,8 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget* pai) : QDialog(pai)
     grdGuias->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdGuias->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdGuias->verticalHeader()->hide();
+    grdGuias->horizontalHeader()->setSectionResizeMode(ColInscricao, QHeaderView::ResizeToContents);
+    grdGuias->horizontalHeader()->setSectionResizeMode(ColPagamento, QHeaderView::ResizeToContents);
     grdGuias->horizontalHeader()->setSectionResizeMode(ColCodigo, QHeaderView::Stretch);
 
     btnSolicitar = new QPushButton(QStringLiteral("&Solicitar"), this);
@@ -186,8 +188,6 @@ void TfrmReenvioArqProcessado::Incluir()
     grdGuias->DefinirCelula(ColCodigo, linha, LinhaFormatada(v.Guia.LinhaDigitavel));
     grdGuias->DefinirCelula(ColTipo, linha, QString::number(v.Guia.TipoInscricao));
     grdGuias->DefinirCelula(ColBarras, linha, v.Guia.CodigoBarras());
-    grdGuias->resizeColumnToContents(ColInscricao);
-    grdGuias->resizeColumnToContents(ColPagamento);
     LimparCampos();
 }
 
