@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "UThread.h"
+#include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unArqRetornoGuia.h"
 #include "unComponenteTransferencia.h"
 #include "unSistema.h"
@@ -120,11 +121,13 @@ TBusca Buscar(const TArquivo& arquivo)
     return busca;
 }
 
-std::unique_ptr<TTrabalhoArquivo> Leitor(int tipo, const QByteArray& conteudo, const QDate&)
+std::unique_ptr<TTrabalhoArquivo> Leitor(int tipo, const QByteArray& conteudo, const QDate& dataGeracao)
 {
-    // The readers of the balance and key-occurrence files join this table as they are built.
+    // The balance file has its own load with a confirmation screen (CarregarSaldoRescisorio).
     if (tipo == GuiasProcessadas)
         return std::make_unique<TTrabalhoRetornoGuia>(conteudo);
+    if (tipo == ChaveIdentificacao)
+        return std::make_unique<TTrabalhoChaveIdentificacao>(conteudo, dataGeracao);
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "UnArquivo.h"
 #include "unArqGuia.h"
 #include "unCodigoBarras.h"
+#include "unRespostaChaves.h"
 #include "unUtilitarios.h"
 #include "unWindows1252.h"
 
@@ -345,7 +346,8 @@ QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TA
         resposta.Descricao = QStringLiteral("arquivo enviado não encontrado: ") + arquivo.fileName();
         return {resposta};
     }
-    const TResultado resultado = Responder(TArquivo::DividirLinhas(arquivo.readAll()), opcoes);
+    const QStringList enviadas = TArquivo::DividirLinhas(arquivo.readAll());
+    const TResultado resultado = Responder(enviadas, opcoes);
     QByteArray conteudo;
     for (const QString& linha : resultado.Linhas)
         conteudo += Windows1252::Codificar(linha) + "\r\n";
@@ -355,6 +357,8 @@ QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TA
     resposta.Descricao = resultado.Aceito
         ? QStringLiteral("guias processadas: %1 linhas").arg(resultado.Linhas.size())
         : QStringLiteral("arquivo rejeitado (%1)").arg(resultado.Motivo);
+    if (opcoes.Chaves && resultado.Aceito)
+        return {resposta, RespostaChaves::Entregar(componente, enviado, enviadas, opcoes)};
     return {resposta};
 }
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "unErros.h"
+#include "unRespostaReenvio.h"
 #include "unRespostaRescisorio.h"
 #include "unRespostaSaldo.h"
 
@@ -24,6 +25,7 @@ const QMap<QString, TRespondedor>& Respondedores()
     static const QMap<QString, TRespondedor> respondedores{
         {QStringLiteral("GER"), RespostaRescisorio::ResponderRescisorio},
         {QStringLiteral("GES"), RespostaSaldo::ResponderSolicitacao},
+        {QStringLiteral("GEP"), RespostaReenvio::ResponderReenvio},
     };
     return respondedores;
 }

@@ -27,6 +27,7 @@
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
 #include "uArquivosDisponiveis.h"
+#include "uReenvioArqProcessado.h"
 #include "uArquivosEnviados.h"
 #include "uImportacaoFolha.h"
 #include "unCanal.h"
@@ -185,12 +186,12 @@ void TfrmPrincipal::CriarAcoes()
     // "&Ferramentas"
     NovaAcao(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na TIRVA"), false);
     NovaAcao(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), false);
-    NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), false);
+    NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), true);
     NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
     NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), false);
     NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
     NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
-             false);
+             true);
     connect(NovaAcao(QStringLiteral("actBackup"), QStringLiteral("&Fazer Backup"), true), &QAction::triggered, this,
             [this] { ExecutarBloqueado([this] { TfrmBackup(this).exec(); }); });
     for (int modo : {0, 1}) {
@@ -247,6 +248,8 @@ void TfrmPrincipal::CriarAcoes()
         });
     connect(m_acoes[QStringLiteral("actSolicitarSaldo")], &QAction::triggered, this,
             [this] { SolicitarSaldoRescisorio(this); });
+    connect(m_acoes[QStringLiteral("actSolicitarReenvio")], &QAction::triggered, this,
+            [this] { ExecutarBloqueado([this] { SolicitarReenvioGuias(this); }); });
 
     // The reports and consultations: the window stays locked while they are open.
     const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{

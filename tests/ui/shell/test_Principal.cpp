@@ -75,8 +75,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
     for (const char* nome :
          {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
-          "actCargaOcorrencia", "actCargaInstituicao",
-          "actSolicitarReenvio", "actReceber", "actSite"}) {
+          "actCargaInstituicao", "actReceber", "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());
         EXPECT_FALSE(Acao(nome)->isEnabled());
@@ -85,7 +84,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
                              "actRelOcorrenciaChave", "actRelGuias", "actLocalizar", "actBackup", "actRestaurar",
-                             "actRestaurarAntigo"}) {
+                             "actRestaurarAntigo", "actCargaOcorrencia", "actSolicitarReenvio"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isEnabled());
     }

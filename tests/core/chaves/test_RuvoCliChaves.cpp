@@ -1,0 +1,198 @@
+// The two bank exchanges from the command line, end to end on a database
+// file: a closing answered with key occurrences is loaded by carregar-chaves
+// (a refused worker keeps the bank's reason instead of a key), and a resend
+// request is answered with the processed guides again, or with a rejection
+// notice for a guide the bank never received.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "BancoTeste.h"
+#include "DadosMovimento.h"
+#include "ImpressaoQt.h"
+#include "RetornoTeste.h"
+#include "unComponenteLocal.h"
+#include "unSistema.h"
+
+using namespace Movimento;
+
+namespace {
+
+struct TSaida {
+    int Codigo = -1;
+    QStringList Linhas;
+    QString Erros;
+};
+
+class RuvoCliChaves : public ::testing::Test {
+protected:
+    RuvoCliChaves() : dados(banco)
+    {
+        dados.Responsavel();
+        dados.Empresa(Alfa, QStringLiteral("ALFA"));
+        RetornoTeste::ConformarAsRegras(banco);
+        TVinculoTeste a;
+        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
+        a.Estado = 0;
+        TVinculoTeste b = a;
+        b.Chave.PIS = 17098765439;
+        b.Nome = QStringLiteral("JOSE DOS SANTOS");
+        dados.Vinculo(a);
+        dados.Vinculo(b);
+        dados.IndiceProRata(Dia(2015, 3, 1), Pagamento());
+        QDir(pasta.path()).mkpath(QStringLiteral("NUX"));
+        QFile certificado(Nux() + QStringLiteral("/certificado.txt"));
+        if (certificado.open(QIODevice::WriteOnly))
+            certificado.write(Certificado.toUtf8() + '\n');
+    }
+    ~RuvoCliChaves() override { Sistema::DataPagamentoRecolhimento = DataNula; }
+
+    TSaida Rodar(const char* programa, const QStringList& argumentos)
+    {
+        banco.Liberar();
+        QProcess processo;
+        processo.start(QStringLiteral(RUVO_TOOLS_DIR "/") + QString::fromLatin1(programa), argumentos);
+        EXPECT_TRUE(processo.waitForFinished(120000));
+        TSaida s;
+        s.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+        s.Linhas = QString::fromUtf8(processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        s.Erros = QString::fromUtf8(processo.readAllStandardError());
+        banco.Retomar();
+        return s;
+    }
+    TSaida Cli(const QStringList& argumentos)
+    {
+        return Rodar("ruvo-cli", QStringList{argumentos.first(), QStringLiteral("--db"), banco.CaminhoBanco()}
+                                     + argumentos.mid(1));
+    }
+    TSaida Banco(const QStringList& argumentos)
+    {
+        return Rodar("ruvo-banco", QStringList{QStringLiteral("--pasta"), Nux(), QStringLiteral("processar")} + argumentos);
+    }
+    QString Nux() const { return pasta.path() + QStringLiteral("/NUX"); }
+    static std::string Texto(const TSaida& s) { return (s.Linhas.join(QLatin1Char('\n')) + QLatin1Char('\n') + s.Erros).toStdString(); }
+
+    void Fechar()
+    {
+        TSaida s = Cli({QStringLiteral("abrir"), QStringLiteral("--pagamento"), QStringLiteral("06/03/2015")});
+        ASSERT_EQ(s.Codigo, 0) << Texto(s);
+        s = Cli({QStringLiteral("marcar")});
+        ASSERT_EQ(s.Codigo, 0) << Texto(s);
+        s = Cli({QStringLiteral("fechar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--declaro")});
+        ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    }
+    int NaCaixa(const QString& tipo)
+    {
+        int n = 0;
+        for (const TArquivoCaixa& a : TComponenteLocal(Nux()).Caixa())
+            n += a.Tipo == tipo ? 1 : 0;
+        return n;
+    }
+
+    BancoTeste banco;
+    Dados dados;
+    QTemporaryDir pasta;
+};
+
+TEST_F(RuvoCliChaves, FecharProcessarComChavesCarregar)
+{
+    Fechar();
+    if (HasFatalFailure())
+        return;
+    TSaida s = Banco({QStringLiteral("--chaves"), QStringLiteral("--rejeitar"), QStringLiteral("17098765439")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
+    EXPECT_TRUE(s.Linhas[0].contains(QStringLiteral(";GER;GRP;"))) << Texto(s);
+    EXPECT_TRUE(s.Linhas[1].contains(QStringLiteral(";GER;GRR;"))) << Texto(s);
+
+    s = Cli({QStringLiteral("carregar-chaves"), QStringLiteral("--pasta-banco"), Nux()});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
+    EXPECT_TRUE(s.Linhas[0].startsWith(QStringLiteral("copia: ")));
+    EXPECT_TRUE(s.Linhas[1].endsWith(QStringLiteral("empresas: 1   trabalhadores: 2"))) << Texto(s);
+    // Stored, so it left the mailbox; the guides wait for their own load.
+    EXPECT_EQ(NaCaixa(QStringLiteral("GRR")), 0);
+    EXPECT_EQ(NaCaixa(QStringLiteral("GRP")), 1);
+
+    const QString t = QStringLiteral("SELECT %1 FROM SFGTBG21_EMPREGADO_HMLGO WHERE NU_PIS = %2");
+    EXPECT_EQ(banco.Texto(t.arg("CHAR_LENGTH(TRIM(CO_HOMOLOGACAO_TIRVA))", "12345678919")), QStringLiteral("23"));
+    EXPECT_EQ(banco.Texto(t.arg("NO_EMPREGADO", "12345678919")), QStringLiteral("MARIA DA AJUDA SILVA"));
+    EXPECT_EQ(banco.Texto(t.arg("DT_ADMISSAO", "12345678919")), QStringLiteral("01/03/2010"));
+    EXPECT_EQ(banco.Texto(t.arg("COALESCE(TRIM(CO_HOMOLOGACAO_TIRVA), '')", "17098765439")), QString());
+    EXPECT_NE(banco.Texto(t.arg("CO_MENSAGEM", "17098765439")), QStringLiteral("0000"));
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG20_EMPRESA_HMLGO WHERE NU_INSCRICAO_EMPRESA = ")
+                           + QString::number(Alfa)),
+              1);
+
+    // Nothing more waits.
+    s = Cli({QStringLiteral("carregar-chaves"), QStringLiteral("--pasta-banco"), Nux()});
+    EXPECT_EQ(s.Codigo, 0) << Texto(s);
+    EXPECT_EQ(s.Linhas, QStringList{QStringLiteral("nenhum arquivo de ocorrência de chave de identificação")});
+}
+
+TEST_F(RuvoCliChaves, ArquivoRecusadoListaOsAchados)
+{
+    QFile arquivo(pasta.path() + QStringLiteral("/ruim.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QByteArray("30") + QByteArray(498, ' ') + "\r\n");
+    arquivo.close();
+    const TSaida s = Cli({QStringLiteral("carregar-chaves"), arquivo.fileName()});
+    EXPECT_EQ(s.Codigo, 1) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
+    EXPECT_TRUE(s.Linhas[0].endsWith(QStringLiteral("recusado (0209)"))) << Texto(s);
+    EXPECT_TRUE(s.Linhas[1].startsWith(QStringLiteral("inconsistencia;0113;1;"))) << Texto(s);
+}
+
+TEST_F(RuvoCliChaves, ReenviarProcessarDevolveAsGuias)
+{
+    Fechar();
+    if (HasFatalFailure())
+        return;
+    TSaida s = Banco({});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(NaCaixa(QStringLiteral("GRP")), 0);
+
+    const QString protocolo = banco.Texto(QStringLiteral("SELECT CO_PROTOCOLO FROM SFGTBG13_PROTOCOLO WHERE NU_ARQUIVO = 3")).trimmed();
+    s = Cli({QStringLiteral("reenviar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--protocolo"), protocolo});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
+    EXPECT_TRUE(s.Linhas[1].endsWith(QStringLiteral(";1"))) << Texto(s);
+    const QString reenvio = s.Linhas[1].section(QLatin1Char(';'), 0, 0);
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG15_ENVIO_EMPRESA WHERE CO_PROTOCOLO = '") + reenvio
+                           + QStringLiteral("' AND NU_ENVIO_EMPRESA = 1")),
+              1);
+
+    s = Banco({});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 1) << Texto(s);
+    EXPECT_TRUE(s.Linhas[0].contains(QStringLiteral(";GEP;GRP;"))) << Texto(s);
+    EXPECT_EQ(NaCaixa(QStringLiteral("GRP")), 1);
+
+    // A guide the bank never received comes back refused: the load of the
+    // notice records the reason (296, guide not found).
+    s = Cli({QStringLiteral("reenviar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--guia"),
+             QStringLiteral("1:12345678000195:06/03/2015:85810000005660002390201503060000000000000001")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    s = Banco({});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    EXPECT_TRUE(s.Linhas.value(0).contains(QStringLiteral(";GEP;GRP;"))) << Texto(s);
+    EXPECT_EQ(NaCaixa(QStringLiteral("GRP")), 2);
+    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    EXPECT_TRUE(s.Linhas.join('\n').contains(QStringLiteral("inconsistencia;0296;"))) << Texto(s);
+}
+
+TEST_F(RuvoCliChaves, ReenviarRecusaGuiaInvalida)
+{
+    const TSaida s = Cli({QStringLiteral("reenviar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--guia"),
+                          QStringLiteral("1:12345678000195:06/03/2015:123")});
+    EXPECT_EQ(s.Codigo, 1) << Texto(s);
+    EXPECT_TRUE(s.Erros.contains(QStringLiteral("SP0241"))) << Texto(s);
+    EXPECT_TRUE(TComponenteLocal(Nux()).Enviados().isEmpty());
+}
+
+}  // namespace

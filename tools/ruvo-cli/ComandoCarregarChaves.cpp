@@ -1,0 +1,150 @@
+// ruvo-cli carregar-chaves --db PATH [--pasta-banco DIR | --offline | ARQUIVO]
+//
+// Loads the identification-key occurrence files waiting in the bank's
+// mailbox, as Importar of the window "Arquivo de Ocorrência Chave de
+// Identificação" does: fetch (a copy is kept under DALK/RECEBIDOS/), check
+// and store, then removal from the mailbox when stored. With ARQUIVO, loads a
+// file on disk instead (a kept copy). Prints per file:
+//   arquivo: <name>   identificador: <N>   empresas: <N>   trabalhadores: <N>
+// or, when the file was refused, one line per finding:
+//   inconsistencia;<code>;<line>;<record>;<content>;<message>
+// Exit 0 when every file was stored (or none waited), 1 when a file was
+// refused, 2 on a usage, mailbox or database error.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "ApoioCli.h"
+#include "UThread.h"
+#include "unArqOcorrenciaChaveIdentificacao.h"
+#include "unArquivosDisponiveis.h"
+#include "unComponenteLocal.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
+#include "unUtilitarios.h"
+
+namespace {
+
+namespace AD = ArquivosDisponiveis;
+
+void EscreverInconsistencias()
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT I.NU_MENSAGEM, I.NU_LINHA_ERRO, I.CO_REGISTRO, I.DE_CONTEUDO_CAMPO, M.DE_MENSAGEM "
+        "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO I LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA M ON M.NU_MENSAGEM = I.NU_MENSAGEM "
+        "WHERE I.NU_ARQUIVO = 4 ORDER BY I.NU_INCONSISTENCIA"));
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        Escrever(QStringLiteral("inconsistencia;%1;%2;%3;%4;%5")
+                     .arg(dados->FieldByName(QStringLiteral("NU_MENSAGEM")).AsInteger(), 4, 10, QLatin1Char('0'))
+                     .arg(dados->FieldByName(QStringLiteral("NU_LINHA_ERRO")).AsInteger())
+                     .arg(dados->FieldByName(QStringLiteral("CO_REGISTRO")).AsString().trimmed(),
+                          dados->FieldByName(QStringLiteral("DE_CONTEUDO_CAMPO")).AsString().trimmed(),
+                          dados->FieldByName(QStringLiteral("DE_MENSAGEM")).AsString().trimmed()));
+    }
+}
+
+// Runs the reader on the worker, as the progress window does; true when stored.
+bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& geracao)
+{
+    TProgressoCompartilhado progresso;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&progresso] {
+        Progresso(QStringLiteral("Importação de Arquivo Chave Identificação: %1/%2")
+                      .arg(progresso.Posicao())
+                      .arg(progresso.Maximo()));
+    });
+    relogio.start(200);
+    int identificador = 0;
+    int empresas = 0;
+    int trabalhadores = 0;
+    const TResultadoExecucao resultado = ExecutarEAguardar(
+        TModoExecucao::ChaveIdentificacao, AD::Leitor(AD::ChaveIdentificacao, conteudo, geracao), progresso,
+        [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
+            const TArqChaveIdentificacao& arquivo = static_cast<TTrabalhoChaveIdentificacao&>(t).Arquivo();
+            identificador = arquivo.IdentificadorGravado;
+            empresas = arquivo.EmpresasGravadas;
+            trabalhadores = arquivo.TrabalhadoresGravados;
+        });
+    relogio.stop();
+    Progresso(QString());
+    if (resultado.Sucesso) {
+        Escrever(QStringLiteral("arquivo: %1   identificador: %2   empresas: %3   trabalhadores: %4")
+                     .arg(nome)
+                     .arg(identificador)
+                     .arg(empresas)
+                     .arg(trabalhadores));
+        return true;
+    }
+    Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
+    EscreverInconsistencias();
+    return false;
+}
+
+int CarregarChaves(const QStringList& argumentos)
+{
+    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pasta-banco")},
+                           {QStringLiteral("--offline")});
+    const int escolhas = (args.Tem(QStringLiteral("--offline")) ? 1 : 0)
+        + (args.Tem(QStringLiteral("--pasta-banco")) ? 1 : 0) + (args.Posicionais().isEmpty() ? 0 : 1);
+    if (args.Posicionais().size() > 1 || escolhas > 1)
+        throw UsoInvalido{};
+    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TRespostasCli respostas;
+    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
+
+    if (!args.Posicionais().isEmpty()) {
+        QFile arquivo(args.Posicionais().first());
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+            return 2;
+        }
+        return Carregar(arquivo.fileName(), arquivo.readAll(), QFileInfo(arquivo).lastModified().date()) ? 0 : 1;
+    }
+
+    std::unique_ptr<TComponenteTransferencia> anterior;
+    if (args.Tem(QStringLiteral("--pasta-banco")))
+        anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Valor(QStringLiteral("--pasta-banco"))));
+    struct TRestauro {
+        std::unique_ptr<TComponenteTransferencia>& a;
+        ~TRestauro()
+        {
+            if (a)
+                InstalarNuxDALK(std::move(a));
+        }
+    } restauro{anterior};
+
+    QList<AD::TArquivo> lista;
+    const int listagem = AD::Listar(AD::ChaveIdentificacao, lista);
+    if (listagem == 999 || (listagem == 0 && lista.isEmpty())) {
+        Escrever(QStringLiteral("nenhum arquivo de ocorrência de chave de identificação"));
+        return 0;
+    }
+    if (listagem != 0) {
+        Erro(QStringLiteral("Não foi possível consultar a caixa postal (resultado %1).").arg(listagem));
+        return 2;
+    }
+    int codigo = 0;
+    for (const AD::TArquivo& arquivo : lista) {
+        const AD::TBusca busca = AD::Buscar(arquivo);
+        if (busca.Resultado != 0) {
+            Erro(QStringLiteral("%1: não foi possível obter o arquivo (resultado %2).").arg(arquivo.Nome).arg(busca.Resultado));
+            codigo = 2;
+            continue;
+        }
+        if (!busca.Copia.isEmpty())
+            Escrever(QStringLiteral("copia: ") + busca.Copia);
+        const bool gravado =
+            Carregar(arquivo.Nome, busca.Conteudo, QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy")));
+        AD::Remover(AD::ChaveIdentificacao, arquivo, busca, gravado ? QString() : QStringLiteral("0209"));
+        if (!gravado && codigo == 0)
+            codigo = 1;
+    }
+    return codigo;
+}
+
+const TRegistroComando Registro(
+    {"carregar-chaves", "ruvo-cli carregar-chaves --db ARQUIVO.FDB [--pasta-banco PASTA | --offline | ARQUIVO]",
+     CarregarChaves});
+
+}  // namespace
