@@ -6,6 +6,7 @@
 #include "AmbienteFuzz.h"
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
+#include "ChavesTeste.h"
 #include "DadosMovimento.h"
 #include "FixtureSaldo.h"
 #include "GeradorFolha.h"
@@ -14,6 +15,7 @@
 #include "UnArquivo.h"
 #include "unArqCargaSaldo.h"
 #include "unArqGuia.h"
+#include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unArqReenvioRejeitado.h"
 #include "unArqRetornoGuia.h"
 #include "unProgresso.h"
@@ -193,6 +195,28 @@ QList<QByteArray> SementesReenvioRejeitado()
     truncado.removeLast();
     const RespostaRescisorio::TResultado recusa = RespostaRescisorio::Responder(truncado, TOpcoesResposta{}, QDate(2015, 3, 9));
     return {Bytes(recusa.Linhas)};
+}
+
+void PrepararChaves()
+{
+    AmbienteFuzz::Banco();
+    // Read from the bytes given, never from the offline file.
+    Sistema::CanalArquivo = QStringLiteral("S");
+}
+
+bool ChaveIdentificacao(const QByteArray& entrada)
+{
+    return AmbienteFuzz::Desfeito("chave_identificacao", [&] {
+        TArqChaveIdentificacao arquivo;
+        arquivo.DefinirConteudo(entrada, QDate(2015, 3, 20));
+        TProgressoNulo progresso;
+        return arquivo.Executar(progresso);
+    });
+}
+
+QList<QByteArray> SementesChaveIdentificacao()
+{
+    return {ChavesTeste::Bytes(ChavesTeste::Valido())};
 }
 
 void Encerrar()

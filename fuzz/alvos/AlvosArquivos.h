@@ -19,5 +19,9 @@ bool CamposGuia(const QByteArray& entrada);
 bool ReenvioRejeitado(const QByteArray& entrada);
 QList<QByteArray> SementesReenvioRejeitado();
 
+void PrepararChaves();
+bool ChaveIdentificacao(const QByteArray& entrada);
+QList<QByteArray> SementesChaveIdentificacao();
+
 void Encerrar();
 }  // namespace AlvosArquivos

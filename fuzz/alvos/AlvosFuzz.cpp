@@ -23,6 +23,8 @@ const QList<TAlvoFuzz>& AlvosFuzz()
         {"campos_guia", AlvosArquivos::PrepararRetornoGuia, AlvosArquivos::CamposGuia, AlvosArquivos::SementesRetornoGuia},
         {"reenvio_rejeitado", AlvosArquivos::PrepararRetornoGuia, AlvosArquivos::ReenvioRejeitado,
          AlvosArquivos::SementesReenvioRejeitado},
+        {"chave_identificacao", AlvosArquivos::PrepararChaves, AlvosArquivos::ChaveIdentificacao,
+         AlvosArquivos::SementesChaveIdentificacao},
         {"indices", Nada, AlvosPacotes::Indices, AlvosPacotes::SementesIndices},
         {"backup", Nada, AlvosPacotes::Backup, AlvosPacotes::SementesBackup},
         {"backup_antigo", Nada, AlvosPacotes::BackupAntigo, AlvosPacotes::SementesBackupAntigo},

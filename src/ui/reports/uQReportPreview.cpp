@@ -202,12 +202,12 @@ void TfrmPreview::CriarMenus()
     QAction* mais = visualizar->addAction(QStringLiteral("Mais zoom"), this, &TfrmPreview::MaisZoom);
     mais->setObjectName(QStringLiteral("actMaisZoom"));
     // The keypad keys of the Part, and the main keyboard's for laptops without one.
-    mais->setShortcuts({QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+    mais->setShortcuts({QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus),
                         QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     mais->setEnabled(b.ZoomIn);
     QAction* menos = visualizar->addAction(QStringLiteral("Menos zoom"), this, &TfrmPreview::MenosZoom);
     menos->setObjectName(QStringLiteral("actMenosZoom"));
-    menos->setShortcuts({QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    menos->setShortcuts({QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     menos->setEnabled(b.ZoomOut);
 }
 
