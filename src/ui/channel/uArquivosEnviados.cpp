@@ -1,12 +1,14 @@
 #include "uArquivosEnviados.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@
 namespace {
 
 const QString FormatoChave = QStringLiteral("dd/MM/yyyy HH:mm:ss,zzz");
+constexpr int LarguraMaximaNome = 250;
 
 void Mostrar(const QString& codigo, TTipoMensagem tipo = TTipoMensagem::Informacao)
 {
@@ -39,6 +42,7 @@ TSortStringGrid* NovaGrade(QWidget* pai, const QStringList& titulos)
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setTabKeyNavigation(false);  // Tab goes on to the buttons, never cell by cell
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     return grade;
@@ -89,6 +93,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget* pai)
     m_empresas = NovaGrade(this, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                                   QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
                                   QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")});
+    m_empresas->setWordWrap(false);
     m_trabalhadores = NovaGrade(this, {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
                                        QStringLiteral("Valor")});
     m_abas->addTab(m_empresas, QStringLiteral("Empresa"));
@@ -108,11 +113,21 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget* pai)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_paginas);
     layout->addLayout(botoes);
-    resize(900, 520);
+    resize(1180, 560);
 
     connect(m_paginas, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::AoMudarPagina);
     connect(m_abas, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::AoMudarAba);
     connect(m_protocolos, &QTableWidget::cellDoubleClicked, this, [this] { m_paginas->setCurrentIndex(1); });
+    // Enter on a protocol opens it, as a double click does.
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* abrir = new QShortcut(QKeySequence(tecla), m_protocolos);
+        abrir->setContext(Qt::WidgetShortcut);
+        connect(abrir, &QShortcut::activated, this, [this] { m_paginas->setCurrentIndex(1); });
+    }
+    connect(m_empresas, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (m_paginas->currentIndex() == 1 && m_abas->currentIndex() == 0)
+            MostrarCabecalho();
+    });
     connect(m_protocolos, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::AtualizarComandos);
     connect(m_localizar, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::Localizar);
     connect(m_nova, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::NovaTransmissao);
@@ -245,17 +260,11 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes()
         return voltar(m_protocolos->rowCount() > 0 ? QStringLiteral("AE0299") : QString());
     const int tipo = TipoSelecionado();
     const QString protocolo = ProtocoloSelecionado();
-    const bool guias = tipo == 3 || tipo == 9;
-    QString texto = QStringLiteral("Arquivo: %1\nCertificado Digital: %2\nData de Envio: %3\n")
-                        .arg(m_protocolos->Celula(ColArquivo, linha), m_protocolos->Celula(ColCertificado, linha),
-                             m_protocolos->Celula(ColData, linha));
-    if (!guias)
-        texto += QStringLiteral("Data de Recebimento: %1\n").arg(m_protocolos->Celula(ColRetorno, linha));
-    texto += QStringLiteral("Protocolo: %1").arg(m_protocolos->Celula(ColProtocolo, linha));
-    m_detalhe->setText(texto);
     m_abas->setTabVisible(1, tipo != 6);
-    if (protocolo == m_protocoloCarregado)
+    if (protocolo == m_protocoloCarregado) {
+        MostrarCabecalho();
         return true;
+    }
     auto empresas = m_protocolo->ConsultarEmpresas(protocolo);
     m_empresas->setRowCount(0);
     int i = 0;
@@ -279,13 +288,38 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes()
                                                       QStringLiteral("dd/MM/yyyy")));
     }
     m_empresas->resizeColumnsToContents();
+    // A long company name must not push the bar code out of sight.
+    m_empresas->setColumnWidth(1, std::min(m_empresas->columnWidth(1), LarguraMaximaNome));
     if (i == 0)
         return voltar(QStringLiteral("AE0297"));
     m_protocoloCarregado = protocolo;
     m_empresaCarregada.clear();
     m_trabalhadores->setRowCount(0);
     m_empresas->selectRow(0);
+    MostrarCabecalho();
     return true;
+}
+
+void TfrmArquivosEnviadosCx::MostrarCabecalho()
+{
+    const int linha = Selecionada(m_protocolos);
+    if (linha < 0)
+        return;
+    const int tipo = TipoSelecionado();
+    QString texto = QStringLiteral("Arquivo: %1\nCertificado Digital: %2\nData de Envio: %3\n")
+                        .arg(m_protocolos->Celula(ColArquivo, linha), m_protocolos->Celula(ColCertificado, linha),
+                             m_protocolos->Celula(ColData, linha));
+    if (tipo == 3 || tipo == 9) {
+        // A guide's dates and bar code belong to its company: the one selected.
+        const int empresa = Selecionada(m_empresas);
+        texto += QStringLiteral("Data de Recolhimento: %1\nCódigo barra: %2\n")
+                     .arg(empresa < 0 ? QString() : m_empresas->Celula(5, empresa),
+                          empresa < 0 ? QString() : m_empresas->Celula(4, empresa));
+    } else {
+        texto += QStringLiteral("Data de Recebimento: %1\n").arg(m_protocolos->Celula(ColRetorno, linha));
+    }
+    texto += QStringLiteral("Protocolo: %1").arg(m_protocolos->Celula(ColProtocolo, linha));
+    m_detalhe->setText(texto);
 }
 
 bool TfrmArquivosEnviadosCx::MostrarTrabalhadores()

@@ -64,6 +64,8 @@ private:
     void AtualizarComandos();
     void AoMudarPagina(int pagina);
     void AoMudarAba(int aba);
+    // The details' heading: the protocol and, for guides, the selected company's guide.
+    void MostrarCabecalho();
     bool SelecionarProtocolo(const QString& protocolo, TDateTime envio);
     bool LocalizarNaGrade(TSortStringGrid* grade, int coluna, const QString& valor, bool numero);
     bool LocalizarEnviado(bool porPis, qint64 numero);

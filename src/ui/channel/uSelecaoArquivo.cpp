@@ -36,6 +36,7 @@ TfrmSelecaoArquivo::TfrmSelecaoArquivo(const QList<LocalizarEnvio::TEnvioLocaliz
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setTabKeyNavigation(false);  // Tab goes on to the buttons, never cell by cell
     m_grade->verticalHeader()->hide();
     m_grade->setRowCount(static_cast<int>(envios.size()));
     for (int i = 0; i < envios.size(); ++i) {

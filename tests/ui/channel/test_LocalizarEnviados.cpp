@@ -4,6 +4,7 @@
 // company and worker rows are selected.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -149,6 +150,37 @@ TEST_F(LocalizarEnviados, ProtocoloNaListaEPerguntaPorPagina)
     janela.Abas()->setCurrentIndex(1);
     janela.Localizar();
     EXPECT_EQ(paginas, (QList<int>{0, 0, 0, 1, 2}));
+}
+
+// A clerk at the keyboard: Enter on a protocol opens its details, whose
+// heading shows the selected company's guide (collection date, bar code).
+TEST_F(LocalizarEnviados, EnterAbreDetalhesComAGuiaDaEmpresa)
+{
+    C janela;
+    ASSERT_TRUE(janela.CarregarProtocolos());
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.Protocolos()->setFocus();
+    janela.Protocolos()->selectRow(0);
+    QTest::keyClick(janela.Protocolos(), Qt::Key_Return);
+    ASSERT_EQ(janela.Paginas()->currentIndex(), 1);
+    ASSERT_EQ(janela.Empresas()->rowCount(), 2);
+    const QLabel* cabecalho = janela.findChild<QLabel*>();
+    ASSERT_NE(cabecalho, nullptr);
+    const auto linhaCom = [&](const QString& inicio) {
+        for (const QString& l : cabecalho->text().split(QLatin1Char('\n')))
+            if (l.startsWith(inicio))
+                return l;
+        return QString();
+    };
+    EXPECT_EQ(linhaCom(QStringLiteral("Data de Recolhimento: ")), QStringLiteral("Data de Recolhimento: 06/03/2015"));
+    EXPECT_TRUE(linhaCom(QStringLiteral("Data de Recebimento")).isEmpty());
+    for (int empresa : {1, 0}) {
+        janela.Empresas()->selectRow(empresa);
+        EXPECT_EQ(linhaCom(QStringLiteral("Código barra: ")),
+                  QStringLiteral("Código barra: ") + janela.Empresas()->Celula(4, empresa));
+        EXPECT_EQ(janela.Empresas()->Celula(4, empresa).size(), 48);
+    }
 }
 
 TEST(SelecaoArquivo, SelecionarOuFecharSemEscolha)
