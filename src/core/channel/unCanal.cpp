@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QDir>
 
+#include "unArqRetornoGuia.h"
 #include "unComponenteTransferencia.h"
+#include "unRespostaRescisorio.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -91,6 +93,8 @@ TRetEnvio EnviarArquivoBanco(const QString& arquivo, const QString& tipoArquivo)
         const QDateTime agora = QDateTime::currentDateTime();
         envio.DataEnvio = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         envio.Protocolo = QStringLiteral("123456") + agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        if (tipoArquivo == QLatin1String("GER"))
+            RespostaRescisorio::GravarRespostaOffline(arquivo, TArqRetornoGuia::ArquivoTeste());
         return envio;
     }
     envio.Resultado = NuxDALK().EnviarDALK(arquivo, envio.DataEnvio, envio.Protocolo, tipoArquivo, SistemaDalk);

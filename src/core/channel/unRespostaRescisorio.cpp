@@ -1,7 +1,9 @@
 #include "unRespostaRescisorio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "UnArquivo.h"
 #include "unArqGuia.h"
@@ -319,6 +321,15 @@ QStringList Rejeitar(const QStringList& l, const QString& codigo, const QDate& h
     return aviso;
 }
 
+// The answer as the bank delivers it: Windows-1252, every line ended by CR LF.
+QByteArray Conteudo(const QStringList& linhas)
+{
+    QByteArray conteudo;
+    for (const QString& linha : linhas)
+        conteudo += Windows1252::Codificar(linha) + "\r\n";
+    return conteudo;
+}
+
 }  // namespace
 
 TResultado Responder(const QStringList& enviadas, const TOpcoesResposta& opcoes, const QDate& processamento)
@@ -335,6 +346,25 @@ TResultado Responder(const QStringList& enviadas, const TOpcoesResposta& opcoes,
     return resultado;
 }
 
+bool GravarRespostaOffline(const QString& enviado, const QString& destino)
+{
+    QFile arquivo(enviado);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        Utilitarios().RegistrarErro(QStringLiteral("Arquivo enviado não encontrado: ") + enviado,
+                                    QStringLiteral("RespostaRescisorio"));
+        return false;
+    }
+    const QByteArray conteudo = Conteudo(Responder(TArquivo::DividirLinhas(arquivo.readAll()), TOpcoesResposta()).Linhas);
+    QSaveFile saida(destino);
+    if (!QDir().mkpath(QFileInfo(destino).absolutePath()) || !saida.open(QIODevice::WriteOnly)
+        || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
+        Utilitarios().RegistrarErro(QStringLiteral("Não foi possível gravar a resposta ") + destino,
+                                    QStringLiteral("RespostaRescisorio"));
+        return false;
+    }
+    return true;
+}
+
 QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TArquivoEnviado& enviado,
                                           const TOpcoesResposta& opcoes)
 {
@@ -348,9 +378,7 @@ QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TA
     }
     const QStringList enviadas = TArquivo::DividirLinhas(arquivo.readAll());
     const TResultado resultado = Responder(enviadas, opcoes);
-    QByteArray conteudo;
-    for (const QString& linha : resultado.Linhas)
-        conteudo += Windows1252::Codificar(linha) + "\r\n";
+    const QByteArray conteudo = Conteudo(resultado.Linhas);
     resposta.TipoResposta = QStringLiteral("GRP");
     resposta.Nome = QFileInfo(enviado.Nome).completeBaseName() + QStringLiteral(".grf");
     resposta.Identificador = componente.Entregar(resposta.TipoResposta, resposta.Nome, conteudo);

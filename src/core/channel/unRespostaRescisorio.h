@@ -27,6 +27,13 @@ struct TResultado {
 TResultado Responder(const QStringList& enviadas, const TOpcoesResposta& opcoes,
                      const QDate& processamento = QDate::currentDate());
 
+// Offline (channel switch "N") no bank is reached: the answer to the
+// termination file at `enviado` is written at `destino`, the fixed file that
+// offline Importar reads, so that the road past a closing can be walked
+// without the bank. False, with the cause in the error log, when the sent file
+// cannot be read or the answer cannot be written.
+bool GravarRespostaOffline(const QString& enviado, const QString& destino);
+
 // The answerer of the table in unRespostasBanco.cpp.
 QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TArquivoEnviado& enviado,
                                           const TOpcoesResposta& opcoes);

@@ -13,6 +13,7 @@
 #include "unProgresso.h"
 #include "unProtocolo.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTDiaUtil.h"
 #include "unTResponsavel.h"
 #include "unTrabalhador.h"
@@ -59,8 +60,14 @@ struct TArqRetornoGuia::TSomas {
     qint64 Deposito = 0, Jam = 0, Multa = 0, Contribuicao = 0, MultaContribuicao = 0, Remuneracao = 0, Saldo = 0;
 };
 
+TConexaoRetornoGuia::TConexaoRetornoGuia(TDBUtils* conexao)
+    : m_referencias(conexao ? *conexao : *Sistema::Conexao)
+{
+}
+
 TArqRetornoGuia::TArqRetornoGuia(int tipoGuia, TDBUtils* conexao)
-    : TArqGuia(tipoGuia, conexao)
+    : TConexaoRetornoGuia(conexao)
+    , TArqGuia(tipoGuia, &m_referencias)
     , m_protocolo(std::make_unique<TProtocolo>(&Conexao()))
     , m_empresa(std::make_unique<TSomas>())
     , m_arquivo(std::make_unique<TSomas>())
@@ -585,6 +592,7 @@ void TArqRetornoGuia::ValidarTrabalhador()
     CarregarTrabalhador(m_registro);
     TTrabalhador& t = GuiaTrabalhador().Trabalhador();
     TVinculo& v = GuiaTrabalhador().Vinculo();
+    v.DefinirEmpresa(&EmpresaCadastrada(v.TipoInscricao, v.Inscricao));
     TRescisao& r = GuiaTrabalhador().Rescisao();
     if (Inteiro(18, 1, QStringLiteral("Tipo Inscrição Tomador: ")))
         Regra(v.ValidarTipoTomador(), v.CodigoMensagem, Campo(18, 1));
@@ -640,6 +648,7 @@ void TArqRetornoGuia::ValidarTrabalhador()
     ValidarPensao();
     Brancos(465, 30, TNivel::Trabalhador);
     Sequencia();
+    v.DefinirEmpresa(nullptr);
     m_empresa->Remuneracao += Campo(270, 15).toLongLong() + Campo(293, 15).toLongLong() + Campo(316, 15).toLongLong();
     m_empresa->Saldo += Campo(339, 15).toLongLong();
 }
@@ -790,6 +799,9 @@ void TArqRetornoGuia::ValidarTotalArquivo()
 bool TArqRetornoGuia::GravarGuias()
 {
     m_progresso->MarcarEtapa(3);
+    m_tipoAguardando = -1;
+    m_inscricaoAguardando = -1;
+    m_aMover.clear();
     try {
         TEscopoTransacao transacao(Conexao());
         for (int i = 0; i < Linhas.size(); ++i) {
@@ -819,6 +831,7 @@ bool TArqRetornoGuia::GravarGuias()
             }
             Avancar();
         }
+        GravarEstados();
         // The links move with the guides: one commit, or nothing at all.
         transacao.Confirmar();
     } catch (const EErro& erro) {
@@ -831,17 +844,62 @@ bool TArqRetornoGuia::GravarGuias()
     return true;
 }
 
+TEmpresa& TArqRetornoGuia::EmpresaCadastrada(int tipo, qint64 inscricao)
+{
+    // A failed read is tried again by the next link, as a fresh one would be.
+    if (!m_empresaCadastrada || tipo != m_tipoCadastrada || inscricao != m_inscricaoCadastrada
+        || m_empresaCadastrada->CodigoMensagem == CodigoErroBanco) {
+        m_empresaCadastrada = std::make_unique<TEmpresa>(&Conexao());
+        m_empresaCadastrada->AbrirPorChave(tipo, inscricao);
+        m_tipoCadastrada = tipo;
+        m_inscricaoCadastrada = inscricao;
+    }
+    return *m_empresaCadastrada;
+}
+
+void TArqRetornoGuia::CarregarAguardando(int tipo, qint64 inscricao)
+{
+    m_aguardando.clear();
+    auto dados = Conexao().OpenQuery(
+        QStringLiteral("SELECT NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM SFGTBG04_VINCULO_EMPREGATICIO "
+                       "WHERE NU_TIPO_INSO_EMPRA = ")
+        + Sql::Inteiro(tipo) + QStringLiteral(" AND NU_INSCRICAO = ") + Sql::Inteiro(inscricao)
+        + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2"));
+    for (dados->First(); !dados->Eof(); dados->Next())
+        m_aguardando.insert(TGuiaTrabalhador::ChaveTexto(dados->Field(0).AsInt64(), dados->Field(2).AsDateTime(),
+                                                         dados->Field(1).AsInteger()));
+    m_tipoAguardando = tipo;
+    m_inscricaoAguardando = inscricao;
+}
+
 bool TArqRetornoGuia::AtualizarVinculo()
 {
+    // One read per employer: a file carries thousands of links.
     const TChaveVinculo chave = GuiaTrabalhador().Vinculo().Chave();
-    auto estado = Conexao().OpenQuery(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
-                                      + chave.Condicao());
-    if (estado->IsEmpty() || estado->FieldByName(QStringLiteral("IC_ESTADO_MOVIMENTO")).AsInteger() != 2)
+    if (chave.TipoInscricao != m_tipoAguardando || chave.Inscricao != m_inscricaoAguardando) {
+        GravarEstados();
+        CarregarAguardando(chave.TipoInscricao, chave.Inscricao);
+    }
+    if (!m_aguardando.remove(TGuiaTrabalhador::ChaveTexto(chave.PIS, chave.Admissao, chave.Categoria)))
         return true;
-    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
-                      + chave.Condicao());
-    VinculosAtualizados << chave;
+    m_aMover << chave;
+    constexpr int PorComando = 50;  // keeps each statement short
+    if (m_aMover.size() >= PorComando)
+        GravarEstados();
     return true;
+}
+
+void TArqRetornoGuia::GravarEstados()
+{
+    if (m_aMover.isEmpty())
+        return;
+    QStringList condicoes;
+    for (const TChaveVinculo& chave : m_aMover)
+        condicoes << QLatin1Char('(') + chave.Condicao() + QLatin1Char(')');
+    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+                      + condicoes.join(QStringLiteral(" OR ")));
+    VinculosAtualizados << m_aMover;
+    m_aMover.clear();
 }
 
 // ---- The job ------------------------------------------------------------------------------------

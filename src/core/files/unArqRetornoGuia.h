@@ -9,19 +9,32 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
 #include "UThread.h"
 #include "unArqGuia.h"
+#include "unConexaoReferencias.h"
 #include "unNegocioVinculo.h"
 #include "unRegRegistro.h"
 
 class TProgresso;
+class TEmpresa;
 class TEndereco;
 class TProtocolo;
 
-class TArqRetornoGuia : public TArqGuia {
+// The reader's connection: every link asks the same questions of the
+// reference tables (category, occupation, withdrawal and movement codes,
+// rates), answered from memory after the first time. A base of the reader so
+// that it exists before the guide objects are built on it.
+class TConexaoRetornoGuia {
+protected:
+    explicit TConexaoRetornoGuia(TDBUtils* conexao);
+    TConexaoReferencias m_referencias;
+};
+
+class TArqRetornoGuia : private TConexaoRetornoGuia, public TArqGuia {
 public:
     explicit TArqRetornoGuia(int tipoGuia = GuiaProcessada, TDBUtils* conexao = nullptr);
     ~TArqRetornoGuia() override;
@@ -79,6 +92,12 @@ private:
     void ValidarTotalArquivo();
     void ValidarEndereco(TEndereco& endereco, int logradouro, int bairro, int cep, int localidade, int uf);
     bool AtualizarVinculo();
+    // The employer's links still waiting for their guides (state 2).
+    void CarregarAguardando(int tipo, qint64 inscricao);
+    // Moves the links gathered so far to state 3, in one statement.
+    void GravarEstados();
+    // The register's employer of a link, read once per employer of the file.
+    TEmpresa& EmpresaCadastrada(int tipo, qint64 inscricao);
 
     TProgresso* m_progresso = nullptr;
     std::unique_ptr<TProtocolo> m_protocolo;
@@ -91,6 +110,13 @@ private:
     QStringList m_pis;
     std::unique_ptr<TSomas> m_empresa;
     std::unique_ptr<TSomas> m_arquivo;
+    std::unique_ptr<TEmpresa> m_empresaCadastrada;
+    int m_tipoCadastrada = -1;
+    qint64 m_inscricaoCadastrada = -1;
+    QSet<QString> m_aguardando;  // TGuiaTrabalhador::ChaveTexto of each link
+    int m_tipoAguardando = -1;
+    qint64 m_inscricaoAguardando = -1;
+    QList<TChaveVinculo> m_aMover;  // of the current employer, not yet written
 };
 
 // The load as a job of the background worker (mode 4).

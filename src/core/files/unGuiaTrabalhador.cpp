@@ -120,14 +120,6 @@ void TGuiaTrabalhador::CarregarAtual()
     }
 }
 
-QString TGuiaTrabalhador::CondicaoChave() const
-{
-    const TVinculo& vinculo = *m_vinculo;
-    return QStringLiteral("CO_BARRAS = ") + Sql::Texto(CO_BARRAS.trimmed()) + QStringLiteral(" AND NU_PIS_GUIA = ")
-        + Sql::Inteiro(vinculo.PIS) + QStringLiteral(" AND DT_ADMISSAO_GUIA = ") + Sql::Data(vinculo.Admissao)
-        + QStringLiteral(" AND NU_CATEGORIA_GUIA = ") + Sql::Inteiro(vinculo.Categoria);
-}
-
 namespace {
 
 // Every column of the detail as written.
@@ -174,11 +166,10 @@ bool TGuiaTrabalhador::GravarGuia()
     try {
         const Sql::TColunas colunas =
             ColunasDetalhe(CO_BARRAS, *m_trabalhador, *m_vinculo, *m_rescisao, SaldoRescisorio);
-        const bool existe =
-            !Conexao().OpenQuery(QStringLiteral("SELECT CO_BARRAS FROM ") + Tabela + QStringLiteral(" WHERE ")
-                                 + CondicaoChave())
-                 ->IsEmpty();
-        Conexao().ExecSQL(existe ? colunas.Alteracao(Tabela, CondicaoChave()) : colunas.Insercao(Tabela));
+        // One statement for "add or replace": the processed-guides load
+        // writes thousands of details in a row.
+        Conexao().ExecSQL(QStringLiteral("UPDATE OR ") + colunas.Insercao(Tabela)
+                          + QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)"));
         return true;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;

@@ -49,7 +49,6 @@ public:
 private:
     QString Colunas() const;
     QString Valores() const;
-    QString CondicaoChave() const;
 
     std::unique_ptr<TTrabalhador> m_trabalhador;
     std::unique_ptr<TVinculo> m_vinculo;

@@ -59,6 +59,7 @@ TfrmArquivosDisponiveis::TfrmArquivosDisponiveis(int tipo, QWidget* pai)
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setTabKeyNavigation(false);  // Tab goes on to the buttons, never cell by cell
     m_grade->horizontalHeader()->setSectionResizeMode(ColunaArquivo, QHeaderView::Stretch);
     m_grade->verticalHeader()->hide();
     m_excluir->setVisible(false);

@@ -1,27 +1,33 @@
 #include "uArquivosEnviados.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "uCursorEspera.h"
+#include "uLocalizaPadrao.h"
+#include "uSelecaoArquivo.h"
 #include "uRelArquivosEnviados.h"
 #include "uSortStringGrid.h"
 #include "unNovaTransmissao.h"
+#include "unChaveMarcada.h"
 #include "unProtocolo.h"
+#include "unSistema.h"
 #include "unUtilitarios.h"
 
 namespace {
 
 const QString FormatoChave = QStringLiteral("dd/MM/yyyy HH:mm:ss,zzz");
+constexpr int LarguraMaximaNome = 250;
 
 void Mostrar(const QString& codigo, TTipoMensagem tipo = TTipoMensagem::Informacao)
 {
@@ -36,6 +42,7 @@ TSortStringGrid* NovaGrade(QWidget* pai, const QStringList& titulos)
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setTabKeyNavigation(false);  // Tab goes on to the buttons, never cell by cell
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     return grade;
@@ -68,7 +75,6 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget* pai)
     , m_paginas(new QTabWidget(this))
     , m_abas(new QTabWidget)
     , m_detalhe(new QLabel)
-    , m_busca(new QLineEdit)
     , m_localizar(new QPushButton(QStringLiteral("&Localizar")))
     , m_nova(new QPushButton(QStringLiteral("&Nova Transmissão")))
     , m_excluir(new QPushButton(QStringLiteral("&Excluir")))
@@ -87,6 +93,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget* pai)
     m_empresas = NovaGrade(this, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                                   QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
                                   QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")});
+    m_empresas->setWordWrap(false);
     m_trabalhadores = NovaGrade(this, {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
                                        QStringLiteral("Valor")});
     m_abas->addTab(m_empresas, QStringLiteral("Empresa"));
@@ -99,26 +106,43 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget* pai)
     m_paginas->addTab(m_protocolos, QStringLiteral("Controle de Envio"));
     m_paginas->addTab(detalhes, QStringLiteral("Detalhes"));
 
-    m_busca->setPlaceholderText(QStringLiteral("Protocolo, inscrição, PIS ou nome"));
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(m_busca, 1);
+    botoes->addStretch(1);
     for (QPushButton* b : {m_localizar, m_nova, m_excluir, m_imprimir, m_fechar})
         botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_paginas);
     layout->addLayout(botoes);
-    resize(900, 520);
+    resize(1180, 560);
 
     connect(m_paginas, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::AoMudarPagina);
     connect(m_abas, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::AoMudarAba);
     connect(m_protocolos, &QTableWidget::cellDoubleClicked, this, [this] { m_paginas->setCurrentIndex(1); });
+    // Enter on a protocol opens it, as a double click does.
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* abrir = new QShortcut(QKeySequence(tecla), m_protocolos);
+        abrir->setContext(Qt::WidgetShortcut);
+        connect(abrir, &QShortcut::activated, this, [this] { m_paginas->setCurrentIndex(1); });
+    }
+    connect(m_empresas, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (m_paginas->currentIndex() == 1 && m_abas->currentIndex() == 0)
+            MostrarCabecalho();
+    });
     connect(m_protocolos, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::AtualizarComandos);
-    connect(m_localizar, &QPushButton::clicked, this, [this] { Localizar(m_busca->text()); });
-    connect(m_busca, &QLineEdit::returnPressed, this, [this] { Localizar(m_busca->text()); });
+    connect(m_localizar, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::Localizar);
     connect(m_nova, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::NovaTransmissao);
     connect(m_excluir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::Excluir);
     connect(m_imprimir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::Imprimir);
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    PerguntarChave = [this](int pagina) {
+        if (pagina == 0)
+            return LocalizarProtocoloChave(2, QString(), this);
+        return pagina == 1 ? LocalizarEmpresaChave(2, this) : LocalizarTrabalhadorChave(this);
+    };
+    EscolherEnvio = [this](const QList<LocalizarEnvio::TEnvioLocalizado>& envios) {
+        return EscolherArquivoEnviado(envios, this);
+    };
 }
 
 TfrmArquivosEnviadosCx::~TfrmArquivosEnviadosCx() = default;
@@ -236,17 +260,11 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes()
         return voltar(m_protocolos->rowCount() > 0 ? QStringLiteral("AE0299") : QString());
     const int tipo = TipoSelecionado();
     const QString protocolo = ProtocoloSelecionado();
-    const bool guias = tipo == 3 || tipo == 9;
-    QString texto = QStringLiteral("Arquivo: %1\nCertificado Digital: %2\nData de Envio: %3\n")
-                        .arg(m_protocolos->Celula(ColArquivo, linha), m_protocolos->Celula(ColCertificado, linha),
-                             m_protocolos->Celula(ColData, linha));
-    if (!guias)
-        texto += QStringLiteral("Data de Recebimento: %1\n").arg(m_protocolos->Celula(ColRetorno, linha));
-    texto += QStringLiteral("Protocolo: %1").arg(m_protocolos->Celula(ColProtocolo, linha));
-    m_detalhe->setText(texto);
     m_abas->setTabVisible(1, tipo != 6);
-    if (protocolo == m_protocoloCarregado)
+    if (protocolo == m_protocoloCarregado) {
+        MostrarCabecalho();
         return true;
+    }
     auto empresas = m_protocolo->ConsultarEmpresas(protocolo);
     m_empresas->setRowCount(0);
     int i = 0;
@@ -270,13 +288,38 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes()
                                                       QStringLiteral("dd/MM/yyyy")));
     }
     m_empresas->resizeColumnsToContents();
+    // A long company name must not push the bar code out of sight.
+    m_empresas->setColumnWidth(1, std::min(m_empresas->columnWidth(1), LarguraMaximaNome));
     if (i == 0)
         return voltar(QStringLiteral("AE0297"));
     m_protocoloCarregado = protocolo;
     m_empresaCarregada.clear();
     m_trabalhadores->setRowCount(0);
     m_empresas->selectRow(0);
+    MostrarCabecalho();
     return true;
+}
+
+void TfrmArquivosEnviadosCx::MostrarCabecalho()
+{
+    const int linha = Selecionada(m_protocolos);
+    if (linha < 0)
+        return;
+    const int tipo = TipoSelecionado();
+    QString texto = QStringLiteral("Arquivo: %1\nCertificado Digital: %2\nData de Envio: %3\n")
+                        .arg(m_protocolos->Celula(ColArquivo, linha), m_protocolos->Celula(ColCertificado, linha),
+                             m_protocolos->Celula(ColData, linha));
+    if (tipo == 3 || tipo == 9) {
+        // A guide's dates and bar code belong to its company: the one selected.
+        const int empresa = Selecionada(m_empresas);
+        texto += QStringLiteral("Data de Recolhimento: %1\nCódigo barra: %2\n")
+                     .arg(empresa < 0 ? QString() : m_empresas->Celula(5, empresa),
+                          empresa < 0 ? QString() : m_empresas->Celula(4, empresa));
+    } else {
+        texto += QStringLiteral("Data de Recebimento: %1\n").arg(m_protocolos->Celula(ColRetorno, linha));
+    }
+    texto += QStringLiteral("Protocolo: %1").arg(m_protocolos->Celula(ColProtocolo, linha));
+    m_detalhe->setText(texto);
 }
 
 bool TfrmArquivosEnviadosCx::MostrarTrabalhadores()
@@ -300,6 +343,7 @@ bool TfrmArquivosEnviadosCx::MostrarTrabalhadores()
         const auto campo = [&](const char* nome) { return dados->FieldByName(QString::fromLatin1(nome)); };
         m_trabalhadores->setRowCount(i + 1);
         m_trabalhadores->DefinirCelula(0, i, Utilitarios().FormatarPIS(campo("NU_PIS_ENVIO").AsString().trimmed()));
+        m_trabalhadores->item(i, 0)->setData(Qt::UserRole, campo("NU_PIS_ENVIO").AsString().trimmed());
         m_trabalhadores->DefinirCelula(1, i, campo("NO_EMPREGADO").AsString().trimmed());
         m_trabalhadores->DefinirCelula(2, i, Momento(campo("DT_ADMISSAO_ENVIO").AsDateTime(), QStringLiteral("dd/MM/yyyy")));
         m_trabalhadores->DefinirCelula(3, i, Valor(campo("VR_TOTAL_RECOLHIDO").AsFloat()));
@@ -371,30 +415,161 @@ void TfrmArquivosEnviadosCx::NovaTransmissao()
     CarregarProtocolos();
 }
 
-void TfrmArquivosEnviadosCx::Localizar(const QString& texto)
+void TfrmArquivosEnviadosCx::Localizar()
 {
-    const QString procurado = texto.trimmed();
-    if (procurado.isEmpty())
-        return;
-    const QString digitos = Utilitarios().SomenteDigitos(procurado);
-    const auto achar = [&](TSortStringGrid* grade, const QList<int>& colunas) {
-        for (int i = 0; i < grade->rowCount(); ++i)
-            for (int c : colunas) {
-                const QString celula = grade->Celula(c, i);
-                if ((!digitos.isEmpty() && Utilitarios().SomenteDigitos(celula) == digitos)
-                    || celula.startsWith(procurado, Qt::CaseInsensitive)) {
-                    grade->selectRow(i);
-                    return true;
-                }
-            }
+    const int pagina = m_paginas->currentIndex() == 0 ? 0 : (m_abas->currentIndex() == 0 ? 1 : 2);
+    const QString chave = PerguntarChave ? PerguntarChave(pagina) : QString();
+    if (!chave.isEmpty())
+        LocalizarChave(chave);
+}
+
+bool TfrmArquivosEnviadosCx::LocalizarChave(const QString& chave)
+{
+    const ChaveMarcada::TChave lida = ChaveMarcada::Ler(chave);
+    const QString valor = lida.Valor.trimmed();
+    const auto naoAchou = [](const QString& codigo) {
+        Mostrar(codigo);
         return false;
     };
-    if (m_paginas->currentIndex() == 0) {
-        if (!achar(m_protocolos, {ColProtocolo}))
-            Mostrar(QStringLiteral("AE0348"));
-    } else if (!achar(m_abas->currentIndex() == 0 ? m_empresas : m_trabalhadores, {0, 1})) {
-        Mostrar(QStringLiteral("AE0092"));
+    if (lida.Marca == ChaveMarcada::Protocolo) {
+        QString procurado = Utilitarios().RemoverPontos(valor);
+        procurado.remove(QLatin1Char(' '));
+        for (int i = 0; i < m_protocolos->rowCount() && !procurado.isEmpty(); ++i) {
+            if (Utilitarios().RemoverPontos(m_protocolos->Celula(ColProtocolo, i)).compare(procurado, Qt::CaseInsensitive) == 0) {
+                m_paginas->setCurrentIndex(0);
+                m_protocolos->selectRow(i);
+                return true;
+            }
+        }
+        return naoAchou(QStringLiteral("AE0348"));
     }
+    // The grids hold the protocol selected in the list only when it is the one loaded.
+    const bool empresasCarregadas = !m_protocoloCarregado.isEmpty() && ProtocoloSelecionado() == m_protocoloCarregado;
+    const int empresa = Selecionada(m_empresas);
+    const bool trabalhadoresCarregados = empresasCarregadas && empresa >= 0 && !m_empresaCarregada.isEmpty()
+        && m_empresas->item(empresa, 0)->data(Qt::UserRole).toString() == m_empresaCarregada;
+    const auto mostrar = [this](int aba) {
+        m_mudando = true;
+        m_paginas->setCurrentIndex(1);
+        m_abas->setCurrentIndex(aba);
+        m_mudando = false;
+    };
+    const bool porPis = lida.Marca == ChaveMarcada::Pis;
+    if (lida.Marca == ChaveMarcada::Inscricao || porPis) {
+        const qint64 numero = Utilitarios().SomenteDigitos(valor).toLongLong();
+        if (numero <= 0)
+            return naoAchou(QStringLiteral("AE0092"));
+        if (!porPis && empresasCarregadas && LocalizarNaGrade(m_empresas, 0, QString::number(numero), true)) {
+            mostrar(0);
+            MostrarDetalhes();
+            AtualizarComandos();
+            return true;
+        }
+        if (porPis && trabalhadoresCarregados && LocalizarNaGrade(m_trabalhadores, 0, QString::number(numero), true)) {
+            mostrar(1);
+            MostrarTrabalhadores();
+            AtualizarComandos();
+            return true;
+        }
+        return LocalizarEnviado(porPis, numero);
+    }
+    if (lida.Marca == ChaveMarcada::Razao && empresasCarregadas && LocalizarNaGrade(m_empresas, 1, valor, false)) {
+        mostrar(0);
+        MostrarDetalhes();
+        AtualizarComandos();
+        return true;
+    }
+    if (lida.Marca == ChaveMarcada::Nome && trabalhadoresCarregados && LocalizarNaGrade(m_trabalhadores, 1, valor, false)) {
+        mostrar(1);
+        MostrarTrabalhadores();
+        AtualizarComandos();
+        return true;
+    }
+    return naoAchou(QStringLiteral("AE0092"));
+}
+
+bool TfrmArquivosEnviadosCx::LocalizarNaGrade(TSortStringGrid* grade, int coluna, const QString& valor, bool numero)
+{
+    if (valor.isEmpty())
+        return false;
+    for (int i = 0; i < grade->rowCount(); ++i) {
+        const QTableWidgetItem* item = grade->item(i, coluna);
+        if (!item)
+            continue;
+        const bool confere = numero ? item->data(Qt::UserRole).toString().toLongLong() == valor.toLongLong()
+                                    : item->text().contains(valor, Qt::CaseInsensitive);
+        if (confere) {
+            grade->selectRow(i);
+            grade->scrollToItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfrmArquivosEnviadosCx::SelecionarProtocolo(const QString& protocolo, TDateTime envio)
+{
+    const QString momento = Momento(envio, FormatoChave);
+    int mesmoProtocolo = -1;
+    for (int i = 0; i < m_protocolos->rowCount(); ++i) {
+        if (Utilitarios().RemoverPontos(m_protocolos->Celula(ColProtocolo, i)) != protocolo)
+            continue;
+        if (m_protocolos->Celula(ColChave, i) == momento) {
+            mesmoProtocolo = i;
+            break;
+        }
+        if (mesmoProtocolo < 0)
+            mesmoProtocolo = i;
+    }
+    if (mesmoProtocolo < 0)
+        return false;
+    m_protocolos->selectRow(mesmoProtocolo);
+    return true;
+}
+
+bool TfrmArquivosEnviadosCx::LocalizarEnviado(bool porPis, qint64 numero)
+{
+    QList<LocalizarEnvio::TEnvioLocalizado> envios;
+    try {
+        envios = porPis ? LocalizarEnvio::PorPIS(*Sistema::Conexao, numero)
+                        : LocalizarEnvio::PorInscricao(*Sistema::Conexao, numero);
+    } catch (const EErro& erro) {
+        Utilitarios().RegistrarErro(erro.Mensagem(), erro.NomeClasse());
+        Mostrar(QStringLiteral("AE") + CodigoErroBanco, TTipoMensagem::Erro);
+        return false;
+    }
+    if (envios.isEmpty()) {
+        Mostrar(QStringLiteral("AE0092"));
+        return false;
+    }
+    const int escolhido = envios.size() == 1 ? 0 : (EscolherEnvio ? EscolherEnvio(envios) : -1);
+    if (escolhido < 0 || escolhido >= envios.size())
+        return false;  // the user closed the choice
+    const LocalizarEnvio::TEnvioLocalizado& envio = envios[escolhido];
+    if (!SelecionarProtocolo(envio.Protocolo, envio.Envio)) {
+        Mostrar(QStringLiteral("AE0092"));
+        return false;
+    }
+    m_mudando = true;
+    m_abas->setCurrentIndex(0);
+    m_paginas->setCurrentIndex(1);
+    m_mudando = false;
+    if (!MostrarDetalhes())
+        return false;
+    if (!LocalizarNaGrade(m_empresas, 0, QString::number(envio.Inscricao), true)) {
+        Mostrar(QStringLiteral("AE0092"));
+        AtualizarComandos();
+        return false;
+    }
+    if (porPis && m_abas->isTabVisible(1)) {
+        m_mudando = true;
+        m_abas->setCurrentIndex(1);
+        m_mudando = false;
+        if (MostrarTrabalhadores())
+            LocalizarNaGrade(m_trabalhadores, 0, QString::number(numero), true);
+    }
+    AtualizarComandos();
+    return true;
 }
 
 void AbrirArquivosEnviados(QWidget* pai)

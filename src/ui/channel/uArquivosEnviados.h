@@ -5,12 +5,13 @@
 // Imprimir prints its listing, Nova Transmissão sends a termination file again.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "unDatas.h"
+#include "unLocalizarEnvio.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TProtocolo;
@@ -30,8 +31,19 @@ public:
     void Excluir();
     void Imprimir();
     void NovaTransmissao();
-    // Looks the text up in the grid in view: a protocol, a company or a worker.
-    void Localizar(const QString& texto);
+    // "&Localizar": asks the key for the page in view (a protocol, a
+    // registration or a PIS on the list; a company on its tab; a worker on
+    // its tab) and finds it.
+    void Localizar();
+    // Finds a tagged key ("PROTOCOLO-", "INSCRICAO-", "RAZAO-", "PIS/PASEP-",
+    // "NOME-"): a protocol in the list; a registration or a PIS in the loaded
+    // grid and, when not there, in every sent file, opening the protocol,
+    // company and worker found. False, with its message, when not found.
+    bool LocalizarChave(const QString& chave);
+
+    // The key dialogs and the file choice; tests put their answers here.
+    std::function<QString(int pagina)> PerguntarChave;  // 0 list, 1 companies, 2 workers
+    std::function<int(const QList<LocalizarEnvio::TEnvioLocalizado>&)> EscolherEnvio;
 
     enum Coluna { ColStatus, ColTipo, ColArquivo, ColData, ColProtocolo, ColChave, ColRetorno, ColValido, ColCertificado };
 
@@ -52,6 +64,11 @@ private:
     void AtualizarComandos();
     void AoMudarPagina(int pagina);
     void AoMudarAba(int aba);
+    // The details' heading: the protocol and, for guides, the selected company's guide.
+    void MostrarCabecalho();
+    bool SelecionarProtocolo(const QString& protocolo, TDateTime envio);
+    bool LocalizarNaGrade(TSortStringGrid* grade, int coluna, const QString& valor, bool numero);
+    bool LocalizarEnviado(bool porPis, qint64 numero);
 
     std::unique_ptr<TProtocolo> m_protocolo;
     QString m_protocoloCarregado;
@@ -64,7 +81,6 @@ private:
     TSortStringGrid* m_empresas;
     TSortStringGrid* m_trabalhadores;
     QLabel* m_detalhe;
-    QLineEdit* m_busca;
     QPushButton* m_localizar;
     QPushButton* m_nova;
     QPushButton* m_excluir;

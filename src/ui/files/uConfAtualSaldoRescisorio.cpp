@@ -65,6 +65,7 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     m_grade->OrdenarAoClicar = false;
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setTabKeyNavigation(false);  // Tab goes on to the buttons, never cell by cell
     m_grade->verticalHeader()->hide();
     for (int c : {ColTipo, ColSituacao, ColConta})
         m_grade->setColumnHidden(c, true);

@@ -37,6 +37,7 @@ TSortStringGrid* NovaGrade(const QStringList& titulos, QWidget* pai)
     grade->setHorizontalHeaderLabels(titulos);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grade->setTabKeyNavigation(false);  // Tab goes on to the buttons, never cell by cell
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(false);
@@ -206,6 +207,20 @@ private:
     std::function<void(bool)> m_mover;
 };
 
+// Tab walks the pair as it stands on screen: the left grid, the four
+// buttons between, then the right grid.
+void OrdemDeTabulacao(QWidget* pai, TSortStringGrid* disponiveis, const QString& objeto, TSortStringGrid* selecionadas)
+{
+    QWidget* anterior = disponiveis;
+    for (const char* nome : {"btnSeleciona", "btnSelecionaTodos", "btnDesfaz", "btnDesfazTodos"}) {
+        if (auto* botao = pai->findChild<QPushButton*>(QString::fromLatin1(nome) + objeto)) {
+            QWidget::setTabOrder(anterior, botao);
+            anterior = botao;
+        }
+    }
+    QWidget::setTabOrder(anterior, selecionadas);
+}
+
 void PermitirArrastar(TSortStringGrid* disponiveis, TSortStringGrid* selecionadas, std::function<void(bool)> mover)
 {
     new TArrastoEntreGrades(disponiveis, selecionadas, std::move(mover));  // owned by the grid
@@ -250,6 +265,7 @@ QWidget* TfrmSolicitacaoIS::MontarAbaEmpresa()
                                   [this] { MoverEmpresas(false, false); }, [this] { MoverEmpresas(true, false); }}));
     linha->addLayout(Lista(QStringLiteral("Selecionadas"), m_empSelecionadas));
     layout->addLayout(linha);
+    OrdemDeTabulacao(pagina, m_empDisponiveis, QStringLiteral("Empresa"), m_empSelecionadas);
     PermitirArrastar(m_empDisponiveis, m_empSelecionadas, [this](bool selecionar) { MoverEmpresas(false, selecionar); });
     connect(m_empDisponiveis, &QTableWidget::cellDoubleClicked, this, [this] { MoverEmpresas(false, true); });
     connect(m_empSelecionadas, &QTableWidget::cellDoubleClicked, this, [this] { MoverEmpresas(false, false); });
@@ -302,6 +318,7 @@ QWidget* TfrmSolicitacaoIS::MontarAbaTrabalhador()
                                   [this] { MoverTrabalhadores(true, false); }}));
     linha->addLayout(Lista(QStringLiteral("Selecionados"), m_trabSelecionados));
     layout->addLayout(linha);
+    OrdemDeTabulacao(pagina, m_trabDisponiveis, QStringLiteral("Trabalhador"), m_trabSelecionados);
     PermitirArrastar(m_trabDisponiveis, m_trabSelecionados,
                      [this](bool selecionar) { MoverTrabalhadores(false, selecionar); });
     connect(m_trabDisponiveis, &QTableWidget::cellDoubleClicked, this, [this] { MoverTrabalhadores(false, true); });
