@@ -166,7 +166,7 @@ void TfrmPrincipal::CriarAcoes()
                     RecarregarArvore();
             });
     m_acoes[QStringLiteral("actAtualizar")]->setShortcut(Qt::Key_F5);
-    NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), false);
+    NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), true);
     NovaAcao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"), true);
     NovaAcao(QStringLiteral("actReenvioRejeitado"), QStringLiteral("Arquivo &Reenvio Rejeitado"), false)
         ->setVisible(false);
@@ -184,8 +184,8 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), true);
 
     // "&Ferramentas"
-    NovaAcao(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na TIRVA"), false);
-    NovaAcao(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), false);
+    NovaAcao(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na TIRVA"), true);
+    NovaAcao(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), true);
     NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), true);
     NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
     NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), false);
@@ -205,7 +205,7 @@ void TfrmPrincipal::CriarAcoes()
     }
 
     // "Rece&ber Arquivos" is a command of the menu bar itself.
-    NovaAcao(QStringLiteral("actReceber"), QStringLiteral("Rece&ber Arquivos"), false);
+    NovaAcao(QStringLiteral("actReceber"), QStringLiteral("Rece&ber Arquivos"), true);
 
     // "A&juda": the help command does nothing, on purpose.
     NovaAcao(QStringLiteral("actAjuda"), QStringLiteral("&Ajuda"), true)->setShortcut(Qt::Key_F1);

@@ -73,9 +73,7 @@ TEST_F(Principal, LayoutMenusEBarra)
 // and disabled; the help command is enabled and does nothing.
 TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
-    for (const char* nome :
-         {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
-          "actCargaInstituicao", "actReceber", "actSite"}) {
+    for (const char* nome : {"actCargaInstituicao", "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());
         EXPECT_FALSE(Acao(nome)->isEnabled());
@@ -84,7 +82,9 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
                              "actRelOcorrenciaChave", "actRelGuias", "actLocalizar", "actBackup", "actRestaurar",
-                             "actRestaurarAntigo", "actCargaOcorrencia", "actSolicitarReenvio"}) {
+                             "actRestaurarAntigo", "actCargaOcorrencia", "actSolicitarReenvio",
+                             // the bank's road: download, files available and files sent
+                             "actReceber", "actCargaGuias", "actCargaSaldo", "actArquivosEnviados"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isEnabled());
     }
@@ -282,11 +282,8 @@ TEST_F(Principal, BloquearTravaEDestravaAJanela)
     EXPECT_TRUE(m_janela->ArvoreVisual().isEnabled());
     EXPECT_TRUE(barra->isEnabled());
     EXPECT_TRUE(m_janela->Painel().isEnabled());
-    for (QAction* menu : topo) {
-        // Receiving files has no screen yet: unlocking does not enable it.
-        const bool esperado = menu->objectName() != "actReceber";
-        EXPECT_EQ(menu->isEnabled(), esperado) << menu->text().toStdString();
-    }
+    for (QAction* menu : topo)
+        EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
 }
 
 TEST_F(Principal, HabilitarBotoesComExcecoes)
