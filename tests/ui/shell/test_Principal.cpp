@@ -75,7 +75,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
     for (const char* nome :
          {"actArquivosEnviados", "actCargaGuias", "actCargaSaldo",
-          "actCargaOcorrencia", "actCargaInstituicao",
+          "actCargaOcorrencia",
           "actSolicitarReenvio", "actReceber", "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());
@@ -85,7 +85,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
                              "actRelOcorrenciaChave", "actRelGuias", "actLocalizar", "actBackup", "actRestaurar",
-                             "actRestaurarAntigo"}) {
+                             "actRestaurarAntigo", "actCargaInstituicao"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isEnabled());
     }
