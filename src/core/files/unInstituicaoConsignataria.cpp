@@ -116,7 +116,6 @@ TListaInstituicoes LerListaInstituicoes(const QByteArray& conteudo)
             continue;
         if (primeira && linha.trimmed().startsWith(QLatin1Char('<'))) {
             lista.PaginaWeb = true;
-            lista.Instituicoes.clear();
             return lista;
         }
         primeira = false;
