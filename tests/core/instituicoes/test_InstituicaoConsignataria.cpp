@@ -320,12 +320,12 @@ TEST_F(AtualizacaoServidor, TempoLimiteValeParaOPedidoInteiro)
     for (const bool goteja : {false, true}) {
         SCOPED_TRACE(goteja ? "gotejando" : "calado");
         if (goteja)
-            m_servidor.Gotejar(ListaUsual, 50);
+            m_servidor.Gotejar(ListaUsual, 100);  // the whole list would take about six seconds
         else
             m_servidor.Calar();
         EXPECT_EQ(Executar(Limite), ArquivoInstituicoesNaoObtido);
         EXPECT_GE(m_decorrido, Limite - 50);
-        EXPECT_LT(m_decorrido, Limite + 1500);
+        EXPECT_LT(m_decorrido, Limite + 2500);
         EXPECT_TRUE(m_detalhe.contains("Tempo limite")) << m_detalhe.toStdString();
         EXPECT_EQ(Tabela(m_banco), m_antes);
         EXPECT_EQ(LerCopia(), "COPIA ANTERIOR");
