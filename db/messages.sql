@@ -398,3 +398,8 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (554, 'R
 
 -- Resend request and identification-key occurrences
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (620, 'Um valor não cabe no seu campo do arquivo de solicitação.');
+
+-- Consignee-institution table import
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (640, 'O arquivo obtido do servidor da TIRVA não é uma lista de instituições consignatárias. A tabela não foi alterada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (641, 'Instituições consignatárias atualizadas, mas & linha(s) do arquivo foram ignoradas por código ou nome inválido.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (642, 'O endereço do servidor da TIRVA não está configurado: o arquivo confServer.txt, na pasta do programa, deve ter o endereço do servidor na primeira linha e o caminho do arquivo de instituições na segunda.');

@@ -526,9 +526,21 @@ void TfrmFuncionarios::PreencherListas()
                          + saques->FieldByName(QStringLiteral("DE_SAQUE")).AsString().trimmed());
     SelecionarCodigo(cbSaque, saque);
 
+    PreencherInstituicoes();
+    for (QComboBox* lista : std::initializer_list<QComboBox*>{cbGrauInstrucao, cbCBO, cbMovimentacao, cbSaque})
+        MostrarItensInteiros(lista);
+
+    m_exibindo = exibindo;
+    m_listasPreenchidas = true;
+}
+
+void TfrmFuncionarios::PreencherInstituicoes()
+{
+    const bool exibindo = m_exibindo;
+    m_exibindo = true;
     const QString instituicao = cbInstituicao->Texto();
     cbInstituicao->clear();
-    auto instituicoes = banco.OpenQuery(QStringLiteral(
+    auto instituicoes = Sistema::Conexao->OpenQuery(QStringLiteral(
         "SELECT CO_INSTITUICAO_CNSGTRA || ' - ' || DE_INSTITUICAO_CNSGTRA AS ITEM FROM SFGTBT24_INSTITUICAO_CNSGTRA "
         "ORDER BY 1"));
     for (instituicoes->First(); !instituicoes->Eof(); instituicoes->Next())
@@ -537,12 +549,8 @@ void TfrmFuncionarios::PreencherListas()
     m_temInstituicoes = cbInstituicao->count() > 0;
     if (m_temInstituicoes)
         m_semInstituicoesAvisado = false;
-    for (QComboBox* lista : std::initializer_list<QComboBox*>{cbGrauInstrucao, cbCBO, cbMovimentacao, cbSaque,
-                                                                cbInstituicao})
-        MostrarItensInteiros(lista);
-
+    MostrarItensInteiros(cbInstituicao);
     m_exibindo = exibindo;
-    m_listasPreenchidas = true;
 }
 
 void TfrmFuncionarios::SelecionarCodigo(QComboBox* lista, const QString& codigo)

@@ -84,6 +84,8 @@ public:
     // lists: filled on the first call only, or again when asked.
     void PrepararListas();
     void PreencherListas();
+    // The institution list alone, read again (after the table was updated).
+    void PreencherInstituicoes();
     // The frame's own commands for the node shown: "Alterar", "Excluir" and
     // "&Ocorrência Saldo" (the last also needs the occurrence report).
     void HabilitarComandos(bool alterar, bool excluir, bool ocorrencia);

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,12 +27,14 @@
 #include "uFrameComplementosPainel.h"
 #include "uFramePadrao.h"
 #include "uFramesPrincipal.h"
+#include "uFuncionarios.h"
 #include "uArquivosDisponiveis.h"
 #include "uReenvioArqProcessado.h"
 #include "uArquivosEnviados.h"
 #include "uImportacaoFolha.h"
 #include "unCanal.h"
 #include "uImportacaoIndice.h"
+#include "uImportInstConsig.h"
 #include "uSolicitacaoIS.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
@@ -188,7 +191,7 @@ void TfrmPrincipal::CriarAcoes()
     NovaAcao(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), true);
     NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), true);
     NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
-    NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), false);
+    NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), true);
     NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
     NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
              true);
@@ -226,6 +229,8 @@ void TfrmPrincipal::CriarAcoes()
         if (!TfrmImportacaoIndice::Executar(this).isEmpty())
             MostrarSelecao();
     });
+    connect(m_acoes[QStringLiteral("actCargaInstituicao")], &QAction::triggered, this,
+            [this] { AtualizarInstituicoes(false); });
     connect(m_acoes[QStringLiteral("actLocalizar")], &QAction::triggered, this, &TfrmPrincipal::Localizar);
     // The bank's files: the download, and the files waiting by kind.
     connect(m_acoes[QStringLiteral("actReceber")], &QAction::triggered, this, [this] {
@@ -532,6 +537,8 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     layout()->activate();
     const int largura = m_divisor->width() - m_divisor->handleWidth();
     m_divisor->setSizes({arvore, std::max(0, largura - arvore)});
+    // The institution table is brought up to date once the window has painted.
+    QTimer::singleShot(0, this, [this] { AtualizarInstituicoes(true); });
 }
 
 void TfrmPrincipal::Sair()
@@ -1002,6 +1009,16 @@ void TfrmPrincipal::ImportarFolha()
                     {QStringLiteral("Selecione o arquivo de RUVO para importação"), QString(),
                      QStringLiteral("Arquivo de importação RUVO (RUVO.re)"), QStringLiteral("RUVO.re")},
                     [this](const TProgressoArvore& progresso) { return RecarregarArvore(progresso); });
+}
+
+QString TfrmPrincipal::AtualizarInstituicoes(bool silencioso)
+{
+    // Opens without locking the window: its own window is modal while it runs.
+    return AtualizarInstituicoesConsignatarias(this, silencioso, [this] {
+        if (auto* trabalhador = dynamic_cast<TFrameTrabalhadorPainel*>(&m_painel->Frame(TFrameDireito::Trabalhador)))
+            trabalhador->Frame().PreencherInstituicoes();
+        MostrarSelecao();
+    });
 }
 
 void TfrmPrincipal::ExecutarMovimento(const std::function<void(int no)>& comando)

@@ -80,6 +80,9 @@ public:
     // The responsible party's frame offers "&Nova Empresa" only while browsing.
     void HabilitarNovaEmpresa(bool habilitado) override;
     void ImportarFolha();           // "&Arquivo" > "&Importar Folha"
+    // "&Ferramentas" > "&Carga" > "Instituição Consig&natária " (not silent),
+    // and once, silently, when the window is first shown.
+    QString AtualizarInstituicoes(bool silencioso);
     void IniciarAlteracao();        // "Al&terar" (F8)
     void ExcluirSelecao();          // "Excl&uir" (F9)
     // "&Localizar": the register search; the node found is selected and expanded.

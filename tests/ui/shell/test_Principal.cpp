@@ -73,7 +73,7 @@ TEST_F(Principal, LayoutMenusEBarra)
 // and disabled; the help command is enabled and does nothing.
 TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
 {
-    for (const char* nome : {"actCargaInstituicao", "actSite"}) {
+    for (const char* nome : {"actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isVisible());
         EXPECT_FALSE(Acao(nome)->isEnabled());
@@ -82,7 +82,7 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
                              "actRelOcorrenciaChave", "actRelGuias", "actLocalizar", "actBackup", "actRestaurar",
-                             "actRestaurarAntigo", "actCargaOcorrencia", "actSolicitarReenvio",
+                             "actRestaurarAntigo", "actCargaOcorrencia", "actSolicitarReenvio", "actCargaInstituicao",
                              // the bank's road: download, files available and files sent
                              "actReceber", "actCargaGuias", "actCargaSaldo", "actArquivosEnviados"}) {
         SCOPED_TRACE(nome);
