@@ -18,6 +18,7 @@
 #include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unArqReenvioRejeitado.h"
 #include "unArqRetornoGuia.h"
+#include "unInstituicaoConsignataria.h"
 #include "unProgresso.h"
 #include "unRespostaRescisorio.h"
 #include "unRespostaSaldo.h"
@@ -217,6 +218,33 @@ bool ChaveIdentificacao(const QByteArray& entrada)
 QList<QByteArray> SementesChaveIdentificacao()
 {
     return {ChavesTeste::Bytes(ChavesTeste::Valido())};
+}
+
+// The consignee list as downloaded: every institution read has a code of
+// five digits and a name, and only a list is ever loaded.
+bool Instituicoes(const QByteArray& entrada)
+{
+    const TListaInstituicoes lista = LerListaInstituicoes(entrada);
+    for (const TInstituicao& i : lista.Instituicoes) {
+        bool numero = false;
+        i.Codigo.toInt(&numero);
+        if (i.Codigo.size() != 5 || !numero || i.Nome.trimmed().isEmpty() || i.Nome != i.Nome.trimmed())
+            AmbienteFuzz::Falha("instituicoes", QStringLiteral("instituição mal lida: [") + i.Codigo + QStringLiteral("] [")
+                                                    + i.Nome + QLatin1Char(']'));
+    }
+    AmbienteFuzz::Banco();
+    const bool aceito = AmbienteFuzz::Desfeito("instituicoes", [&] {
+        return CarregarInstituicoes(*Sistema::Conexao, entrada) == QLatin1String(InstituicoesAtualizadas);
+    });
+    if (aceito != lista.EhLista())
+        AmbienteFuzz::Falha("instituicoes", QStringLiteral("carga e leitura discordam sobre a lista"));
+    return aceito;
+}
+
+QList<QByteArray> SementesInstituicoes()
+{
+    return {QByteArrayLiteral("1    TIRVA S.A.\r\n237  BANCO DO VALE\r\n\r\n00341CREDITO D'OESTE\r\n"),
+            QString::fromUtf8("12345COOPERATIVA DE CRÉDITO MÚTUO\n").toUtf8()};
 }
 
 void Encerrar()

@@ -23,5 +23,8 @@ void PrepararChaves();
 bool ChaveIdentificacao(const QByteArray& entrada);
 QList<QByteArray> SementesChaveIdentificacao();
 
+bool Instituicoes(const QByteArray& entrada);
+QList<QByteArray> SementesInstituicoes();
+
 void Encerrar();
 }  // namespace AlvosArquivos

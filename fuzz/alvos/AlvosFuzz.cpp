@@ -25,6 +25,8 @@ const QList<TAlvoFuzz>& AlvosFuzz()
          AlvosArquivos::SementesReenvioRejeitado},
         {"chave_identificacao", AlvosArquivos::PrepararChaves, AlvosArquivos::ChaveIdentificacao,
          AlvosArquivos::SementesChaveIdentificacao},
+        {"instituicoes", Nada, AlvosArquivos::Instituicoes, AlvosArquivos::SementesInstituicoes},
+        {"conf_servidor", Nada, AlvosTexto::ConfServidor, AlvosTexto::SementesConfServidor},
         {"indices", Nada, AlvosPacotes::Indices, AlvosPacotes::SementesIndices},
         {"backup", Nada, AlvosPacotes::Backup, AlvosPacotes::SementesBackup},
         {"backup_antigo", Nada, AlvosPacotes::BackupAntigo, AlvosPacotes::SementesBackupAntigo},

@@ -2,9 +2,12 @@
 // configuration file and the statement parsers of a backup's table files.
 #include "AlvosTexto.h"
 
+#include <QDir>
+
 #include "AmbienteFuzz.h"
 #include "unCodigoBarras.h"
 #include "unConfiguracao.h"
+#include "unInstituicaoConsignataria.h"
 #include "unLeituraBackup.h"
 
 namespace AlvosTexto {
@@ -78,6 +81,26 @@ QList<QByteArray> SementesConfiguracao()
 {
     return {QByteArrayLiteral("[DALK]\r\nSELECIONA_ARQUIVO_QUORVEL=N\r\nGRAVA_ARQUIVO=S\r\nLOGSQL=S\r\n"),
             QByteArrayLiteral("GRAVA_ARQUIVO=N\nseleciona_arquivo_quorvel = s\n")};
+}
+
+// confServer.txt: whatever its second line says, the local copy of the list
+// stays inside the program folder.
+bool ConfServidor(const QByteArray& entrada)
+{
+    AmbienteFuzz::Gravar(QString::fromLatin1(NomeConfServidor), entrada);
+    const QString pasta = QDir::cleanPath(AmbienteFuzz::Pasta());
+    const TConfServidor conf = LerConfServidor(pasta);
+    if (!conf.Completa())
+        return false;
+    if (!QDir::cleanPath(conf.CopiaLocal).startsWith(pasta + QLatin1Char('/')))
+        AmbienteFuzz::Falha("conf_servidor", QStringLiteral("cópia fora da pasta do programa: ") + conf.CopiaLocal);
+    return true;
+}
+
+QList<QByteArray> SementesConfServidor()
+{
+    return {QByteArrayLiteral("http://127.0.0.1:8080\r\n/instituicoes/lista.txt\r\n"),
+            QByteArrayLiteral("https://servidor.exemplo/\nconsig/inst.txt\n")};
 }
 
 bool InsercoesBackup(const QByteArray& entrada)

@@ -10,4 +10,6 @@ bool Configuracao(const QByteArray& entrada);
 QList<QByteArray> SementesConfiguracao();
 bool InsercoesBackup(const QByteArray& entrada);
 QList<QByteArray> SementesInsercoesBackup();
+bool ConfServidor(const QByteArray& entrada);
+QList<QByteArray> SementesConfServidor();
 }  // namespace AlvosTexto

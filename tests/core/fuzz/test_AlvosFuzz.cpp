@@ -35,8 +35,10 @@ TEST_P(RegressoesFuzz, SementesERegressoesTerminamNormalmente)
     // prepared: the reader accepts it (the fuzzer starts from deep paths, and
     // a seed that went stale would show here).
     int numero = 0;
-    for (const QByteArray& semente : alvo->Sementes())
-        EXPECT_TRUE(alvo->Executar(semente)) << "semente " << ++numero << " recusada";
+    for (const QByteArray& semente : alvo->Sementes()) {
+        ++numero;
+        EXPECT_TRUE(alvo->Executar(semente)) << "semente " << numero << " recusada";
+    }
     const QList<QByteArray> guardadas = Arquivos(raiz + QStringLiteral("sementes/") + nome);
     EXPECT_FALSE(guardadas.isEmpty()) << "sem sementes guardadas: fuzz_sementes fuzz/sementes " << GetParam();
     QList<QByteArray> entradas = guardadas + Arquivos(raiz + QStringLiteral("regressoes/") + nome);
