@@ -137,7 +137,12 @@ TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
     connect(m_excluir, &QPushButton::clicked, this, [this] { Excluir(); });
     connect(m_salvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { MostrarCampo(novo); });
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { MostrarCampo(novo); });
+}
+
+TFramePadrao::~TFramePadrao()
+{
+    disconnect(m_foco);
 }
 
 void TFramePadrao::DefinirHospede(THospedeFrame* hospede)

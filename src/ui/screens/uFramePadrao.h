@@ -26,6 +26,7 @@ class TFramePadrao : public QWidget {
     Q_OBJECT
 public:
     explicit TFramePadrao(QWidget* pai = nullptr);
+    ~TFramePadrao() override;
 
     // Without a host (or with nullptr) the frame talks to an idle one.
     void DefinirHospede(THospedeFrame* hospede);
@@ -137,4 +138,7 @@ private:
     QStringList m_legendas;  // the tabs' captions as given
     QHash<const QWidget*, QString> m_orientacoes;
     bool m_alterado = false;
+    // The application's focus signal: cut when the frame starts to die, as
+    // hiding a dying frame moves the focus while it is no longer a frame.
+    QMetaObject::Connection m_foco;
 };
