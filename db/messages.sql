@@ -395,3 +395,4 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (551, 'A
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (552, 'Conta repetida no arquivo de saldo.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (553, 'Número sequencial fora de ordem.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (554, 'Registro com tamanho diferente de 160 caracteres.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (650, 'O arquivo rescisório & foi entregue ao banco em & sem que o fechamento fosse registrado: o sistema foi interrompido durante o envio. Confira com o banco se o arquivo foi recebido antes de enviar outro. Deseja gerar e enviar um novo arquivo rescisório?');
