@@ -64,8 +64,6 @@ TSaida Rodar(const QString& pasta, const QString& ferramenta, const QStringList&
 
 QStringList ErrosValidacao(const QString& banco)
 {
-    QElapsedTimer t; t.start();
-    struct X { QElapsedTimer& t; ~X() { std::printf("gfix %lld ms\n", (long long)t.elapsed()); } } x{t};
     QProcess gfix;
     gfix.setProcessChannelMode(QProcess::MergedChannels);
     gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
@@ -161,8 +159,6 @@ QString Impressao(TIbxUtils& conexao, const QString& tabela, const QStringList& 
 
 QStringList AbrirERetratar(const QString& pasta, const QStringList& mascaras, TRetrato modo)
 {
-    QElapsedTimer t; t.start();
-    struct X { QElapsedTimer& t; ~X() { std::printf("retrato %lld ms\n", (long long)t.elapsed()); } } x{t};
     const QString caminho = Banco(pasta);
     TIbxUtils conexao;
     conexao.DatabasePath = caminho;

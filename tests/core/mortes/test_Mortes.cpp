@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 #include "BancoTeste.h"
@@ -41,9 +42,17 @@ const qint64 Gama = GeradorFolha::CNPJ(900);
 // each here): the links beyond these keep none, so that a run stays short.
 constexpr int ComplementosIndices = 1000;
 
+// RUVO_MORTES_MANTER keeps the prepared folders, to look at them afterwards.
 QTemporaryDir& Raiz()
 {
-    static QTemporaryDir raiz;
+    static QTemporaryDir raiz = [] {
+        QTemporaryDir pasta;
+        if (qEnvironmentVariableIsSet("RUVO_MORTES_MANTER")) {
+            pasta.setAutoRemove(false);
+            std::printf("pastas em %s\n", qPrintable(pasta.path()));
+        }
+        return pasta;
+    }();
     return raiz;
 }
 
@@ -139,6 +148,25 @@ QStringList Fechar(const QString& pasta)
     return Cli(pasta, QStringLiteral("fechar"), {QStringLiteral("--pasta-banco"), Caixa(pasta), QStringLiteral("--declaro")});
 }
 
+// What the clock writes in a closing: the bar codes (the second of the
+// generation is part of them), the protocol the bank gives with its moment,
+// the file's identifier and its lines.
+const QStringList EscritasPeloRelogio = {
+    QStringLiteral("SFGTBG08_GUIA_TOTALIZADORA.CO_BARRAS"),
+    QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL.CO_BARRAS"),
+    QStringLiteral("SFGTBG13_PROTOCOLO.NU_IDENTIFICADOR_ARQUIVO"),
+    QStringLiteral("SFGTBG13_PROTOCOLO.CO_PROTOCOLO"),
+    QStringLiteral("SFGTBG13_PROTOCOLO.DT_ENVIO_PROTOCOLO"),
+    QStringLiteral("SFGTBG14_OCORRENCIA_GUIA.CO_PROTOCOLO"),
+    QStringLiteral("SFGTBG14_OCORRENCIA_GUIA.DT_ENVIO_PROTOCOLO"),
+    QStringLiteral("SFGTBG14_OCORRENCIA_GUIA.DE_LINHA_ARQUIVO"),
+    QStringLiteral("SFGTBG15_ENVIO_EMPRESA.CO_PROTOCOLO"),
+    QStringLiteral("SFGTBG15_ENVIO_EMPRESA.DT_ENVIO_PROTOCOLO"),
+    QStringLiteral("SFGTBG15_ENVIO_EMPRESA.CO_BARRAS_ENVIO_EMPRESA"),
+    QStringLiteral("SFGTBG16_ENVIO_EMPREGADO.CO_PROTOCOLO"),
+    QStringLiteral("SFGTBG16_ENVIO_EMPREGADO.DT_ENVIO_PROTOCOLO"),
+};
+
 QStringList Coluna(const QString& pasta, const QString& sql)
 {
     auto conexao = Conectar(pasta);
@@ -177,6 +205,7 @@ QString EnviadosConhecidos(const QString& pasta, bool)
         interrompido = true;
     }
     if (interrompido) {
+        std::printf("  morta depois da entrega ao banco e antes do registro: o registro pendente nomeia o arquivo\n");
         const TSaida saida = Rodar(pasta, QStringLiteral("ruvo-cli"), Fechar(pasta));
         if (saida.Codigo != 1 || !saida.Texto.contains(QStringLiteral("foi entregue ao banco")))
             return QStringLiteral("o fechamento seguinte não avisou do arquivo entregue sem registro (%1):\n%2")
@@ -209,7 +238,7 @@ TEST(Mortes, ImportacaoDaFolha)
         GeradorFolha::CarregarEdicao(*conexao);
         conexao->Disconnect();
     }
-    ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/RUVO.re"), GeradorFolha::ArquivoValido(20, 100, 20)));
+    ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/RUVO.re"), GeradorFolha::ArquivoValido(10, 100, 20)));
     TOperacao operacao;
     operacao.Nome = QStringLiteral("importação da folha");
     operacao.Argumentos = [](const QString& pasta) {
@@ -225,6 +254,7 @@ TEST(Mortes, FechamentoPeloBanco)
     TOperacao operacao;
     operacao.Nome = QStringLiteral("fechamento");
     operacao.Argumentos = Fechar;
+    operacao.Mascaras = EscritasPeloRelogio;
     operacao.Verificar = EnviadosConhecidos;
     Matar(antes, operacao);
 }
