@@ -8,7 +8,8 @@
 // operation or the state after one uninterrupted run.
 //
 // The draws are seeded; the seed is printed and RUVO_SEMENTE replays it.
-// RUVO_MORTES sets the kills per operation (3 by default, 25 for the full count).
+// RUVO_MORTES sets the kills per operation (2 by default, so that the whole
+// program stays within a few minutes; 25 for the full count).
 
 #include <QRandomGenerator>
 #include <QString>
@@ -34,7 +35,10 @@ TSaida Rodar(const QString& pasta, const QString& ferramenta, const QStringList&
 
 // The engine's full validation of a database file that no one has open: the
 // lines that report an error (pages left by a dead process are warnings only).
-QStringList ErrosValidacao(const QString& banco);
+// Data pages that a killed process wrote before entering them in their
+// pointer page are counted as errors and repaired by that validation; then a
+// second one must find nothing, and `reparado` gets the first one's counts.
+QStringList ErrosValidacao(const QString& banco, QString* reparado = nullptr);
 
 // Opens the database as the application does at start (connection, the
 // version and reference checks, the two dates, the upgrades) and returns

@@ -1,16 +1,16 @@
 // Every write operation that runs as one transaction, killed at random
 // moments on a register of 10,000 links: the payroll import, the closing
-// through the bank's stand-in, the processed-guides import, the balance load,
-// the restore and the index import. After each kill the database passes the
-// engine's full validation, opens as the application opens it and holds
-// either the rows before the operation or those after it; the mailbox holds
-// no file the database does not know about.
+// through the bank's stand-in, the processed-guides import, the restore and
+// the index import; and the balance load, which commits batch by batch. After
+// each kill the database passes the engine's full validation, opens as the
+// application opens it and holds either the rows before the operation or
+// those after it (for the balance load: or committed batches that a second
+// run completes); the mailbox holds no file the database does not know about,
+// and a file that left it was stored.
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -38,8 +38,8 @@ constexpr int VinculosBeta = 500;
 // A third employer's links, for the balance load to store in two batches.
 constexpr int VinculosGama = 1000;
 const qint64 Gama = GeradorFolha::CNPJ(900);
-// The index import recomputes the balance complements one by one (about 25 ms
-// each here): the links beyond these keep none, so that a run stays short.
+// The index import recomputes every balance complement one by one: the links
+// beyond these keep none, so that a run stays a few seconds long.
 constexpr int ComplementosIndices = 1000;
 
 // RUVO_MORTES_MANTER keeps the prepared folders, to look at them afterwards.
@@ -91,7 +91,8 @@ QStringList Cli(const QString& pasta, const QString& comando, const QStringList&
 // The register every operation starts from, built once per run: the
 // standard register with its open movement (payment 06/03/2015), 10,000 more
 // terminated links of the first employer outside the movement, and the
-// links of Beta; the mailbox holds the responsible party's certificate.
+// links of Beta (for the closing) and Gama, which pass every rule of the
+// bank's answers; the mailbox holds the responsible party's certificate.
 const QString& Base()
 {
     static const QString pasta = [] {
