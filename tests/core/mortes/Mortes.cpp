@@ -406,6 +406,26 @@ TBalanco Matar(const QString& antes, const TOperacao& operacao)
         if (::testing::Test::HasFailure())
             break;  // the first broken state is the one to look at
     }
+    if (!operacao.MorrerAoSurgir.isEmpty() && !::testing::Test::HasFailure()) {
+        // The moment that matters most, which a uniform draw seldom hits.
+        CopiarPasta(antes, trabalho);
+        const QString sinal = trabalho + QLatin1Char('/') + operacao.MorrerAoSurgir;
+        QProcess processo;
+        Preparar(processo, trabalho);
+        processo.start(cli, operacao.Argumentos(trabalho));
+        bool surgiu = false;
+        while (!surgiu && !processo.waitForFinished(1))
+            surgiu = QFileInfo::exists(sinal);
+        processo.kill();
+        processo.waitForFinished();
+        const QString onde = QStringLiteral("%1, morta quando surgiu %2").arg(operacao.Nome, operacao.MorrerAoSurgir);
+        EXPECT_TRUE(surgiu) << onde.toStdString() << ": terminou antes";
+        int estado = -1;
+        Julgar(trabalho, operacao, estados, onde, estado);
+        std::printf("%s: morta quando surgiu %s, deixou o estado %s\n", qPrintable(operacao.Nome),
+                    qPrintable(operacao.MorrerAoSurgir),
+                    estado == 0 ? "anterior" : estado == 1 ? "posterior" : "inválido");
+    }
     QDir(trabalho).removeRecursively();
     QDir(estados.PastaDepois).removeRecursively();
     std::printf("%s: execução inteira %lld ms; %d mortes (%d como antes, %d como depois, %d em lotes completados "

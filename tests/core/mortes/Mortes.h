@@ -68,6 +68,9 @@ struct TOperacao {
     // error loses only what it was storing): a kill may leave the batches
     // already committed, and then running it again must complete it.
     bool EmLotes = false;
+    // When set (a path inside the host folder), one more run is killed as
+    // soon as that file appears: the moment that matters most.
+    QString MorrerAoSurgir;
     // A check beyond the rows, given the folder and whether the rows are the
     // state after: an empty text when it holds.
     std::function<QString(const QString& pasta, bool depois)> Verificar;

@@ -257,6 +257,8 @@ TEST(Mortes, FechamentoPeloBanco)
     operacao.Argumentos = Fechar;
     operacao.Mascaras = EscritasPeloRelogio;
     operacao.Verificar = EnviadosConhecidos;
+    // The bank holds the file from here on; the protocol commits after it.
+    operacao.MorrerAoSurgir = QStringLiteral("NUX/saida/enviados.txt");
     Matar(antes, operacao);
 }
 
