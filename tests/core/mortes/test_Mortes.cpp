@@ -190,7 +190,8 @@ QString Identificador(const QString& arquivo)
 
 // Every file the mailbox holds as sent is known to the database: by its
 // protocol, or by the record made before the hand-over when the closing died
-// before its commit. Such a record stops the next closing with its warning.
+// before its commit. Such a record stops the next closing with its warning,
+// and a closing told to send again completes and clears it.
 QString EnviadosConhecidos(const QString& pasta, bool)
 {
     const QStringList protocolos = Coluna(pasta, QStringLiteral("SELECT CO_PROTOCOLO FROM SFGTBG13_PROTOCOLO"));
@@ -212,6 +213,11 @@ QString EnviadosConhecidos(const QString& pasta, bool)
             return QStringLiteral("o fechamento seguinte não avisou do arquivo entregue sem registro (%1):\n%2")
                 .arg(saida.Codigo)
                 .arg(saida.Texto);
+        // Told, the user sends again: the closing is recorded and the record goes.
+        const TSaida reenvio = Rodar(pasta, QStringLiteral("ruvo-cli"), Fechar(pasta) << QStringLiteral("--reenviar"));
+        if (reenvio.Codigo != 0
+            || !Coluna(pasta, QStringLiteral("SELECT NU_IDENTIFICADOR_ARQUIVO FROM SFGTBG91_ENVIO_PENDENTE")).isEmpty())
+            return QStringLiteral("o fechamento com --reenviar não concluiu (%1):\n%2").arg(reenvio.Codigo).arg(reenvio.Texto);
     }
     return {};
 }
