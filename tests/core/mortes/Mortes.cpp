@@ -370,12 +370,18 @@ TBalanco Matar(const QString& antes, const TOperacao& operacao)
         CopiarPasta(antes, trabalho);
         QProcess processo;
         Preparar(processo, trabalho);
+        QElapsedTimer duracao;
+        duracao.start();
         processo.start(cli, operacao.Argumentos(trabalho));
         if (!processo.waitForStarted()) {
             ADD_FAILURE() << "ruvo-cli não iniciou";
             break;
         }
         const bool terminou = processo.waitForFinished(momento);
+        // The machine got faster than when the whole run was timed: the
+        // moments are drawn over this run's length from now on.
+        if (terminou)
+            balanco.DuracaoMs = duracao.elapsed();
         if (!terminou) {
             processo.kill();  // SIGKILL
             processo.waitForFinished();
