@@ -403,3 +403,6 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (620, 'U
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (640, 'O arquivo obtido do servidor da TIRVA não é uma lista de instituições consignatárias. A tabela não foi alterada.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (641, 'Instituições consignatárias atualizadas, mas & linha(s) do arquivo foram ignoradas por código ou nome inválido.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (642, 'O endereço do servidor da TIRVA não está configurado: o arquivo confServer.txt, na pasta do programa, deve ter o endereço do servidor na primeira linha e o caminho do arquivo de instituições na segunda.');
+
+-- Closing interrupted during the send
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (650, 'O arquivo rescisório & foi entregue ao banco em & sem que o fechamento fosse registrado: o sistema foi interrompido durante o envio. Confira com o banco se o arquivo foi recebido antes de enviar outro. Deseja gerar e enviar um novo arquivo rescisório?');

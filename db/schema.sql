@@ -721,3 +721,21 @@ CREATE TABLE SFGTBG90_OPERACAO_EM_CURSO (
   CONSTRAINT PK_SFGTBG90 PRIMARY KEY (CO_TRAVA)
 );
 GRANT ALL ON SFGTBG90_OPERACAO_EM_CURSO TO DALK_USER2004;
+
+-- ---------------------------------------------------------------------------
+-- Interrupted operations: files handed to the bank before their protocol
+-- is committed
+-- ---------------------------------------------------------------------------
+
+-- One row per file being handed to the bank, committed before the hand-over
+-- and deleted once the protocol is committed or the bank refused the file. A
+-- row left behind names a file the bank may hold without a protocol here:
+-- the process died in between.
+CREATE TABLE SFGTBG91_ENVIO_PENDENTE (
+  NU_IDENTIFICADOR_ARQUIVO  VARCHAR(40) NOT NULL,
+  NO_ARQUIVO                VARCHAR(255),
+  NU_ARQUIVO                INTEGER NOT NULL,
+  TS_INICIO                 TIMESTAMP NOT NULL,
+  CONSTRAINT PK_SFGTBG91 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO)
+);
+GRANT ALL ON SFGTBG91_ENVIO_PENDENTE TO DALK_USER2004;

@@ -1,4 +1,4 @@
-// ruvo-cli fechar --db PATH [--pasta-banco DIR | --offline] [--declaro]
+// ruvo-cli fechar --db PATH [--pasta-banco DIR | --offline] [--declaro] [--reenviar]
 //
 // Closes the open movement as the screen's "Fechamento": the certificate and
 // link checks, the confirmation (answered Yes), the declaration (taken as
@@ -9,7 +9,9 @@
 //   enviado: <the copy in the stand-in's outbox>   (one per file)
 // and, when the closing failed, its inconsistencies. Exit 0 when the bank
 // accepted the file and everything was recorded, 1 when a rule, the user or
-// the bank stopped it, 2 on a database error.
+// the bank stopped it, 2 on a database error. When an earlier closing died
+// after handing its file to the bank, the closing stops at that warning
+// (FE0650) unless --reenviar answers it with Yes.
 
 #include <QDir>
 #include <QTimer>
@@ -71,7 +73,7 @@ TResultadoExecucao ExecutarTrabalho(std::unique_ptr<TTrabalhoArquivo> trabalho)
 int Fechar(const QStringList& argumentos)
 {
     const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pasta-banco")},
-                           {QStringLiteral("--declaro"), QStringLiteral("--offline")});
+                           {QStringLiteral("--declaro"), QStringLiteral("--offline"), QStringLiteral("--reenviar")});
     if (!args.Posicionais().isEmpty()
         || (args.Tem(QStringLiteral("--offline")) && args.Tem(QStringLiteral("--pasta-banco"))))
         throw UsoInvalido{};
@@ -84,6 +86,8 @@ int Fechar(const QStringList& argumentos)
     TRespostasCli respostas;
     respostas->Responder(QStringLiteral("990404"), TBotao::Sim);
     respostas->Responder(QStringLiteral("FE0367"), TBotao::Sim);
+    if (args.Tem(QStringLiteral("--reenviar")))
+        respostas->Responder(QStringLiteral("FE0650"), TBotao::Sim);
     TAcoesFechamento acoes;
     acoes.Declarar = [&args] {
         if (args.Tem(QStringLiteral("--declaro")))
@@ -108,6 +112,6 @@ int Fechar(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro(
-    {"fechar", "ruvo-cli fechar --db ARQUIVO.FDB [--pasta-banco PASTA | --offline] [--declaro]", Fechar});
+    {"fechar", "ruvo-cli fechar --db ARQUIVO.FDB [--pasta-banco PASTA | --offline] [--declaro] [--reenviar]", Fechar});
 
 }  // namespace

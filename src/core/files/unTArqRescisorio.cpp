@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "UThread.h"
 #include "unApoioRegistro.h"
 #include "unArqGuia.h"
 #include "unEmpresa.h"
+#include "unEnvioPendente.h"
 #include "unGuiaEmpresa.h"
 #include "unGuiaTrabalhador.h"
 #include "unIndices.h"
@@ -336,6 +338,7 @@ bool TArqRescisorio::Gerar(TProgresso& progresso)
         m_falhaAposAceite = true;
         return false;
     }
+    EsquecerEnvioPendente();
     progresso.AvancarProgresso();
     progresso.MarcarEtapa(7);
     return true;
@@ -713,6 +716,17 @@ bool TArqRescisorio::EnviarEConfirmar(TProgresso& progresso)
     // stops the run; one that comes later is refused.
     if (!progresso.DesabilitarCancelamento())
         return false;
+    // Named in the database before the bank may hold it: should the process
+    // die before the commit below, the record survives and names the file.
+    m_identificadorPendente = Linhas.first().mid(340, 30);
+    try {
+        EnvioPendente::Registrar(m_identificadorPendente, QFileInfo(CaminhoArquivo()).fileName(),
+                                 TiposArquivo::Rescisorio);
+    } catch (const EErro&) {
+        m_identificadorPendente.clear();
+        RegistrarResponsavel(MensagemGravacao);
+        return false;
+    }
     const TRetEnvio envio = Enviar(CaminhoArquivo());
     m_enviado = true;
     ResultadoEnvio = envio.Resultado;
@@ -722,8 +736,10 @@ bool TArqRescisorio::EnviarEConfirmar(TProgresso& progresso)
     progresso.MarcarEtapa(6);
     progresso.MarcarEtapa(3);
     // Only an accepted file goes on; every other answer is a refusal.
-    if (ResultadoEnvio != EnvioAceito)
+    if (ResultadoEnvio != EnvioAceito) {
+        EsquecerEnvioPendente();
         return false;
+    }
 
     CodigoProtocolo = U().RemoverPontos(ProtocoloTexto).trimmed();
     if (CodigoProtocolo.isEmpty()) {
@@ -756,6 +772,19 @@ bool TArqRescisorio::EnviarEConfirmar(TProgresso& progresso)
         }
     }
     return true;
+}
+
+void TArqRescisorio::EsquecerEnvioPendente()
+{
+    if (m_identificadorPendente.isEmpty())
+        return;
+    try {
+        EnvioPendente::Esquecer(m_identificadorPendente);
+    } catch (const EErro& erro) {
+        // The next closing then asks about a file that is in fact recorded.
+        U().RegistrarErro(erro);
+    }
+    m_identificadorPendente.clear();
 }
 
 void TArqRescisorio::Finalizar()

@@ -171,6 +171,8 @@ private:
     bool GerarVinculos(TProgresso& progresso);
     bool GravarLinhasEArquivo();
     bool EnviarEConfirmar(TProgresso& progresso);
+    // Drops the record of the file handed to the bank, if one was made.
+    void EsquecerEnvioPendente();
     void Finalizar();
 
     void CarregarVinculos();
@@ -215,5 +217,6 @@ private:
     std::unique_ptr<TTabelaAliquotas> m_minimos;  // read on the first link
     bool m_gravado = false;           // the ".GRF" was written
     bool m_enviado = false;           // the bank's send call answered
+    QString m_identificadorPendente;  // recorded before the hand-over, until the commit
     bool m_falhaAposAceite = false;   // the bank holds the file, the run could not record it
 };

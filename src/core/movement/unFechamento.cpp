@@ -1,6 +1,8 @@
 #include "unFechamento.h"
 
+#include "UnArquivo.h"
 #include "UnInconsistencia.h"
+#include "unEnvioPendente.h"
 #include "unProgresso.h"
 #include "unSistema.h"
 #include "unSqlLiteral.h"
@@ -107,6 +109,24 @@ TResultadoFechamento Fechar(const TAcoesFechamento& acoes, TDBUtils* conexao)
         Mostrar(QStringLiteral("FE0368"), TTipoMensagem::Erro);
         return resultado;
     }
+    // A closing that died after handing its file to the bank left that file's
+    // record: the user sends again only knowing it.
+    QList<TEnvioPendente> pendentes;
+    try {
+        pendentes = EnvioPendente::Pendentes(TiposArquivo::Rescisorio);
+    } catch (const EErro&) {
+        Mostrar(QStringLiteral("FE") + CodigoErroBanco, TTipoMensagem::Erro);
+        resultado.Desfecho = TDesfechoFechamento::ErroBanco;
+        return resultado;
+    }
+    if (!pendentes.isEmpty()) {
+        const TEnvioPendente& ultimo = pendentes.last();
+        const QString momento = Datas::ParaQDateTime(ultimo.Inicio).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        if (Utilitarios().ShowMessageArgs(QStringLiteral("FE0650"), TTipoMensagem::Confirmacao,
+                                          {TBotao::Sim, TBotao::Nao}, {ultimo.Arquivo, momento}, TBotao::Nao)
+            != TBotao::Sim)
+            return resultado;
+    }
     if (Utilitarios().ShowMessage(QStringLiteral("990404"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
                                   TBotao::Sim)
         != TBotao::Sim)
@@ -119,6 +139,14 @@ TResultadoFechamento Fechar(const TAcoesFechamento& acoes, TDBUtils* conexao)
     const TResultadoExecucao execucao = acoes.Executar(std::make_unique<TTrabalhoRescisorio>());
     if (execucao.Sucesso) {
         resultado.Desfecho = TDesfechoFechamento::Concluido;
+        // The user saw the interrupted sends and a closing is now recorded.
+        if (!pendentes.isEmpty()) {
+            try {
+                EnvioPendente::EsquecerTodos(TiposArquivo::Rescisorio);
+            } catch (const EErro& erro) {
+                Utilitarios().RegistrarErro(erro);
+            }
+        }
         for (const TSituacaoVinculo& v : participantes)
             resultado.Fechados.append(v.Chave);
     } else {

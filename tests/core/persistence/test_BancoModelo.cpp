@@ -398,7 +398,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
 
     // Placeholders where the callers pass arguments, and none elsewhere.
     const std::map<int, int> argumentos = {{201, 1}, {260, 1}, {372, 2}, {520, 1}, {530, 1},
-                                           {591, 4}, {592, 1}, {641, 1}};
+                                           {591, 4}, {592, 1}, {641, 1}, {650, 2}};
     for (const auto& [numero, texto] : textos) {
         const auto esperado = argumentos.find(numero);
         EXPECT_EQ(texto.count(QLatin1Char('&')), esperado == argumentos.end() ? 0 : esperado->second)
