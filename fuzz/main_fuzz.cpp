@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::exit(2);
     }
     g_alvo->Preparar();
+    // The database and the mailbox close before Qt's own globals are gone
+    // (registered after the first connection made them, so it runs first).
+    std::atexit(EncerrarAmbienteFuzz);
     if (qEnvironmentVariableIsSet("RUVO_FUZZ_CORPUS"))
         GravarSementes(qEnvironmentVariable("RUVO_FUZZ_CORPUS"));
     return 0;
