@@ -8,6 +8,9 @@
 namespace {
 
 void Nada() {}
+// The database opens before the first input, so that what it sets up in Qt
+// exists before the program registers its closing (see main_fuzz.cpp).
+void PrepararBanco() { AmbienteFuzz::Banco(); }
 
 }  // namespace
 
@@ -25,11 +28,11 @@ const QList<TAlvoFuzz>& AlvosFuzz()
          AlvosArquivos::SementesReenvioRejeitado},
         {"chave_identificacao", AlvosArquivos::PrepararChaves, AlvosArquivos::ChaveIdentificacao,
          AlvosArquivos::SementesChaveIdentificacao},
-        {"instituicoes", Nada, AlvosArquivos::Instituicoes, AlvosArquivos::SementesInstituicoes},
+        {"instituicoes", PrepararBanco, AlvosArquivos::Instituicoes, AlvosArquivos::SementesInstituicoes},
         {"conf_servidor", Nada, AlvosTexto::ConfServidor, AlvosTexto::SementesConfServidor},
-        {"indices", Nada, AlvosPacotes::Indices, AlvosPacotes::SementesIndices},
-        {"backup", Nada, AlvosPacotes::Backup, AlvosPacotes::SementesBackup},
-        {"backup_antigo", Nada, AlvosPacotes::BackupAntigo, AlvosPacotes::SementesBackupAntigo},
+        {"indices", PrepararBanco, AlvosPacotes::Indices, AlvosPacotes::SementesIndices},
+        {"backup", PrepararBanco, AlvosPacotes::Backup, AlvosPacotes::SementesBackup},
+        {"backup_antigo", PrepararBanco, AlvosPacotes::BackupAntigo, AlvosPacotes::SementesBackupAntigo},
     };
     return alvos;
 }
