@@ -23,19 +23,10 @@
 #include "unRespostaRescisorio.h"
 #include "unRespostasBanco.h"
 #include "unSistema.h"
-#include "unWindows1252.h"
 
 using namespace Movimento;
 
 namespace {
-
-QByteArray Bytes(const QStringList& linhas)
-{
-    QByteArray bytes;
-    for (const QString& linha : linhas)
-        bytes += Windows1252::Codificar(linha) + "\r\n";
-    return bytes;
-}
 
 // Replaces the text at a 1-based position of a line.
 QString Trocar(QString linha, int posicao, const QString& texto)
