@@ -96,6 +96,22 @@ void Progresso(const QString& texto)
     std::fflush(stderr);
 }
 
+void EscreverInconsistencias(int tipoArquivo)
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT I.NU_MENSAGEM, I.NU_LINHA_ERRO, I.CO_REGISTRO, I.DE_CONTEUDO_CAMPO, M.DE_MENSAGEM "
+        "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO I LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA M ON M.NU_MENSAGEM = I.NU_MENSAGEM "
+        "WHERE I.NU_ARQUIVO = %1 ORDER BY I.NU_INCONSISTENCIA").arg(tipoArquivo));
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        Escrever(QStringLiteral("inconsistencia;%1;%2;%3;%4;%5")
+                     .arg(dados->FieldByName(QStringLiteral("NU_MENSAGEM")).AsInteger(), 4, 10, QLatin1Char('0'))
+                     .arg(dados->FieldByName(QStringLiteral("NU_LINHA_ERRO")).AsInteger())
+                     .arg(dados->FieldByName(QStringLiteral("CO_REGISTRO")).AsString().trimmed(),
+                          dados->FieldByName(QStringLiteral("DE_CONTEUDO_CAMPO")).AsString().trimmed(),
+                          dados->FieldByName(QStringLiteral("DE_MENSAGEM")).AsString().trimmed()));
+    }
+}
+
 QString TextoData(TDateTime data)
 {
     return data > 0 ? Datas::ParaQDate(data).toString(QStringLiteral("dd/MM/yyyy")) : QString();

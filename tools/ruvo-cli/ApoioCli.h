@@ -59,6 +59,9 @@ void Escrever(const QString& linha);
 void Erro(const QString& texto);
 // Progress on standard error, only when it is a terminal.
 void Progresso(const QString& texto);
+// The findings a file reader recorded under its file kind, one line each:
+//   inconsistencia;MMMM;linha;registro;conteudo;mensagem
+void EscreverInconsistencias(int tipoArquivo);
 // "dd/mm/yyyy", empty when there is no date.
 QString TextoData(TDateTime data);
 

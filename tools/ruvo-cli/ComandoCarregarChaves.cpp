@@ -28,22 +28,6 @@ namespace {
 
 namespace AD = ArquivosDisponiveis;
 
-void EscreverInconsistencias()
-{
-    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
-        "SELECT I.NU_MENSAGEM, I.NU_LINHA_ERRO, I.CO_REGISTRO, I.DE_CONTEUDO_CAMPO, M.DE_MENSAGEM "
-        "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO I LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA M ON M.NU_MENSAGEM = I.NU_MENSAGEM "
-        "WHERE I.NU_ARQUIVO = 4 ORDER BY I.NU_INCONSISTENCIA"));
-    for (dados->First(); !dados->Eof(); dados->Next()) {
-        Escrever(QStringLiteral("inconsistencia;%1;%2;%3;%4;%5")
-                     .arg(dados->FieldByName(QStringLiteral("NU_MENSAGEM")).AsInteger(), 4, 10, QLatin1Char('0'))
-                     .arg(dados->FieldByName(QStringLiteral("NU_LINHA_ERRO")).AsInteger())
-                     .arg(dados->FieldByName(QStringLiteral("CO_REGISTRO")).AsString().trimmed(),
-                          dados->FieldByName(QStringLiteral("DE_CONTEUDO_CAMPO")).AsString().trimmed(),
-                          dados->FieldByName(QStringLiteral("DE_MENSAGEM")).AsString().trimmed()));
-    }
-}
-
 // Runs the reader on the worker, as the progress window does; true when stored.
 bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& geracao)
 {
@@ -77,7 +61,7 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
         return true;
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
-    EscreverInconsistencias();
+    EscreverInconsistencias(4);
     return false;
 }
 
