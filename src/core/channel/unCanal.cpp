@@ -86,6 +86,12 @@ QString PastaTemporaria(const QString& prefixo)
     return pasta;
 }
 
+TDateTime TRetEnvio::Momento() const
+{
+    const QDateTime momento = QDateTime::fromString(DataEnvio.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return momento.isValid() ? Datas::DeQDateTime(momento) : DataNula;
+}
+
 TRetEnvio EnviarArquivoBanco(const QString& arquivo, const QString& tipoArquivo)
 {
     TRetEnvio envio;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+#include "unDatas.h"
 #include "unMensagem.h"
 
 // The certificate of the signed-in party. A failed call leaves kind 0,
@@ -37,6 +38,9 @@ struct TRetEnvio {
     int Resultado = 0;
     QString DataEnvio;  // "dd/mm/yyyy hh:nn:ss"
     QString Protocolo;  // as the component returned it
+
+    // The send's moment; DataNula when the component's text is not one.
+    TDateTime Momento() const;
 };
 
 // Hands a file to the bank (tipoArquivo "GER", "GES" or "GEP"). With the

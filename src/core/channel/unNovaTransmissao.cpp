@@ -138,9 +138,9 @@ TResultadoNovaTransmissao NovaTransmissao(const QString& protocolo, TDateTime en
         return resultado;
     }
     resultado.Protocolo = Utilitarios().RemoverPontos(envioBanco.Protocolo).trimmed();
-    const QDateTime momento = QDateTime::fromString(envioBanco.DataEnvio.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    const bool gravado = momento.isValid() && !resultado.Protocolo.isEmpty()
-        && TudoOuNada(conexao, [&] { return Registrar(linhas, resultado.Protocolo, Datas::DeQDateTime(momento)); });
+    const TDateTime momento = envioBanco.Momento();
+    const bool gravado = momento > 0 && !resultado.Protocolo.isEmpty()
+        && TudoOuNada(conexao, [&] { return Registrar(linhas, resultado.Protocolo, momento); });
     if (!gravado) {
         // The bank holds the file: the user must know which protocol is not recorded.
         Mostrar(QStringLiteral("AE0530"), TTipoMensagem::Erro, resultado.Protocolo);

@@ -233,13 +233,8 @@ bool TSolicitacaoReenvio::RegistrarEnvio(const TEnvioReenvio& envio, const QList
     try {
         TEscopoTransacao escopo(conexao);
         TProtocolo protocolo(&conexao);
-        protocolo.CO_PROTOCOLO = envio.Protocolo;
-        protocolo.DT_ENVIO_PROTOCOLO = envio.DataEnvio;
-        protocolo.NU_IDENTIFICADOR_ARQUIVO = envio.Controle;
-        protocolo.CO_CERTIFICADO_DIGITAL = envio.Certificado;
-        protocolo.DE_ARQUIVO = DescricaoArquivo;
-        protocolo.NU_ARQUIVO = 0;
-        if (!protocolo.Incluir())
+        if (!protocolo.IncluirEnviado(envio.Protocolo, envio.DataEnvio, envio.Controle, envio.Certificado,
+                                      DescricaoArquivo))
             return false;
         // The row number is part of the key: two guides of one employer are two rows.
         int numero = 0;
@@ -342,8 +337,7 @@ bool TSolicitacaoReenvio::Enviar(const QString& semExtensao, const QList<TGuiaRe
         Mostrar(PrefixoMensagem + CodigoMensagem, TTipoMensagem::Erro);
         return false;
     }
-    const QDateTime momento = QDateTime::fromString(retorno.DataEnvio.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    envio.DataEnvio = momento.isValid() ? Datas::DeQDateTime(momento) : DataNula;
+    envio.DataEnvio = retorno.Momento();
     if (envio.DataEnvio <= 0) {
         CodigoMensagem = QStringLiteral("0353");
         Mostrar(PrefixoMensagem + CodigoMensagem, TTipoMensagem::Erro);

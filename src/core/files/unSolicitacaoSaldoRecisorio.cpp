@@ -201,13 +201,8 @@ bool TSolicitacaoSaldoRecisorio::RegistrarEnvio(const TEnvioSolicitacao& envio, 
     try {
         TEscopoTransacao escopo(conexao);
         TProtocolo protocolo(&conexao);
-        protocolo.CO_PROTOCOLO = envio.Protocolo;
-        protocolo.DT_ENVIO_PROTOCOLO = envio.DataEnvio;
-        protocolo.NU_IDENTIFICADOR_ARQUIVO = envio.Controle;
-        protocolo.CO_CERTIFICADO_DIGITAL = envio.Certificado;
-        protocolo.DE_ARQUIVO = DescricaoArquivo;
-        protocolo.NU_ARQUIVO = 0;
-        if (!protocolo.Incluir())
+        if (!protocolo.IncluirEnviado(envio.Protocolo, envio.DataEnvio, envio.Controle, envio.Certificado,
+                                      DescricaoArquivo))
             return false;
         // A link or employer listed twice is recorded once: the send rows are keyed by it.
         QSet<QString> empresas;
@@ -307,9 +302,7 @@ bool TSolicitacaoSaldoRecisorio::Enviar(const QString& pasta, const TArrRegRegis
         MostrarErro(PrefixoMensagem + QStringLiteral("0352"));
         return false;
     }
-    const QDateTime momento =
-        QDateTime::fromString(retorno.DataEnvio.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    envio.DataEnvio = momento.isValid() ? Datas::DeQDateTime(momento) : DataNula;
+    envio.DataEnvio = retorno.Momento();
     if (envio.DataEnvio <= 0) {
         MostrarErro(PrefixoMensagem + QStringLiteral("0353"));
         return false;

@@ -90,6 +90,18 @@ TDateTime TProtocolo::DataServidor()
 
 // ---- The protocol row ---------------------------------------------------------
 
+bool TProtocolo::IncluirEnviado(const QString& protocolo, TDateTime dataEnvio, const QString& controle,
+                                const QString& certificado, const QString& descricaoArquivo)
+{
+    CO_PROTOCOLO = protocolo;
+    DT_ENVIO_PROTOCOLO = dataEnvio;
+    NU_IDENTIFICADOR_ARQUIVO = controle;
+    CO_CERTIFICADO_DIGITAL = certificado;
+    DE_ARQUIVO = descricaoArquivo;
+    NU_ARQUIVO = 0;
+    return Incluir();
+}
+
 bool TProtocolo::Incluir()
 {
     try {

@@ -26,6 +26,11 @@ public:
     void CarregarAtual() override;
 
     bool Incluir();
+    // The protocol of a request the bank received: the object takes the
+    // send's key, moment, control number and certificate, and the file kind
+    // from its description; then Incluir.
+    bool IncluirEnviado(const QString& protocolo, TDateTime dataEnvio, const QString& controle,
+                        const QString& certificado, const QString& descricaoArquivo);
     bool Alterar();
     void Excluir();  // raises on a database error
     // Records the protocol under the provisional key; false when any row is
