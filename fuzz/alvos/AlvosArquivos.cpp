@@ -124,16 +124,7 @@ void PrepararRetornoGuia()
     if (f)
         return;
     f = std::make_unique<TFechamentoFuzz>();
-    f->Dados.Responsavel();
-    f->Dados.Empresa(Movimento::Alfa, QStringLiteral("ALFA"));
-    RetornoTeste::ConformarAsRegras(AmbienteFuzz::Banco());
-    Movimento::TVinculoTeste a;
-    Movimento::TVinculoTeste b;
-    a.Nome = b.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-    b.Chave.PIS = 17098765439;
-    f->Dados.Vinculo(a);
-    f->Dados.Vinculo(b);
-    f->Dados.Abertura();
+    RetornoTeste::DoisVinculosEmMovimento(AmbienteFuzz::Banco(), f->Dados);
     f->Enviadas = RetornoTeste::FecharPeloBanco(AmbienteFuzz::Mailbox().Componente());
     if (f->Enviadas.isEmpty())
         AmbienteFuzz::Falha("retorno_guia", QStringLiteral("o fechamento da preparação não foi concluído"));

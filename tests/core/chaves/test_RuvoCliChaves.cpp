@@ -21,11 +21,7 @@ using namespace Movimento;
 
 namespace {
 
-struct TSaida {
-    int Codigo = -1;
-    QStringList Linhas;
-    QString Erros;
-};
+using RetornoTeste::TSaida;
 
 class RuvoCliChaves : public ::testing::Test {
 protected:
@@ -52,16 +48,7 @@ protected:
 
     TSaida Rodar(const char* programa, const QStringList& argumentos)
     {
-        banco.Liberar();
-        QProcess processo;
-        processo.start(QStringLiteral(RUVO_TOOLS_DIR "/") + QString::fromLatin1(programa), argumentos);
-        EXPECT_TRUE(processo.waitForFinished(120000));
-        TSaida s;
-        s.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
-        s.Linhas = QString::fromUtf8(processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        s.Erros = QString::fromUtf8(processo.readAllStandardError());
-        banco.Retomar();
-        return s;
+        return RetornoTeste::RodarFerramenta(banco, programa, argumentos);
     }
     TSaida Cli(const QStringList& argumentos)
     {

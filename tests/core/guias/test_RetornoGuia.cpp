@@ -82,11 +82,7 @@ protected:
         return numeros;
     }
     qint64 Contar(const char* sql) { return banco.Numero(QString::fromUtf8(sql)); }
-    qint64 EmEstado(int estado)
-    {
-        return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = ")
-                            + QString::number(estado));
-    }
+    qint64 EmEstado(int estado) { return RetornoTeste::VinculosEmEstado(banco, estado); }
     qint64 Quitadas() { return Contar("SELECT COUNT(*) FROM SFGTBG08_GUIA_TOTALIZADORA WHERE DT_QUITACAO IS NOT NULL"); }
 
     BancoTeste banco;
@@ -266,11 +262,7 @@ TEST_F(RetornoGuia, ModoOfflineListaUmaLinhaELeOArquivoFixo)
 
 // ---- The whole road from the command line -----------------------------------------------------
 
-struct TSaida {
-    int Codigo = -1;
-    QStringList Linhas;
-    QString Erros;
-};
+using RetornoTeste::TSaida;
 
 class RuvoCliGuias : public ::testing::Test {
 protected:
@@ -296,16 +288,7 @@ protected:
 
     TSaida Rodar(const char* programa, const QStringList& argumentos)
     {
-        banco.Liberar();
-        QProcess processo;
-        processo.start(QStringLiteral(RUVO_TOOLS_DIR "/") + QString::fromLatin1(programa), argumentos);
-        EXPECT_TRUE(processo.waitForFinished(120000));
-        TSaida s;
-        s.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
-        s.Linhas = QString::fromUtf8(processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        s.Erros = QString::fromUtf8(processo.readAllStandardError());
-        banco.Retomar();
-        return s;
+        return RetornoTeste::RodarFerramenta(banco, programa, argumentos);
     }
     TSaida Cli(const QStringList& argumentos)
     {

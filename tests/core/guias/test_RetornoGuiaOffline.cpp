@@ -22,16 +22,7 @@ class RetornoOffline : public ::testing::Test {
 protected:
     RetornoOffline() : dados(banco)
     {
-        dados.Responsavel();
-        dados.Empresa(Alfa, QStringLiteral("ALFA"));
-        RetornoTeste::ConformarAsRegras(banco);
-        TVinculoTeste a;
-        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-        TVinculoTeste b = a;
-        b.Chave.PIS = 17098765439;
-        dados.Vinculo(a);
-        dados.Vinculo(b);
-        dados.Abertura();
+        RetornoTeste::DoisVinculosEmMovimento(banco, dados);
         Sistema::CanalArquivo = QStringLiteral("N");
     }
     ~RetornoOffline() override
@@ -40,11 +31,7 @@ protected:
         Sistema::DataPagamentoRecolhimento = DataNula;
     }
 
-    qint64 EmEstado(int estado)
-    {
-        return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = ")
-                            + QString::number(estado));
-    }
+    qint64 EmEstado(int estado) { return RetornoTeste::VinculosEmEstado(banco, estado); }
 
     BancoTeste banco;
     Dados dados;

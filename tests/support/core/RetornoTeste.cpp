@@ -1,8 +1,12 @@
 #include "RetornoTeste.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
+#include <QProcess>
 
 #include "BancoTeste.h"
+#include "DadosMovimento.h"
 #include "UThread.h"
 #include "UnArquivo.h"
 #include "unComponenteLocal.h"
@@ -15,6 +19,43 @@ namespace RetornoTeste {
 void ConformarAsRegras(BancoTeste& banco)
 {
     banco.Exec(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NO_LOCALIDADE = 'GOIANIA' WHERE NO_LOCALIDADE <> 'BRASILIA'"));
+}
+
+void DoisVinculosEmMovimento(BancoTeste& banco, Movimento::Dados& dados, const QString& nomeSegundo)
+{
+    dados.Responsavel();
+    dados.Empresa(Movimento::Alfa, QStringLiteral("ALFA"));
+    ConformarAsRegras(banco);
+    Movimento::TVinculoTeste a;
+    a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
+    Movimento::TVinculoTeste b = a;
+    b.Chave.PIS = 17098765439;
+    b.Nome = nomeSegundo;
+    dados.Vinculo(a);
+    dados.Vinculo(b);
+    dados.Abertura();
+}
+
+qint64 VinculosEmEstado(BancoTeste& banco, int estado)
+{
+    return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = ")
+                        + QString::number(estado));
+}
+
+TSaida RodarFerramenta(BancoTeste& banco, const char* programa, const QStringList& argumentos)
+{
+    banco.Liberar();
+    QProcess processo;
+    processo.start(QStringLiteral(RUVO_TOOLS_DIR "/") + QString::fromLatin1(programa), argumentos);
+    const bool terminou = processo.waitForFinished(120000);
+    if (!terminou)
+        ADD_FAILURE() << programa << " não terminou em 2 minutos";
+    TSaida s;
+    s.Codigo = terminou && processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+    s.Linhas = QString::fromUtf8(processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    s.Erros = QString::fromUtf8(processo.readAllStandardError());
+    banco.Retomar();
+    return s;
 }
 
 QStringList FecharPeloBanco(TComponenteLocal& caixa)

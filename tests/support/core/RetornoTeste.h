@@ -7,12 +7,31 @@
 
 class BancoTeste;
 class TComponenteLocal;
+namespace Movimento {
+class Dados;
+}
 
 namespace RetornoTeste {
 
 // The register's rules refuse the shared fixture's accented city; the bank's
 // answer is held to them, so the tests of the answer use the plain spelling.
 void ConformarAsRegras(BancoTeste& banco);
+// The register the road's tests close: the responsible party, the employer
+// ALFA held to the rules above, two of its links (the second worker named
+// `nomeSegundo`) and the open collection.
+void DoisVinculosEmMovimento(BancoTeste& banco, Movimento::Dados& dados,
+                             const QString& nomeSegundo = QStringLiteral("MARIA DA AJUDA SILVA"));
+// How many links are in that movement state.
+qint64 VinculosEmEstado(BancoTeste& banco, int estado);
+// What a command-line tool of the build printed and answered.
+struct TSaida {
+    int Codigo = -1;  // -1 when it did not end normally
+    QStringList Linhas;
+    QString Erros;
+};
+// Runs a tool of the build (ruvo-cli, ruvo-banco) with the test's
+// connections closed meanwhile, so that the tool can open the file.
+TSaida RodarFerramenta(BancoTeste& banco, const char* programa, const QStringList& argumentos);
 // Closes the open movement (declaration given) and returns the lines the
 // bank received; empty when the closing did not succeed.
 QStringList FecharPeloBanco(TComponenteLocal& caixa);

@@ -26,17 +26,7 @@ class ArquivosEnviadosTela : public ::testing::Test {
 protected:
     ArquivosEnviadosTela() : dados(banco)
     {
-        dados.Responsavel();
-        dados.Empresa(Alfa, QStringLiteral("ALFA"));
-        RetornoTeste::ConformarAsRegras(banco);
-        TVinculoTeste a;
-        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-        TVinculoTeste b = a;
-        b.Chave.PIS = 17098765439;
-        b.Nome = QStringLiteral("JOSE DOS SANTOS");
-        dados.Vinculo(a);
-        dados.Vinculo(b);
-        dados.Abertura();
+        RetornoTeste::DoisVinculosEmMovimento(banco, dados, QStringLiteral("JOSE DOS SANTOS"));
     }
     ~ArquivosEnviadosTela() override { Sistema::DataPagamentoRecolhimento = DataNula; }
 
