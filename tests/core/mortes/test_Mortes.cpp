@@ -38,9 +38,6 @@ constexpr int VinculosBeta = 500;
 // A third employer's links, for the balance load to store in two batches.
 constexpr int VinculosGama = 1000;
 const qint64 Gama = GeradorFolha::CNPJ(900);
-// The index import recomputes every balance complement one by one: the links
-// beyond these keep none, so that a run stays a few seconds long.
-constexpr int ComplementosIndices = 1000;
 
 // RUVO_MORTES_MANTER keeps the prepared folders, to look at them afterwards.
 QTemporaryDir& Raiz()
@@ -334,9 +331,10 @@ TEST(Mortes, ImportacaoDeIndices)
     Achar(pacote, QStringLiteral("SIMPLIFICADO")).conteudo +=
         "INSERT INTO SFGTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
         "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-03-01', '2014-01-01', 0.05)\n";
-    Executar(antes, QStringLiteral("DELETE FROM SFGTBG07_COMPLEMENTO_SALDO WHERE NU_INSCRICAO <> %1 OR NU_PIS >= %2")
-                        .arg(Movimento::Alfa)
-                        .arg(20000000000LL + ComplementosIndices));
+    // Each of the 10,000 links keeps its complement (competence 01/2014, which
+    // the package covers); the other employers' complements are left out.
+    Executar(antes, QStringLiteral("DELETE FROM SFGTBG07_COMPLEMENTO_SALDO WHERE NU_INSCRICAO <> %1")
+                        .arg(Movimento::Alfa));
     CriarZip(antes + QStringLiteral("/IndicesRUVO.zip"), pacote);
     TOperacao operacao;
     operacao.Nome = QStringLiteral("importação de índices");
