@@ -5,15 +5,13 @@
 // notice for a guide the bank never received.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
 #include "RetornoTeste.h"
+#include "RuvoCliTeste.h"
 #include "unComponenteLocal.h"
 #include "unSistema.h"
 
@@ -23,54 +21,10 @@ namespace {
 
 using RetornoTeste::TSaida;
 
-class RuvoCliChaves : public ::testing::Test {
+class RuvoCliChaves : public RuvoCliTeste {
 protected:
-    RuvoCliChaves() : dados(banco)
-    {
-        dados.Responsavel();
-        dados.Empresa(Alfa, QStringLiteral("ALFA"));
-        RetornoTeste::ConformarAsRegras(banco);
-        TVinculoTeste a;
-        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-        a.Estado = 0;
-        TVinculoTeste b = a;
-        b.Chave.PIS = 17098765439;
-        b.Nome = QStringLiteral("JOSE DOS SANTOS");
-        dados.Vinculo(a);
-        dados.Vinculo(b);
-        dados.IndiceProRata(Dia(2015, 3, 1), Pagamento());
-        QDir(pasta.path()).mkpath(QStringLiteral("NUX"));
-        QFile certificado(Nux() + QStringLiteral("/certificado.txt"));
-        if (certificado.open(QIODevice::WriteOnly))
-            certificado.write(Certificado.toUtf8() + '\n');
-    }
-    ~RuvoCliChaves() override { Sistema::DataPagamentoRecolhimento = DataNula; }
+    RuvoCliChaves() : RuvoCliTeste(QStringLiteral("JOSE DOS SANTOS")) {}
 
-    TSaida Rodar(const char* programa, const QStringList& argumentos)
-    {
-        return RetornoTeste::RodarFerramenta(banco, programa, argumentos);
-    }
-    TSaida Cli(const QStringList& argumentos)
-    {
-        return Rodar("ruvo-cli", QStringList{argumentos.first(), QStringLiteral("--db"), banco.CaminhoBanco()}
-                                     + argumentos.mid(1));
-    }
-    TSaida Banco(const QStringList& argumentos)
-    {
-        return Rodar("ruvo-banco", QStringList{QStringLiteral("--pasta"), Nux(), QStringLiteral("processar")} + argumentos);
-    }
-    QString Nux() const { return pasta.path() + QStringLiteral("/NUX"); }
-    static std::string Texto(const TSaida& s) { return (s.Linhas.join(QLatin1Char('\n')) + QLatin1Char('\n') + s.Erros).toStdString(); }
-
-    void Fechar()
-    {
-        TSaida s = Cli({QStringLiteral("abrir"), QStringLiteral("--pagamento"), QStringLiteral("06/03/2015")});
-        ASSERT_EQ(s.Codigo, 0) << Texto(s);
-        s = Cli({QStringLiteral("marcar")});
-        ASSERT_EQ(s.Codigo, 0) << Texto(s);
-        s = Cli({QStringLiteral("fechar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--declaro")});
-        ASSERT_EQ(s.Codigo, 0) << Texto(s);
-    }
     int NaCaixa(const QString& tipo)
     {
         int n = 0;
@@ -78,10 +32,6 @@ protected:
             n += a.Tipo == tipo ? 1 : 0;
         return n;
     }
-
-    BancoTeste banco;
-    Dados dados;
-    QTemporaryDir pasta;
 };
 
 TEST_F(RuvoCliChaves, FecharProcessarComChavesCarregar)

@@ -4,16 +4,14 @@
 // from the command line on a database file.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
 #include "RetornoTeste.h"
+#include "RuvoCliTeste.h"
 #include "UnArquivo.h"
 #include "unArqRetornoGuia.h"
 #include "unArquivosDisponiveis.h"
@@ -264,69 +262,28 @@ TEST_F(RetornoGuia, ModoOfflineListaUmaLinhaELeOArquivoFixo)
 
 using RetornoTeste::TSaida;
 
-class RuvoCliGuias : public ::testing::Test {
-protected:
-    RuvoCliGuias() : dados(banco)
-    {
-        dados.Responsavel();
-        dados.Empresa(Alfa, QStringLiteral("ALFA"));
-        RetornoTeste::ConformarAsRegras(banco);
-        TVinculoTeste a;
-        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-        a.Estado = 0;
-        TVinculoTeste b = a;
-        b.Chave.PIS = 17098765439;
-        dados.Vinculo(a);
-        dados.Vinculo(b);
-        dados.IndiceProRata(Dia(2015, 3, 1), Pagamento());
-        QDir(pasta.path()).mkpath(QStringLiteral("NUX"));
-        QFile certificado(Nux() + QStringLiteral("/certificado.txt"));
-        if (certificado.open(QIODevice::WriteOnly))
-            certificado.write(Certificado.toUtf8() + '\n');
-    }
-    ~RuvoCliGuias() override { Sistema::DataPagamentoRecolhimento = DataNula; }
-
-    TSaida Rodar(const char* programa, const QStringList& argumentos)
-    {
-        return RetornoTeste::RodarFerramenta(banco, programa, argumentos);
-    }
-    TSaida Cli(const QStringList& argumentos)
-    {
-        return Rodar("ruvo-cli", QStringList{argumentos.first(), QStringLiteral("--db"), banco.CaminhoBanco()}
-                                     + argumentos.mid(1));
-    }
-    QString Nux() const { return pasta.path() + QStringLiteral("/NUX"); }
-    QString Texto(const TSaida& s) const { return (s.Linhas.join(QLatin1Char('\n')) + QLatin1Char('\n') + s.Erros); }
-
-    BancoTeste banco;
-    Dados dados;
-    QTemporaryDir pasta;
-};
+class RuvoCliGuias : public RuvoCliTeste {};
 
 TEST_F(RuvoCliGuias, FecharProcessarReceber)
 {
-    TSaida s = Cli({QStringLiteral("abrir"), QStringLiteral("--pagamento"), QStringLiteral("06/03/2015")});
-    ASSERT_EQ(s.Codigo, 0) << Texto(s).toStdString();
-    s = Cli({QStringLiteral("marcar")});
-    ASSERT_EQ(s.Codigo, 0) << Texto(s).toStdString();
-    s = Cli({QStringLiteral("fechar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--declaro")});
-    ASSERT_EQ(s.Codigo, 0) << Texto(s).toStdString();
+    Fechar();
+    if (HasFatalFailure())
+        return;
 
     // Nothing answered yet: nothing to receive.
-    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
-    EXPECT_EQ(s.Codigo, 0) << Texto(s).toStdString();
+    TSaida s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    EXPECT_EQ(s.Codigo, 0) << Texto(s);
     EXPECT_EQ(s.Linhas, QStringList{QStringLiteral("nenhum arquivo de guias processadas")});
 
-    s = Rodar("ruvo-banco", {QStringLiteral("--pasta"), Nux(), QStringLiteral("processar"), QStringLiteral("--banco"),
-                             QStringLiteral("237"), QStringLiteral("--agencia"), QStringLiteral("01234"),
-                             QStringLiteral("--quitacao"), QStringLiteral("06/03/2015")});
-    ASSERT_EQ(s.Codigo, 0) << Texto(s).toStdString();
-    ASSERT_EQ(s.Linhas.size(), 1) << Texto(s).toStdString();
+    s = Banco({QStringLiteral("--banco"), QStringLiteral("237"), QStringLiteral("--agencia"), QStringLiteral("01234"),
+               QStringLiteral("--quitacao"), QStringLiteral("06/03/2015")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 1) << Texto(s);
     EXPECT_TRUE(s.Linhas[0].contains(QStringLiteral(";GER;GRP;"))) << s.Linhas[0].toStdString();
 
     s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
-    ASSERT_EQ(s.Codigo, 0) << Texto(s).toStdString();
-    ASSERT_EQ(s.Linhas.size(), 2) << Texto(s).toStdString();
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
     EXPECT_TRUE(s.Linhas[0].startsWith(QStringLiteral("copia: ")));
     EXPECT_TRUE(QFile::exists(s.Linhas[0].mid(7)));
     EXPECT_TRUE(s.Linhas[1].endsWith(QStringLiteral("guias: 1   vinculos: 2"))) << s.Linhas[1].toStdString();
@@ -342,8 +299,8 @@ TEST_F(RuvoCliGuias, FecharProcessarReceber)
     // The kept copy can be imported again: the links are already in state 3.
     const QString copia = s.Linhas[0].mid(7);
     s = Cli({QStringLiteral("receber"), QStringLiteral("--arquivo"), copia});
-    EXPECT_EQ(s.Codigo, 0) << Texto(s).toStdString();
-    EXPECT_TRUE(s.Linhas.value(0).endsWith(QStringLiteral("guias: 1   vinculos: 0"))) << Texto(s).toStdString();
+    EXPECT_EQ(s.Codigo, 0) << Texto(s);
+    EXPECT_TRUE(s.Linhas.value(0).endsWith(QStringLiteral("guias: 1   vinculos: 0"))) << Texto(s);
 }
 
 }  // namespace
