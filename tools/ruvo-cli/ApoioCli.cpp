@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "unArquivosDisponiveis.h"
+#include "unComponenteLocal.h"
+#include "unComponenteTransferencia.h"
 #include "unErros.h"
 #include "unFBUtils.h"
 #include "unMensagem.h"
@@ -218,4 +221,52 @@ TRespostasCli::TRespostasCli()
 TRespostasCli::~TRespostasCli()
 {
     InstalarApresentador(std::move(m_anterior));
+}
+
+// ---- TCanalCli -----------------------------------------------------------------
+
+TCanalCli::TCanalCli(const TArgumentos& args)
+{
+    if (args.Tem(QStringLiteral("--pasta-banco")))
+        m_anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Valor(QStringLiteral("--pasta-banco"))));
+    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
+}
+
+TCanalCli::~TCanalCli()
+{
+    if (m_anterior)
+        InstalarNuxDALK(std::move(m_anterior));
+}
+
+// ---- The mailbox ---------------------------------------------------------------
+
+int ReceberDaCaixa(int tipo, const QString& nenhum, const TProcessarArquivo& processar)
+{
+    namespace AD = ArquivosDisponiveis;
+    QList<AD::TArquivo> lista;
+    const int listagem = AD::Listar(tipo, lista);
+    if (listagem == 999 || (listagem == 0 && lista.isEmpty())) {
+        Escrever(nenhum);
+        return 0;
+    }
+    if (listagem != 0) {
+        Erro(QStringLiteral("Não foi possível consultar a caixa postal (resultado %1).").arg(listagem));
+        return 2;
+    }
+    int codigo = 0;
+    for (const AD::TArquivo& arquivo : lista) {
+        const AD::TBusca busca = AD::Buscar(arquivo);
+        if (busca.Resultado != 0) {
+            Erro(QStringLiteral("%1: não foi possível obter o arquivo (resultado %2).").arg(arquivo.Nome).arg(busca.Resultado));
+            codigo = 2;
+            continue;
+        }
+        if (!busca.Copia.isEmpty())
+            Escrever(QStringLiteral("copia: ") + busca.Copia);
+        const bool gravado = processar(arquivo, busca);
+        AD::Remover(tipo, arquivo, busca, gravado ? QString() : QStringLiteral("0209"));
+        if (!gravado && codigo == 0)
+            codigo = 1;
+    }
+    return codigo;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What every ruvo-cli command shares: its registration, reading options,
-// writing lines, and the two connections installed as the shared ones.
+// writing lines, the two connections installed as the shared ones, and the
+// bank's channel and mailbox.
 
 #include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "unDatas.h"
@@ -13,6 +15,11 @@
 #include "unNegocioVinculo.h"
 
 class TIbxUtils;
+class TComponenteTransferencia;
+namespace ArquivosDisponiveis {
+struct TArquivo;
+struct TBusca;
+}
 
 // A command line that does not follow the command's usage.
 struct UsoInvalido {};
@@ -113,3 +120,26 @@ private:
     TApresentadorCli* m_apresentador;
     std::unique_ptr<TApresentadorMensagem> m_anterior;
 };
+
+// The bank's channel a command line asked for: --offline is the offline test
+// mode; --pasta-banco installs the stand-in's mailbox at that folder as the
+// transfer component. The component in place before comes back on leaving.
+class TCanalCli {
+public:
+    explicit TCanalCli(const TArgumentos& args);
+    ~TCanalCli();
+    TCanalCli(const TCanalCli&) = delete;
+    TCanalCli& operator=(const TCanalCli&) = delete;
+
+private:
+    std::unique_ptr<TComponenteTransferencia> m_anterior;
+};
+
+// Every file of kind `tipo` waiting in the bank's mailbox, fetched and handed
+// to `processar`, which returns true when the file was stored. A stored file
+// leaves the mailbox; a refused one is marked with 0209. Writes `nenhum` when
+// nothing is waiting. Returns 0, 1 when a file was refused, or 2 when the
+// mailbox or a file could not be read.
+using TProcessarArquivo =
+    std::function<bool(const ArquivosDisponiveis::TArquivo&, const ArquivosDisponiveis::TBusca&)>;
+int ReceberDaCaixa(int tipo, const QString& nenhum, const TProcessarArquivo& processar);

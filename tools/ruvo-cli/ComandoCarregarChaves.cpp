@@ -19,7 +19,6 @@
 #include "UThread.h"
 #include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unArquivosDisponiveis.h"
-#include "unComponenteLocal.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
@@ -75,7 +74,7 @@ int CarregarChaves(const QStringList& argumentos)
         throw UsoInvalido{};
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
     TRespostasCli respostas;
-    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
+    TCanalCli canal(args);
 
     if (!args.Posicionais().isEmpty()) {
         QFile arquivo(args.Posicionais().first());
@@ -86,45 +85,11 @@ int CarregarChaves(const QStringList& argumentos)
         return Carregar(arquivo.fileName(), arquivo.readAll(), QFileInfo(arquivo).lastModified().date()) ? 0 : 1;
     }
 
-    std::unique_ptr<TComponenteTransferencia> anterior;
-    if (args.Tem(QStringLiteral("--pasta-banco")))
-        anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Valor(QStringLiteral("--pasta-banco"))));
-    struct TRestauro {
-        std::unique_ptr<TComponenteTransferencia>& a;
-        ~TRestauro()
-        {
-            if (a)
-                InstalarNuxDALK(std::move(a));
-        }
-    } restauro{anterior};
-
-    QList<AD::TArquivo> lista;
-    const int listagem = AD::Listar(AD::ChaveIdentificacao, lista);
-    if (listagem == 999 || (listagem == 0 && lista.isEmpty())) {
-        Escrever(QStringLiteral("nenhum arquivo de ocorrência de chave de identificação"));
-        return 0;
-    }
-    if (listagem != 0) {
-        Erro(QStringLiteral("Não foi possível consultar a caixa postal (resultado %1).").arg(listagem));
-        return 2;
-    }
-    int codigo = 0;
-    for (const AD::TArquivo& arquivo : lista) {
-        const AD::TBusca busca = AD::Buscar(arquivo);
-        if (busca.Resultado != 0) {
-            Erro(QStringLiteral("%1: não foi possível obter o arquivo (resultado %2).").arg(arquivo.Nome).arg(busca.Resultado));
-            codigo = 2;
-            continue;
-        }
-        if (!busca.Copia.isEmpty())
-            Escrever(QStringLiteral("copia: ") + busca.Copia);
-        const bool gravado =
-            Carregar(arquivo.Nome, busca.Conteudo, QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy")));
-        AD::Remover(AD::ChaveIdentificacao, arquivo, busca, gravado ? QString() : QStringLiteral("0209"));
-        if (!gravado && codigo == 0)
-            codigo = 1;
-    }
-    return codigo;
+    return ReceberDaCaixa(AD::ChaveIdentificacao, QStringLiteral("nenhum arquivo de ocorrência de chave de identificação"),
+                          [](const AD::TArquivo& arquivo, const AD::TBusca& busca) {
+                              return Carregar(arquivo.Nome, busca.Conteudo,
+                                              QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy")));
+                          });
 }
 
 const TRegistroComando Registro(

@@ -78,10 +78,7 @@ int Fechar(const QStringList& argumentos)
         || (args.Tem(QStringLiteral("--offline")) && args.Tem(QStringLiteral("--pasta-banco"))))
         throw UsoInvalido{};
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
-    std::unique_ptr<TComponenteTransferencia> anterior;
-    if (args.Tem(QStringLiteral("--pasta-banco")))
-        anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Obrigatorio(QStringLiteral("--pasta-banco"))));
-    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
+    TCanalCli canal(args);
 
     TRespostasCli respostas;
     respostas->Responder(QStringLiteral("990404"), TBotao::Sim);
@@ -99,8 +96,6 @@ int Fechar(const QStringList& argumentos)
     const TResultadoFechamento resultado = ::Fechar(acoes);
     if (!resultado.Retirados.isEmpty())
         EscreverInconsistencias();
-    if (anterior)
-        InstalarNuxDALK(std::move(anterior));
     switch (resultado.Desfecho) {
     case TDesfechoFechamento::Concluido:
         return 0;

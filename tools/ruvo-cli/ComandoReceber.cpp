@@ -18,7 +18,6 @@
 #include "UThread.h"
 #include "unArqRetornoGuia.h"
 #include "unArquivosDisponiveis.h"
-#include "unComponenteLocal.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
@@ -65,7 +64,7 @@ int Receber(const QStringList& argumentos)
         throw UsoInvalido{};
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
     TRespostasCli respostas;
-    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
+    TCanalCli canal(args);
 
     if (args.Tem(QStringLiteral("--arquivo"))) {
         QFile arquivo(args.Valor(QStringLiteral("--arquivo")));
@@ -76,43 +75,10 @@ int Receber(const QStringList& argumentos)
         return Importar(arquivo.fileName(), arquivo.readAll()) ? 0 : 1;
     }
 
-    std::unique_ptr<TComponenteTransferencia> anterior;
-    if (args.Tem(QStringLiteral("--pasta-banco")))
-        anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Obrigatorio(QStringLiteral("--pasta-banco"))));
-    const auto restaurar = [&anterior] {
-        if (anterior)
-            InstalarNuxDALK(std::move(anterior));
-    };
-
-    QList<AD::TArquivo> lista;
-    const int listagem = AD::Listar(AD::GuiasProcessadas, lista);
-    if (listagem == 999 || (listagem == 0 && lista.isEmpty())) {
-        Escrever(QStringLiteral("nenhum arquivo de guias processadas"));
-        restaurar();
-        return 0;
-    }
-    if (listagem != 0) {
-        Erro(QStringLiteral("Não foi possível consultar a caixa postal (resultado %1).").arg(listagem));
-        restaurar();
-        return 2;
-    }
-    int codigo = 0;
-    for (const AD::TArquivo& arquivo : lista) {
-        const AD::TBusca busca = AD::Buscar(arquivo);
-        if (busca.Resultado != 0) {
-            Erro(QStringLiteral("%1: não foi possível obter o arquivo (resultado %2).").arg(arquivo.Nome).arg(busca.Resultado));
-            codigo = 2;
-            continue;
-        }
-        if (!busca.Copia.isEmpty())
-            Escrever(QStringLiteral("copia: ") + busca.Copia);
-        const bool gravado = Importar(arquivo.Nome, busca.Conteudo);
-        AD::Remover(AD::GuiasProcessadas, arquivo, busca, gravado ? QString() : QStringLiteral("0209"));
-        if (!gravado && codigo == 0)
-            codigo = 1;
-    }
-    restaurar();
-    return codigo;
+    return ReceberDaCaixa(AD::GuiasProcessadas, QStringLiteral("nenhum arquivo de guias processadas"),
+                          [](const AD::TArquivo& arquivo, const AD::TBusca& busca) {
+                              return Importar(arquivo.Nome, busca.Conteudo);
+                          });
 }
 
 const TRegistroComando Registro(

@@ -8,8 +8,6 @@
 // request; 1 when a guide was refused or the request was not accepted.
 
 #include "ApoioCli.h"
-#include "unComponenteLocal.h"
-#include "unComponenteTransferencia.h"
 #include "unSistema.h"
 #include "unSolicitacaoReenvio.h"
 #include "unUtilitarios.h"
@@ -42,18 +40,7 @@ int Reenviar(const QStringList& argumentos)
         throw UsoInvalido{};
     TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
     TRespostasCli respostas;
-    std::unique_ptr<TComponenteTransferencia> anterior;
-    if (args.Tem(QStringLiteral("--pasta-banco")))
-        anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Valor(QStringLiteral("--pasta-banco"))));
-    Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
-    struct TRestauro {
-        std::unique_ptr<TComponenteTransferencia>& a;
-        ~TRestauro()
-        {
-            if (a)
-                InstalarNuxDALK(std::move(a));
-        }
-    } restauro{anterior};
+    TCanalCli canal(args);
 
     QList<TGuiaReenvio> guias;
     for (const TEntrada& e : entradas) {
