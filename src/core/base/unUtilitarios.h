@@ -123,3 +123,6 @@ TUtilitarios& Utilitarios();
 // The number with `significativos` significant digits in plain decimal
 // notation ("." before the decimals, never an exponent, no trailing zeros).
 QString NumeroSemExpoente(double valor, int significativos);
+
+// True for a field that holds something and only the digits 0-9.
+bool SoDigitosNaoVazio(const QString& texto);

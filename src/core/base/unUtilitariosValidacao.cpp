@@ -193,3 +193,8 @@ bool TUtilitarios::EmBranco(const QString& texto) const
 {
     return texto.trimmed().isEmpty();
 }
+
+bool SoDigitosNaoVazio(const QString& texto)
+{
+    return !texto.isEmpty() && SoDigitos(texto);
+}

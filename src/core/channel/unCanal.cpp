@@ -19,11 +19,6 @@ void MostrarErro(const QString& codigo)
 }
 
 // At least one digit and nothing else.
-bool SoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
-}
-
 }  // namespace
 
 TRetInfoCert InterpretarCertificado(const QString& texto)
@@ -38,7 +33,7 @@ TRetInfoCert InterpretarCertificado(const QString& texto)
         numero = texto.mid(2, 14);
     else if (tipo == QLatin1String("02"))
         numero = texto.mid(4, 12);
-    if (!SoDigitos(numero))
+    if (!SoDigitosNaoVazio(numero))
         return info;
     info.Tipo = tipo.toInt();
     info.Numero = numero.toLongLong();

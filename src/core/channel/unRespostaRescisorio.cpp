@@ -31,11 +31,6 @@ QString Campo(const QString& linha, int posicao, int tamanho)
     return TArquivo::Campo(linha, posicao, tamanho);
 }
 
-bool SoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
-}
-
 qint64 Numero(const QString& linha, int posicao, int tamanho)
 {
     return Campo(linha, posicao, tamanho).toLongLong();
@@ -114,7 +109,7 @@ bool TotaisArquivoConferem(const QString& l90, const TTotais& t)
 bool CodigoBarrasValido(const QString& l10, qint64 valorGuia)
 {
     const QString codigo = Campo(l10, 217, 44);
-    if (codigo.size() != 44 || !SoDigitos(codigo))
+    if (codigo.size() != 44 || !SoDigitosNaoVazio(codigo))
         return false;
     const QString corpo = codigo.left(3) + codigo.mid(4);
     return QString::number(Utilitarios().DigitoModulo11(corpo)) == codigo.mid(3, 1)
@@ -153,7 +148,7 @@ TVerificacao Verificar(const QStringList& l)
     const QString& cabecalho = l.first();
     const QString controle = Campo(cabecalho, 341, 30);
     if (Campo(cabecalho, 54, 3) != QLatin1String("102") || Campo(cabecalho, 57, 4) != QLatin1String("FGTS")
-        || !SoDigitos(controle) || Utilitarios().SomenteZeros(controle, controle.size()))
+        || !SoDigitosNaoVazio(controle) || Utilitarios().SomenteZeros(controle, controle.size()))
         return {RecusaEstrutura, QStringLiteral("cabeçalho inválido")};
 
     TTotais arquivo;
@@ -297,10 +292,10 @@ QStringList Rejeitar(const QStringList& l, const QString& codigo, const QDate& h
 {
     const QString cabecalho = l.isEmpty() ? QString() : l.first();
     const auto digitos = [](const QString& texto, int largura) {
-        return SoDigitos(texto) ? texto : QString(largura, QLatin1Char('0'));
+        return SoDigitosNaoVazio(texto) ? texto : QString(largura, QLatin1Char('0'));
     };
     QString controle = Campo(cabecalho, 341, 30);
-    if (!SoDigitos(controle) || Utilitarios().SomenteZeros(controle, controle.size()))
+    if (!SoDigitosNaoVazio(controle) || Utilitarios().SomenteZeros(controle, controle.size()))
         controle = QStringLiteral("1").rightJustified(30, QLatin1Char('0'));
     QStringList aviso;
     aviso << Aviso(QStringLiteral("0") + hoje.toString(QStringLiteral("ddMMyyyy")) + Brancos(6)

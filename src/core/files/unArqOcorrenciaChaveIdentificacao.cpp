@@ -30,11 +30,6 @@ QString Tipo(const QString& linha)
     return linha.left(2);
 }
 
-bool SoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
-}
-
 QString SemBrancosFinais(const QString& texto)
 {
     qsizetype fim = texto.size();
@@ -293,7 +288,7 @@ void TArqChaveIdentificacao::ValidarIdentificacaoLinha(int indice)
     // The admission is written year first.
     const QString admissao = C(Linhas[indice], 44, 8);
     const TDateTime data = DataAnoPrimeiro(admissao);
-    if (!SoDigitos(admissao) || admissao.size() != 8 || data == DataInvalida)
+    if (!SoDigitosNaoVazio(admissao) || admissao.size() != 8 || data == DataInvalida)
         Registrar(ErroData, linha, QStringLiteral("Data de Admissão: ") + admissao);
     else if (Registro::DataAnterior1900(data))
         Registrar(MensagemAnterior1900, linha, admissao);
@@ -326,7 +321,7 @@ void TArqChaveIdentificacao::ValidarRegistro(int indice)
         Regra(m_estabelecimento->ValidarRazaoSocial(), m_estabelecimento->CodigoMensagem, linha, C(l, 18, 30));
         // 20 digits do not fit 64 bits: the identification is checked and kept as text.
         const QString identificacao = C(l, 48, 20);
-        if (!SoDigitos(identificacao))
+        if (!SoDigitosNaoVazio(identificacao))
             Registrar(QStringLiteral("0011"), linha, QStringLiteral("Identificação do Arquivo: ") + identificacao);
         else
             IdentificacaoArquivo = identificacao;

@@ -27,11 +27,6 @@ namespace {
 constexpr int Passos = 5;  // progress steps per line over the whole run
 const QStringList TiposValidos{"00", "10", "40", "42", "44", "45", "46", "80", "90"};
 
-bool SoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
-}
-
 int Tipo(const QString& linha)
 {
     bool ok = false;
@@ -177,7 +172,7 @@ bool TArqRetornoGuia::Regra(bool valido, const QString& codigo, const QString& c
 bool TArqRetornoGuia::Inteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor)
 {
     const QString campo = Campo(posicao, tamanho);
-    if (!SoDigitos(campo) || campo.size() != tamanho) {
+    if (!SoDigitosNaoVazio(campo) || campo.size() != tamanho) {
         Registrar(11, m_indiceAtual, rotulo + campo);
         return false;
     }
@@ -191,7 +186,7 @@ bool TArqRetornoGuia::Data(int posicao, const QString& rotulo, bool anoPrimeiro,
     const QString campo = Campo(posicao, 8);
     TDateTime data = DataNula;
     if (!campo.trimmed().isEmpty() && !Utilitarios().SomenteZeros(campo, campo.size())) {
-        data = SoDigitos(campo) && campo.size() == 8 ? Utilitarios().TextoParaData(campo, anoPrimeiro) : DataInvalida;
+        data = SoDigitosNaoVazio(campo) && campo.size() == 8 ? Utilitarios().TextoParaData(campo, anoPrimeiro) : DataInvalida;
         if (data == DataInvalida || data == DataNula) {
             Registrar(212, m_indiceAtual, rotulo + campo);
             return false;
@@ -518,7 +513,7 @@ void TArqRetornoGuia::ValidarCabecalho()
     LerResponsavel(m_registro);
     TResponsavel& r = Responsavel();
     const QString controle = Campo(341, 30);
-    if (!SoDigitos(controle) || controle.size() != 30 || Utilitarios().SomenteZeros(controle, 30))
+    if (!SoDigitosNaoVazio(controle) || controle.size() != 30 || Utilitarios().SomenteZeros(controle, 30))
         Registrar(451, m_indiceAtual, controle);
     qint64 valor = 0;
     if (Inteiro(54, 1, QStringLiteral("Tipo Remessa: "), &valor) && valor != 1)
@@ -540,7 +535,7 @@ void TArqRetornoGuia::ValidarCabecalho()
     const TDateTime recolhimento = Utilitarios().TextoParaData(campoData, false);
     if (recolhimento == DataNula) {
         Registrar(62, m_indiceAtual, conteudoData);
-    } else if (recolhimento == DataInvalida || !SoDigitos(campoData)) {
+    } else if (recolhimento == DataInvalida || !SoDigitosNaoVazio(campoData)) {
         Registrar(63, m_indiceAtual, conteudoData);
     } else {
         bool naJanela = false;
@@ -660,8 +655,8 @@ void TArqRetornoGuia::ValidarPensao()
     const QString percentual = Campo(211, 5);
     const QString valor = Campo(216, 15);
     qint64 lidoPercentual = 0, lidoValor = 0;
-    const bool percentualOk = SoDigitos(percentual) && percentual.size() == 5;
-    const bool valorOk = SoDigitos(valor) && valor.size() == 15;
+    const bool percentualOk = SoDigitosNaoVazio(percentual) && percentual.size() == 5;
+    const bool valorOk = SoDigitosNaoVazio(valor) && valor.size() == 15;
     if (percentualOk)
         lidoPercentual = percentual.toLongLong();
     if (valorOk)

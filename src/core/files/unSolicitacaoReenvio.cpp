@@ -28,11 +28,6 @@ constexpr int Blocos = 4;
 // Our own message: a value longer than its field of the request.
 const QString CodigoCampoExcedido = QStringLiteral("0620");
 
-bool SoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
-}
-
 // A number zero-filled to its field. The length is tested before anything is
 // cut: a value that does not fit makes the whole line unusable.
 bool Numero(qint64 valor, int largura, QString& saida)
@@ -105,7 +100,7 @@ TVerificacaoGuia TSolicitacaoReenvio::VerificarGuia(int tipoInscricao, const QSt
     TEstabelecimento estabelecimento;
     estabelecimento.TipoInscricao = static_cast<quint8>(tipoInscricao);
     estabelecimento.Inscricao = numero;
-    if (!SoDigitos(numero) || !estabelecimento.ValidarTipoInscricao() || !estabelecimento.ValidarInscricao()) {
+    if (!SoDigitosNaoVazio(numero) || !estabelecimento.ValidarTipoInscricao() || !estabelecimento.ValidarInscricao()) {
         const QString codigo = estabelecimento.CodigoMensagem.isEmpty() ? QStringLiteral("0240")
                                                                         : estabelecimento.CodigoMensagem;
         return recusar(codigo, TVerificacaoGuia::Inscricao);
@@ -115,7 +110,7 @@ TVerificacaoGuia TSolicitacaoReenvio::VerificarGuia(int tipoInscricao, const QSt
     for (int p = 0; p < Blocos * 2; ++p) {
         const int tamanho = p % 2 == 0 ? TamanhoBloco : 1;
         const QString parte = p < partes.size() ? partes[p].trimmed() : QString();
-        if (parte.size() != tamanho || !SoDigitos(parte))
+        if (parte.size() != tamanho || !SoDigitosNaoVazio(parte))
             return recusar(QStringLiteral("0241"), TVerificacaoGuia::LinhaDigitavel, p);
     }
     QString blocos;
@@ -167,7 +162,7 @@ QList<TGuiaReenvio> TSolicitacaoReenvio::GuiasProtocolo(const QString& protocolo
 QStringList TSolicitacaoReenvio::PartesLinhaDigitavel(const QString& texto)
 {
     const QString digitos = texto.trimmed();
-    if (!SoDigitos(digitos) || (digitos.size() != 44 && digitos.size() != 48))
+    if (!SoDigitosNaoVazio(digitos) || (digitos.size() != 44 && digitos.size() != 48))
         return {};
     const QString linha = digitos.size() == 44 ? LinhaDigitavel(digitos) : digitos;
     if (linha.size() != 48)
@@ -190,7 +185,7 @@ QString TSolicitacaoReenvio::InicioCabecalho(int tipoInscricao, qint64 inscricao
 QStringList TSolicitacaoReenvio::MontarLinhas(const QString& inicioCabecalho, const QString& controle,
                                               const QList<TGuiaReenvio>& guias)
 {
-    if (inicioCabecalho.size() != 54 || controle.size() != 30 || !SoDigitos(controle))
+    if (inicioCabecalho.size() != 54 || controle.size() != 30 || !SoDigitosNaoVazio(controle))
         return {};
     QStringList linhas;
     linhas << inicioCabecalho + controle + QStringLiteral("000001");
@@ -199,7 +194,7 @@ QStringList TSolicitacaoReenvio::MontarLinhas(const QString& inicioCabecalho, co
         const QString codigo = guia.CodigoBarras();
         const QString pagamento = DataTexto(guia.Pagamento);
         if (!Numero(guia.TipoInscricao, 1, linha) || !Numero(guia.Inscricao, 14, linha) || pagamento.size() != 8
-            || codigo.size() != 44 || !SoDigitos(codigo))
+            || codigo.size() != 44 || !SoDigitosNaoVazio(codigo))
             return {};
         linha += pagamento + codigo + Brancos(16);
         if (!Numero(linhas.size() + 1, 6, linha))

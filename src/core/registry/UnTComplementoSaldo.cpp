@@ -27,22 +27,17 @@ double Centavos(double valor)
 double Truncar2(double valor) { return Utilitarios().TruncarDecimais(valor, 2); }
 
 // At least one digit and nothing else.
-bool SoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && Utilitarios().EhNumerico(texto);
-}
-
 // A competence part given as text: its number, or 0 when it is empty or not digits.
 int NumeroDe(const QString& texto)
 {
     const QString limpo = texto.trimmed();
-    return SoDigitos(limpo) ? limpo.toInt() : 0;
+    return SoDigitosNaoVazio(limpo) ? limpo.toInt() : 0;
 }
 
 bool Zerado(const QString& texto)
 {
     const QString limpo = texto.trimmed();
-    return limpo.isEmpty() || (SoDigitos(limpo) && limpo.toInt() == 0);
+    return limpo.isEmpty() || (SoDigitosNaoVazio(limpo) && limpo.toInt() == 0);
 }
 
 }  // namespace
@@ -408,7 +403,7 @@ bool TComplementoSaldo::ValidarCompetencia(bool permiteVazia)
         return true;
     const QString mes = Mes.trimmed();
     const QString ano = Ano.trimmed();
-    if (!SoDigitos(mes) || mes.toInt() < 1 || mes.toInt() > 12 || !SoDigitos(ano) || ano.size() < 4)
+    if (!SoDigitosNaoVazio(mes) || mes.toInt() < 1 || mes.toInt() > 12 || !SoDigitosNaoVazio(ano) || ano.size() < 4)
         return Falha(QStringLiteral("0034"));
     if (ano.toInt() <= 1966)
         return Falha(QStringLiteral("0102"));
