@@ -69,7 +69,7 @@ QList<int> LinhasMarcadas(const TSortStringGrid* grade, bool todas)
 {
     QList<int> linhas;
     for (int i = 0; i < grade->rowCount(); ++i)
-        if (todas || grade->item(i, 0) && grade->item(i, 0)->isSelected())
+        if (todas || (grade->item(i, 0) && grade->item(i, 0)->isSelected()))
             linhas << i;
     return linhas;
 }
@@ -413,7 +413,7 @@ void TfrmSolicitacaoIS::AoTrocarAba(int indice)
                 const CursorEspera cursor;
                 CriarTrabalhadores(TarrEmpresa[empresa]);
             }
-            if (empresa < 0 || TarrEmpresa[empresa].Selecionados.isEmpty() && TarrEmpresa[empresa].Disponiveis.isEmpty())
+            if (empresa < 0 || (TarrEmpresa[empresa].Selecionados.isEmpty() && TarrEmpresa[empresa].Disponiveis.isEmpty()))
                 recusa = QStringLiteral("SS0350");
         }
         if (!recusa.isEmpty()) {

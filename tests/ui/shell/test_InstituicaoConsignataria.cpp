@@ -102,17 +102,18 @@ TEST_P(InstituicaoResposta, MensagensDoResultado)
         EXPECT_EQ(m_roteiro->Mostradas[i].Texto, Texto(caso.Mensagens[i].first, ultima ? caso.Argumentos : QStringList()));
         EXPECT_EQ(m_roteiro->Mostradas[i].Tipo, caso.Mensagens[i].second);
     }
-    if (caso.Mensagens[0].second == TTipoMensagem::Erro)
+    if (caso.Mensagens[0].second == TTipoMensagem::Erro) {
         EXPECT_EQ(Nome("00001"), antes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, InstituicaoResposta,
     ::testing::Values(
-        CasoResposta{"NaoEncontrado", 404, Lista, {{ArquivoInstituicoesNaoObtido, TTipoMensagem::Erro}}},
-        CasoResposta{"ErroDoServidor", 500, "", {{ArquivoInstituicoesNaoObtido, TTipoMensagem::Erro}}},
+        CasoResposta{"NaoEncontrado", 404, Lista, {{ArquivoInstituicoesNaoObtido, TTipoMensagem::Erro}}, {}},
+        CasoResposta{"ErroDoServidor", 500, "", {{ArquivoInstituicoesNaoObtido, TTipoMensagem::Erro}}, {}},
         CasoResposta{"PaginaWeb", 200, "<html><body>Manutencao</body></html>",
-                     {{ArquivoNaoEhListaInstituicoes, TTipoMensagem::Erro}}},
+                     {{ArquivoNaoEhListaInstituicoes, TTipoMensagem::Erro}}, {}},
         CasoResposta{"LinhasRecusadas", 200, Lista + "\r\nXYZ  SEM CODIGO\r\n00009\r\n",
                      {{InstituicoesAtualizadas, TTipoMensagem::Informacao},
                       {LinhasInstituicoesRecusadas, TTipoMensagem::Aviso}},
