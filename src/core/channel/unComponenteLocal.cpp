@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "UnArquivo.h"
 #include "unErros.h"
 #include "unSistema.h"
 
@@ -218,6 +219,15 @@ void TComponenteLocal::DefinirCaminho(const QString& caminho)
 QString TComponenteLocal::PastaEnviado(const QString& protocolo) const
 {
     return Arquivo(QStringLiteral("saida/") + protocolo + QLatin1Char('/'));
+}
+
+bool TComponenteLocal::LinhasEnviadas(const TArquivoEnviado& enviado, QStringList& linhas) const
+{
+    QFile arquivo(PastaEnviado(enviado.Protocolo) + enviado.Nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    linhas = TArquivo::DividirLinhas(arquivo.readAll());
+    return true;
 }
 
 // ---- Forced results and the call log -----------------------------------------------

@@ -94,6 +94,8 @@ public:
     QList<TArquivoCaixa> Caixa() const;
     QList<TArquivoEnviado> Enviados() const;
     QString PastaEnviado(const QString& protocolo) const;  // where the sent copy lies
+    // The lines of the copy kept of a sent file; false when the copy is not there.
+    bool LinhasEnviadas(const TArquivoEnviado& enviado, QStringList& linhas) const;
     void DefinirCertificado(const QString& texto);
     // The code `funcao` (one of Funcoes()) answers from now on, without doing
     // anything: a forced 0 is a success with empty outs.

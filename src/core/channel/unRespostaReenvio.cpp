@@ -1,6 +1,5 @@
 #include "unRespostaReenvio.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -28,15 +27,6 @@ QByteArray Conteudo(const QStringList& linhas)
     for (const QString& linha : linhas)
         conteudo += Windows1252::Codificar(linha) + "\r\n";
     return conteudo;
-}
-
-bool LerEnviado(const TComponenteLocal& componente, const TArquivoEnviado& enviado, QStringList& linhas)
-{
-    QFile arquivo(componente.PastaEnviado(enviado.Protocolo) + enviado.Nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return false;
-    linhas = TArquivo::DividirLinhas(arquivo.readAll());
-    return true;
 }
 
 // The sent termination file (by protocol) whose company records carry the bar code.
@@ -80,14 +70,14 @@ QList<TRespostaBanco> ResponderReenvio(TComponenteLocal& componente, const TArqu
     base.Protocolo = enviado.Protocolo;
     base.TipoEnviado = enviado.Tipo;
     QStringList pedido;
-    if (!LerEnviado(componente, enviado, pedido)) {
+    if (!componente.LinhasEnviadas(enviado, pedido)) {
         base.Descricao = QStringLiteral("arquivo enviado não encontrado: ") + enviado.Nome;
         return {base};
     }
     QMap<QString, QStringList> rescisorios;
     for (const TArquivoEnviado& outro : componente.Enviados()) {
         QStringList linhas;
-        if (outro.Tipo == QLatin1String("GER") && LerEnviado(componente, outro, linhas))
+        if (outro.Tipo == QLatin1String("GER") && componente.LinhasEnviadas(outro, linhas))
             rescisorios.insert(outro.Protocolo, linhas);
     }
 

@@ -366,12 +366,12 @@ QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TA
     TRespostaBanco resposta;
     resposta.Protocolo = enviado.Protocolo;
     resposta.TipoEnviado = enviado.Tipo;
-    QFile arquivo(componente.PastaEnviado(enviado.Protocolo) + enviado.Nome);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        resposta.Descricao = QStringLiteral("arquivo enviado não encontrado: ") + arquivo.fileName();
+    QStringList enviadas;
+    if (!componente.LinhasEnviadas(enviado, enviadas)) {
+        resposta.Descricao = QStringLiteral("arquivo enviado não encontrado: ")
+                             + componente.PastaEnviado(enviado.Protocolo) + enviado.Nome;
         return {resposta};
     }
-    const QStringList enviadas = TArquivo::DividirLinhas(arquivo.readAll());
     const TResultado resultado = Responder(enviadas, opcoes);
     const QByteArray conteudo = Conteudo(resultado.Linhas);
     resposta.TipoResposta = QStringLiteral("GRP");
