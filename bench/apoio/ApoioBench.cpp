@@ -4,8 +4,7 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "UThread.h"
-#include "unConclusaoExecucao.h"
+#include "RetornoTeste.h"
 #include "unFechamento.h"
 
 namespace ApoioBench {
@@ -36,18 +35,7 @@ void TApresentadorSilencioso::MostrarCaixa(const QString&, const QString& texto,
 
 bool Fechar(TApresentadorSilencioso& apresentador)
 {
-    TAcoesFechamento acoes;
-    acoes.Declarar = [] { return true; };
-    acoes.Executar = [](std::unique_ptr<TTrabalhoArquivo> trabalho) {
-        TProgressoCompartilhado progresso;
-        TAcoesConclusao conclusao;
-        conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
-        return ExecutarEAguardar(TModoExecucao::Rescisorio, std::move(trabalho), progresso,
-                                 [conclusao](TTrabalhoArquivo& t, TResultadoExecucao& r) {
-                                     ConcluirExecucao(TModoExecucao::Rescisorio, r, t, conclusao, QString());
-                                 });
-    };
-    const bool fechado = ::Fechar(acoes).Desfecho == TDesfechoFechamento::Concluido;
+    const bool fechado = RetornoTeste::FecharComoATela() == TDesfechoFechamento::Concluido;
     if (!fechado)
         std::fprintf(stderr, "closing failed: %s\n", qUtf8Printable(apresentador.Mostradas.join(QLatin1Char('\n'))));
     return fechado;

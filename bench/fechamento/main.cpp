@@ -147,8 +147,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 1)
         Empresas = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
-    if (argc > 1)
-        Empresas = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir pasta;
     const QString host = pasta.path() + QLatin1Char('/');
     QDir(host).mkpath(QStringLiteral("DALK/BD"));

@@ -7,8 +7,7 @@
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
-#include "UnArquivo.h"
-#include "unConclusaoExecucao.h"
+#include "RetornoTeste.h"
 #include "unEnvioPendente.h"
 #include "unFechamento.h"
 #include "unSistema.h"
@@ -28,20 +27,7 @@ protected:
     }
     ~EnvioInterrompido() override { Sistema::DataPagamentoRecolhimento = DataNula; }
 
-    TDesfechoFechamento Fechar()
-    {
-        TAcoesFechamento acoes;
-        acoes.Declarar = [] { return true; };
-        acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho) {
-            TAcoesConclusao conclusao;
-            conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
-            return ExecutarEAguardar(TModoExecucao::Rescisorio, std::move(trabalho), progresso,
-                                     [conclusao](TTrabalhoArquivo& t, TResultadoExecucao& r) {
-                                         ConcluirExecucao(TModoExecucao::Rescisorio, r, t, conclusao, QString());
-                                     });
-        };
-        return ::Fechar(acoes).Desfecho;
-    }
+    TDesfechoFechamento Fechar() { return RetornoTeste::FecharComoATela(); }
     qint64 Registros() { return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG91_ENVIO_PENDENTE")); }
     QStringList Codigos() { return CodigosMostrados(*interface); }
 
@@ -49,7 +35,6 @@ protected:
     Dados dados;
     Caixa caixa;
     InterfaceInstalada interface;
-    TProgressoCompartilhado progresso;
 };
 
 TEST_F(EnvioInterrompido, FechamentoAceitoOuRecusadoNaoDeixaRegistro)

@@ -58,7 +58,7 @@ TSaida RodarFerramenta(BancoTeste& banco, const char* programa, const QStringLis
     return s;
 }
 
-QStringList FecharPeloBanco(TComponenteLocal& caixa)
+TDesfechoFechamento FecharComoATela()
 {
     TProgressoCompartilhado progresso;
     TAcoesFechamento acoes;
@@ -71,13 +71,16 @@ QStringList FecharPeloBanco(TComponenteLocal& caixa)
                                      ConcluirExecucao(TModoExecucao::Rescisorio, r, t, conclusao, QString());
                                  });
     };
-    if (::Fechar(acoes).Desfecho != TDesfechoFechamento::Concluido || caixa.Enviados().isEmpty())
+    return ::Fechar(acoes).Desfecho;
+}
+
+QStringList FecharPeloBanco(TComponenteLocal& caixa)
+{
+    QStringList linhas;
+    if (FecharComoATela() != TDesfechoFechamento::Concluido || caixa.Enviados().isEmpty()
+        || !caixa.LinhasEnviadas(caixa.Enviados().last(), linhas))
         return {};
-    const TArquivoEnviado enviado = caixa.Enviados().last();
-    QFile arquivo(caixa.PastaEnviado(enviado.Protocolo) + enviado.Nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    return TArquivo::DividirLinhas(arquivo.readAll());
+    return linhas;
 }
 
 QStringList Responder(const QStringList& enviadas, const QDate& processamento)

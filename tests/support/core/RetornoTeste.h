@@ -7,6 +7,7 @@
 
 class BancoTeste;
 class TComponenteLocal;
+enum class TDesfechoFechamento;
 namespace Movimento {
 class Dados;
 }
@@ -32,8 +33,11 @@ struct TSaida {
 // Runs a tool of the build (ruvo-cli, ruvo-banco) with the test's
 // connections closed meanwhile, so that the tool can open the file.
 TSaida RodarFerramenta(BancoTeste& banco, const char* programa, const QStringList& argumentos);
-// Closes the open movement (declaration given) and returns the lines the
-// bank received; empty when the closing did not succeed.
+// Closes the open movement as a screen runs it: declaration given, the job on
+// the worker, its end handling back on this thread.
+TDesfechoFechamento FecharComoATela();
+// The same closing; the lines the bank received, empty when the closing did
+// not succeed.
 QStringList FecharPeloBanco(TComponenteLocal& caixa);
 // The bank's processed-guides answer: bank 237, agency 01234, processed on
 // the given date.
