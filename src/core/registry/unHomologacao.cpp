@@ -78,41 +78,27 @@ bool TResponsavelHmlgo::NovoIdentificador()
 
 bool TResponsavelHmlgo::Incluir()
 {
-    try {
-        Conexao().ExecSQL(
-            QStringLiteral("INSERT INTO SFGTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_RESPONSA, "
-                           "NU_INSCRICAO_RESPONSAVEL, NO_RAZAO_SOCIAL, TS_RETORNO_ARQUIVO, IC_ESTADO_HMLGO, CO_MENSAGEM, "
-                           "DE_MENSAGEM) VALUES (")
-            + Lista({Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO), Sql::Inteiro(NU_TIPO_INSCRICAO_RESPONSA),
-                     Sql::Inteiro(NU_INSCRICAO_RESPONSAVEL), Sql::TextoOuNulo(NO_RAZAO_SOCIAL),
-                     Registro::DataInformada(TS_RETORNO_ARQUIVO) ? Sql::DataHora(TS_RETORNO_ARQUIVO) : Sql::Nulo,
-                     Sql::TextoOuNulo(IC_ESTADO_HMLGO), Sql::TextoOuNulo(CO_MENSAGEM), Sql::TextoOuNulo(DE_MENSAGEM)})
-            + QLatin1Char(')'));
-        return true;
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExecutarOuFalhar(
+        QStringLiteral("INSERT INTO SFGTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_RESPONSA, "
+                       "NU_INSCRICAO_RESPONSAVEL, NO_RAZAO_SOCIAL, TS_RETORNO_ARQUIVO, IC_ESTADO_HMLGO, CO_MENSAGEM, "
+                       "DE_MENSAGEM) VALUES (")
+        + Lista({Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO), Sql::Inteiro(NU_TIPO_INSCRICAO_RESPONSA),
+                 Sql::Inteiro(NU_INSCRICAO_RESPONSAVEL), Sql::TextoOuNulo(NO_RAZAO_SOCIAL),
+                 Registro::DataInformada(TS_RETORNO_ARQUIVO) ? Sql::DataHora(TS_RETORNO_ARQUIVO) : Sql::Nulo,
+                 Sql::TextoOuNulo(IC_ESTADO_HMLGO), Sql::TextoOuNulo(CO_MENSAGEM), Sql::TextoOuNulo(DE_MENSAGEM)})
+        + QLatin1Char(')'));
 }
 
 bool TResponsavelHmlgo::Excluir()
 {
-    try {
-        Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG19_RESPONSAVEL_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = ")
-                          + Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO));
-        return true;
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExecutarOuFalhar(QStringLiteral("DELETE FROM SFGTBG19_RESPONSAVEL_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = ")
+                            + Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO));
 }
 
 bool TResponsavelHmlgo::CarregarPorIdentificador(int identificador)
 {
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE RESP.NU_IDENTIFICADOR_ARQUIVO = ")
-                        + Sql::Inteiro(identificador));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE RESP.NU_IDENTIFICADOR_ARQUIVO = ")
+                            + Sql::Inteiro(identificador));
 }
 
 // ---- Employer ------------------------------------------------------------------------------
@@ -161,42 +147,28 @@ void TEmpresaHmlgo::CarregarAtual()
 
 bool TEmpresaHmlgo::Incluir()
 {
-    try {
-        Conexao().ExecSQL(
-            QStringLiteral("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, "
-                           "NU_ESTABELECIMENTO, NU_LINHA_ARQUIVO_EMPRESA, NU_TIPO_INSCRICAO_EMPRESA, "
-                           "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_MENSAGEM, DE_MENSAGEM) VALUES (")
-            + Lista({Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO), Sql::NumeroDeTexto(NU_IDENTIFICADOR_GUIA),
-                     Sql::NumeroDeTexto(NU_ESTABELECIMENTO), Sql::Inteiro(NU_LINHA_ARQUIVO_EMPRESA),
-                     Sql::Inteiro(NU_TIPO_INSCRICAO_EMPRESA), Sql::Inteiro(NU_INSCRICAO_EMPRESA),
-                     Sql::TextoOuNulo(NO_RAZAO_SOCIAL), Sql::TextoOuNulo(CO_MENSAGEM), Sql::TextoOuNulo(DE_MENSAGEM)})
-            + QLatin1Char(')'));
-        return true;
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExecutarOuFalhar(
+        QStringLiteral("INSERT INTO SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, "
+                       "NU_ESTABELECIMENTO, NU_LINHA_ARQUIVO_EMPRESA, NU_TIPO_INSCRICAO_EMPRESA, "
+                       "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_MENSAGEM, DE_MENSAGEM) VALUES (")
+        + Lista({Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO), Sql::NumeroDeTexto(NU_IDENTIFICADOR_GUIA),
+                 Sql::NumeroDeTexto(NU_ESTABELECIMENTO), Sql::Inteiro(NU_LINHA_ARQUIVO_EMPRESA),
+                 Sql::Inteiro(NU_TIPO_INSCRICAO_EMPRESA), Sql::Inteiro(NU_INSCRICAO_EMPRESA),
+                 Sql::TextoOuNulo(NO_RAZAO_SOCIAL), Sql::TextoOuNulo(CO_MENSAGEM), Sql::TextoOuNulo(DE_MENSAGEM)})
+        + QLatin1Char(')'));
 }
 
 bool TEmpresaHmlgo::Excluir()
 {
-    try {
-        Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG20_EMPRESA_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = ")
-                          + Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO) + QStringLiteral(" AND NU_LINHA_ARQUIVO_EMPRESA = ")
-                          + Sql::Inteiro(NU_LINHA_ARQUIVO_EMPRESA));
-        return true;
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExecutarOuFalhar(QStringLiteral("DELETE FROM SFGTBG20_EMPRESA_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = ")
+                            + Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO) + QStringLiteral(" AND NU_LINHA_ARQUIVO_EMPRESA = ")
+                            + Sql::Inteiro(NU_LINHA_ARQUIVO_EMPRESA));
 }
 
 bool TEmpresaHmlgo::ListarPorArquivo(int identificador)
 {
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMP.NU_IDENTIFICADOR_ARQUIVO = ")
-                        + Sql::Inteiro(identificador) + QStringLiteral(" ORDER BY EMP.NU_LINHA_ARQUIVO_EMPRESA"));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMP.NU_IDENTIFICADOR_ARQUIVO = ")
+                            + Sql::Inteiro(identificador) + QStringLiteral(" ORDER BY EMP.NU_LINHA_ARQUIVO_EMPRESA"));
 }
 
 // ---- Worker --------------------------------------------------------------------------------
@@ -265,44 +237,31 @@ void TEmpregadoHmlgo::CarregarAtual()
 
 bool TEmpregadoHmlgo::Incluir()
 {
-    try {
-        Conexao().ExecSQL(
-            QStringLiteral("INSERT INTO SFGTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, "
-                           "NU_ESTABELECIMENTO, NU_LINHA_ARQUIVO_EMPRESA, NU_PIS, DT_ADMISSAO, NU_CATEGORIA, "
-                           "NU_EMPREGADO, NU_LINHA_ARQUIVO_EMPREGADO, NO_EMPREGADO, CO_SAQUE, DT_VALIDADE_GUIA, "
-                           "CO_HOMOLOGACAO_TIRVA, SG_BASE_DADOS, CO_MENSAGEM, DE_MENSAGEM, CO_MOVIMENTACAO, "
-                           "DT_MOVIMENTACAO) VALUES (")
-            + Lista({Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO), Sql::NumeroDeTexto(NU_IDENTIFICADOR_GUIA),
-                     Sql::NumeroDeTexto(NU_ESTABELECIMENTO), Sql::Inteiro(NU_LINHA_ARQUIVO_EMPRESA),
-                     Sql::Inteiro(NU_PIS), DataOuNulo(DT_ADMISSAO), Sql::Inteiro(NU_CATEGORIA),
-                     Sql::NumeroDeTexto(NU_EMPREGADO), Sql::Inteiro(NU_LINHA_ARQUIVO_EMPREGADO),
-                     Sql::TextoOuNulo(NO_EMPREGADO), Sql::TextoOuNulo(CO_SAQUE), DataOuNulo(DT_VALIDADE_GUIA),
-                     Sql::TextoOuNulo(CO_HOMOLOGACAO_TIRVA), Sql::TextoOuNulo(SG_BASE_DADOS),
-                     Sql::TextoOuNulo(CO_MENSAGEM), Sql::TextoOuNulo(DE_MENSAGEM), Sql::TextoOuNulo(CO_MOVIMENTACAO),
-                     DataOuNulo(DT_MOVIMENTACAO)})
-            + QLatin1Char(')'));
-        return true;
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExecutarOuFalhar(
+        QStringLiteral("INSERT INTO SFGTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_IDENTIFICADOR_GUIA, "
+                       "NU_ESTABELECIMENTO, NU_LINHA_ARQUIVO_EMPRESA, NU_PIS, DT_ADMISSAO, NU_CATEGORIA, "
+                       "NU_EMPREGADO, NU_LINHA_ARQUIVO_EMPREGADO, NO_EMPREGADO, CO_SAQUE, DT_VALIDADE_GUIA, "
+                       "CO_HOMOLOGACAO_TIRVA, SG_BASE_DADOS, CO_MENSAGEM, DE_MENSAGEM, CO_MOVIMENTACAO, "
+                       "DT_MOVIMENTACAO) VALUES (")
+        + Lista({Sql::Inteiro(NU_IDENTIFICADOR_ARQUIVO), Sql::NumeroDeTexto(NU_IDENTIFICADOR_GUIA),
+                 Sql::NumeroDeTexto(NU_ESTABELECIMENTO), Sql::Inteiro(NU_LINHA_ARQUIVO_EMPRESA),
+                 Sql::Inteiro(NU_PIS), DataOuNulo(DT_ADMISSAO), Sql::Inteiro(NU_CATEGORIA),
+                 Sql::NumeroDeTexto(NU_EMPREGADO), Sql::Inteiro(NU_LINHA_ARQUIVO_EMPREGADO),
+                 Sql::TextoOuNulo(NO_EMPREGADO), Sql::TextoOuNulo(CO_SAQUE), DataOuNulo(DT_VALIDADE_GUIA),
+                 Sql::TextoOuNulo(CO_HOMOLOGACAO_TIRVA), Sql::TextoOuNulo(SG_BASE_DADOS),
+                 Sql::TextoOuNulo(CO_MENSAGEM), Sql::TextoOuNulo(DE_MENSAGEM), Sql::TextoOuNulo(CO_MOVIMENTACAO),
+                 DataOuNulo(DT_MOVIMENTACAO)})
+        + QLatin1Char(')'));
 }
 
 bool TEmpregadoHmlgo::ListarPorEmpresa(int identificador, int linhaEmpresa)
 {
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE TRAB.NU_IDENTIFICADOR_ARQUIVO = ")
-                        + Sql::Inteiro(identificador) + QStringLiteral(" AND TRAB.NU_LINHA_ARQUIVO_EMPRESA = ")
-                        + Sql::Inteiro(linhaEmpresa) + QStringLiteral(" ORDER BY TRAB.NU_LINHA_ARQUIVO_EMPREGADO"));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE TRAB.NU_IDENTIFICADOR_ARQUIVO = ")
+                            + Sql::Inteiro(identificador) + QStringLiteral(" AND TRAB.NU_LINHA_ARQUIVO_EMPRESA = ")
+                            + Sql::Inteiro(linhaEmpresa) + QStringLiteral(" ORDER BY TRAB.NU_LINHA_ARQUIVO_EMPREGADO"));
 }
 
 bool TEmpregadoHmlgo::ListarPorPIS(qint64 pis)
 {
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE TRAB.NU_PIS = ") + Sql::Inteiro(pis));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE TRAB.NU_PIS = ") + Sql::Inteiro(pis));
 }

@@ -83,3 +83,22 @@ bool TNegocio::Falha(const QString& codigo)
     CodigoMensagem = codigo;
     return false;
 }
+
+bool TNegocio::CarregarOuFalhar(const QString& sql)
+{
+    try {
+        return Carregar(sql);
+    } catch (const EErro&) {
+        return Falha(CodigoErroBanco);
+    }
+}
+
+bool TNegocio::ExecutarOuFalhar(const QString& sql)
+{
+    try {
+        Conexao().ExecSQL(sql);
+        return true;
+    } catch (const EErro&) {
+        return Falha(CodigoErroBanco);
+    }
+}

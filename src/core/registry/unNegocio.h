@@ -45,6 +45,10 @@ protected:
     bool Carregar(const QString& sql);
     // Leaves the code of a failed rule or operation and answers false.
     bool Falha(const QString& codigo);
+    // Carregar, and a statement that writes, where a database error leaves
+    // CodigoErroBanco and answers false instead of raising.
+    bool CarregarOuFalhar(const QString& sql);
+    bool ExecutarOuFalhar(const QString& sql);
 
 private:
     TResultSet& DataSetOuErro() const;
