@@ -12,6 +12,7 @@
 #include "ImpressaoQt.h"
 #include "RetornoTeste.h"
 #include "RuvoCliTeste.h"
+#include "UnArquivo.h"
 #include "unComponenteLocal.h"
 #include "unSistema.h"
 
@@ -121,6 +122,70 @@ TEST_F(RuvoCliChaves, ReenviarProcessarDevolveAsGuias)
     EXPECT_EQ(NaCaixa(QStringLiteral("GRP")), 2);
     s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
     EXPECT_TRUE(s.Linhas.join('\n').contains(QStringLiteral("inconsistencia;0296;"))) << Texto(s);
+}
+
+// The stand-in's notice for a resend request, spoiled as a faulty bank file
+// could be, and loaded again from its kept copy: each defect records its
+// code at its line, and none of the notice's rejections is left behind.
+TEST_F(RuvoCliChaves, AvisoDeReenvioDefeituosoRegistraOsCodigosDoDefeito)
+{
+    TSaida s = Cli({QStringLiteral("reenviar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--guia"),
+                    QStringLiteral("1:12345678000195:06/03/2015:85810000005660002390201503060000000000000001")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(Banco({}).Codigo, 0);
+    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    EXPECT_EQ(s.Codigo, 1) << Texto(s);
+    ASSERT_TRUE(s.Linhas.value(0).startsWith(QStringLiteral("copia: "))) << Texto(s);
+    EXPECT_TRUE(s.Linhas.last().startsWith(QStringLiteral("inconsistencia;0296;2;1;"))) << Texto(s);
+    QFile copia(s.Linhas[0].mid(7));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << Texto(s);
+    const QStringList aviso = TArquivo::DividirLinhas(copia.readAll());
+    ASSERT_EQ(aviso.size(), 3);
+
+    const auto trocar = [](QString linha, int posicao, const QString& texto) {
+        return linha.replace(posicao - 1, texto.size(), texto);
+    };
+    const auto comTrailer = [&](QStringList linhas) {
+        linhas.last() = trocar(linhas.last(), 2, QString::number(linhas.size() - 2).rightJustified(8, QLatin1Char('0')));
+        return linhas;
+    };
+    struct TCaso {
+        const char* nome;
+        QStringList linhas;
+        QStringList achados;  // code;line;record of each finding listed
+    };
+    const QList<TCaso> casos = {
+        {"CNPJ do responsável com dígito errado", {trocar(aviso[0], 30, QStringLiteral("2")), aviso[1], aviso[2]},
+         {"0385;1;0"}},
+        {"CNPJ da empresa com dígito errado", {aviso[0], trocar(aviso[1], 16, QStringLiteral("6")), aviso[2]},
+         {"0385;2;1"}},
+        {"registro de tipo 5 na linha 3", comTrailer({aviso[0], aviso[1], trocar(aviso[1], 1, QStringLiteral("5")), aviso[2]}),
+         {"0113;3;5"}},
+        {"dois cabeçalhos", comTrailer({aviso[0], aviso[1], aviso[0], aviso[1], aviso[2]}), {"0135;3;0"}},
+        {"nome do responsável em branco", {trocar(aviso[0], 31, QString(24, QLatin1Char(' '))), aviso[1], aviso[2]},
+         {"0385;1;0"}},
+        {"linha de 499 caracteres", {aviso[0], aviso[1].left(499), aviso[2]}, {"0385;2;1"}},
+        {"código desconhecido depois de um conhecido",
+         comTrailer({aviso[0], trocar(aviso[1], 91, QStringLiteral("01")), trocar(aviso[1], 91, QStringLiteral("17")),
+                     aviso[2]}),
+         {"0385;3;1"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile arquivo(pasta.filePath(QStringLiteral("aviso.txt")));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write((c.linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        arquivo.close();
+        s = Cli({QStringLiteral("receber"), QStringLiteral("--arquivo"), arquivo.fileName()});
+        EXPECT_EQ(s.Codigo, 1) << Texto(s);
+        QStringList achados;
+        for (const QString& linha : s.Linhas)
+            if (linha.startsWith(QStringLiteral("inconsistencia;")))
+                achados << linha.section(QLatin1Char(';'), 1, 3);
+        EXPECT_EQ(achados, c.achados) << Texto(s);
+        EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5")),
+                  c.achados.size());
+    }
 }
 
 TEST_F(RuvoCliChaves, ReenviarRecusaGuiaInvalida)
