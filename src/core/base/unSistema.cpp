@@ -13,6 +13,7 @@ TDBUtils* ConexaoAuxiliar = nullptr;
 QString CanalArquivo = QStringLiteral("S");
 QString GravaArquivo = QStringLiteral("N");
 bool LogSql = false;
+QString SiteTirva = SiteTirvaPadrao;
 TDateTime DataEdital = DataNula;
 TDateTime DataPagamentoRecolhimento = DataNula;
 int ModoEdicao = 2;

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state of the application: the shared connection, the folder of
-// the host program, the three configuration switches, the two dates loaded at
-// start-up, and the entry mode of the entry frames.
+// the host program, the three configuration switches, the bank's web site, the
+// two dates loaded at start-up, and the entry mode of the entry frames.
 
 #include <QString>
 
@@ -19,6 +19,9 @@ extern TDBUtils* ConexaoAuxiliar;
 extern QString CanalArquivo;               // "S" through the bank's component, "N" offline
 extern QString GravaArquivo;               // "S" keeps copies of exchanged files
 extern bool LogSql;                        // SQL log switch
+// The bank's web site, opened from the help menu; DALK.ini may name another.
+inline const QString SiteTirvaPadrao = QStringLiteral("https://www.tirva.com.br/");
+extern QString SiteTirva;
 extern TDateTime DataEdital;               // DT_EDITAL_PRORATA of the pro-rata table
 extern TDateTime DataPagamentoRecolhimento; // DT_PAGAMENTO of the open collection
 extern int ModoEdicao;                     // 0 inclusion, 1 alteration, 2 browsing

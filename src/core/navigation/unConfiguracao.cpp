@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QUrl>
 
 #include "unErros.h"
 #include "unSistema.h"
@@ -27,10 +28,20 @@ bool Igual(const QString& valor, const char* esperado)
     return valor.compare(QLatin1String(esperado), Qt::CaseInsensitive) == 0;
 }
 
+// Only a web address is handed to the browser: never a local file or a program.
+bool EnderecoWeb(const QString& valor)
+{
+    const QUrl url(valor, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && (esquema == QLatin1String("http") || esquema == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
 }  // namespace
 
 void TConfiguracao::Interpretar(const QStringList& linhas)
 {
+    bool siteDefinido = false;
     for (const QString& linha : linhas) {
         // One line may name more than one key; each is looked at on its own.
         if (Igual(ValorDaChave(linha, QStringLiteral("SELECIONA_ARQUIVO_QUORVEL")), "N"))
@@ -39,6 +50,11 @@ void TConfiguracao::Interpretar(const QStringList& linhas)
             LogSql = true;
         if (Igual(ValorDaChave(linha, QStringLiteral("GRAVA_ARQUIVO")), "S"))
             GravaArquivo = QStringLiteral("S");
+        const QString site = ValorDaChave(linha, QStringLiteral("SITE_TIRVA")).trimmed();
+        if (!siteDefinido && EnderecoWeb(site)) {
+            SiteTirva = site;
+            siteDefinido = true;
+        }
     }
 }
 
@@ -47,6 +63,7 @@ void TConfiguracao::Aplicar() const
     Sistema::CanalArquivo = CanalArquivo;
     Sistema::GravaArquivo = GravaArquivo;
     Sistema::LogSql = LogSql;
+    Sistema::SiteTirva = SiteTirva;
 }
 
 QStringList TConfiguracao::LerLinhas(const QString& arquivo)

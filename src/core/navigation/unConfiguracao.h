@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "unSistema.h"
+
 // Title of the application's windows and message boxes.
 inline const QString TituloSistema = QStringLiteral("RUVO Eletrônica");
 
@@ -19,10 +21,12 @@ public:
     QString CanalArquivo = QStringLiteral("S");  // "N": offline test mode
     QString GravaArquivo = QStringLiteral("N");  // "S": keep copies of exchanged files
     bool LogSql = false;
+    // SITE_TIRVA: the first http or https address given; anything else is ignored.
+    QString SiteTirva = Sistema::SiteTirvaPadrao;
 
     // Scans the lines in order, changing the switches as the keys say.
     void Interpretar(const QStringList& linhas);
-    // Copies the switches to the process-wide state (Sistema::).
+    // Copies the switches and the site to the process-wide state (Sistema::).
     void Aplicar() const;
 
     // The lines of a text file; raises EErro when it cannot be read.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -212,7 +214,7 @@ void TfrmPrincipal::CriarAcoes()
 
     // "A&juda": the help command does nothing, on purpose.
     NovaAcao(QStringLiteral("actAjuda"), QStringLiteral("&Ajuda"), true)->setShortcut(Qt::Key_F1);
-    NovaAcao(QStringLiteral("actSite"), QStringLiteral("Site da &TIRVA"), false);
+    NovaAcao(QStringLiteral("actSite"), QStringLiteral("Site da &TIRVA"), true);
     NovaAcao(QStringLiteral("actSobre"), QStringLiteral("&Sobre ..."), true);
 
     connect(m_acoes[QStringLiteral("actEmpresa")], &QAction::triggered, this, &TfrmPrincipal::IniciarNovaEmpresa);
@@ -223,6 +225,7 @@ void TfrmPrincipal::CriarAcoes()
     connect(m_acoes[QStringLiteral("actImportarFolha")], &QAction::triggered, this, &TfrmPrincipal::ImportarFolha);
     connect(m_acoes[QStringLiteral("actSair")], &QAction::triggered, this, &TfrmPrincipal::Sair);
     connect(m_acoes[QStringLiteral("actSobre")], &QAction::triggered, this, &TfrmPrincipal::Sobre);
+    connect(m_acoes[QStringLiteral("actSite")], &QAction::triggered, this, &TfrmPrincipal::AbrirSiteTirva);
     // Opens its screen without locking the window; the new edition (or the
     // deleted collection opening) shows on the right afterwards.
     connect(m_acoes[QStringLiteral("actCargaIndices")], &QAction::triggered, this, [this] {
@@ -1032,6 +1035,16 @@ void TfrmPrincipal::ExecutarMovimento(const std::function<void(int no)>& comando
         Utilitarios().TratarErro(erro);
     }
     Arvore().LocalizarNo(NoSelecionado());
+}
+
+// The browser runs on its own; the window stays as it is.
+void TfrmPrincipal::AbrirSiteTirva()
+{
+    if (!QDesktopServices::openUrl(QUrl(Sistema::SiteTirva)))
+        Apresentador().MostrarCaixa(TituloSistema,
+                                    QStringLiteral("Não foi possível abrir o endereço %1 no navegador.")
+                                        .arg(Sistema::SiteTirva),
+                                    TTipoMensagem::Aviso);
 }
 
 void TfrmPrincipal::Sobre()

@@ -137,6 +137,7 @@ private:
     bool Disponivel(const QAction* acao) const;
     TFramePainel* FrameDoNivel(int nivel) const;
     void Sobre();
+    void AbrirSiteTirva();
     // A movement command on the selected node, with the window locked meanwhile.
     void ExecutarMovimento(const std::function<void(int no)>& comando);
 

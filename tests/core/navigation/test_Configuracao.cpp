@@ -77,6 +77,44 @@ TEST(Configuracao, AplicarCopiaAsChavesEmMaiusculas)
     EXPECT_TRUE(Sistema::LogSql);
 }
 
+// The bank's site: the first web address given; anything the browser should
+// not be handed (a file, a program, a broken address) leaves the default.
+TEST(Configuracao, SiteDaTirva)
+{
+    const QString padrao = Sistema::SiteTirvaPadrao;
+    struct Caso {
+        const char* nome;
+        QStringList linhas;
+        QString site;
+    };
+    const QList<Caso> casos = {
+        {"sem a chave", {"GRAVA_ARQUIVO=S"}, padrao},
+        {"https", {"SITE_TIRVA=https://fgts.banco.example/"}, "https://fgts.banco.example/"},
+        {"http com brancos e minúsculas", {"  site_tirva =  http://10.0.0.5:8080/fgts?a=1&b=2  "},
+         "http://10.0.0.5:8080/fgts?a=1&b=2"},
+        {"a primeira vale", {"SITE_TIRVA=https://um.example/", "SITE_TIRVA=https://dois.example/"}, "https://um.example/"},
+        {"inválida não conta como primeira", {"SITE_TIRVA=ftp://um.example/", "SITE_TIRVA=https://dois.example/"},
+         "https://dois.example/"},
+        {"arquivo local", {"SITE_TIRVA=file:///etc/passwd"}, padrao},
+        {"programa", {"SITE_TIRVA=javascript:alert(1)"}, padrao},
+        {"sem servidor", {"SITE_TIRVA=https://"}, padrao},
+        {"caminho solto", {"SITE_TIRVA=C:\\Arquivos\\tirva.exe"}, padrao},
+        {"vazia", {"SITE_TIRVA="}, padrao},
+    };
+    for (const Caso& caso : casos) {
+        TConfiguracao configuracao;
+        configuracao.Interpretar(caso.linhas);
+        EXPECT_EQ(configuracao.SiteTirva, caso.site) << caso.nome;
+    }
+    SwitchesGuardados guarda;
+    const QString anterior = Sistema::SiteTirva;
+    TConfiguracao configuracao;
+    configuracao.Interpretar({"SITE_TIRVA=https://fgts.banco.example/"});
+    configuracao.Aplicar();
+    EXPECT_EQ(Sistema::SiteTirva, "https://fgts.banco.example/");
+    Sistema::SiteTirva = anterior;
+}
+
 void Gravar(const QString& caminho, const QByteArray& conteudo)
 {
     QFile arquivo(caminho);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -11,11 +12,32 @@
 #include <QToolBar>
 
 #include "JanelaTeste.h"
+#include "unConfiguracao.h"
 #include "unSistema.h"
 
 namespace {
 
 using namespace Inscricoes;
+
+// Stands for the default browser: keeps the addresses it was asked to open.
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    Navegador()
+    {
+        for (const char* esquema : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), this, "Abrir");
+    }
+    ~Navegador() override
+    {
+        for (const char* esquema : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
+    }
+    QList<QUrl> Abertos;
+
+public slots:
+    void Abrir(const QUrl& url) { Abertos << url; }
+};
 
 // The usual register, and a processed guide of ANA at BETA.
 class Principal : public JanelaTeste {
@@ -69,22 +91,18 @@ TEST_F(Principal, LayoutMenusEBarra)
     m_janela->hide();
 }
 
-// Commands whose screens are not part of the system yet are there, visible
-// and disabled; the help command is enabled and does nothing.
-TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
+// Every command of the menus works; the help command is enabled and does nothing.
+TEST_F(Principal, ComandosDosMenusHabilitados)
 {
-    for (const char* nome : {"actSite"}) {
-        SCOPED_TRACE(nome);
-        EXPECT_TRUE(Acao(nome)->isVisible());
-        EXPECT_FALSE(Acao(nome)->isEnabled());
-    }
     // The reports, the consultations and the search work.
     for (const char* nome : {"actSaldoRescisorio", "actRelEmpresa", "actRelTrabalhador", "actRelAlteracao", "actIncFolha",
                              "actIncFechamento", "actIncSaldo", "actIncGuias", "actRelOcorrenciaSaldo",
                              "actRelOcorrenciaChave", "actRelGuias", "actLocalizar", "actBackup", "actRestaurar",
                              "actRestaurarAntigo", "actCargaOcorrencia", "actSolicitarReenvio", "actCargaInstituicao",
                              // the bank's road: download, files available and files sent
-                             "actReceber", "actCargaGuias", "actCargaSaldo", "actArquivosEnviados"}) {
+                             "actReceber", "actCargaGuias", "actCargaSaldo", "actArquivosEnviados",
+                             // the bank's web site
+                             "actSite"}) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Acao(nome)->isEnabled());
     }
@@ -104,6 +122,27 @@ TEST_F(Principal, ComandosAindaSemTelaFicamDesabilitados)
         EXPECT_FALSE(Acao(nome)->isEnabled());
     }
     EXPECT_FALSE(Botao("btnAlterar")->isEnabled());
+}
+
+// "Ajuda" > "Site da TIRVA" hands the configured address to the browser,
+// the bank's default one when DALK.ini names none.
+TEST_F(Principal, SiteDaTirvaAbreONavegador)
+{
+    Navegador navegador;
+    const QString anterior = Sistema::SiteTirva;
+    TConfiguracao padrao;
+    padrao.Interpretar({QStringLiteral("GRAVA_ARQUIVO=N")});
+    Sistema::SiteTirva = padrao.SiteTirva;
+    Acao("actSite")->trigger();
+    TConfiguracao configurada;
+    configurada.Interpretar({QStringLiteral("SITE_TIRVA=http://fgts.banco.example/empresas?origem=ruvo")});
+    Sistema::SiteTirva = configurada.SiteTirva;
+    Acao("actSite")->trigger();
+    Sistema::SiteTirva = anterior;
+    EXPECT_EQ(navegador.Abertos, (QList<QUrl>{QUrl(Sistema::SiteTirvaPadrao),
+                                              QUrl(QStringLiteral("http://fgts.banco.example/empresas?origem=ruvo"))}));
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+    EXPECT_TRUE(m_janela->isEnabled());
 }
 
 TEST_F(Principal, ArvoreOrdenadaComARaizSelecionada)
@@ -433,3 +472,5 @@ TEST_F(Cadastros, SemResponsavelAArvoreFicaVaziaEmSilencio)
 }
 
 }  // namespace
+
+#include "test_Principal.moc"
