@@ -25,8 +25,10 @@ QString Saldo(double valor)
 
 }  // namespace
 
-TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget* pai)
-    : TfrmConsultaBase(QStringLiteral("Consulta Saldo Rescisório"), QStringLiteral("SR"), pai)
+TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget* pai) : TfrmConsultaSaldoCarregadoIS(0, pai) {}
+
+TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(qint64 pisSelecao, QWidget* pai)
+    : TfrmConsultaBase(QStringLiteral("Consulta Saldo Rescisório"), QStringLiteral("SR"), pai), m_pisSelecao(pisSelecao)
 {
     setObjectName(QStringLiteral("frmConsultaSaldoCarregadoIS"));
     TPaginaConsulta* empresas = NovaPagina(QStringLiteral("Empresa"),
@@ -50,7 +52,7 @@ int TfrmConsultaSaldoCarregadoIS::Carregar()
 {
     CursorEspera espera;
     TEmpresa empresas;
-    empresas.ListarComSaldo(0, true, QStringLiteral("EMP.NO_RAZAO_SOCIAL"), 0, 0);
+    empresas.ListarComSaldo(0, m_pisSelecao == 0, QStringLiteral("EMP.NO_RAZAO_SOCIAL"), m_pisSelecao, 0);
     QList<QStringList> linhas;
     for (empresas.Primeiro(); !empresas.FimDados(); empresas.Proximo()) {
         empresas.CarregarAtual();
@@ -152,26 +154,51 @@ void TfrmConsultaSaldoCarregadoIS::Localizar()
     } else if (campo == QLatin1String("RAZAO")) {
         achou = procurar([&](int l) { return empresas->Celula(EmpRazao, l).contains(valor, Qt::CaseInsensitive); });
     } else {
-        // The employer holding that PIS, then the account.
+        // The employers holding accounts of that PIS; with several the clerk picks one.
+        const qint64 pis = Utilitarios().SomenteDigitos(valor).toLongLong();
+        QList<QPair<int, qint64>> donos;
         TContaSaldoTrabalhador conta;
-        if (conta.CarregarPIS(valor.toLongLong()) && conta.QuantidadeRegistros() > 0) {
-            conta.Primeiro();
-            conta.CarregarAtual();
-            achou = procurar([&](int l) {
-                return Utilitarios().SomenteDigitos(empresas->Celula(EmpInscricao, l)).toLongLong() == conta.Inscricao;
-            });
-            if (achou) {
-                Abas()->setCurrentIndex(1);
-                TPaginaConsulta* contas = Pagina(1);
-                const QString pis = Listagem::Pis(valor);
-                for (int l = 0; l < contas->Linhas(); ++l)
-                    if (contas->Celula(CtaPis, l) == pis)
-                        contas->SelecionarLinha(l);
+        if (conta.CarregarPIS(pis))
+            for (conta.Primeiro(); !conta.FimDados(); conta.Proximo()) {
+                conta.CarregarAtual();
+                const QPair<int, qint64> dono(conta.TipoInscricao, conta.Inscricao);
+                if (!donos.contains(dono))
+                    donos << dono;
             }
+        if (donos.size() > 1) {
+            TfrmSelecaoConsultaSaldo selecao(pis, this);
+            if (selecao.Carregar() > 0 && selecao.exec() != QDialog::Accepted)
+                return;
+            donos = {{selecao.TipoEscolhido(), selecao.InscricaoEscolhida()}};
         }
+        achou = donos.size() == 1 && MostrarConta(donos.first().first, donos.first().second, pis);
     }
     if (!achou)
         Informar(QStringLiteral("0092"));
+}
+
+bool TfrmConsultaSaldoCarregadoIS::MostrarConta(int tipo, qint64 inscricao, qint64 pis)
+{
+    TPaginaConsulta* empresas = Pagina(0);
+    int linha = 0;
+    while (linha < empresas->Linhas()
+           && (empresas->Celula(EmpTipo, linha).toInt() != tipo
+               || Utilitarios().SomenteDigitos(empresas->Celula(EmpInscricao, linha)).toLongLong() != inscricao))
+        ++linha;
+    if (linha == empresas->Linhas())
+        return false;
+    empresas->SelecionarLinha(linha);
+    Abas()->setCurrentIndex(1);
+    if (Abas()->currentIndex() != 1)
+        return false;
+    TPaginaConsulta* contas = Pagina(1);
+    const QString procurado = Listagem::Pis(QString::number(pis));
+    for (int l = 0; l < contas->Linhas(); ++l)
+        if (contas->Celula(CtaPis, l) == procurado) {
+            contas->SelecionarLinha(l);
+            return true;
+        }
+    return false;
 }
 
 void TfrmConsultaSaldoCarregadoIS::Excluir()
@@ -287,4 +314,24 @@ void TfrmConsultaSaldoCarregadoIS::Imprimir()
     dados.CreditoJuros = contas->Celula(CtaJuros, linha);
     TRelSaldoTrabalhador relatorio;
     relatorio.Imprimir(dados, this);
+}
+
+// ---- The selection window ---------------------------------------------------------------
+
+TfrmSelecaoConsultaSaldo::TfrmSelecaoConsultaSaldo(qint64 pis, QWidget* pai) : TfrmConsultaSaldoCarregadoIS(pis, pai)
+{
+    setObjectName(QStringLiteral("frmSelecaoConsultaSaldo"));
+    setWindowTitle(QStringLiteral("Seleção de Conta Saldo"));
+    ModoSelecao();
+}
+
+void TfrmSelecaoConsultaSaldo::Selecionar()
+{
+    TPaginaConsulta* empresas = Pagina(0);
+    const int linha = empresas->Atual();
+    if (linha < 0)
+        return;
+    m_tipo = empresas->Celula(EmpTipo, linha).toInt();
+    m_inscricao = Utilitarios().SomenteDigitos(empresas->Celula(EmpInscricao, linha)).toLongLong();
+    accept();
 }

@@ -191,6 +191,78 @@ TEST_F(Consultas, SaldoDeVinculoFechadoNaoSaiDaConsulta)
     EXPECT_EQ(m_cadastro.Contar(QStringLiteral("SFGTBG10_CONTA_EMPREGADO_FGTS")), 1);
 }
 
+// A PIS with accounts under two employers: the selection window lists both,
+// and the one chosen is the one whose accounts open, on that PIS.
+TEST_F(Consultas, PisSaldoEmDuasEmpresasAbreASelecao)
+{
+    const ChaveVinculo biaAlfa{1, Alfa, PisBia, 1, QStringLiteral("2019-05-06")};
+    m_cadastro.Vinculo(biaAlfa, 1);
+    m_cadastro.Conta(m_ana, 501, QStringLiteral("ANA"));
+    m_cadastro.Conta(biaAlfa, 502, QStringLiteral("BIA"));
+    m_cadastro.Conta(m_bia, 9, QStringLiteral("BIA"));
+    TfrmConsultaSaldoCarregadoIS janela;
+    ASSERT_EQ(janela.Carregar(), 2);
+    const auto localizar = [&](qint64 pis) {
+        janela.Abas()->setCurrentIndex(0);
+        janela.PerguntarChave = [pis](const QStringList&) { return QStringLiteral("PIS/PASEP-%1").arg(pis); };
+        janela.findChild<QPushButton*>(QStringLiteral("btnLocalizar"))->click();
+    };
+    const auto pisAtual = [&] { return janela.Pagina(1)->Celula(0, janela.Pagina(1)->Atual()); };
+
+    // The clerk picks the second employer, then the first, then gives up.
+    QList<int> escolhas{1, 0, -1};
+    QStringList vistas;
+    QStringList listadas;
+    VigiaModal vigia([&](QWidget* w) {
+        auto* selecao = qobject_cast<TfrmSelecaoConsultaSaldo*>(w);
+        if (!selecao) {
+            VigiaModal::AcaoPadrao(w);
+            return;
+        }
+        vistas << selecao->windowTitle();
+        for (int l = 0; l < selecao->Pagina(0)->Linhas(); ++l)
+            listadas << selecao->Pagina(0)->Celula(1, l);
+        EXPECT_FALSE(selecao->Abas()->isTabVisible(1));
+        EXPECT_FALSE(selecao->findChild<QPushButton*>(QStringLiteral("btnExcluir"))->isVisible());
+        const int escolha = escolhas.takeFirst();
+        if (escolha < 0) {
+            selecao->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+            return;
+        }
+        selecao->Pagina(0)->SelecionarLinha(escolha);
+        auto* selecionar = selecao->findChild<QPushButton*>(QStringLiteral("btnImprimir"));
+        EXPECT_EQ(selecionar->text(), QStringLiteral("&Selecionar"));
+        selecionar->click();
+    });
+    localizar(PisBia);
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Seleção de Conta Saldo")});
+    EXPECT_EQ(listadas, (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA")}));
+    ASSERT_EQ(janela.Abas()->currentIndex(), 1);
+    EXPECT_EQ(janela.Pagina(1)->Identificacao[1]->text(), QStringLiteral("BETA"));
+    EXPECT_EQ(pisAtual(), QStringLiteral("170.98765.43-9"));
+
+    // ALFA holds ANA too: the account shown is BIA's.
+    localizar(PisBia);
+    ASSERT_EQ(janela.Abas()->currentIndex(), 1);
+    EXPECT_EQ(janela.Pagina(1)->Identificacao[1]->text(), QStringLiteral("ALFA"));
+    EXPECT_EQ(janela.Pagina(1)->Linhas(), 2);
+    EXPECT_EQ(pisAtual(), QStringLiteral("170.98765.43-9"));
+
+    // Closing the selection leaves the window as it was, without a message.
+    localizar(PisBia);
+    EXPECT_EQ(janela.Abas()->currentIndex(), 0);
+    EXPECT_EQ(vistas.size(), 3);
+    EXPECT_TRUE(m_roteiro->Codigos().isEmpty());
+
+    // One employer: straight to the account; none: SR0092.
+    localizar(PisAna);
+    EXPECT_EQ(vistas.size(), 3);
+    EXPECT_EQ(janela.Pagina(1)->Identificacao[1]->text(), QStringLiteral("ALFA"));
+    EXPECT_EQ(pisAtual(), QStringLiteral("120.34567.89-9"));
+    localizar(12345678919);
+    EXPECT_EQ(m_roteiro->Codigos(), QStringList{QStringLiteral("SR0092")});
+}
+
 TEST_F(Consultas, ComandosSemDadosMostramSuasMensagens)
 {
     ComandosRelatorios::ConsultaOcorrenciaChave(nullptr);
