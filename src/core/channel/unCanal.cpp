@@ -18,6 +18,17 @@ void MostrarErro(const QString& codigo)
     Utilitarios().ShowMessage(codigo, TTipoMensagem::Erro, TBotoes{TBotao::OK}, TBotao::OK);
 }
 
+// The clerk sees the coded message; the log names the folder, for whoever
+// has to fix its permissions.
+QString FalhaPastaTemporaria(const QString& prefixo, const QString& pasta)
+{
+    Utilitarios().RegistrarErro(QStringLiteral("Não foi possível criar o diretório temporário (%1)")
+                                    .arg(QDir::toNativeSeparators(pasta)),
+                                QStringLiteral("PastaTemporaria"));
+    MostrarErro(prefixo + QStringLiteral("0227"));
+    return {};
+}
+
 // At least one digit and nothing else.
 }  // namespace
 
@@ -69,15 +80,11 @@ QString PastaTemporaria(const QString& prefixo)
 {
     const QString caminho = NuxDALK().Caminho();
     // Without the component's folder the scratch folder would land at the root.
-    if (caminho.trimmed().isEmpty()) {
-        MostrarErro(prefixo + QStringLiteral("0227"));
-        return {};
-    }
+    if (caminho.trimmed().isEmpty())
+        return FalhaPastaTemporaria(prefixo, QStringLiteral("DALK/TEMP"));
     const QString pasta = QDir::cleanPath(QDir(caminho).filePath(QStringLiteral("DALK/TEMP")));
-    if (!QDir().mkpath(pasta)) {
-        MostrarErro(prefixo + QStringLiteral("0227"));
-        return {};
-    }
+    if (!QDir().mkpath(pasta))
+        return FalhaPastaTemporaria(prefixo, pasta);
     return pasta;
 }
 

@@ -31,7 +31,7 @@ bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero);
 
 // The component's folder + "/DALK/TEMP" (no trailing separator), created when
 // missing. Shows prefixo + "0227" and answers empty when the component has no
-// folder or the scratch folder cannot be created.
+// folder or the scratch folder cannot be created; LogErro.log names the folder.
 QString PastaTemporaria(const QString& prefixo);
 
 struct TRetEnvio {

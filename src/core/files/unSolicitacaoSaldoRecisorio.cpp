@@ -293,8 +293,8 @@ bool TSolicitacaoSaldoRecisorio::Enviar(const QString& pasta, const TArrRegRegis
     if (retorno.Resultado != 0) {
         if (retorno.Resultado == 18)
             MostrarErro(PrefixoMensagem + QStringLiteral("0250"));
-        else
-            MostrarRecusaEnvio(PrefixoMensagem, retorno.Resultado);
+        else if (!MostrarRecusaEnvio(PrefixoMensagem, retorno.Resultado))
+            MostrarErro(PrefixoMensagem + QStringLiteral("0173"));  // a refusal must never pass unseen
         return false;
     }
     envio.Protocolo = Utilitarios().RemoverPontos(retorno.Protocolo).trimmed();

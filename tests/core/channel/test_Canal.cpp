@@ -147,6 +147,13 @@ TEST(Canal, PastaTemporariaFicaAbaixoDoComponenteOuFalhaCom0227)
         EXPECT_TRUE(PastaTemporaria(QStringLiteral("TI")).isEmpty()) << caso.nome;
         EXPECT_EQ(CodigosMostrados(*roteiro), QStringList{QStringLiteral("TI0227")}) << caso.nome;
     }
+    // The message shown is the coded one; the log names the folder that failed.
+    QFile log(banco.PastaHost() + QStringLiteral("LogErro.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Não foi possível criar o diretório temporário (")
+                               + QDir::toNativeSeparators(caixa.Raiz() + QStringLiteral("arquivo/DALK/TEMP")) + ')'))
+        << texto.toStdString();
     EXPECT_FALSE(QDir(QStringLiteral("/DALK/TEMP")).exists());
 }
 

@@ -192,6 +192,9 @@ TEST_F(Reenvio, EnvioRecusadoNaoRegistraProtocolo)
         {12, {"SP0243", "SP0168"}, 168},
         {18, {"SP0243", "SP0250"}, 250},
         {10, {"SP0243"}, 0},
+        // Outside the component's documented results: still shown and recorded.
+        {25, {"SP0243", "SP0173"}, 173},
+        {-2, {"SP0243", "SP0173"}, 173},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.Resultado);

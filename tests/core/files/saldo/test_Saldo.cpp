@@ -119,8 +119,9 @@ TEST(SolicitacaoSaldo, RecusasDoComponenteNaoDeixamRastro)
         int Resultado;
         QStringList Mensagens;
     };
+    // A result the component does not document is still a refusal the clerk must see.
     for (const Caso& caso : {Caso{10, {}}, Caso{3, {"SS0159"}}, Caso{17, {"SS0173"}}, Caso{18, {"SS0250"}},
-                             Caso{40, {}}}) {
+                             Caso{40, {"SS0173"}}, Caso{-1, {"SS0173"}}}) {
         FixtureSaldo f;
         f.Caixa().ForcarResultado(QStringLiteral("EnviarDALK"), caso.Resultado);
         EXPECT_TRUE(f.Solicitar().isEmpty());
