@@ -191,6 +191,10 @@ void TfrmConsultaBase::ModoSelecao()
     btnLocalizar->hide();
     btnExcluir->hide();
     btnImprimir->setText(QStringLiteral("&Selecionar"));
+    // Alt+S is also "Selecionar Todas": from the keyboard the clerk moves in
+    // the list and chooses with Enter.
+    btnImprimir->setDefault(true);
+    Pagina(0)->Grade->setFocus();
 }
 
 void TfrmConsultaBase::Informar(const QString& codigo)

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
@@ -224,15 +225,18 @@ TEST_F(Consultas, PisSaldoEmDuasEmpresasAbreASelecao)
             listadas << selecao->Pagina(0)->Celula(1, l);
         EXPECT_FALSE(selecao->Abas()->isTabVisible(1));
         EXPECT_FALSE(selecao->findChild<QPushButton*>(QStringLiteral("btnExcluir"))->isVisible());
+        EXPECT_EQ(selecao->findChild<QPushButton*>(QStringLiteral("btnImprimir"))->text(), QStringLiteral("&Selecionar"));
+        // From the keyboard: the list has the focus, arrows move, Enter chooses, Esc gives up.
+        TSortStringGrid* grade = selecao->Pagina(0)->Grade;
+        EXPECT_EQ(selecao->focusWidget(), grade);
         const int escolha = escolhas.takeFirst();
         if (escolha < 0) {
-            selecao->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+            QTest::keyClick(grade, Qt::Key_Escape);
             return;
         }
-        selecao->Pagina(0)->SelecionarLinha(escolha);
-        auto* selecionar = selecao->findChild<QPushButton*>(QStringLiteral("btnImprimir"));
-        EXPECT_EQ(selecionar->text(), QStringLiteral("&Selecionar"));
-        selecionar->click();
+        for (int i = 0; i < escolha; ++i)
+            QTest::keyClick(grade, Qt::Key_Down);
+        QTest::keyClick(grade, Qt::Key_Return);
     });
     localizar(PisBia);
     EXPECT_EQ(vistas, QStringList{QStringLiteral("Seleção de Conta Saldo")});
