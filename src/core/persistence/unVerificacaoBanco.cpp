@@ -45,7 +45,7 @@ QString CausaServidor(const QString& caminho, const QString& mensagemMotor)
         return QStringLiteral("O servidor recusou o usuário ou a senha da conta do escritório.");
     if (motor.contains(QLatin1String("incompatible wire encryption")))
         return QStringLiteral("O servidor e esta estação não combinam a criptografia da conexão (WireCrypt).");
-    if (motor.contains(QLatin1String("wirecrypt")) || motor.contains(QLatin1String("conta do escritório")))
+    if (motor.contains(QLatin1String("wirecrypt")) || motor.contains(QStringLiteral("conta do escritório")))
         return mensagemMotor;  // the program's own words already say what to do
     if (motor.contains(QLatin1String("unable to complete network request")))
         return QStringLiteral("O servidor de %1 não respondeu: confira se está ligado e acessível desta estação.")

@@ -243,6 +243,7 @@ TEST(ContaEscritorio, RuvoCliUsaOArquivoDaEstacaoOuOAmbiente)
     const auto semConta = rodar(semAmbiente);
     EXPECT_EQ(semConta.first, 2);
     EXPECT_TRUE(semConta.second.contains(QLatin1String("ISC_USER"))) << semConta.second.toStdString();
+    EXPECT_FALSE(semConta.second.contains(QLatin1String("LogErro"))) << "the reason itself, not a pointer to the log";
 
     QString erro;
     ASSERT_TRUE(ContaEscritorio::GravarArquivo(ContaEscritorio::ArquivoConta(nome),
