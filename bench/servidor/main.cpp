@@ -25,6 +25,7 @@
 #include "GeradorFolha.h"
 #include "UnArqFolha.h"
 #include "UnArvore.h"
+#include "unAcessoBanco.h"
 #include "unFBUtils.h"
 #include "unSistema.h"
 
@@ -45,14 +46,14 @@ struct TMedida {
 };
 
 
+// Signed in as a desk is: on the server, the office's account of the run
+// (ISC_USER and ISC_PASSWORD).
 std::unique_ptr<TIbxUtils> Conectar(const QString& caminho, const QString& pastaLog)
 {
     auto conexao = std::make_unique<TIbxUtils>();
     conexao->DatabasePath = caminho;
-    conexao->Account = QString::fromLatin1(ContaBanco);
-    conexao->Password = QString::fromLatin1(SenhaBanco);
     conexao->PastaLog = pastaLog;
-    conexao->Connect();
+    AcessoBanco::Conectar(*conexao, pastaLog + QStringLiteral("DALK/BD/RUVO.FDB"), false);
     return conexao;
 }
 

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "unAcessoBanco.h"
 #include "unComponenteLocal.h"
 #include "unFBUtils.h"
 #include "unSistema.h"
@@ -153,11 +154,10 @@ void Processar(TComponenteLocal& componente, QStringList argumentos)
     if (db >= 0) {
         if (db + 1 >= argumentos.size())
             throw UsoInvalido{};
+        const AcessoBanco::TDestino destino = AcessoBanco::DestinoFerramenta(argumentos[db + 1]);
         banco = std::make_unique<TIbxUtils>();
-        banco->DatabasePath = argumentos[db + 1];
-        banco->Account = QString::fromLatin1(ContaBanco);
-        banco->Password = QString::fromLatin1(SenhaBanco);
-        banco->Connect();
+        banco->DatabasePath = destino.Caminho;
+        AcessoBanco::Conectar(*banco, destino.Banco, false);
         argumentos.remove(db, 2);
     }
     const TConexaoInstalada instalada(banco.get());

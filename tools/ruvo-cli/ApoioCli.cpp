@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "unAcessoBanco.h"
 #include "unArquivosDisponiveis.h"
 #include "unComponenteLocal.h"
 #include "unComponenteTransferencia.h"
+#include "unContaEscritorio.h"
 #include "unErros.h"
 #include "unFBUtils.h"
 #include "unMensagem.h"
@@ -19,16 +21,6 @@ QList<TComandoCli>& ListaComandos()
 {
     static QList<TComandoCli> comandos;
     return comandos;
-}
-
-std::unique_ptr<TIbxUtils> Conectar(const QString& caminho)
-{
-    auto conexao = std::make_unique<TIbxUtils>();
-    conexao->DatabasePath = caminho;
-    conexao->Account = QString::fromLatin1(ContaBanco);
-    conexao->Password = QString::fromLatin1(SenhaBanco);
-    conexao->Connect();
-    return conexao;
 }
 
 }  // namespace
@@ -120,24 +112,32 @@ QString TextoData(TDateTime data)
     return data > 0 ? Datas::ParaQDate(data).toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-TConexoes::TConexoes(const QString& caminho)
+TConexoes::TConexoes(const QString& pedido)
 {
+    // A desk in office mode is named by its database name, as its window
+    // finds it: the pointer beside it says which server.
+    const AcessoBanco::TDestino destino = AcessoBanco::DestinoFerramenta(pedido);
+    const QString& caminho = destino.Caminho;
     // A server path ("host:/path") has no local file to check.
-    const bool servidor = caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
-    if (!servidor && !QFileInfo(caminho).isFile())
+    if (!ContaEscritorio::CaminhoServidor(caminho) && !QFileInfo(caminho).isFile())
         throw EErro(QStringLiteral("Banco de dados não encontrado: ") + caminho);
+    m_principal = std::make_unique<TIbxUtils>();
+    m_principal->DatabasePath = caminho;
     try {
-        m_principal = Conectar(caminho);
+        // Nobody to ask here: the office's account comes from the
+        // environment or from what the desk keeps.
+        AcessoBanco::Conectar(*m_principal, destino.Banco, false);
     } catch (const EErro& erro) {
-        throw EErro(CausaFalhaConexao(caminho, erro.Mensagem()) + QStringLiteral(" (") + erro.Mensagem()
-                    + QLatin1Char(')'));
+        const QString causa = CausaFalhaConexao(caminho, erro.Mensagem());
+        throw EErro(causa == erro.Mensagem() ? causa : causa + QStringLiteral(" (") + erro.Mensagem() + QLatin1Char(')'));
     }
     // The same refusal as the application's start-up: never work on a
     // database that is incomplete or of a later version.
     const TRecusaBanco recusa = VerificarBanco(*m_principal, caminho);
     if (recusa.Recusado())
         throw EErro(recusa.Causa);
-    m_auxiliar = Conectar(caminho);
+    m_auxiliar = std::make_unique<TIbxUtils>();
+    AcessoBanco::ConectarComo(*m_auxiliar, *m_principal);
     Sistema::Conexao = m_principal.get();
     Sistema::ConexaoAuxiliar = m_auxiliar.get();
     Sistema::CarregarDataEdital();

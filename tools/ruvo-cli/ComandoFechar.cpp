@@ -46,7 +46,7 @@ void EscreverEnvio(const TTrabalhoRescisorio& trabalho)
         Escrever(QStringLiteral("enviado: ") + saida.filePath(nome));
 }
 
-TResultadoExecucao ExecutarTrabalho(std::unique_ptr<TTrabalhoArquivo> trabalho)
+TResultadoExecucao ExecutarTrabalho(std::unique_ptr<TTrabalhoArquivo> trabalho, const TLiberacaoOperacao& liberar)
 {
     TProgressoCompartilhado progresso;
     QTimer relogio;
@@ -55,6 +55,7 @@ TResultadoExecucao ExecutarTrabalho(std::unique_ptr<TTrabalhoArquivo> trabalho)
     });
     relogio.start(200);
     TAcoesConclusao acoes;
+    acoes.LiberarOperacao = liberar;
     acoes.ExcluirAbertura = [] { EsquecerAbertura(); };
     acoes.CarregarInconsistenciaFechamento = [] { return !InconsistenciasFechamento().isEmpty(); };
     acoes.ImprimirInconsistenciaFechamento = [] { EscreverInconsistencias(); };

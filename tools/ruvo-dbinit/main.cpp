@@ -12,6 +12,13 @@
 // is built in place and dropped again when a script fails; if the tool is
 // stopped half way, the application refuses the incomplete database and the
 // server's administrator drops it.
+//
+// ruvo-dbinit HOST:PATH --conta NOME
+// On a server the database belongs to the administrator who runs the tool
+// (ISC_USER / ISC_PASSWORD), and the office's own account gets only what the
+// program uses: SELECT, INSERT, UPDATE and DELETE on every table and USAGE of
+// every generator; no definition of anything. The embedded file's grants to
+// the system's account are not made there. The grants made are printed.
 
 #include <fcntl.h>
 #include <ibase.h>
@@ -27,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ScriptSql.h"
 
@@ -132,6 +140,50 @@ public:
         Verificar(status, comando.left(200));
     }
 
+    // The text of the one column of every row of `consulta`.
+    QStringList Textos(const char* consulta)
+    {
+        ISC_STATUS_ARRAY status;
+        if (!m_transacao) {
+            isc_start_transaction(status, &m_transacao, 1, &m_banco, 0, nullptr);
+            Verificar(status, QStringLiteral("start transaction"));
+        }
+        isc_stmt_handle comando = 0;
+        isc_dsql_allocate_statement(status, &m_banco, &comando);
+        Verificar(status, QStringLiteral("allocate statement"));
+        std::vector<char> area(XSQLDA_LENGTH(1));
+        auto* saida = reinterpret_cast<XSQLDA*>(area.data());
+        saida->version = SQLDA_VERSION1;
+        saida->sqln = 1;
+        QStringList textos;
+        try {
+            isc_dsql_prepare(status, &m_transacao, &comando, 0, consulta, SQL_DIALECT_V6, saida);
+            Verificar(status, QString::fromLatin1(consulta));
+            XSQLVAR& coluna = saida->sqlvar[0];
+            if (saida->sqld != 1 || (coluna.sqltype & ~1) != SQL_VARYING)
+                throw Falha{QStringLiteral("consulta de nomes inesperada: ") + QString::fromLatin1(consulta)};
+            std::vector<char> valor(std::size_t(coluna.sqllen) + sizeof(short));
+            short nulo = 0;
+            coluna.sqldata = valor.data();
+            coluna.sqlind = &nulo;
+            isc_dsql_execute(status, &m_transacao, &comando, SQL_DIALECT_V6, nullptr);
+            Verificar(status, QString::fromLatin1(consulta));
+            while (isc_dsql_fetch(status, &comando, SQL_DIALECT_V6, saida) == 0) {
+                if (nulo)
+                    continue;
+                short tamanho = 0;
+                std::memcpy(&tamanho, valor.data(), sizeof tamanho);
+                textos << QString::fromUtf8(valor.data() + sizeof(short), tamanho).trimmed();
+            }
+            Verificar(status, QString::fromLatin1(consulta));
+        } catch (const Falha&) {
+            isc_dsql_free_statement(status, &comando, DSQL_drop);
+            throw;
+        }
+        isc_dsql_free_statement(status, &comando, DSQL_drop);
+        return textos;
+    }
+
     void Confirmar()
     {
         if (!m_transacao)
@@ -155,7 +207,17 @@ bool EhDefinicao(const QString& comando)
     return ddl.match(comando).hasMatch();
 }
 
-void ExecutarScript(Banco& banco, const QString& arquivo)
+// The embedded file's grants to the system's own account, which a server's
+// database never gets.
+bool ConcessaoContaSistema(const QString& comando)
+{
+    static const QRegularExpression concessao(QStringLiteral("^GRANT\\b.*\\bTO\\s+DALK_USER2004\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption
+                                                  | QRegularExpression::DotMatchesEverythingOption);
+    return concessao.match(comando).hasMatch();
+}
+
+void ExecutarScript(Banco& banco, const QString& arquivo, bool servidor)
 {
     QFile entrada(arquivo);
     if (!entrada.open(QIODevice::ReadOnly))
@@ -166,6 +228,8 @@ void ExecutarScript(Banco& banco, const QString& arquivo)
             banco.Confirmar();
             continue;
         }
+        if (servidor && ConcessaoContaSistema(comando))
+            continue;
         // Definitions are committed one by one so later statements see them;
         // rows go in one transaction per run of inserts.
         if (EhDefinicao(comando)) {
@@ -212,10 +276,52 @@ void Publicar(const QString& temporario, const QString& destino)
     Sincronizar(QFileInfo(destino).absolutePath(), true);
 }
 
-void ExecutarScripts(Banco& banco, const QString& pastaScripts)
+void ExecutarScripts(Banco& banco, const QString& pastaScripts, bool servidor)
 {
     for (const char* nome : {"schema.sql", "reference.sql", "messages.sql"})
-        ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)));
+        ExecutarScript(banco, QDir(pastaScripts).filePath(QString::fromLatin1(nome)), servidor);
+}
+
+// What the program does with the database, and nothing more, for the
+// office's account; read from the catalogue, so no table is forgotten.
+QStringList ConcessoesConta(Banco& banco, const QString& conta)
+{
+    QStringList concessoes;
+    for (const QString& tabela : banco.Textos("SELECT CAST(TRIM(RDB$RELATION_NAME) AS VARCHAR(63)) FROM RDB$RELATIONS "
+                                              "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                              "ORDER BY 1"))
+        concessoes << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(tabela, conta);
+    for (const QString& gerador : banco.Textos("SELECT CAST(TRIM(RDB$GENERATOR_NAME) AS VARCHAR(63)) "
+                                               "FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                               "ORDER BY 1"))
+        concessoes << QStringLiteral("GRANT USAGE ON GENERATOR %1 TO %2").arg(gerador, conta);
+    return concessoes;
+}
+
+void ConcederConta(Banco& banco, const QString& conta)
+{
+    const QStringList concessoes = ConcessoesConta(banco, conta);
+    banco.Confirmar();
+    for (const QString& concessao : concessoes)
+        banco.Executar(concessao);
+    banco.Confirmar();
+    std::printf("Concedido à conta %s:\n", qUtf8Printable(conta));
+    for (const QString& concessao : concessoes)
+        std::printf("  %s;\n", qUtf8Printable(concessao));
+}
+
+// The office's account goes into statements as a plain identifier; the
+// administrator and the system's own account are not the office's.
+QString ContaInvalida(const QString& conta)
+{
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,30}$"));
+    if (!identificador.match(conta).hasMatch())
+        return QStringLiteral("a conta deve ser um nome de letras, dígitos e _ (até 31), começando por letra: ")
+               + conta;
+    if (conta.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0
+        || conta.compare(QStringLiteral("DALK_USER2004"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("a conta do escritório deve ser uma conta própria do escritório, não ") + conta;
+    return QString();
 }
 
 void Construir(const QString& temporario, const QString& pastaScripts)
@@ -223,7 +329,7 @@ void Construir(const QString& temporario, const QString& pastaScripts)
     Banco banco(temporario);
     banco.Criar();
     banco.Conectar(false);
-    ExecutarScripts(banco, pastaScripts);
+    ExecutarScripts(banco, pastaScripts, false);
     banco.Confirmar();
     // The finished file writes synchronously from its next attachment on.
     Banco definitivo(temporario);
@@ -239,14 +345,15 @@ bool CaminhoServidor(const QString& caminho)
     return caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
 }
 
-int CriarNoServidor(const QString& caminho, const QString& pastaScripts)
+int CriarNoServidor(const QString& caminho, const QString& pastaScripts, const QString& conta)
 {
     Banco banco(caminho);
     try {
         banco.Criar();
         banco.Conectar(false);
         try {
-            ExecutarScripts(banco, pastaScripts);
+            ExecutarScripts(banco, pastaScripts, true);
+            ConcederConta(banco, conta);
         } catch (const Falha&) {
             banco.Descartar();
             throw;
@@ -270,17 +377,38 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList argumentos = app.arguments().mid(1);
     QString pastaScripts = QStringLiteral(RUVO_DB_DIR);
-    const int indice = argumentos.indexOf(QStringLiteral("--scripts"));
-    if (indice >= 0 && indice + 1 < argumentos.size()) {
-        pastaScripts = argumentos.at(indice + 1);
+    auto opcao = [&argumentos](const QString& nome, QString& valor) {
+        const qsizetype indice = argumentos.indexOf(nome);
+        if (indice < 0 || indice + 1 >= argumentos.size())
+            return false;
+        valor = argumentos.at(indice + 1);
         argumentos.remove(indice, 2);
-    }
+        return true;
+    };
+    opcao(QStringLiteral("--scripts"), pastaScripts);
+    QString conta;
+    const bool temConta = opcao(QStringLiteral("--conta"), conta);
     if (argumentos.size() != 1) {
-        std::fprintf(stderr, "uso: ruvo-dbinit CAMINHO_DO_BANCO [--scripts PASTA]\n");
+        std::fprintf(stderr, "uso: ruvo-dbinit CAMINHO_DO_BANCO [--scripts PASTA]\n"
+                             "     ruvo-dbinit SERVIDOR:CAMINHO_DO_BANCO --conta CONTA_DO_ESCRITORIO [--scripts PASTA]\n");
         return 2;
     }
-    if (CaminhoServidor(argumentos.first()))
-        return CriarNoServidor(argumentos.first(), pastaScripts);
+    if (CaminhoServidor(argumentos.first())) {
+        if (!temConta) {
+            std::fprintf(stderr, "ruvo-dbinit: num servidor, --conta nomeia a conta do escritório que o programa usa\n");
+            return 2;
+        }
+        const QString invalida = ContaInvalida(conta);
+        if (!invalida.isEmpty()) {
+            std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(invalida));
+            return 2;
+        }
+        return CriarNoServidor(argumentos.first(), pastaScripts, conta);
+    }
+    if (temConta) {
+        std::fprintf(stderr, "ruvo-dbinit: --conta vale só para um banco num servidor; o arquivo local usa a conta do sistema\n");
+        return 2;
+    }
 
     const QString caminho = QFileInfo(argumentos.first()).absoluteFilePath();
     auto jaExiste = [&caminho] {

@@ -51,6 +51,15 @@ struct TPedidoArquivo {
     QString NomeSugerido;  // pre-filled file name
 };
 
+// The office's account on a server, asked at a desk's first connection or
+// after the server refused the one it had.
+struct TPedidoConta {
+    QString Servidor;  // the path the desk connects to
+    QString Aviso;     // why it is asked
+    QString Usuario;   // filled in when known; the answer
+    QString Senha;     // the answer
+};
+
 class TApresentadorMensagem {
 public:
     virtual ~TApresentadorMensagem() = default;
@@ -64,6 +73,8 @@ public:
     virtual QString EscolherArquivoAbrir(const TPedidoArquivo&) { return {}; }
     virtual QString EscolherArquivoSalvar(const TPedidoArquivo&) { return {}; }
     virtual QString EscolherPasta(const TPedidoArquivo&) { return {}; }
+    // True with the account typed; false when the user gave up (or nobody can be asked).
+    virtual bool PedirConta(TPedidoConta&) { return false; }
 
     // What the logs name: the active window and the focused control (empty without windows).
     virtual QString LegendaJanelaAtiva() const { return {}; }

@@ -56,11 +56,18 @@ void ConcluirFolha(const TResultadoExecucao& resultado, TTrabalhoArquivo& trabal
     });
 }
 
+void Liberar(const TResultadoExecucao& resultado, const TAcoesConclusao& acoes)
+{
+    if (acoes.LiberarOperacao)
+        acoes.LiberarOperacao(resultado);
+}
+
 void ConcluirCargaSaldo(TResultadoExecucao& resultado, TTrabalhoArquivo& trabalho,
                         const TAcoesConclusao& acoes)
 {
     if (acoes.ConfirmarAtualizacaoSaldo)
         acoes.ConfirmarAtualizacaoSaldo(trabalho, resultado);
+    Liberar(resultado, acoes);
     if (resultado.Cancelado)
         return;  // the user left the confirmation screen: nothing more to say
     if (resultado.Sucesso) {
@@ -107,6 +114,8 @@ void ConcluirExecucao(TModoExecucao modo, TResultadoExecucao& resultado,
                       TTrabalhoArquivo& trabalho, const TAcoesConclusao& acoes,
                       const QString& nomeArquivo)
 {
+    if (modo != TModoExecucao::CargaSaldo || resultado.Cancelado)
+        Liberar(resultado, acoes);
     if (resultado.Cancelado)
         return;  // a cancelled job shows nothing
     switch (modo) {

@@ -10,7 +10,15 @@
 
 #include "UThread.h"
 
+// Called with the job's outcome once its writes are committed or undone and
+// before anything is shown: the exclusive operation's slot goes, so that a
+// message box left open on this desk never holds the other desks up.
+using TLiberacaoOperacao = std::function<void(const TResultadoExecucao&)>;
+
 struct TAcoesConclusao {
+    // Every mode: first of all; the balance load: once its confirmation
+    // screen, which still writes, has closed.
+    TLiberacaoOperacao LiberarOperacao;
     // Payroll import, "Yes" to 990075: the balance request over the import's lines.
     std::function<void(TTrabalhoArquivo&)> Solicitar;
     // Payroll import and processed guides: prints the load-inconsistency listing of a file kind.

@@ -136,17 +136,27 @@ TResultadoFechamento Fechar(const TAcoesFechamento& acoes, TDBUtils* conexao)
     if (!acoes.Executar)
         return resultado;
 
-    const TResultadoExecucao execucao = acoes.Executar(std::make_unique<TTrabalhoRescisorio>());
-    if (execucao.Sucesso) {
-        resultado.Desfecho = TDesfechoFechamento::Concluido;
-        // The user saw the interrupted sends and a closing is now recorded.
-        if (!pendentes.isEmpty()) {
+    // What must still be written before another desk may close: the user
+    // saw the interrupted sends and a closing is now recorded, so their rows
+    // go (never a record another desk's closing may write next).
+    bool liberada = false;
+    const auto liberar = [&](const TResultadoExecucao& execucao) {
+        if (liberada)
+            return;
+        liberada = true;
+        if (execucao.Sucesso && !pendentes.isEmpty()) {
             try {
                 EnvioPendente::EsquecerTodos(TiposArquivo::Rescisorio);
             } catch (const EErro& erro) {
                 Utilitarios().RegistrarErro(erro);
             }
         }
+        trava.Liberar();
+    };
+    const TResultadoExecucao execucao = acoes.Executar(std::make_unique<TTrabalhoRescisorio>(), liberar);
+    liberar(execucao);  // a runner without end handling
+    if (execucao.Sucesso) {
+        resultado.Desfecho = TDesfechoFechamento::Concluido;
         for (const TSituacaoVinculo& v : participantes)
             resultado.Fechados.append(v.Chave);
     } else {

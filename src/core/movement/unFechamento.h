@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "UThread.h"
+#include "unConclusaoExecucao.h"
 #include "unCanal.h"
 #include "unNegocioVinculo.h"
 #include "unTArqRescisorio.h"
@@ -58,8 +59,10 @@ struct TAcoesFechamento {
     // The declaration box; true when the user ticked it.
     std::function<bool()> Declarar;
     // Runs the job in mode 6 (the progress screen, or a wait without one)
-    // and answers its outcome; the end handling is the runner's.
-    std::function<TResultadoExecucao(std::unique_ptr<TTrabalhoArquivo>)> Executar;
+    // and answers its outcome; the end handling is the runner's, and it hands
+    // `liberar` on as its LiberarOperacao: the other desks may close, import
+    // or load before the closing's messages are answered here.
+    std::function<TResultadoExecucao(std::unique_ptr<TTrabalhoArquivo>, const TLiberacaoOperacao& liberar)> Executar;
 };
 
 struct TResultadoFechamento {

@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include "unConflitoEdicao.h"
+#include "unContaEscritorio.h"
 #include "unErros.h"
 
 namespace {
@@ -95,7 +96,24 @@ void TIbxUtils::Connect()
         RegistrarFalha(QStringLiteral("CONNECT ") + DatabasePath, m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
+    // Names, PIS, CPF and bank accounts never cross the office network in
+    // clear: a server that lets an unencrypted wire through is refused.
+    if (ContaEscritorio::CaminhoServidor(DatabasePath) && !FioCifrado()) {
+        m_banco.close();
+        m_ultimoErro = QStringLiteral("O servidor %1 aceitou a conexão sem criptografia; configure "
+                                      "WireCrypt = Required no firebird.conf do servidor.")
+                           .arg(DatabasePath);
+        RegistrarFalha(QStringLiteral("CONNECT ") + DatabasePath, m_ultimoErro);
+        throw EBancoDados(m_ultimoErro);
+    }
     m_conectado = true;
+}
+
+bool TIbxUtils::FioCifrado()
+{
+    QSqlQuery consulta(m_banco);
+    return consulta.exec(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED') FROM RDB$DATABASE"))
+           && consulta.next() && consulta.value(0).toString().trimmed() == QLatin1String("TRUE");
 }
 
 void TIbxUtils::Disconnect()

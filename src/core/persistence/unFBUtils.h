@@ -45,6 +45,8 @@ private:
     // Rolls back what this call started, records and logs the error, raises it.
     [[noreturn]] void Falhar(const QString& sql, const QString& mensagem, bool iniciou);
     std::unique_ptr<TResultSet> Ler(const QString& sql);
+    // Whether the server encrypts this attachment's wire.
+    bool FioCifrado();
 
     QString m_nomeConexao;
     QSqlDatabase m_banco;

@@ -51,12 +51,7 @@ TTravaOperacao::TTravaOperacao(TDBUtils* conexao) : m_conexao(ConexaoDaTrava(con
 
 TTravaOperacao::~TTravaOperacao()
 {
-    try {
-        Liberar();
-    } catch (const std::exception& e) {
-        // The row stays behind; it goes stale with this desk's attachment.
-        Utilitarios().RegistrarErro(e);
-    }
+    Liberar();
 }
 
 bool TTravaOperacao::Tentar(const QString& operacao)
@@ -75,6 +70,7 @@ bool TTravaOperacao::Tentar(const QString& operacao)
         m_semTabela = true;
         return true;
     }
+    bool tomada = false;
     try {
         TEscopoTransacao transacao(m_conexao);
         // A desk that died left its row: its attachment is no longer listed.
@@ -82,15 +78,25 @@ bool TTravaOperacao::Tentar(const QString& operacao)
                           + QStringLiteral(" AND NU_CONEXAO <> CURRENT_CONNECTION AND NOT EXISTS "
                                            "(SELECT 1 FROM MON$ATTACHMENTS A "
                                            "WHERE A.MON$ATTACHMENT_ID = SFGTBG90_OPERACAO_EM_CURSO.NU_CONEXAO)"));
-        m_conexao.ExecSQL(QStringLiteral("INSERT INTO SFGTBG90_OPERACAO_EM_CURSO "
-                                         "(CO_TRAVA, NO_OPERACAO, NU_CONEXAO, NO_ESTACAO, TS_INICIO) VALUES (")
-                          + Sql::Texto(Slot) + QStringLiteral(", ") + Sql::Texto(operacao.left(80))
-                          + QStringLiteral(", CURRENT_CONNECTION, ") + Sql::Texto(NomeEstacao())
-                          + QStringLiteral(", CURRENT_TIMESTAMP)"));
+        // A slot another desk holds is an expected answer, not a fault: the
+        // key violation stays inside the engine and nothing reaches the log.
+        // (A row another desk is writing this very moment is waited for.)
+        auto resposta = m_conexao.OpenQuery(
+            QStringLiteral("EXECUTE BLOCK RETURNS (TOMADA INTEGER) AS BEGIN TOMADA = 0; "
+                           "INSERT INTO SFGTBG90_OPERACAO_EM_CURSO "
+                           "(CO_TRAVA, NO_OPERACAO, NU_CONEXAO, NO_ESTACAO, TS_INICIO) VALUES (")
+            + Sql::Texto(Slot) + QStringLiteral(", ") + Sql::Texto(operacao.left(80))
+            + QStringLiteral(", CURRENT_CONNECTION, ") + Sql::Texto(NomeEstacao())
+            + QStringLiteral(", CURRENT_TIMESTAMP); TOMADA = 1; SUSPEND; "
+                             "WHEN GDSCODE unique_key_violation, GDSCODE no_dup DO SUSPEND; END"));
+        tomada = !resposta->IsEmpty() && resposta->Field(0).AsInteger() == 1;
         transacao.Confirmar();
     } catch (const EBancoDados&) {
-        // The slot is taken (a committed row, or another desk writing it
-        // this very moment); say who holds it when that can be read.
+        // Another desk removing the same stale row at once, and the like.
+        tomada = false;
+    }
+    if (!tomada) {
+        // Say who holds it when that can be read.
         if (!LerEmCurso(m_conexao, m_emCurso))
             m_emCurso.Operacao = QStringLiteral("outra operação exclusiva");
         return false;
@@ -122,6 +128,11 @@ void TTravaOperacao::Liberar()
     m_adquirida = false;
     if (m_semTabela)
         return;
-    m_conexao.ExecSQL(QStringLiteral("DELETE FROM SFGTBG90_OPERACAO_EM_CURSO WHERE CO_TRAVA = ") + Sql::Texto(Slot)
-                      + QStringLiteral(" AND NU_CONEXAO = CURRENT_CONNECTION"));
+    try {
+        m_conexao.ExecSQL(QStringLiteral("DELETE FROM SFGTBG90_OPERACAO_EM_CURSO WHERE CO_TRAVA = ")
+                          + Sql::Texto(Slot) + QStringLiteral(" AND NU_CONEXAO = CURRENT_CONNECTION"));
+    } catch (const std::exception& e) {
+        // The row stays behind; it goes stale with this desk's attachment.
+        Utilitarios().RegistrarErro(e);
+    }
 }

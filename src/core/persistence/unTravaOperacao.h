@@ -51,6 +51,8 @@ public:
     bool Adquirir(const QString& operacao);
     // The same without a message: the running operation is in EmCurso().
     bool Tentar(const QString& operacao);
+    // Never raises: a row that cannot be deleted is logged, and goes stale
+    // with this desk's attachment.
     void Liberar();
 
     bool Adquirida() const { return m_adquirida; }

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "unAcessoBanco.h"
 #include "unAtualizacaoBanco.h"
+#include "unContaEscritorio.h"
 #include "unErros.h"
 #include "unTDBUtils.h"
 
@@ -33,10 +35,22 @@ QString Nativo(const QString& caminho)
     return QDir::toNativeSeparators(caminho);
 }
 
-// "host:/path/RUVO.FDB" names a file on a server, not one here.
-bool CaminhoServidor(const QString& caminho)
+using ContaEscritorio::CaminhoServidor;
+
+// Why a server did not let the desk in, when its message says.
+QString CausaServidor(const QString& caminho, const QString& mensagemMotor)
 {
-    return caminho.contains(QLatin1Char(':')) && !QFileInfo(caminho).isAbsolute();
+    const QString motor = mensagemMotor.toLower();
+    if (AcessoBanco::ContaRecusada(mensagemMotor))
+        return QStringLiteral("O servidor recusou o usuário ou a senha da conta do escritório.");
+    if (motor.contains(QLatin1String("incompatible wire encryption")))
+        return QStringLiteral("O servidor e esta estação não combinam a criptografia da conexão (WireCrypt).");
+    if (motor.contains(QLatin1String("wirecrypt")) || motor.contains(QStringLiteral("conta do escritório")))
+        return mensagemMotor;  // the program's own words already say what to do
+    if (motor.contains(QLatin1String("unable to complete network request")))
+        return QStringLiteral("O servidor de %1 não respondeu: confira se está ligado e acessível desta estação.")
+            .arg(caminho.section(QLatin1Char(':'), 0, 0));
+    return QString();
 }
 
 QString SemPermissao(const QString& caminho)
@@ -77,6 +91,11 @@ QString CausaFalhaConexao(const QString& caminho, const QString& mensagemMotor)
             return SemPermissao(caminho);
         if (arquivo.size() == 0)
             return NaoEhBanco(caminho);
+    }
+    if (CaminhoServidor(caminho)) {
+        const QString causa = CausaServidor(caminho, mensagemMotor);
+        if (!causa.isEmpty())
+            return causa;
     }
     const QString motor = mensagemMotor.toLower();
     if (motor.contains(QLatin1String("not a valid database")) || motor.contains(QLatin1String("size is less than expected"))

@@ -55,6 +55,9 @@ bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime
     bool sucesso = false;
     {
         TfrmProgImporta tela(pai);
+        // Held through the confirmation screen, which still writes; not
+        // through the messages after it.
+        tela.Acoes.LiberarOperacao = [&trava](const TResultadoExecucao&) { trava.Liberar(); };
         tela.Acoes.ConfirmarAtualizacaoSaldo = [pai](TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado) {
             ConfirmarAtualizacaoSaldo(pai, trabalho, resultado);
         };

@@ -33,6 +33,9 @@ bool ImportarFolha(QWidget* pai, const TPedidoArquivo& pedido,
         TfrmProgImporta tela(pai);
         tela.NomeArquivo = nome;
         tela.RecarregarArvore = recarregarArvore;
+        // The import is committed or undone before its messages: another
+        // desk need not wait for this clerk to answer them.
+        tela.Acoes.LiberarOperacao = [&trava](const TResultadoExecucao&) { trava.Liberar(); };
         tela.Acoes.ImprimirInconsistencia = [pai](int tipoArquivo) {
             ComandosRelatorios::RelatorioInconsistencia(tipoArquivo, pai);
         };

@@ -188,6 +188,8 @@ void TfrmRestaurarBackup::Avancar()
     }
     if (codigo != QLatin1String("0251") && codigo != QLatin1String("0227"))
         backup.EncerrarRestauracao();
+    // Restored or undone: the other desks need not wait for the messages.
+    trava.Liberar();
     if (codigo != QLatin1String("0255")) {
         Ocupado(false);
         Utilitarios().RegistrarErro(backup.Erro(), QStringLiteral("TBackup"));

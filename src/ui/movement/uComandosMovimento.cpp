@@ -106,12 +106,13 @@ void TComandosMovimento::Fechar()
         TfrmDeclaracaoFechamento declaracao(m_janela);
         return declaracao.exec() == QDialog::Accepted;
     };
-    acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho) {
+    acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho, const TLiberacaoOperacao& liberar) {
         TfrmProgImporta progresso(m_janela);
         progresso.IniciarProgresso(TModoExecucao::Rescisorio, QStringLiteral("Geração de arquivo RUVO"),
                                    {QStringLiteral("Calculando RUVO"), QStringLiteral("Acessando Quorvel"),
                                     QStringLiteral("Enviando Informações")});
         progresso.DefinirTrabalho(std::move(trabalho));
+        progresso.Acoes.LiberarOperacao = liberar;
         progresso.Acoes.ExcluirAbertura = [] { EsquecerAbertura(); };
         progresso.Acoes.CarregarInconsistenciaFechamento = [] { return !InconsistenciasFechamento().isEmpty(); };
         progresso.Acoes.ImprimirInconsistenciaFechamento = [this] { MostrarInconsistencias(); };

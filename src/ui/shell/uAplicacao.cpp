@@ -9,6 +9,7 @@
 #include "uApresentadorQt.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
+#include "unAcessoBanco.h"
 #include "unConfiguracao.h"
 #include "unErros.h"
 #include "unFBUtils.h"
@@ -45,8 +46,6 @@ std::unique_ptr<TIbxUtils> NovaConexao()
 {
     auto conexao = std::make_unique<TIbxUtils>();
     conexao->DatabasePath = Sistema::CaminhoConexao();
-    conexao->Account = QString::fromLatin1(ContaBanco);
-    conexao->Password = QString::fromLatin1(SenhaBanco);
     conexao->PastaLog = Sistema::PastaHost;
     return conexao;
 }
@@ -141,7 +140,10 @@ bool TAplicacao::AbrirConexao()
     const QString caminho = Sistema::CaminhoConexao();
     auto conexao = NovaConexao();
     try {
-        conexao->Connect();
+        // On a server the clerk may be asked for the office's account; a
+        // clerk who gives up leaves nothing else to show.
+        if (!AcessoBanco::Conectar(*conexao, Sistema::ArquivoBanco(), true))
+            return false;
     } catch (const EErro& erro) {
         Utilitarios().TratarErro(erro.Mensagem(), erro.NomeClasse(), CausaFalhaConexao(caminho, erro.Mensagem()));
         return false;
@@ -174,7 +176,7 @@ bool TAplicacao::AbrirConexao()
         // Inconsistency records go through a connection of their own, so
         // that they survive a roll-back of the shared one.
         g_auxiliar = NovaConexao();
-        g_auxiliar->Connect();
+        AcessoBanco::ConectarComo(*g_auxiliar, *g_conexao);
         g_auxiliar->SetLogSQL(Sistema::LogSql);
         Sistema::ConexaoAuxiliar = g_auxiliar.get();
         return true;

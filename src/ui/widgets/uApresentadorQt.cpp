@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "uDialogoConta.h"
 #include "uDialogoMensagem.h"
 #include "unChamadaBloqueante.h"
 
@@ -106,6 +107,14 @@ QString TApresentadorQt::EscolherPasta(const TPedidoArquivo& pedido)
 {
     return NaThreadDaInterface([&] {
         return QFileDialog::getExistingDirectory(JanelaPai(), pedido.Titulo, pedido.PastaInicial);
+    });
+}
+
+bool TApresentadorQt::PedirConta(TPedidoConta& pedido)
+{
+    return NaThreadDaInterface([&] {
+        TDialogoConta dialogo(pedido, JanelaPai());
+        return dialogo.Executar(pedido);
     });
 }
 

@@ -15,6 +15,7 @@ public:
     QString EscolherArquivoAbrir(const TPedidoArquivo& pedido) override;
     QString EscolherArquivoSalvar(const TPedidoArquivo& pedido) override;
     QString EscolherPasta(const TPedidoArquivo& pedido) override;
+    bool PedirConta(TPedidoConta& pedido) override;
 
     QString LegendaJanelaAtiva() const override;
     QString NomeJanelaAtiva() const override;

@@ -15,10 +15,20 @@ struct AcoesGravadas {
     bool FechamentoComLinhas = false;
     // What the balance confirmation screen does to the outcome.
     std::function<void(TResultadoExecucao&)> Confirmacao;
+    // The slot's release: how often, and what had been shown and called by then.
+    const ApresentadorRoteiro* Roteiro = nullptr;
+    int Liberacoes = 0;
+    int MostradasAoLiberar = -1;
+    QStringList ChamadasAoLiberar;
 
     TAcoesConclusao Acoes()
     {
         TAcoesConclusao acoes;
+        acoes.LiberarOperacao = [this](const TResultadoExecucao&) {
+            ++Liberacoes;
+            MostradasAoLiberar = Roteiro ? int(Roteiro->Mostradas.size()) : -1;
+            ChamadasAoLiberar = Chamadas;
+        };
         acoes.Solicitar = [this](TTrabalhoArquivo& trabalho) {
             Chamadas << QStringLiteral("Solicitar");
             TrabalhoSolicitado = &trabalho;
@@ -137,6 +147,7 @@ TEST(ConcluirExecucao, MensagensEAcoesPorModo)
         for (TBotao resposta : caso.respostas)
             roteiro->Respostas.enqueue(resposta);
         AcoesGravadas gravadas;
+        gravadas.Roteiro = &*roteiro;
         gravadas.FechamentoComLinhas = caso.fechamentoComLinhas;
         TTrabalhoTeste trabalho([](TProgresso&, TTrabalhoTeste&) { return true; });
         TResultadoExecucao resultado;
@@ -149,6 +160,13 @@ TEST(ConcluirExecucao, MensagensEAcoesPorModo)
         EXPECT_EQ(Mostradas(*roteiro), caso.mostradas);
         EXPECT_EQ(gravadas.Chamadas, caso.chamadas);
         EXPECT_TRUE(roteiro->Respostas.isEmpty()) << "every scripted answer was asked for";
+        // The other desks are let in once, before anything is shown or opened;
+        // the balance load keeps them out through its confirmation screen, which still writes.
+        EXPECT_EQ(gravadas.Liberacoes, 1);
+        EXPECT_EQ(gravadas.MostradasAoLiberar, 0);
+        const bool confirmou = caso.modo == M::CargaSaldo && !caso.cancelado;
+        EXPECT_EQ(gravadas.ChamadasAoLiberar,
+                  confirmou ? QStringList{QStringLiteral("ConfirmarAtualizacaoSaldo")} : QStringList());
         if (gravadas.TrabalhoSolicitado) {
             EXPECT_EQ(gravadas.TrabalhoSolicitado, &trabalho) << "the request reads the import's own lines";
         }

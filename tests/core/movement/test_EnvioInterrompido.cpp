@@ -76,11 +76,21 @@ TEST_F(EnvioInterrompido, ProximoFechamentoAvisaEEnviaSoComSim)
     EXPECT_TRUE(caixa->Enviados().isEmpty());
     EXPECT_EQ(Registros(), 1);
 
-    // Yes, knowing it: the closing runs and the old record goes with it.
+    // Yes, knowing it: the closing runs and the old record goes with it,
+    // before another desk may start a closing of its own (whose record this
+    // one must never take away): both by the time 990245 is read here.
     interface->Mostradas.clear();
     interface->Respostas.enqueue(TBotao::Sim);
+    OutraEstacao outra(banco);
+    QStringList aoFim;
+    interface->AoMostrar = [&](const QString& texto) {
+        if (texto.startsWith(QLatin1String("990245")))
+            aoFim << QString::number(Registros()) << (outra.PodeOperar() ? QStringLiteral("livre") : QStringLiteral("ocupado"));
+    };
     EXPECT_EQ(Fechar(), TDesfechoFechamento::Concluido);
+    interface->AoMostrar = nullptr;
     EXPECT_EQ(Codigos().first(), QStringLiteral("FE0650"));
+    EXPECT_EQ(aoFim, (QStringList{QStringLiteral("0"), QStringLiteral("livre")}));
     EXPECT_EQ(caixa->Enviados().size(), 1);
     EXPECT_EQ(Registros(), 0);
 }

@@ -43,9 +43,10 @@ protected:
             ++declaracoes;
             return declarar;
         };
-        acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho) {
+        acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho, const TLiberacaoOperacao& liberar) {
             ++execucoes;
             TAcoesConclusao conclusao;
+            conclusao.LiberarOperacao = liberar;
             conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
             conclusao.CarregarInconsistenciaFechamento = [] { return !InconsistenciasFechamento().isEmpty(); };
             conclusao.ImprimirInconsistenciaFechamento = [this] { ++impressoes; };

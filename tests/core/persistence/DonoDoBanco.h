@@ -23,9 +23,15 @@ inline void ExecutarComoDono(const BancoTeste& banco, const QStringList& comando
     dono->Disconnect();
 }
 
+// "GRANT privilege TO" the account the tests' connections sign in with.
+inline QString Conceder(const QString& privilegio)
+{
+    return QStringLiteral("GRANT %1 TO %2").arg(privilegio, BancoTeste::Conta());
+}
+
 // A scratch table the system's account may use.
 inline void CriarTabela(const BancoTeste& banco, const QString& nome, const QString& colunas)
 {
     ExecutarComoDono(banco, {QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, colunas),
-                             QStringLiteral("GRANT ALL ON %1 TO DALK_USER2004").arg(nome)});
+                             Conceder(QStringLiteral("ALL ON ") + nome)});
 }

@@ -47,8 +47,8 @@ QStringList FormaAntiga(bool chaveLarga)
                      "FOREIGN KEY (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA) REFERENCES "
                      "SFGTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA) "
                      "ON UPDATE CASCADE ON DELETE CASCADE",
-        "GRANT ALL ON SFGTBG20_EMPRESA_HMLGO TO DALK_USER2004",
-        "GRANT ALL ON SFGTBG21_EMPREGADO_HMLGO TO DALK_USER2004",
+        Conceder("ALL ON SFGTBG20_EMPRESA_HMLGO"),
+        Conceder("ALL ON SFGTBG21_EMPREGADO_HMLGO"),
     };
     return comandos;
 }
@@ -77,7 +77,7 @@ public:
         con().Connect();
     }
     // What an older release would have granted its account so its upgrades could run.
-    void ContaPodeAlterarTabelas() { ComoDono({"GRANT ALTER ANY TABLE TO DALK_USER2004"}); }
+    void ContaPodeAlterarTabelas() { ComoDono({Conceder("ALTER ANY TABLE")}); }
 
     void Versao(const QString& versao, const QString& data = "2007-01-01")
     {
@@ -220,7 +220,7 @@ TEST(AtualizacaoPorVersao, CadaPassoSoNaSuaFaixa)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(qPrintable("version '" + caso.inicial + "'"));
         BancoVersao t;
-        t.ComoDono(FormaAntiga(false) << "GRANT ALTER ANY TABLE TO DALK_USER2004");
+        t.ComoDono(FormaAntiga(false) << Conceder("ALTER ANY TABLE"));
         t.Versao(caso.inicial);
         t.OcupacoesAntigas();
         t.ArquivoDeOcorrencias();
@@ -243,7 +243,7 @@ TEST(AtualizacaoPorVersao, CadaPassoSoNaSuaFaixa)
 
 TEST_F(Atualizacao, TabelasNovasDepoisDe200ApagamEmCascata)
 {
-    ComoDono(FormaAntiga(false) << "GRANT ALTER ANY TABLE TO DALK_USER2004");
+    ComoDono(FormaAntiga(false) << Conceder("ALTER ANY TABLE"));
     Versao("2.0.0");
     OcupacoesAntigas();
     ArquivoDeOcorrencias();
@@ -301,7 +301,7 @@ TEST_F(Atualizacao, De200ComAsChavesNovasEComDireitoDeAlterarRefazAsChaves)
 // already committed), and the later steps still run in the same start.
 TEST_F(Atualizacao, FalhaNoPasso1ParaOPassoEOsSeguintesRodam)
 {
-    ComoDono(FormaAntiga(true) << "GRANT ALTER ANY TABLE TO DALK_USER2004");
+    ComoDono(FormaAntiga(true) << Conceder("ALTER ANY TABLE"));
     Versao("2.0.0");
     OcupacoesAntigas();
     ArquivoDeOcorrencias();

@@ -57,6 +57,11 @@ TEST(LayoutConsulta, MesmaFormaOutrosValoresELargurasProprias)
 TEST(LayoutConsulta, MudancaDeEsquemaPelaConexaoEsqueceOsLayouts)
 {
     BancoTeste banco;
+    // An account that may alter tables, as the embedded file's may for its
+    // start-up upgrades (the office's account on a server may not).
+    banco.Liberar();
+    ExecutarComoDono(banco, {Conceder(QStringLiteral("ALTER ANY TABLE"))});
+    banco.Retomar();
     TIbxUtils& con = banco.Conexao();
     con.OpenQuery(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA WHERE 1 = 1"));
     EXPECT_GT(con.LayoutsGuardados(), 0);

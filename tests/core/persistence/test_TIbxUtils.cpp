@@ -13,6 +13,7 @@
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
 #include "DonoDoBanco.h"
+#include "unAcessoBanco.h"
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTransacao.h"
@@ -551,4 +552,26 @@ TEST_F(Tipos, ValoresCalculadosPeloBanco)
     EXPECT_EQ(d->FieldByName("ULTIMA").AsDateTime(), Datas::Codificar(2019, 2, 28));
     EXPECT_EQ(d->FieldByName("TEXTO_GRANDE").AsInt64(), Q_INT64_C(12345678901234));
     EXPECT_EQ(d->FieldByName("AMANHA").AsDateTime(), Datas::Codificar(2021, 3, 5));
+}
+
+// Embedded, the program signs in as it always has, whatever the environment
+// names for a server: the system's account, for which the file's grants are.
+TEST(TIbxUtilsConexao, EmbutidoEntraComAContaDoSistema)
+{
+    BancoTeste banco;
+    if (!BancoTeste::Servidor().isEmpty())
+        GTEST_SKIP() << "embedded only";
+    const bool tinha = qEnvironmentVariableIsSet("ISC_USER");
+    const QByteArray antes = qgetenv("ISC_USER");
+    qputenv("ISC_USER", "SYSDBA");
+    TIbxUtils conexao;
+    conexao.DatabasePath = banco.CaminhoBanco();
+    conexao.PastaLog = banco.PastaHost();
+    EXPECT_TRUE(AcessoBanco::Conectar(conexao, banco.CaminhoBanco(), true));
+    if (tinha)
+        qputenv("ISC_USER", antes);
+    else
+        qunsetenv("ISC_USER");
+    EXPECT_EQ(conexao.OpenQuery("SELECT CURRENT_USER FROM RDB$DATABASE")->Field(0).AsString().trimmed(),
+              QString::fromLatin1(ContaBanco));
 }

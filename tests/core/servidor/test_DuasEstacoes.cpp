@@ -4,6 +4,8 @@
 // `scripts/test --servidor`.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "ApoioProgresso.h"
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
@@ -163,6 +165,15 @@ TEST_F(DuasEstacoes, SoUmaOperacaoExclusivaPorVez)
     EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(OperacaoFechamento));
     EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(OperacaoImportacaoFolha));
 
+    // A held slot is an expected answer: the error log stays untouched (a
+    // key violation there reads to a technician as a database fault).
+    EXPECT_FALSE(QFile::exists(banco.PastaHost() + QStringLiteral("LogErro.log")));
+
+    // Nor does the holder's own connection take it a second time.
+    TTravaOperacao outraDesta(&banco.Conexao());
+    EXPECT_FALSE(outraDesta.Tentar(OperacaoCargaSaldo));
+    EXPECT_EQ(outraDesta.EmCurso().Operacao, OperacaoFechamento);
+
     desta.Liberar();
     EXPECT_TRUE(daOutra.Tentar(OperacaoImportacaoFolha));
     daOutra.Liberar();
@@ -216,7 +227,7 @@ TEST_F(DuasEstacoes, FechamentoRecusadoEnquantoOutraEstacaoImporta)
     int execucoes = 0;
     TAcoesFechamento acoes;
     acoes.Declarar = [] { return true; };
-    acoes.Executar = [&execucoes](std::unique_ptr<TTrabalhoArquivo>) {
+    acoes.Executar = [&execucoes](std::unique_ptr<TTrabalhoArquivo>, const TLiberacaoOperacao&) {
         ++execucoes;
         return TResultadoExecucao{};
     };

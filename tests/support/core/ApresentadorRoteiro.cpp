@@ -4,6 +4,8 @@ TBotao ApresentadorRoteiro::Mostrar(const QString& texto, TTipoMensagem tipo, co
                                     TBotao padrao)
 {
     Mostradas.append({texto, tipo, botoes, padrao, QString()});
+    if (AoMostrar)
+        AoMostrar(texto);
     if (!Respostas.isEmpty())
         return Respostas.dequeue();
     if (botoes.Contem(padrao))
@@ -30,6 +32,17 @@ QString ApresentadorRoteiro::EscolherArquivoSalvar(const TPedidoArquivo&)
 QString ApresentadorRoteiro::EscolherPasta(const TPedidoArquivo&)
 {
     return Arquivos.isEmpty() ? QString() : Arquivos.dequeue();
+}
+
+bool ApresentadorRoteiro::PedirConta(TPedidoConta& pedido)
+{
+    ContasPedidas.append(pedido);
+    if (Contas.isEmpty())
+        return false;
+    const QPair<QString, QString> conta = Contas.dequeue();
+    pedido.Usuario = conta.first;
+    pedido.Senha = conta.second;
+    return true;
 }
 
 QStringList ApresentadorRoteiro::Codigos() const

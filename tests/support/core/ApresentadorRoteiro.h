@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <functional>
 
 #include "unMensagem.h"
 
@@ -23,10 +24,17 @@ public:
     QString EscolherArquivoAbrir(const TPedidoArquivo& pedido) override;
     QString EscolherArquivoSalvar(const TPedidoArquivo& pedido) override;
     QString EscolherPasta(const TPedidoArquivo& pedido) override;
+    bool PedirConta(TPedidoConta& pedido) override;
 
     QList<TMensagemMostrada> Mostradas;
     QQueue<TBotao> Respostas;
     QQueue<QString> Arquivos;  // answers of the file and folder dialogs
+    // Answers of the account prompt (user, password); none left: given up.
+    QQueue<QPair<QString, QString>> Contas;
+    QList<TPedidoConta> ContasPedidas;  // as asked, before the answer
+    // Run with each message's text as it is shown, before its answer: what
+    // another desk does while this one's dialog is open.
+    std::function<void(const QString&)> AoMostrar;
     // The six-character codes seen at the start of each message ("CT0260 - ..." -> "CT0260").
     QStringList Codigos() const;
 };

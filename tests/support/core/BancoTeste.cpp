@@ -4,7 +4,9 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "unAcessoBanco.h"
 #include "unSistema.h"
+#include "unTravaOperacao.h"
 
 BancoTeste::BancoTeste()
 {
@@ -69,12 +71,19 @@ QString BancoTeste::CaminhoConexao() const
     return servidor.isEmpty() ? CaminhoBanco() : servidor + QLatin1Char(':') + CaminhoBanco();
 }
 
+QString BancoTeste::Conta()
+{
+    return Servidor().isEmpty() ? QString::fromLatin1(ContaBanco) : qEnvironmentVariable("ISC_USER");
+}
+
 std::unique_ptr<TIbxUtils> BancoTeste::ConexaoDono() const
 {
     auto dono = std::make_unique<TIbxUtils>();
     dono->DatabasePath = CaminhoConexao();
     dono->Account = QStringLiteral("SYSDBA");
-    dono->Password = QStringLiteral("masterkey");
+    // Embedded, the engine checks no password; the private server's own was
+    // drawn for its run.
+    dono->Password = qEnvironmentVariable("RUVO_TESTE_SENHA_DONO");
     dono->PastaLog = PastaHost();
     dono->Connect();
     return dono;
@@ -84,10 +93,10 @@ std::unique_ptr<TIbxUtils> BancoTeste::NovaConexao() const
 {
     auto conexao = std::make_unique<TIbxUtils>();
     conexao->DatabasePath = CaminhoConexao();
-    conexao->Account = QString::fromLatin1(ContaBanco);
-    conexao->Password = QString::fromLatin1(SenhaBanco);
     conexao->PastaLog = PastaHost();
-    conexao->Connect();
+    // As a desk signs in: on the server, the office's account of the run
+    // (ISC_USER and ISC_PASSWORD).
+    AcessoBanco::Conectar(*conexao, CaminhoBanco(), false);
     return conexao;
 }
 
@@ -129,4 +138,12 @@ void BancoTeste::Retomar()
 {
     m_conexao->Connect();
     m_auxiliar->Connect();
+}
+
+OutraEstacao::OutraEstacao(const BancoTeste& banco) : m_conexao(banco.NovaConexao()), m_auxiliar(banco.NovaConexao()) {}
+
+bool OutraEstacao::PodeOperar()
+{
+    TTravaOperacao trava(m_auxiliar.get());
+    return trava.Tentar(OperacaoAberturaMovimento);
 }

@@ -21,6 +21,9 @@ public:
     QString CaminhoConexao() const;
     // The server's "host/port" prefix, empty when the engine runs embedded.
     static QString Servidor();
+    // The account the connections sign in with: the system's embedded, the
+    // office's of the run (ISC_USER) on the server. Grants go to it.
+    static QString Conta();
     // Closes both connections, so that another process (a command-line tool)
     // may open the file; the destructor then has nothing left to close.
     void Desconectar();
@@ -51,4 +54,20 @@ private:
     TDBUtils* m_anterior = nullptr;
     TDBUtils* m_auxiliarAnterior = nullptr;
     QString m_pastaHostAnterior;
+};
+
+// Another desk on the same database: its own pair of connections, as a
+// second program on another machine holds them.
+class OutraEstacao {
+public:
+    explicit OutraEstacao(const BancoTeste& banco);
+
+    TIbxUtils& Conexao() { return *m_conexao; }
+    // Whether this desk could start an exclusive operation (closing, import,
+    // load, restore, opening) right now: it takes the slot and gives it back.
+    bool PodeOperar();
+
+private:
+    std::unique_ptr<TIbxUtils> m_conexao;
+    std::unique_ptr<TIbxUtils> m_auxiliar;
 };

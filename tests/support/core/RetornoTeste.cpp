@@ -63,8 +63,9 @@ TDesfechoFechamento FecharComoATela()
     TProgressoCompartilhado progresso;
     TAcoesFechamento acoes;
     acoes.Declarar = [] { return true; };
-    acoes.Executar = [&progresso](std::unique_ptr<TTrabalhoArquivo> trabalho) {
+    acoes.Executar = [&progresso](std::unique_ptr<TTrabalhoArquivo> trabalho, const TLiberacaoOperacao& liberar) {
         TAcoesConclusao conclusao;
+        conclusao.LiberarOperacao = liberar;
         conclusao.ExcluirAbertura = [] { EsquecerAbertura(); };
         return ExecutarEAguardar(TModoExecucao::Rescisorio, std::move(trabalho), progresso,
                                  [conclusao](TTrabalhoArquivo& t, TResultadoExecucao& r) {

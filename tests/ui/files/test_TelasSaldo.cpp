@@ -119,8 +119,17 @@ TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
     ASSERT_EQ(f.Caixa().ObterArqMsgDALK(respostas[0].Identificador, conteudo, QStringLiteral("INBOX")), 0);
 
     // The confirmation screen: every link selected, saved; then "No" to the consultation.
-    VigiaModal vigia([&f](QWidget* janela) {
+    // Another desk waits while the screen may still write, not while CT0076 is open.
+    OutraEstacao outra(f.Banco);
+    QStringList vez;
+    const auto vezDaOutra = [&] { vez << (outra.PodeOperar() ? QStringLiteral("livre") : QStringLiteral("ocupado")); };
+    f.Roteiro->AoMostrar = [&](const QString& texto) {
+        if (texto.startsWith(QLatin1String("CT0076")))
+            vezDaOutra();
+    };
+    VigiaModal vigia([&f, &vezDaOutra](QWidget* janela) {
         if (auto* conf = qobject_cast<TfrmConfAtualSaldoRescisorio*>(janela)) {
+            vezDaOutra();
             conf->SelecionarTodas()->setChecked(true);
             f.Roteiro->Respostas.enqueue(TBotao::Sim);  // "Confirmar dados?"
             f.Roteiro->Respostas.enqueue(TBotao::Nao);  // CT0076
@@ -129,8 +138,10 @@ TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
     });
     f.Roteiro->Codigos();
     EXPECT_TRUE(CarregarSaldoRescisorio(nullptr, conteudo, Datas::Hoje()));
+    f.Roteiro->AoMostrar = nullptr;
     EXPECT_TRUE(vigia.Vistas.contains(QStringLiteral("TfrmConfAtualSaldoRescisorio")));
     EXPECT_TRUE(f.Roteiro->Codigos().contains(QStringLiteral("CT0076")));
+    EXPECT_EQ(vez, (QStringList{QStringLiteral("ocupado"), QStringLiteral("livre")}));
     EXPECT_EQ(f.Contas(AlfaPis1), 1);
     EXPECT_EQ(f.Contas(BetaPis1), 1);
     EXPECT_DOUBLE_EQ(f.Saldo(BetaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);

@@ -78,6 +78,36 @@ TEST_F(TelasBackup, BackupERestauracaoPelasTelas)
     EXPECT_EQ(cadastro.Empresas(), antes);
 }
 
+// The restore's slot goes once the database holds the archive's data: while
+// this clerk reads 990255, another desk may already start its own operation,
+// and it reads the restored register.
+TEST_F(TelasBackup, OutraEstacaoNaoEsperaAMensagemDaRestauracao)
+{
+    const QString arquivo = Arquivo("b.zip");
+    FazerBackup(arquivo);
+    banco.Exec("UPDATE SFGTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'MUDOU'");
+    OutraEstacao outra(banco);
+    QStringList vez;
+    QString nome;
+    roteiro->AoMostrar = [&](const QString&) {
+        vez << (outra.PodeOperar() ? QStringLiteral("livre") : QStringLiteral("ocupado"));
+        nome = outra.Conexao()
+                   .OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1")
+                                  .arg(Inscricoes::Alfa))
+                   ->Field(0)
+                   .AsString()
+                   .trimmed();
+    };
+    TfrmRestaurarBackup dialogo(0, [] {});
+    ASSERT_TRUE(Ativar(dialogo));
+    roteiro->Arquivos.enqueue(arquivo);
+    QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
+    roteiro->AoMostrar = nullptr;
+    EXPECT_EQ(roteiro->Codigos(), QStringList{"990255"});
+    EXPECT_EQ(vez, QStringList{"livre"});
+    EXPECT_EQ(nome, "ALFA AÇÚCAR");
+}
+
 TEST_F(TelasBackup, ArquivoRecusadoDeixaODialogoAbertoEOsDadosIntactos)
 {
     const QString lixo = Arquivo("lixo.zip");

@@ -187,6 +187,42 @@ TEST_F(TelasMovimento, DeclaracaoNaoMarcadaNaoFechaNada)
     EXPECT_EQ(Icone(a), IconeArvore::VinculoParticipando);
 }
 
+// The closing's slot goes once the file's transaction has committed: while
+// this clerk reads 990245, another desk may already close, import or open,
+// and it finds the links closed.
+TEST_F(TelasMovimento, OutraEstacaoNaoEsperaAMensagemDoFechamento)
+{
+    dados.Abertura();
+    banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+    Abrir();
+    OutraEstacao outra(banco);
+    QStringList vez;
+    qint64 fechados = -1;
+    roteiro->AoMostrar = [&](const QString& texto) {
+        if (!texto.startsWith(QLatin1String("990245")))
+            return;
+        vez << (outra.PodeOperar() ? QStringLiteral("livre") : QStringLiteral("ocupado"));
+        fechados = outra.Conexao()
+                       .OpenQuery(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO "
+                                                 "WHERE IC_ESTADO_MOVIMENTO = 2"))
+                       ->Field(0)
+                       .AsInt64();
+    };
+    {
+        VigiaModal vigia([&](QWidget* janelaModal) {
+            if (auto* declaracao = qobject_cast<TfrmDeclaracaoFechamento*>(janelaModal))
+                declaracao->Declaracao()->setChecked(true);
+            else if (!qobject_cast<TfrmProgImporta*>(janelaModal))
+                VigiaModal::AcaoPadrao(janelaModal);
+        });
+        Frame().BotaoFechamento()->click();
+    }
+    roteiro->AoMostrar = nullptr;
+    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990404"), QStringLiteral("990245")}));
+    EXPECT_EQ(vez, QStringList{QStringLiteral("livre")});
+    EXPECT_EQ(fechados, 2);
+}
+
 TEST_F(TelasMovimento, AberturaRecusadaContinuaEmEdicao)
 {
     Abrir();

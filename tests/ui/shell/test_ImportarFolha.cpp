@@ -100,3 +100,47 @@ TEST_F(ImportarFolha, DialogoCanceladoNaoFazNada)
     EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
     EXPECT_EQ(Vista(), antes);
 }
+
+// The slot that keeps two desks' imports apart covers the work, not the
+// messages after it: while this clerk has 990074, 990075 or 990209 open,
+// another desk may already open a movement, and it sees what was committed.
+TEST_F(ImportarFolha, OutraEstacaoNaoEsperaAsMensagensDoFim)
+{
+    QStringList validas = ArquivoValido(1, 2, 0);
+    QStringList comAchado = validas;
+    comAchado[3].replace(135, 1, QLatin1Char('3'));  // sex 3
+    struct Caso {
+        const char* nome;
+        QStringList linhas;
+        QList<TBotao> respostas;
+        QStringList codigos;
+        bool grava;
+    };
+    const Caso casos[] = {
+        {"importado", validas, {TBotao::OK, TBotao::Nao}, {"990074", "990075"}, true},
+        {"com achados", comAchado, {TBotao::Nao}, {"990209", "990476"}, false},
+    };
+    const QString contagem = QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO");
+    OutraEstacao outra(m_banco);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const qint64 antes = m_banco.Numero(contagem);
+        m_roteiro->Mostradas.clear();
+        m_roteiro->Arquivos << Escrever(QStringLiteral("RUVO.re"), caso.linhas);
+        m_roteiro->Respostas << caso.respostas;
+        QStringList vez;
+        QList<qint64> vistos;
+        m_roteiro->AoMostrar = [&](const QString&) {
+            vez << (outra.PodeOperar() ? QStringLiteral("livre") : QStringLiteral("ocupado"));
+            vistos << outra.Conexao().OpenQuery(contagem)->Field(0).AsInt64();
+        };
+        Acao("actImportarFolha")->trigger();
+        m_roteiro->AoMostrar = nullptr;
+
+        EXPECT_EQ(m_roteiro->Codigos(), caso.codigos);
+        EXPECT_EQ(vez, QStringList(caso.codigos.size(), QStringLiteral("livre")));
+        const qint64 depois = m_banco.Numero(contagem);
+        EXPECT_EQ(depois > antes, caso.grava);
+        EXPECT_EQ(vistos, QList<qint64>(caso.codigos.size(), depois));
+    }
+}

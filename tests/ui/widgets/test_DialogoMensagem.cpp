@@ -15,6 +15,7 @@
 #include "ApresentadorRoteiro.h"
 #include "VigiaModal.h"
 #include "uApresentadorQt.h"
+#include "uDialogoConta.h"
 #include "uDialogoMensagem.h"
 #include "unErros.h"
 #include "unSistema.h"
@@ -250,6 +251,46 @@ TEST(ApresentadorQt, DeOutraThreadODialogoRodaNaDaInterface)
     QTRY_VERIFY_WITH_TIMEOUT(trabalhador->isFinished(), 10000);
     EXPECT_EQ(resposta, TBotao::Nao);
     EXPECT_EQ(threadDoDialogo, QApplication::instance()->thread());
+}
+
+// The office's account typed as a clerk does: the user the desk knows is
+// there, the cursor waits in the password, OK only with both filled in;
+// Escape gives up.
+TEST(ApresentadorQt, ContaDoEscritorioDigitadaOuDesistida)
+{
+    TApresentadorQt apresentador;
+    bool okVazio = true;
+    bool senhaOculta = false;
+    QString avisoVisto;
+    VigiaModal vigia([&](QWidget* janela) {
+        auto* dialogo = qobject_cast<TDialogoConta*>(janela);
+        ASSERT_NE(dialogo, nullptr);
+        auto* senha = dialogo->findChild<QLineEdit*>(QStringLiteral("edtSenha"));
+        auto* usuario = dialogo->findChild<QLineEdit*>(QStringLiteral("edtUsuario"));
+        auto* ok = dialogo->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        avisoVisto = dialogo->findChild<QLabel*>(QStringLiteral("lblAviso"))->text();
+        okVazio = ok->isEnabled();
+        senhaOculta = senha->echoMode() == QLineEdit::Password;
+        if (usuario->text().isEmpty()) {
+            QTest::keyClick(dialogo, Qt::Key_Escape);
+            return;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), senha);
+        QTest::keyClicks(senha, QStringLiteral("s3nh@ d'agua"));
+        QTest::keyClick(senha, Qt::Key_Return);
+    });
+    TPedidoConta pedido{QStringLiteral("servidor:/dados/RUVO.FDB"), QStringLiteral("O servidor recusou a senha."),
+                        QStringLiteral("ruvo_escritorio"), QString()};
+    ASSERT_TRUE(apresentador.PedirConta(pedido));
+    EXPECT_EQ(pedido.Usuario, QStringLiteral("ruvo_escritorio"));
+    EXPECT_EQ(pedido.Senha, QStringLiteral("s3nh@ d'agua"));
+    EXPECT_FALSE(okVazio);
+    EXPECT_TRUE(senhaOculta);
+    EXPECT_EQ(avisoVisto, QStringLiteral("O servidor recusou a senha."));
+
+    TPedidoConta semUsuario{QStringLiteral("servidor:/dados/RUVO.FDB"), QString(), QString(), QString()};
+    EXPECT_FALSE(apresentador.PedirConta(semUsuario));
+    EXPECT_EQ(vigia.Vistas, (QStringList{"TDialogoConta", "TDialogoConta"}));
 }
 
 TEST(ApresentadorQt, CaixaComTituloProprio)
