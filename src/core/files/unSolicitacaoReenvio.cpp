@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
 #include "unApoioRegistro.h"
 #include "unCodigoBarras.h"
@@ -155,6 +156,40 @@ QList<TGuiaReenvio> TSolicitacaoReenvio::GuiasProtocolo(const QString& protocolo
         guia.Pagamento = Registro::Data(dados->Field(2));
         guia.LinhaDigitavel = partes.join(QString());
         guias << guia;
+    }
+    return guias;
+}
+
+QList<TGuiaArmazenada> TSolicitacaoReenvio::GuiasArmazenadas()
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT ENV.NU_TIPO_INSCRICAO_ENVIO, ENV.NU_INSCRICAO_ENVIO, ENV.DT_RECOLHIMENTO_ENVIO_EMPRESA, "
+        "ENV.CO_BARRAS_ENVIO_EMPRESA, COALESCE(ENV.NO_RAZAO_SOCIAL, EMP.NO_RAZAO_SOCIAL), ENV.DT_ENVIO_PROTOCOLO, "
+        "ENV.DT_PROCESSAMENTO FROM SFGTBG15_ENVIO_EMPRESA ENV "
+        "JOIN SFGTBG13_PROTOCOLO PROT ON PROT.CO_PROTOCOLO = ENV.CO_PROTOCOLO "
+        "AND PROT.DT_ENVIO_PROTOCOLO = ENV.DT_ENVIO_PROTOCOLO "
+        "LEFT JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = ENV.NU_TIPO_INSCRICAO_ENVIO "
+        "AND EMP.NU_INSCRICAO = ENV.NU_INSCRICAO_ENVIO "
+        "WHERE PROT.NU_ARQUIVO IN (3, 9) AND ENV.CO_BARRAS_ENVIO_EMPRESA IS NOT NULL "
+        "ORDER BY 5, ENV.NU_TIPO_INSCRICAO_ENVIO, ENV.NU_INSCRICAO_ENVIO, ENV.DT_ENVIO_PROTOCOLO DESC"));
+    QList<TGuiaArmazenada> guias;
+    QSet<QString> vistas;
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        const QStringList partes = PartesLinhaDigitavel(dados->Field(3).AsString().trimmed());
+        if (partes.isEmpty())
+            continue;
+        TGuiaArmazenada g;
+        g.Guia.TipoInscricao = dados->Field(0).AsInteger();
+        g.Guia.Inscricao = dados->Field(1).AsInt64();
+        g.Guia.Pagamento = Registro::Data(dados->Field(2));
+        g.Guia.LinhaDigitavel = partes.join(QString());
+        if (vistas.contains(g.Guia.LinhaDigitavel))
+            continue;
+        vistas.insert(g.Guia.LinhaDigitavel);
+        g.RazaoSocial = dados->Field(4).AsString().trimmed();
+        g.Envio = dados->Field(5).AsDateTime();
+        g.Processamento = Registro::Data(dados->Field(6));
+        guias << g;
     }
     return guias;
 }

@@ -208,9 +208,12 @@ TEST(CargaSaldo, RespostaDoBancoCarregaSaldosEMarcaOProtocolo)
               QStringLiteral("S"));
     EXPECT_FALSE(f.Banco.Texto(QStringLiteral("SELECT DT_RETORNO_PROTOCOLO FROM SFGTBG13_PROTOCOLO")).isEmpty());
 
-    bool completas = false;
-    ASSERT_TRUE(TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes, completas));
-    EXPECT_TRUE(completas);
+    const TResultadoPendentes salvas = TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes);
+    ASSERT_TRUE(salvas.Sucesso);
+    EXPECT_TRUE(salvas.Completas);
+    ASSERT_EQ(salvas.Atualizados.size(), 1);
+    EXPECT_EQ(salvas.Atualizados[0].Inscricao, Inscricoes::Beta);
+    EXPECT_TRUE(salvas.Preservados.isEmpty());
     EXPECT_EQ(f.Contas(BetaPis1), 1);
     EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                              + BetaPis1.Condicao()),
