@@ -137,6 +137,18 @@ TVerificacaoGuia TSolicitacaoReenvio::VerificarGuia(int tipoInscricao, const QSt
     return v;
 }
 
+bool TSolicitacaoReenvio::LerGuia(const TResultSet& dados, TGuiaReenvio& guia)
+{
+    const QStringList partes = PartesLinhaDigitavel(dados.Field(3).AsString().trimmed());
+    if (partes.isEmpty())
+        return false;
+    guia.TipoInscricao = dados.Field(0).AsInteger();
+    guia.Inscricao = dados.Field(1).AsInt64();
+    guia.Pagamento = Registro::Data(dados.Field(2));
+    guia.LinhaDigitavel = partes.join(QString());
+    return true;
+}
+
 QList<TGuiaReenvio> TSolicitacaoReenvio::GuiasProtocolo(const QString& protocolo)
 {
     auto dados = Sistema::Conexao->OpenQuery(
@@ -147,15 +159,9 @@ QList<TGuiaReenvio> TSolicitacaoReenvio::GuiasProtocolo(const QString& protocolo
                          "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO"));
     QList<TGuiaReenvio> guias;
     for (dados->First(); !dados->Eof(); dados->Next()) {
-        const QStringList partes = PartesLinhaDigitavel(dados->Field(3).AsString().trimmed());
-        if (partes.isEmpty())
-            continue;
         TGuiaReenvio guia;
-        guia.TipoInscricao = dados->Field(0).AsInteger();
-        guia.Inscricao = dados->Field(1).AsInt64();
-        guia.Pagamento = Registro::Data(dados->Field(2));
-        guia.LinhaDigitavel = partes.join(QString());
-        guias << guia;
+        if (LerGuia(*dados, guia))
+            guias << guia;
     }
     return guias;
 }
@@ -175,15 +181,8 @@ QList<TGuiaArmazenada> TSolicitacaoReenvio::GuiasArmazenadas()
     QList<TGuiaArmazenada> guias;
     QSet<QString> vistas;
     for (dados->First(); !dados->Eof(); dados->Next()) {
-        const QStringList partes = PartesLinhaDigitavel(dados->Field(3).AsString().trimmed());
-        if (partes.isEmpty())
-            continue;
         TGuiaArmazenada g;
-        g.Guia.TipoInscricao = dados->Field(0).AsInteger();
-        g.Guia.Inscricao = dados->Field(1).AsInt64();
-        g.Guia.Pagamento = Registro::Data(dados->Field(2));
-        g.Guia.LinhaDigitavel = partes.join(QString());
-        if (vistas.contains(g.Guia.LinhaDigitavel))
+        if (!LerGuia(*dados, g.Guia) || vistas.contains(g.Guia.LinhaDigitavel))
             continue;
         vistas.insert(g.Guia.LinhaDigitavel);
         g.RazaoSocial = dados->Field(4).AsString().trimmed();

@@ -15,6 +15,7 @@
 #include "unDatas.h"
 
 class TResponsavel;
+class TResultSet;
 
 // One guide of the request.
 struct TGuiaReenvio {
@@ -102,6 +103,9 @@ public:
     QString ArquivoEnviado;    // path of the last request file written (deleted after sending)
 
 private:
+    // A guide from a send row read as type, registration, payment date and
+    // typable line (or bar code); false when the code is not one.
+    static bool LerGuia(const TResultSet& dados, TGuiaReenvio& guia);
     bool Enviar(const QString& pasta, const QList<TGuiaReenvio>& guias);
     void RegistrarRecusa(int mensagem, const QString& dataEnvio);
 

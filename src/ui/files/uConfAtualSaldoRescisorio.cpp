@@ -94,7 +94,8 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     m_grade->setColumnWidth(ColAdmissao, 80);
     m_grade->setColumnWidth(ColCategoria, 70);
     m_grade->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
-    m_grade->horizontalHeader()->setSectionResizeMode(ColEfeito, QHeaderView::ResizeToContents);
+    m_grade->setColumnWidth(ColEfeito, 330);
+    m_grade->setWordWrap(false);
     layout->addWidget(m_grade, 1);
     connect(m_todas, &QCheckBox::toggled, this, [this](bool marcado) {
         for (int i = 0; i < m_grade->rowCount(); ++i)
@@ -128,10 +129,7 @@ void TfrmConfAtualSaldoRescisorio::Preencher()
         m_vinculos << conta.Chave;
         const int linha = m_grade->rowCount();
         m_grade->insertRow(linha);
-        auto* caixa = new QTableWidgetItem;
-        caixa->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        caixa->setCheckState(Qt::Unchecked);
-        m_grade->setItem(linha, ColSelecao, caixa);
+        m_grade->DefinirCaixa(ColSelecao, linha);
         m_grade->setItem(linha, ColEstado,
                          new QTableWidgetItem(IconeNoArvore(IconeArvore::DoVinculo(conta.EstadoMovimento)), QString()));
         const TChaveVinculo& k = conta.Chave;
@@ -153,9 +151,9 @@ QString TfrmConfAtualSaldoRescisorio::Efeito(int estadoMovimento)
 {
     switch (estadoMovimento) {
     case 2:
-        return QStringLiteral("Fechado: continua fechado; saldo guardado só como informação");
+        return QStringLiteral("Continua fechado; saldo só como informação");
     case 3:
-        return QStringLiteral("Guia processada: continua assim; saldo guardado só como informação");
+        return QStringLiteral("Guia processada; saldo só como informação");
     default:
         return QStringLiteral("Sai do movimento e recebe o novo saldo");
     }

@@ -213,6 +213,7 @@ void TfrmReenvioArqProcessado::MontarArmazenadas(QWidget* aba)
     grdArmazenadas->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdArmazenadas->setTabKeyNavigation(false);
     grdArmazenadas->verticalHeader()->hide();
+    grdArmazenadas->setWordWrap(false);
     grdArmazenadas->horizontalHeader()->setSectionResizeMode(ArmRazao, QHeaderView::Stretch);
     // Space or Enter on a row ticks it, as a clerk expects from the keyboard.
     connect(grdArmazenadas, &QTableWidget::cellActivated, this, [this](int linha) {
@@ -253,10 +254,7 @@ void TfrmReenvioArqProcessado::FiltrarArmazenadas()
             continue;
         const int linha = grdArmazenadas->rowCount();
         grdArmazenadas->insertRow(linha);
-        auto* marca = new QTableWidgetItem;
-        marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        marca->setCheckState(Qt::Unchecked);
-        grdArmazenadas->setItem(linha, ArmMarca, marca);
+        grdArmazenadas->DefinirCaixa(ArmMarca, linha);
         grdArmazenadas->DefinirCelula(ArmInscricao, linha, InscricaoFormatada(g.Guia.TipoInscricao, g.Guia.Inscricao));
         grdArmazenadas->DefinirCelula(ArmRazao, linha, g.RazaoSocial);
         grdArmazenadas->DefinirCelula(ArmPagamento, linha, Data(g.Guia.Pagamento));
@@ -264,8 +262,9 @@ void TfrmReenvioArqProcessado::FiltrarArmazenadas()
         grdArmazenadas->DefinirCelula(ArmProcessada, linha, Data(g.Processamento));
         grdArmazenadas->DefinirCelula(ArmIndice, linha, QString::number(i));
     }
-    grdArmazenadas->resizeColumnToContents(ArmInscricao);
-    grdArmazenadas->resizeColumnToContents(ArmCodigo);
+    // Every column as wide as its heading and its texts; the name takes what is left.
+    for (int coluna : {ArmMarca, ArmInscricao, ArmPagamento, ArmCodigo, ArmProcessada})
+        grdArmazenadas->resizeColumnToContents(coluna);
     if (grdArmazenadas->rowCount() > 0)
         grdArmazenadas->setCurrentCell(0, ArmMarca);
 }

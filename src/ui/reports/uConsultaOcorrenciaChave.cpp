@@ -1,6 +1,7 @@
 #include "uConsultaOcorrenciaChave.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,8 +56,10 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
                     QStringLiteral("Categoria"), QStringLiteral("Chave de Identificação"), QStringLiteral("Motivo"),
                     QString()},
                    {TrabLinha}, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social")});
-    trabalhadores->Grade->setColumnWidth(TrabNome, 220);
-    trabalhadores->Grade->setColumnWidth(TrabChave, 200);
+    // The reason takes the room left; its whole text is in the cell's hint.
+    trabalhadores->Grade->horizontalHeader()->setSectionResizeMode(TrabMotivo, QHeaderView::Stretch);
+    arquivos->Grade->horizontalHeader()->setSectionResizeMode(ArqIcone, QHeaderView::ResizeToContents);
+    resize(1000, 480);
     connect(arquivos->Grade, &QTableWidget::itemSelectionChanged, this,
             [this] { btnImprimir->setEnabled(Abas()->currentIndex() != 0 || Pagina(0)->Selecionadas().size() == 1); });
 }
@@ -84,7 +87,8 @@ int TfrmConsultaOcorrenciaChaveIdentificacao::Carregar()
         MostrarIcone(arquivos->Grade->item(l, ArqIcone), estado == QLatin1String("1") ? 27 : estado == QLatin1String("2") ? 28 : 0,
                      estado == QLatin1String("1")   ? QStringLiteral("Acatado")
                      : estado == QLatin1String("2") ? QStringLiteral("Rejeitado")
-                                                    : QStringLiteral("Sem Procuração"));
+                     : estado == QLatin1String("0") ? QStringLiteral("Sem Procuração")
+                                                    : QStringLiteral("Situação desconhecida: ") + estado);
     }
     AtualizarComandos();
     return arquivos->Linhas();
@@ -151,6 +155,9 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::CarregarTrabalhadores()
                               QString::number(dados->FieldByName(QStringLiteral("NU_LINHA_ARQUIVO_EMPREGADO")).AsInteger())};
     }
     trabalhadores->Preencher(linhas);
+    for (int l = 0; l < trabalhadores->Linhas(); ++l)
+        if (QTableWidgetItem* motivo = trabalhadores->Grade->item(l, TrabMotivo))
+            motivo->setToolTip(motivo->text());
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar()
