@@ -1,8 +1,8 @@
 #include "unParticipacao.h"
 
-#include "unResumoRetirada.h"
 #include "UnInconsistencia.h"
 #include "UnRescisao.h"
+#include "unResumoRetirada.h"
 #include "unSistema.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
