@@ -5,9 +5,11 @@
 // bank's component) every balance file waiting in the inbox, oldest first.
 // Accounts of links in a movement are left for the confirmation screen and
 // listed ("pendente;..."), unless --atualizar-todos saves them all as that
-// screen would. Prints "gravadas;pendentes;completa" per file and the
-// findings ("linha;codigo;conteudo") when there are any. Exits 0 when every
-// load was complete, 1 otherwise.
+// screen would: a link whose termination was already sent or processed keeps
+// its state and its balance, its account is stored as information only, and
+// it is listed ("mantido;...;estado"). Prints "gravadas;pendentes;completa"
+// per file and the findings ("linha;codigo;conteudo") when there are any.
+// Exits 0 when every load was complete, 1 otherwise.
 
 #include <QDate>
 #include <QFile>
@@ -48,13 +50,15 @@ bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarT
     int gravadas = carga.ContasGravadas;
     if (!carga.ContasPendentes.isEmpty()) {
         if (atualizarTodos) {
-            bool completas = true;
-            if (!TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes, completas)) {
+            const TResultadoPendentes salvas = TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes);
+            if (!salvas.Sucesso) {
                 Erro(QStringLiteral("Não foi possível gravar as contas de vínculos em movimento (0144)."));
                 return false;
             }
-            gravadas += static_cast<int>(carga.ContasPendentes.size());
-            completa = completa && completas;
+            for (const TVinculoPreservado& p : salvas.Preservados)
+                Escrever(QStringLiteral("mantido;%1;%2").arg(TextoChave(p.Chave)).arg(p.Estado));
+            gravadas += salvas.ContasGravadas;
+            completa = completa && salvas.Completas;
         } else {
             for (const TContaCarga& c : carga.ContasPendentes)
                 Escrever(QStringLiteral("pendente;%1;%2;%3").arg(TextoChave(c.Chave)).arg(c.NumeroEmpregadoTirva)

@@ -49,12 +49,33 @@ public:
     }
 };
 
-// The key: 23 characters made from the link, the same for the same link.
+// The key: 23 digits made from the link (category, PIS, admission and two
+// check digits), the same for the same link.
 QString Chave(const QString& pis, const QString& admissao, const QString& categoria)
 {
-    const QString base = pis + admissao + categoria;
-    const int digito = Utilitarios().DigitoModulo11(base);
-    return QStringLiteral("K") + base + QString::number(digito);
+    const QString base = categoria + pis + admissao;
+    const QString primeiro = base + QString::number(Utilitarios().DigitoModulo11(base));
+    return primeiro + QString::number(Utilitarios().DigitoModulo11(primeiro));
+}
+
+// Whether the bank refuses the worker of that PIS a key.
+bool Recusado(const QString& pis, const TOpcoesResposta& opcoes)
+{
+    return opcoes.RejeitarPIS.contains(pis) || opcoes.RejeitarPIS.contains(QString::number(pis.toLongLong()));
+}
+
+// The state of the answered file at position 150 of its header: "1" the
+// bank accepted the movements (each worker has its key or its reason), "2"
+// it rejected them all.
+QString EstadoArquivo(const QStringList& enviadas, const TOpcoesResposta& opcoes)
+{
+    for (const QString& linha : enviadas) {
+        if (!linha.startsWith(QLatin1String("40")))
+            continue;
+        if (!Recusado(Digitos(Campo(linha, 33, 11), 11), opcoes))
+            return QStringLiteral("1");
+    }
+    return QStringLiteral("2");
 }
 
 }  // namespace
@@ -66,10 +87,12 @@ QStringList Ocorrencias(const QStringList& l, const TOpcoesResposta& opcoes, con
         return {};
     const QString& cabecalho = l.first();
     const QString controle = Digitos(Campo(cabecalho, 341, 30), 30);
+    const QString estado = EstadoArquivo(l, opcoes);
     escritor.Acrescentar(QStringLiteral("00") + Digitos(Campo(cabecalho, 61, 1), 1) + Digitos(Campo(cabecalho, 62, 14), 14)
                          + Texto(Campo(cabecalho, 76, 30).trimmed(), 30) + controle.right(20) + QStringLiteral("1")
-                         + QString(81, QLatin1Char(' ')) + QStringLiteral("S") + QStringLiteral("0000")
-                         + QStringLiteral("ARQUIVO PROCESSADO"));
+                         + QString(81, QLatin1Char(' ')) + estado + QStringLiteral("0000")
+                         + (estado == QLatin1String("1") ? QStringLiteral("ARQUIVO PROCESSADO")
+                                                         : QStringLiteral("ARQUIVO REJEITADO")));
     const QString validade = processamento.addDays(30).toString(QStringLiteral("yyyyMMdd"));
     int guia = 0;
     for (const QString& linha : l) {
@@ -86,8 +109,7 @@ QStringList Ocorrencias(const QStringList& l, const TOpcoesResposta& opcoes, con
             const QString pis = Digitos(Campo(linha, 33, 11), 11);
             const QString admissao = AnoPrimeiro(Campo(linha, 44, 8));
             const QString categoria = Digitos(Campo(linha, 52, 2), 2);
-            const bool recusado = opcoes.RejeitarPIS.contains(pis)
-                || opcoes.RejeitarPIS.contains(QString::number(pis.toLongLong()));
+            const bool recusado = Recusado(pis, opcoes);
             QString dados = QStringLiteral("40") + QString(15, QLatin1Char(' ')) + Digitos(Campo(linha, 3, 1), 1)
                 + Digitos(Campo(linha, 4, 14), 14) + pis + admissao + categoria
                 + Texto(Campo(linha, 54, 70).trimmed(), 40) + pis + Texto(Campo(linha, 161, 2), 2)

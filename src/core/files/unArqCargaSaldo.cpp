@@ -5,7 +5,6 @@
 #include <QFile>
 #include <utility>
 
-#include "UnRescisao.h"
 #include "UnTComplementoSaldo.h"
 #include "unAlteracaoCadastral.h"
 #include "unErros.h"
@@ -881,9 +880,9 @@ void TArqCargaSaldo::MarcarProtocolo()
     }
 }
 
-bool TArqCargaSaldo::SalvarPendentes(const QList<TContaCarga>& contas, bool& completas)
+TResultadoPendentes TArqCargaSaldo::SalvarPendentes(const QList<TContaCarga>& contas)
 {
-    completas = true;
+    TResultadoPendentes resultado;
     TDBUtils& conexao = *Sistema::Conexao;
     try {
         TEscopoTransacao escopo(conexao);
@@ -891,37 +890,51 @@ bool TArqCargaSaldo::SalvarPendentes(const QList<TContaCarga>& contas, bool& com
         for (const TContaCarga& conta : contas) {
             if (!c.Excluir(conta.Chave.TipoInscricao, conta.Chave.Inscricao, conta.Chave.PIS, conta.Chave.Categoria,
                            conta.Chave.Admissao))
-                return false;
+                return resultado;
         }
+        QSet<QString> vistos;
         for (const TContaCarga& conta : contas) {
-            auto dados = conexao.OpenQuery(
-                QStringLiteral("SELECT V.CO_MOVIMENTACAO, R.VR_DISSIDIO FROM SFGTBG04_VINCULO_EMPREGATICIO V "
-                               "LEFT JOIN SFGTBG06_INFORMACAO_RESCISAO R ON ")
-                + conta.Chave.Condicao(QStringLiteral("R.")) + QStringLiteral(" WHERE ")
-                + conta.Chave.Condicao(QStringLiteral("V.")));
-            const bool semSaldo = !dados->IsEmpty()
-                                  && (dados->Field(0).AsString().trimmed().toUpper() == QLatin1String("I3")
-                                      || dados->Field(1).AsFloat() > 0);
             const TChaveVinculo& k = conta.Chave;
-            if (conta.EstadoMovimento == 2 || conta.EstadoMovimento == 3)
-                TRescisao(&conexao).LimparResultados(k.TipoInscricao, k.Inscricao, k.PIS, k.Categoria, k.Admissao);
+            // The state as it stands now, not as it was when the file was read.
+            auto dados = conexao.OpenQuery(
+                QStringLiteral("SELECT V.IC_ESTADO_MOVIMENTO, V.CO_MOVIMENTACAO, R.VR_DISSIDIO "
+                               "FROM SFGTBG04_VINCULO_EMPREGATICIO V LEFT JOIN SFGTBG06_INFORMACAO_RESCISAO R ON ")
+                + k.Condicao(QStringLiteral("R.")) + QStringLiteral(" WHERE ") + k.Condicao(QStringLiteral("V.")));
+            if (dados->IsEmpty())
+                continue;  // the link is gone
+            const int estado = dados->Field(0).AsInteger();
+            const bool fechado = estado == 2 || estado == 3;
+            const bool semSaldo = dados->Field(1).AsString().trimmed().toUpper() == QLatin1String("I3")
+                                  || dados->Field(2).AsFloat() > 0;
             Preencher(c, conta);
-            if (!c.Incluir(!semSaldo))
-                return false;
+            // A closed link's balance stays the one its termination was computed with.
+            if (!c.Incluir(!fechado && !semSaldo))
+                return resultado;
+            ++resultado.ContasGravadas;
+            if (!conta.Completa)
+                resultado.Completas = false;
+            const bool primeira = !vistos.contains(ChaveTexto(k));
+            vistos.insert(ChaveTexto(k));
+            if (fechado) {
+                if (primeira)
+                    resultado.Preservados << TVinculoPreservado{k, estado};
+                continue;
+            }
             conexao.ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE ")
                             + k.Condicao());
             TComplementoSaldo complemento(&conexao);
             complemento.RecalcularTodos(k.TipoInscricao, k.Inscricao, k.PIS);
             complemento.AtualizarSomas(k.TipoInscricao, k.Inscricao, k.PIS, k.Categoria, k.Admissao);
-            if (!conta.Completa)
-                completas = false;
+            if (primeira)
+                resultado.Atualizados << k;
         }
         escopo.Confirmar();
-        return true;
+        resultado.Sucesso = true;
     } catch (const EErro& e) {
         Utilitarios().RegistrarErro(e);
-        return false;
+        resultado = TResultadoPendentes();
     }
+    return resultado;
 }
 
 // ---- The job -------------------------------------------------------------------------------

@@ -65,6 +65,22 @@ struct TVinculoCarga {
     bool SemAtualizarSaldo = false;  // movement "I3" or a collective-agreement value
 };
 
+// A link whose termination was sent (2) or processed (3): the confirmation
+// leaves it as it is.
+struct TVinculoPreservado {
+    TChaveVinculo Chave;
+    int Estado = 2;
+};
+
+// What the confirmation of the pending accounts did.
+struct TResultadoPendentes {
+    bool Sucesso = false;
+    bool Completas = true;                    // every stored account was complete
+    QList<TChaveVinculo> Atualizados;         // new balance, out of the movement
+    QList<TVinculoPreservado> Preservados;    // account kept as information only
+    int ContasGravadas = 0;
+};
+
 class TArqCargaSaldo : public TArquivo {
 public:
     static constexpr int TamanhoRegistro = 160;
@@ -99,10 +115,14 @@ public:
     static bool ContaCompleta(const TContaCarga& conta);
 
     // Stores the accounts the user chose in the confirmation screen, in one
-    // transaction: the links' earlier accounts go, the chosen ones come in,
-    // the links leave the movement. completas tells whether every saved
-    // account was complete. False (everything undone) on a database error.
-    static bool SalvarPendentes(const QList<TContaCarga>& contas, bool& completas);
+    // transaction: the links' earlier accounts go and the chosen ones come in.
+    // A participating link gets its new balance and leaves the movement. A
+    // link whose termination was sent or processed (state 2 or 3, as the
+    // database holds it now) keeps its state, its results and its balance:
+    // its account is stored as information only, so the same termination can
+    // never be marked and collected again. Sucesso false (everything undone)
+    // on a database error.
+    static TResultadoPendentes SalvarPendentes(const QList<TContaCarga>& contas);
 
     // ---- Inputs ---------------------------------------------------------------------
     // NomeArquivo holds the file's content itself, as fetched from the bank.

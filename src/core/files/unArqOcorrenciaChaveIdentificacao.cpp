@@ -212,13 +212,13 @@ TRegRegistro TArqChaveIdentificacao::EntradaIndice(const QString& l) const
         r.TipoInscricao = C(l, 18, 1);
         r.Inscricao = C(l, 19, 14);
         if (r.TipoRegistro == Empresa)
-            r.Nome = C(l, 33, 30);
+            r.Nome = C(l, 33, 40);
     }
     if (r.TipoRegistro == Trabalhador) {
         r.PIS = C(l, 33, 11);
         r.Admissao = DiaPrimeiro(C(l, 44, 8));
         r.Categoria = C(l, 52, 2);
-        r.NomeEmpregado = C(l, 54, 40);
+        r.NomeEmpregado = C(l, 54, 70);
         r.CodigoMovimentacao = C(l, 105, 2);
     }
     return r;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
 #include "unApoioRegistro.h"
 #include "unCodigoBarras.h"
@@ -136,6 +137,18 @@ TVerificacaoGuia TSolicitacaoReenvio::VerificarGuia(int tipoInscricao, const QSt
     return v;
 }
 
+bool TSolicitacaoReenvio::LerGuia(const TResultSet& dados, TGuiaReenvio& guia)
+{
+    const QStringList partes = PartesLinhaDigitavel(dados.Field(3).AsString().trimmed());
+    if (partes.isEmpty())
+        return false;
+    guia.TipoInscricao = dados.Field(0).AsInteger();
+    guia.Inscricao = dados.Field(1).AsInt64();
+    guia.Pagamento = Registro::Data(dados.Field(2));
+    guia.LinhaDigitavel = partes.join(QString());
+    return true;
+}
+
 QList<TGuiaReenvio> TSolicitacaoReenvio::GuiasProtocolo(const QString& protocolo)
 {
     auto dados = Sistema::Conexao->OpenQuery(
@@ -146,15 +159,36 @@ QList<TGuiaReenvio> TSolicitacaoReenvio::GuiasProtocolo(const QString& protocolo
                          "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO"));
     QList<TGuiaReenvio> guias;
     for (dados->First(); !dados->Eof(); dados->Next()) {
-        const QStringList partes = PartesLinhaDigitavel(dados->Field(3).AsString().trimmed());
-        if (partes.isEmpty())
-            continue;
         TGuiaReenvio guia;
-        guia.TipoInscricao = dados->Field(0).AsInteger();
-        guia.Inscricao = dados->Field(1).AsInt64();
-        guia.Pagamento = Registro::Data(dados->Field(2));
-        guia.LinhaDigitavel = partes.join(QString());
-        guias << guia;
+        if (LerGuia(*dados, guia))
+            guias << guia;
+    }
+    return guias;
+}
+
+QList<TGuiaArmazenada> TSolicitacaoReenvio::GuiasArmazenadas()
+{
+    auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT ENV.NU_TIPO_INSCRICAO_ENVIO, ENV.NU_INSCRICAO_ENVIO, ENV.DT_RECOLHIMENTO_ENVIO_EMPRESA, "
+        "ENV.CO_BARRAS_ENVIO_EMPRESA, COALESCE(ENV.NO_RAZAO_SOCIAL, EMP.NO_RAZAO_SOCIAL), ENV.DT_ENVIO_PROTOCOLO, "
+        "ENV.DT_PROCESSAMENTO FROM SFGTBG15_ENVIO_EMPRESA ENV "
+        "JOIN SFGTBG13_PROTOCOLO PROT ON PROT.CO_PROTOCOLO = ENV.CO_PROTOCOLO "
+        "AND PROT.DT_ENVIO_PROTOCOLO = ENV.DT_ENVIO_PROTOCOLO "
+        "LEFT JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = ENV.NU_TIPO_INSCRICAO_ENVIO "
+        "AND EMP.NU_INSCRICAO = ENV.NU_INSCRICAO_ENVIO "
+        "WHERE PROT.NU_ARQUIVO IN (3, 9) AND ENV.CO_BARRAS_ENVIO_EMPRESA IS NOT NULL "
+        "ORDER BY 5, ENV.NU_TIPO_INSCRICAO_ENVIO, ENV.NU_INSCRICAO_ENVIO, ENV.DT_ENVIO_PROTOCOLO DESC"));
+    QList<TGuiaArmazenada> guias;
+    QSet<QString> vistas;
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        TGuiaArmazenada g;
+        if (!LerGuia(*dados, g.Guia) || vistas.contains(g.Guia.LinhaDigitavel))
+            continue;
+        vistas.insert(g.Guia.LinhaDigitavel);
+        g.RazaoSocial = dados->Field(4).AsString().trimmed();
+        g.Envio = dados->Field(5).AsDateTime();
+        g.Processamento = Registro::Data(dados->Field(6));
+        guias << g;
     }
     return guias;
 }

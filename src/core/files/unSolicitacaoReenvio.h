@@ -15,6 +15,7 @@
 #include "unDatas.h"
 
 class TResponsavel;
+class TResultSet;
 
 // One guide of the request.
 struct TGuiaReenvio {
@@ -25,6 +26,15 @@ struct TGuiaReenvio {
 
     // The 44-digit bar code: the four blocks without their check digits.
     QString CodigoBarras() const;
+};
+
+// A guide the register keeps from a termination file sent to the bank, as
+// the request screen offers it for picking.
+struct TGuiaArmazenada {
+    TGuiaReenvio Guia;
+    QString RazaoSocial;
+    TDateTime Envio = DataNula;          // when its file was sent
+    TDateTime Processamento = DataNula;  // when the bank processed it (null: not yet)
 };
 
 // The outcome of checking one guide typed by the user.
@@ -64,6 +74,9 @@ public:
     // The guides of a sent file as its send rows hold them (those with a
     // typable line), in row order: what a resend of that file asks for.
     static QList<TGuiaReenvio> GuiasProtocolo(const QString& protocolo);
+    // Every guide of the termination files sent (each typable line once), by
+    // employer name and newest file first.
+    static QList<TGuiaArmazenada> GuiasArmazenadas();
     // The eight parts of a typable line of 48 digits (or of the one a 44-digit
     // bar code gives), as the screen's fields hold them; empty otherwise.
     static QStringList PartesLinhaDigitavel(const QString& digitos);
@@ -90,6 +103,9 @@ public:
     QString ArquivoEnviado;    // path of the last request file written (deleted after sending)
 
 private:
+    // A guide from a send row read as type, registration, payment date and
+    // typable line (or bar code); false when the code is not one.
+    static bool LerGuia(const TResultSet& dados, TGuiaReenvio& guia);
     bool Enviar(const QString& pasta, const QList<TGuiaReenvio>& guias);
     void RegistrarRecusa(int mensagem, const QString& dataEnvio);
 

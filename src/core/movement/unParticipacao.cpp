@@ -2,6 +2,7 @@
 
 #include "UnInconsistencia.h"
 #include "UnRescisao.h"
+#include "unResumoRetirada.h"
 #include "unSistema.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
@@ -65,17 +66,14 @@ QString DosRetirados(const QString& tabela, const TEscopoMovimento& escopo)
     for (const char* coluna : {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO"})
         colunas << QStringLiteral("VINC.") + QLatin1String(coluna) + QStringLiteral(" = ") + tabela + QLatin1Char('.')
                        + QLatin1String(coluna);
-    condicao += colunas.join(QStringLiteral(" AND ")) + escopo.Filtro(QStringLiteral("VINC."));
-    if (escopo.Alcance != TAlcanceMovimento::Vinculo)
-        condicao += QStringLiteral(" AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3)");
+    condicao += colunas.join(QStringLiteral(" AND ")) + FiltroRetirados(escopo, QStringLiteral("VINC."));
     return condicao + QLatin1Char(')');
 }
 
 }  // namespace
 
 const QString TParticipacao::TextoNaoModificavel = QStringLiteral("O item selecionado não pode ser modificado.");
-const QString TParticipacao::TextoConfirmarRetirada =
-    QStringLiteral("Confirma a retirada da participação de movimento?");
+const QString TParticipacao::TextoNadaARetirar = QStringLiteral("Não há vínculo com fechamento a retirar.");
 
 TParticipacao::TParticipacao(TDBUtils* conexao) : m_conexao(conexao ? *conexao : *Sistema::Conexao) {}
 
@@ -237,18 +235,26 @@ TResultadoParticipacao TParticipacao::Retirar(const TEscopoMovimento& escopo)
 {
     TResultadoParticipacao resultado;
     resultado.NovoEstado = 0;
-    if (Apresentador().Mostrar(TextoConfirmarRetirada, TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
-                               TBotao::Sim)
-        != TBotao::Sim) {
-        resultado.Situacao = TSituacaoComando::Recusado;
-        return resultado;
-    }
     try {
         TVerificacaoVinculo leitura(m_conexao, {});
         QList<TSituacaoVinculo> retirados;
         for (const TSituacaoVinculo& v : leitura.Carregar(escopo))
             if (Fechado(v) || escopo.Alcance == TAlcanceMovimento::Vinculo)
                 retirados.append(v);
+        if (retirados.isEmpty()) {
+            Apresentador().Mostrar(TextoNadaARetirar, TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
+            resultado.Situacao = TSituacaoComando::Recusado;
+            return resultado;
+        }
+        // The clerk sees what goes before saying yes: the file is at the bank
+        // already, and complements typed by hand are lost with the closing.
+        const TResumoRetirada resumo = TResumoRetirada::Ler(m_conexao, escopo, retirados);
+        if (Apresentador().Mostrar(resumo.Pergunta(), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
+                                   TBotao::Nao)
+            != TBotao::Sim) {
+            resultado.Situacao = TSituacaoComando::Recusado;
+            return resultado;
+        }
 
         TEscopoTransacao transacao(m_conexao);
         // Results, complements and changes first: they are found through the
@@ -274,6 +280,7 @@ TResultadoParticipacao TParticipacao::Retirar(const TEscopoMovimento& escopo)
         transacao.Confirmar();
         for (const TSituacaoVinculo& v : retirados)
             resultado.Alterados.append(v.Chave);
+        Apresentador().Mostrar(resumo.Resultado(), TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
     } catch (const EErro&) {
         resultado = TResultadoParticipacao();
         Mostrar(CodigoErroBanco, TTipoMensagem::Erro);

@@ -47,16 +47,18 @@ public:
     // "Desmarcar Participação": links in state 1 go back to 0.
     TResultadoParticipacao Desmarcar(const TEscopoMovimento& escopo);
     // "Retirar Participação de Movimento" / "&Retirar Fechamento", after the
-    // confirmation: the closed links of the scope (the link itself, for one
-    // link) lose their stored results, balance complements and registration
-    // changes and go back to 0, all or nothing.
+    // confirmation (default No), which names the files already at the bank
+    // and lists what is erased: the closed links of the scope (the link
+    // itself, for one link) lose their stored results, balance complements
+    // and registration changes and go back to 0, all or nothing. A message
+    // tells what was done.
     TResultadoParticipacao Retirar(const TEscopoMovimento& escopo);
 
     // Yes to FE0224: shows the closing-inconsistency report.
     std::function<void()> ImprimirInconsistencias;
 
     static const QString TextoNaoModificavel;  // "O item selecionado não pode ser modificado."
-    static const QString TextoConfirmarRetirada;
+    static const QString TextoNadaARetirar;
 
 private:
     bool PreVerificar(const TEscopoMovimento& escopo, QList<TSituacaoVinculo>& vinculos);

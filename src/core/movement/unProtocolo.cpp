@@ -381,23 +381,33 @@ bool TProtocolo::ValidarPorIdentificador(bool aceito, TDateTime dataRetorno)
 bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
 {
     try {
-        auto envio = Conexao().OpenQuery(
-            QStringLiteral("SELECT ENV_EMP.CO_PROTOCOLO, ENV_EMP.DT_ENVIO_PROTOCOLO FROM SFGTBG15_ENVIO_EMPRESA ENV_EMP "
+        auto envios = Conexao().OpenQuery(
+            QStringLiteral("SELECT ENV_EMP.CO_PROTOCOLO, ENV_EMP.DT_ENVIO_PROTOCOLO, PROT.DT_RETORNO_PROTOCOLO "
+                           "FROM SFGTBG15_ENVIO_EMPRESA ENV_EMP JOIN SFGTBG13_PROTOCOLO PROT "
+                           "ON PROT.CO_PROTOCOLO = ENV_EMP.CO_PROTOCOLO "
+                           "AND PROT.DT_ENVIO_PROTOCOLO = ENV_EMP.DT_ENVIO_PROTOCOLO "
                            "WHERE ENV_EMP.CO_BARRAS_ENVIO_EMPRESA = ")
-            + U().SqlTexto(codigoBarras));
-        if (envio->IsEmpty())
-            return true;
-        // The exact protocol that sent this employer, not just one with the same code.
-        const QString protocolo = envio->FieldByName(QStringLiteral("CO_PROTOCOLO")).AsString();
-        const TDateTime momento = envio->FieldByName(QStringLiteral("DT_ENVIO_PROTOCOLO")).AsDateTime();
-        if (!Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ") + CondicaoProtocolo(protocolo, momento, QStringLiteral("PROT."))))
-            return true;
-        IC_ARQUIVO_VALIDO = QStringLiteral("S");
-        DT_RETORNO_PROTOCOLO = DataServidor();
+            + U().SqlTexto(codigoBarras) + QStringLiteral(" ORDER BY ENV_EMP.DT_ENVIO_PROTOCOLO"));
+        // The file that first sent this employer's guide, and every later
+        // request to send its answer again that still waits for one.
+        bool primeiro = true;
+        for (envios->First(); !envios->Eof(); envios->Next(), primeiro = false) {
+            if (!primeiro && !envios->Field(2).IsNull())
+                continue;
+            const QString protocolo = envios->Field(0).AsString();
+            const TDateTime momento = envios->Field(1).AsDateTime();
+            if (!Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
+                          + CondicaoProtocolo(protocolo, momento, QStringLiteral("PROT."))))
+                continue;
+            IC_ARQUIVO_VALIDO = QStringLiteral("S");
+            DT_RETORNO_PROTOCOLO = DataServidor();
+            if (!Alterar())
+                return false;
+        }
     } catch (const EErro&) {
         return false;
     }
-    return Alterar();
+    return true;
 }
 
 bool TProtocolo::GravarDataProcessamento(const QString& codigoBarras, TDateTime data)

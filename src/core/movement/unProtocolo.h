@@ -65,6 +65,8 @@ public:
     // Marks the protocol of NU_IDENTIFICADOR_ARQUIVO as answered: accepted or
     // refused, on the given date (the server's date when none is given).
     bool ValidarPorIdentificador(bool aceito, TDateTime dataRetorno = DataNula);
+    // Marks as answered the protocol that sent the guide of that typable line,
+    // and every request to resend it still waiting for its answer.
     bool ValidarPorCodigoBarras(const QString& codigoBarras);
     bool GravarDataProcessamento(const QString& codigoBarras, TDateTime data);
 

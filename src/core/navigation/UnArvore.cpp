@@ -535,6 +535,19 @@ bool TArvore::LocalizarNo(int no)
     return true;
 }
 
+int TArvore::NoDoMesmoRegistro(const EntradaArvore& anterior)
+{
+    if (anterior.Pai != 0) {
+        if (anterior.EhTrabalhador()
+            && LocalizarVinculo(anterior.TipoInscricao, anterior.Inscricao, anterior.PIS, anterior.Categoria,
+                                anterior.DataAdmissao, QStringLiteral("F")))
+            return Atual().No;
+        if (LocalizarEmpresa(anterior.Inscricao))
+            return Atual().No;
+    }
+    return NoRaiz();
+}
+
 bool TArvore::LocalizarEmpresa(qint64 inscricao)
 {
     for (int i = 1; i < m_entradas.size(); ++i) {

@@ -107,6 +107,10 @@ public:
     bool LocalizarTrabalhador(int tipo, qint64 inscricao);
     bool LocalizarVinculo(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
                           const QString& tipoEntrada);
+    // After the tree was built again: the node that shows the record an entry
+    // of the earlier tree showed (a change shows its link), or, when that
+    // record is gone, its employer, else the root; 0 on an empty tree.
+    int NoDoMesmoRegistro(const EntradaArvore& anterior);
     // Raise ENegocio "Árvore vazia." on an empty list. ProximaEntrada answers
     // false at the end, leaving the last entry current.
     void PrimeiraEntrada();

@@ -227,10 +227,23 @@ std::unique_ptr<TResultSet> Empresas(int arquivo)
 std::unique_ptr<TResultSet> Trabalhadores(int arquivo, int linhaEmpresa)
 {
     return Conexao().OpenQuery(QStringLiteral("SELECT NU_PIS, NO_EMPREGADO, DT_ADMISSAO, NU_CATEGORIA, "
-                                              "NU_LINHA_ARQUIVO_EMPREGADO FROM SFGTBG21_EMPREGADO_HMLGO "
+                                              "NU_LINHA_ARQUIVO_EMPREGADO, CO_HOMOLOGACAO_TIRVA, CO_MENSAGEM, "
+                                              "DE_MENSAGEM FROM SFGTBG21_EMPREGADO_HMLGO "
                                               "WHERE NU_IDENTIFICADOR_ARQUIVO = ")
                                + Sql::Inteiro(arquivo) + QStringLiteral(" AND NU_LINHA_ARQUIVO_EMPRESA = ")
                                + Sql::Inteiro(linhaEmpresa) + QStringLiteral(" ORDER BY NU_LINHA_ARQUIVO_EMPREGADO"));
+}
+
+QList<int> EmpresasDoPis(int arquivo, qint64 pis)
+{
+    auto dados = Conexao().OpenQuery(QStringLiteral("SELECT DISTINCT NU_LINHA_ARQUIVO_EMPRESA FROM "
+                                                    "SFGTBG21_EMPREGADO_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = ")
+                                     + Sql::Inteiro(arquivo) + QStringLiteral(" AND NU_PIS = ") + Sql::Inteiro(pis)
+                                     + QStringLiteral(" ORDER BY NU_LINHA_ARQUIVO_EMPRESA"));
+    QList<int> linhas;
+    for (dados->First(); !dados->Eof(); dados->Next())
+        linhas << dados->Field(0).AsInteger();
+    return linhas;
 }
 
 bool ExcluirArquivos(const QList<int>& arquivos)

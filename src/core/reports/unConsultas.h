@@ -57,7 +57,10 @@ namespace ConsultaChave {
 // The files (SFGTBG19_RESPONSAVEL_HMLGO), newest first.
 std::unique_ptr<TResultSet> Arquivos();
 std::unique_ptr<TResultSet> Empresas(int arquivo);
+// An employer's workers with their keys, or the bank's reason where there is none.
 std::unique_ptr<TResultSet> Trabalhadores(int arquivo, int linhaEmpresa);
+// The lines of the employers of a file that hold a worker of that PIS, in file order.
+QList<int> EmpresasDoPis(int arquivo, qint64 pis);
 // Deletes whole files (their employers and workers go with them).
 bool ExcluirArquivos(const QList<int>& arquivos);
 // Deletes employer rows of a file with their workers.

@@ -141,6 +141,8 @@ QString QuebrarMotivo(const QString& texto)
 QString ChaveIdentificacao(const QString& chave)
 {
     const QString c = chave.trimmed();
+    if (c.isEmpty())
+        return QString();  // a worker the bank gave no key
     const QList<int> partes = c.size() == 22 ? QList<int>{1, 11, 8, 2} : QList<int>{2, 11, 8, 2};
     QStringList grupos;
     qsizetype inicio = 0;

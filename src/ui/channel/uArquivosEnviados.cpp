@@ -83,13 +83,14 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget* pai)
 {
     setWindowTitle(QStringLiteral("Consulta de Arquivos Enviados à TIRVA"));
     setObjectName(QStringLiteral("frmArquivosEnviadosCx"));
-    m_protocolos = NovaGrade(this, {QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"),
-                                    QStringLiteral("Data de Envio"), QStringLiteral("Protocolo"), QString(), QString(),
-                                    QString(), QString()});
-    for (int c : {ColTipo, ColChave, ColRetorno, ColValido, ColCertificado})
+    m_protocolos = NovaGrade(this, {QStringLiteral("Situação"), QStringLiteral("Tipo"), QStringLiteral("Arquivo"),
+                                    QStringLiteral("Data de Envio"), QStringLiteral("Protocolo"),
+                                    QStringLiteral("Envio"), QStringLiteral("Retorno"), QStringLiteral("Válido"),
+                                    QStringLiteral("Certificado"), QStringLiteral("Identificador")});
+    for (int c : {ColTipo, ColChave, ColRetorno, ColValido, ColCertificado, ColIdentificador})
         m_protocolos->setColumnHidden(c, true);
     m_protocolos->horizontalHeader()->setSectionResizeMode(ColArquivo, QHeaderView::Stretch);
-    m_protocolos->setColumnWidth(ColStatus, 28);
+    m_protocolos->setColumnWidth(ColStatus, 150);
     m_empresas = NovaGrade(this, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                                   QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
                                   QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")});
@@ -160,16 +161,19 @@ bool TfrmArquivosEnviadosCx::CarregarProtocolos()
         m_protocolo->CarregarAtual();
         const TProtocolo& p = *m_protocolo;
         m_protocolos->setRowCount(linha + 1);
+        // The state of the bank's answer in words beside its icon; the file's
+        // identifier is shown whole on the details page, never cut here.
         const bool respondido = p.DT_RETORNO_PROTOCOLO > 0;
-        m_protocolos->DefinirCelula(ColStatus, linha, p.NU_IDENTIFICADOR_ARQUIVO == QLatin1String("1") || respondido
-                                                          ? QString()
-                                                          : p.NU_IDENTIFICADOR_ARQUIVO);
-        if (p.NU_IDENTIFICADOR_ARQUIVO != QLatin1String("1") && respondido) {
-            const bool valido = p.IC_ARQUIVO_VALIDO == QLatin1String("S");
-            QTableWidgetItem* item = m_protocolos->item(linha, ColStatus);
+        const bool valido = p.IC_ARQUIVO_VALIDO == QLatin1String("S");
+        const QString situacao = !respondido ? QStringLiteral("Aguardando retorno")
+                                 : valido    ? QStringLiteral("Atendido")
+                                             : QStringLiteral("Rejeitado");
+        m_protocolos->DefinirCelula(ColStatus, linha, situacao);
+        QTableWidgetItem* item = m_protocolos->item(linha, ColStatus);
+        if (respondido)
             item->setIcon(valido ? atendido : rejeitado);
-            item->setToolTip(valido ? QStringLiteral("Atendido") : QStringLiteral("Rejeitado"));
-        }
+        item->setToolTip(situacao);
+        m_protocolos->DefinirCelula(ColIdentificador, linha, p.NU_IDENTIFICADOR_ARQUIVO.trimmed());
         m_protocolos->DefinirCelula(ColTipo, linha, QString::number(p.NU_ARQUIVO));
         m_protocolos->DefinirCelula(ColArquivo, linha, p.DE_ARQUIVO.trimmed());
         m_protocolos->DefinirCelula(ColData, linha, Momento(p.DT_ENVIO_PROTOCOLO, QStringLiteral("dd/MM/yyyy HH:mm:ss")));
@@ -216,11 +220,23 @@ int TfrmArquivosEnviadosCx::TipoSelecionado() const
     return linha < 0 ? 0 : m_protocolos->Celula(ColTipo, linha).toInt();
 }
 
+bool TfrmArquivosEnviadosCx::SelecionadoProcessado() const
+{
+    const int linha = Selecionada(m_protocolos);
+    return linha >= 0 && !m_protocolos->Celula(ColRetorno, linha).isEmpty()
+           && m_protocolos->Celula(ColValido, linha) == QLatin1String("S");
+}
+
 void TfrmArquivosEnviadosCx::AtualizarComandos()
 {
+    // Buttons keep their places: one that does not apply is disabled, never hidden.
     const bool lista = m_paginas->currentIndex() == 0;
-    m_nova->setVisible(lista && TipoSelecionado() == 3);
-    m_excluir->setVisible(lista);
+    const bool selecionado = Selecionada(m_protocolos) >= 0;
+    m_nova->setEnabled(lista && TipoSelecionado() == 3 && !SelecionadoProcessado());
+    m_nova->setToolTip(SelecionadoProcessado() ? QStringLiteral("O arquivo já foi processado pela TIRVA")
+                                               : QStringLiteral("Envia de novo um arquivo rescisório ainda não "
+                                                                "processado"));
+    m_excluir->setEnabled(lista && selecionado);
     m_imprimir->setEnabled(m_protocolos->rowCount() > 0 && (lista || m_abas->currentIndex() == 0));
 }
 
@@ -319,6 +335,9 @@ void TfrmArquivosEnviadosCx::MostrarCabecalho()
         texto += QStringLiteral("Data de Recebimento: %1\n").arg(m_protocolos->Celula(ColRetorno, linha));
     }
     texto += QStringLiteral("Protocolo: %1").arg(m_protocolos->Celula(ColProtocolo, linha));
+    const QString identificador = m_protocolos->Celula(ColIdentificador, linha);
+    if (!identificador.isEmpty() && identificador != QLatin1String("1"))
+        texto += QStringLiteral("\nIdentificador do arquivo: %1").arg(identificador);
     m_detalhe->setText(texto);
 }
 
@@ -405,6 +424,8 @@ void TfrmArquivosEnviadosCx::NovaTransmissao()
         Mostrar(QStringLiteral("AE0299"));
         return;
     }
+    if (TipoSelecionado() != 3 || SelecionadoProcessado())
+        return;  // the button is disabled for these; a shortcut must not get around it
     if (Utilitarios().ShowMessage(QStringLiteral("AE0305"), TTipoMensagem::Confirmacao, TBotoes{TBotao::Sim, TBotao::Nao},
                                   TBotao::Nao) != TBotao::Sim)
         return;

@@ -45,7 +45,10 @@ public:
     std::function<QString(int pagina)> PerguntarChave;  // 0 list, 1 companies, 2 workers
     std::function<int(const QList<LocalizarEnvio::TEnvioLocalizado>&)> EscolherEnvio;
 
-    enum Coluna { ColStatus, ColTipo, ColArquivo, ColData, ColProtocolo, ColChave, ColRetorno, ColValido, ColCertificado };
+    enum Coluna {
+        ColStatus, ColTipo, ColArquivo, ColData, ColProtocolo, ColChave, ColRetorno, ColValido, ColCertificado,
+        ColIdentificador
+    };
 
     TSortStringGrid* Protocolos() const { return m_protocolos; }
     TSortStringGrid* Empresas() const { return m_empresas; }
@@ -61,6 +64,8 @@ private:
     QString ProtocoloSelecionado() const;  // without dots
     TDateTime EnvioSelecionado() const;
     int TipoSelecionado() const;
+    // The bank answered the selected file and accepted it.
+    bool SelecionadoProcessado() const;
     void AtualizarComandos();
     void AoMudarPagina(int pagina);
     void AoMudarAba(int aba);

@@ -15,14 +15,15 @@ void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResult
     if (!job || job->Arquivo().ContasPendentes.isEmpty())
         return;
     TArqCargaSaldo& carga = job->Arquivo();
-    TfrmConfAtualSaldoRescisorio tela(carga.ContasPendentes, pai);
+    TfrmConfAtualSaldoRescisorio tela(carga.ContasPendentes, carga.ContasGravadas, pai);
     tela.exec();
     if (!carga.ContaGravada && !carga.Identificador.isEmpty()) {
         // Only the screen can tell now whether the request was answered.
         try {
             TProtocolo protocolo;
             protocolo.NU_IDENTIFICADOR_ARQUIVO = carga.Identificador;
-            protocolo.ValidarPorIdentificador(tela.Salvou || tela.Cancelado,
+            // The bank did answer: going on without updating a link does not refuse its file.
+            protocolo.ValidarPorIdentificador(tela.Salvou || tela.Cancelado || tela.SemAtualizar,
                                               carga.DataGeracao > 0 ? carga.DataGeracao : DataNula);
         } catch (const EErro& e) {
             Utilitarios().RegistrarErro(e);

@@ -18,9 +18,17 @@
 namespace {
 
 enum Coluna {
-    ColSelecao = 0, ColEstado, ColInscricao, ColPIS, ColNome, ColAdmissao, ColCategoria,
+    ColSelecao = 0, ColEstado, ColInscricao, ColPIS, ColNome, ColAdmissao, ColCategoria, ColEfeito,
     ColTipo, ColSituacao, ColConta, QuantidadeColunas
 };
+
+// A long list in a message box is cut after this many lines.
+constexpr int LinhasNaMensagem = 15;
+
+QString TextoPIS(qint64 pis)
+{
+    return Utilitarios().FormatarPIS(QString::number(pis).rightJustified(11, QLatin1Char('0')));
+}
 
 QString TextoInscricao(int tipo, qint64 numero)
 {
@@ -30,12 +38,13 @@ QString TextoInscricao(int tipo, qint64 numero)
 
 }  // namespace
 
-TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(const QList<TContaCarga>& contas, QWidget* pai)
-    : QDialog(pai), m_contas(contas)
+TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(const QList<TContaCarga>& contas, int contasGravadas,
+                                                           QWidget* pai)
+    : QDialog(pai), m_contas(contas), m_contasGravadas(contasGravadas)
 {
     setObjectName(QStringLiteral("frmConfAtualSaldoRescisorio"));
     setWindowTitle(QStringLiteral("Confirmação de Atualização de Saldo Rescisório"));
-    resize(720, 360);
+    resize(980, 420);
     MontarTela();
     Preencher();
 }
@@ -53,6 +62,14 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
                                  this));
     layout->addWidget(
         new QLabel(QStringLiteral("Selecione o(s) trabalhador(es) para atualizar o saldo rescisório."), this));
+    // A closed termination is at the bank already: marking it again would collect it twice.
+    auto* fechados = new QLabel(QStringLiteral("Vínculos com movimento Fechado ou com guia processada já foram enviados "
+                                               "à TIRVA: não voltam ao movimento, e o novo saldo fica guardado apenas "
+                                               "como informação (coluna \"Ao salvar\")."),
+                                this);
+    fechados->setObjectName(QStringLiteral("lblFechados"));
+    fechados->setWordWrap(true);
+    layout->addWidget(fechados);
     m_todas = new QCheckBox(QStringLiteral("&Selecionar Todas"), this);
     m_todas->setObjectName(QStringLiteral("chkSelecionarTodas"));
     layout->addWidget(m_todas);
@@ -61,7 +78,8 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     m_grade->setColumnCount(QuantidadeColunas);
     m_grade->setHorizontalHeaderLabels({QString(), QString(), QStringLiteral("Inscrição"), QStringLiteral("PIS/PASEP"),
                                         QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Categoria"),
-                                        QStringLiteral("Tipo"), QStringLiteral("Situação"), QStringLiteral("Conta")});
+                                        QStringLiteral("Ao salvar"), QStringLiteral("Tipo"), QStringLiteral("Situação"),
+                                        QStringLiteral("Conta")});
     m_grade->OrdenarAoClicar = false;
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,7 +91,11 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     m_grade->setColumnWidth(ColEstado, 28);
     m_grade->setColumnWidth(ColInscricao, 140);
     m_grade->setColumnWidth(ColPIS, 115);
+    m_grade->setColumnWidth(ColAdmissao, 80);
+    m_grade->setColumnWidth(ColCategoria, 70);
     m_grade->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
+    m_grade->setColumnWidth(ColEfeito, 330);
+    m_grade->setWordWrap(false);
     layout->addWidget(m_grade, 1);
     connect(m_todas, &QCheckBox::toggled, this, [this](bool marcado) {
         for (int i = 0; i < m_grade->rowCount(); ++i)
@@ -107,25 +129,42 @@ void TfrmConfAtualSaldoRescisorio::Preencher()
         m_vinculos << conta.Chave;
         const int linha = m_grade->rowCount();
         m_grade->insertRow(linha);
-        auto* caixa = new QTableWidgetItem;
-        caixa->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        caixa->setCheckState(Qt::Unchecked);
-        m_grade->setItem(linha, ColSelecao, caixa);
+        m_grade->DefinirCaixa(ColSelecao, linha);
         m_grade->setItem(linha, ColEstado,
                          new QTableWidgetItem(IconeNoArvore(IconeArvore::DoVinculo(conta.EstadoMovimento)), QString()));
         const TChaveVinculo& k = conta.Chave;
         m_grade->DefinirCelula(ColInscricao, linha, TextoInscricao(k.TipoInscricao, k.Inscricao));
-        m_grade->DefinirCelula(ColPIS, linha,
-                               Utilitarios().FormatarPIS(QString::number(k.PIS).rightJustified(11, QLatin1Char('0'))));
+        m_grade->DefinirCelula(ColPIS, linha, TextoPIS(k.PIS));
         m_grade->DefinirCelula(ColNome, linha, conta.NomeRegistrado.toUpper());
         m_grade->DefinirCelula(ColAdmissao, linha, Datas::ParaQDate(k.Admissao).toString(QStringLiteral("dd/MM/yyyy")));
         m_grade->DefinirCelula(ColCategoria, linha, QString::number(k.Categoria).rightJustified(2, QLatin1Char('0')));
+        m_grade->DefinirCelula(ColEfeito, linha, Efeito(conta.EstadoMovimento));
         m_grade->DefinirCelula(ColTipo, linha, QString::number(k.TipoInscricao));
         m_grade->DefinirCelula(ColSituacao, linha, QString::number(conta.SituacaoConta));
         m_grade->DefinirCelula(ColConta, linha, QString::number(conta.NumeroEmpregadoTirva));
     }
     if (m_grade->rowCount() > 0)
         m_grade->setCurrentCell(0, ColSelecao);
+}
+
+QString TfrmConfAtualSaldoRescisorio::Efeito(int estadoMovimento)
+{
+    switch (estadoMovimento) {
+    case 2:
+        return QStringLiteral("Continua fechado; saldo só como informação");
+    case 3:
+        return QStringLiteral("Guia processada; saldo só como informação");
+    default:
+        return QStringLiteral("Sai do movimento e recebe o novo saldo");
+    }
+}
+
+QString TfrmConfAtualSaldoRescisorio::Descricao(const TChaveVinculo& chave) const
+{
+    for (const TContaCarga& conta : m_contas)
+        if (conta.Chave == chave)
+            return conta.NomeRegistrado.toUpper() + QStringLiteral(" (PIS ") + TextoPIS(chave.PIS) + QLatin1Char(')');
+    return TextoPIS(chave.PIS);
 }
 
 void TfrmConfAtualSaldoRescisorio::Salvar()
@@ -139,7 +178,13 @@ void TfrmConfAtualSaldoRescisorio::Salvar()
                 escolhidas << conta;
     }
     if (escolhidas.isEmpty()) {
-        Utilitarios().ShowMessage(QStringLiteral("CT0230"), TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK);
+        if (Apresentador().Mostrar(QStringLiteral("Nenhum trabalhador foi selecionado.\n\nDeseja concluir a carga sem "
+                                                  "atualizar o saldo rescisório de nenhum dos vínculos relacionados?"),
+                                   TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao}, TBotao::Nao)
+            != TBotao::Sim)
+            return;
+        SemAtualizar = true;
+        QDialog::accept();
         return;
     }
     if (Apresentador().Mostrar(QStringLiteral("Confirmar dados?"), TTipoMensagem::Confirmacao,
@@ -148,16 +193,48 @@ void TfrmConfAtualSaldoRescisorio::Salvar()
         return;
     {
         const CursorEspera cursor;
-        Salvou = TArqCargaSaldo::SalvarPendentes(escolhidas, Completas);
+        Resultado = TArqCargaSaldo::SalvarPendentes(escolhidas);
     }
+    Salvou = Resultado.Sucesso;
+    Completas = Resultado.Sucesso ? Resultado.Completas : true;
     FalhaBanco = !Salvou;
-    if (FalhaBanco)
-        Completas = true;
+    if (Salvou)
+        InformarResultado();
     QDialog::accept();
+}
+
+void TfrmConfAtualSaldoRescisorio::InformarResultado()
+{
+    QStringList partes;
+    if (!Resultado.Atualizados.isEmpty())
+        partes << QStringLiteral("Saldo rescisório atualizado em %1 vínculo(s), que saíram do movimento.")
+                      .arg(Resultado.Atualizados.size());
+    if (!Resultado.Preservados.isEmpty()) {
+        QStringList linhas{QStringLiteral("Continuam como estavam, porque o arquivo rescisório já foi enviado à TIRVA "
+                                          "(não voltam ao movimento; o novo saldo ficou guardado apenas como "
+                                          "informação):")};
+        for (const TVinculoPreservado& p : Resultado.Preservados) {
+            if (linhas.size() > LinhasNaMensagem) {
+                linhas << QStringLiteral("... e mais %1 vínculo(s).").arg(Resultado.Preservados.size() - LinhasNaMensagem);
+                break;
+            }
+            linhas << QStringLiteral("- ") + Descricao(p.Chave) + QStringLiteral(": ")
+                          + (p.Estado == 3 ? QStringLiteral("guia processada") : QStringLiteral("fechado"));
+        }
+        partes << linhas.join(QLatin1Char('\n'));
+    }
+    if (!partes.isEmpty())
+        Apresentador().Mostrar(partes.join(QStringLiteral("\n\n")), TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
 }
 
 void TfrmConfAtualSaldoRescisorio::reject()
 {
     Cancelado = true;
+    QString texto = QStringLiteral("Nenhum saldo dos trabalhadores relacionados foi carregado: os vínculos continuam "
+                                   "como estavam.");
+    if (m_contasGravadas > 0)
+        texto += QStringLiteral("\n\nOs %1 saldo(s) de vínculos fora do movimento já foram gravados pela carga.")
+                     .arg(m_contasGravadas);
+    Apresentador().Mostrar(texto, TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
     QDialog::reject();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // "Confirmação de Atualização de Saldo Rescisório": after a balance load, the
 // links in a movement (participating or closed) whose accounts the bank
-// returned; the user picks the ones whose balance is to be updated, which
-// also takes them out of the movement.
+// returned; the user picks the ones whose balance is to be updated. A
+// participating link takes its new balance and leaves the movement; a link
+// whose termination was already sent or processed stays as it is and keeps
+// the new balance as information only. The screen says which is which before
+// and after saving.
 
 #include <QDialog>
 #include <QList>
@@ -15,13 +18,19 @@ class TSortStringGrid;
 class TfrmConfAtualSaldoRescisorio : public QDialog {
     Q_OBJECT
 public:
-    TfrmConfAtualSaldoRescisorio(const QList<TContaCarga>& contas, QWidget* pai = nullptr);
+    // contasGravadas: the accounts the load stored by itself (links outside a movement).
+    TfrmConfAtualSaldoRescisorio(const QList<TContaCarga>& contas, int contasGravadas = 0, QWidget* pai = nullptr);
 
     // Outcome once closed.
-    bool Salvou = false;      // the chosen accounts were stored
-    bool Completas = true;    // every stored account was complete
-    bool Cancelado = false;   // "&Cancelar" (or the window closed)
-    bool FalhaBanco = false;  // the save failed and was undone
+    bool Salvou = false;       // the chosen accounts were stored
+    bool SemAtualizar = false; // nothing ticked, and the user chose to go on without updating any link
+    bool Completas = true;     // every stored account was complete
+    bool Cancelado = false;    // "&Cancelar" (or the window closed)
+    bool FalhaBanco = false;   // the save failed and was undone
+    TResultadoPendentes Resultado;
+
+    // What "&Salvar" does to the link of a row, as the grid's column says it.
+    static QString Efeito(int estadoMovimento);
 
     TSortStringGrid* Grade() const { return m_grade; }
     QCheckBox* SelecionarTodas() const { return m_todas; }
@@ -33,8 +42,11 @@ public slots:
 private:
     void MontarTela();
     void Preencher();
+    void InformarResultado();
+    QString Descricao(const TChaveVinculo& chave) const;
 
     QList<TContaCarga> m_contas;
+    int m_contasGravadas = 0;
     QList<TChaveVinculo> m_vinculos;  // one per row
     TSortStringGrid* m_grade = nullptr;
     QCheckBox* m_todas = nullptr;

@@ -1,6 +1,7 @@
 #include "uConsultaOcorrenciaChave.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,11 +17,22 @@ namespace {
 
 enum ColunaArquivo { ArqIcone, ArqInscricao, ArqRazao, ArqData, ArqId, ArqEstado };
 enum ColunaEmpresa { EmpInscricao, EmpRazao, EmpIdentificador, EmpArquivo, EmpLinha };
-enum ColunaTrab { TrabPis, TrabNome, TrabAdmissao, TrabCategoria, TrabLinha };
+enum ColunaTrab { TrabPis, TrabNome, TrabAdmissao, TrabCategoria, TrabChave, TrabMotivo, TrabLinha };
 
 QString Inscricao(int tipo, const QString& numero)
 {
     return tipo == 1 ? Utilitarios().FormatarCNPJ(numero) : numero.rightJustified(12, QLatin1Char('0'));
+}
+
+// The bank's reason for a worker: its message, unless it is the plain "no
+// message" code of a worker that got its key.
+QString Motivo(const QString& chave, const QString& codigo, const QString& descricao)
+{
+    const bool semMensagem = codigo.isEmpty() || codigo.toInt() == 0;
+    if (!chave.isEmpty() && semMensagem)
+        return QString();
+    const QString texto = QString(descricao).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    return semMensagem ? texto : codigo + QStringLiteral(" - ") + texto;
 }
 
 }  // namespace
@@ -38,10 +50,16 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
                {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("Identificador"), QString(),
                 QString()},
                {EmpArquivo, EmpLinha}, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social")});
-    NovaPagina(QStringLiteral("Trabalhador"),
-               {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"), QStringLiteral("Categoria"),
-                QString()},
-               {TrabLinha}, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social")});
+    TPaginaConsulta* trabalhadores =
+        NovaPagina(QStringLiteral("Trabalhador"),
+                   {QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+                    QStringLiteral("Categoria"), QStringLiteral("Chave de Identificação"), QStringLiteral("Motivo"),
+                    QString()},
+                   {TrabLinha}, {QStringLiteral("Inscrição"), QStringLiteral("Razão Social")});
+    // The reason takes the room left; its whole text is in the cell's hint.
+    trabalhadores->Grade->horizontalHeader()->setSectionResizeMode(TrabMotivo, QHeaderView::Stretch);
+    arquivos->Grade->horizontalHeader()->setSectionResizeMode(ArqIcone, QHeaderView::ResizeToContents);
+    resize(1000, 480);
     connect(arquivos->Grade, &QTableWidget::itemSelectionChanged, this,
             [this] { btnImprimir->setEnabled(Abas()->currentIndex() != 0 || Pagina(0)->Selecionadas().size() == 1); });
 }
@@ -69,7 +87,8 @@ int TfrmConsultaOcorrenciaChaveIdentificacao::Carregar()
         MostrarIcone(arquivos->Grade->item(l, ArqIcone), estado == QLatin1String("1") ? 27 : estado == QLatin1String("2") ? 28 : 0,
                      estado == QLatin1String("1")   ? QStringLiteral("Acatado")
                      : estado == QLatin1String("2") ? QStringLiteral("Rejeitado")
-                                                    : QStringLiteral("Sem Procuração"));
+                     : estado == QLatin1String("0") ? QStringLiteral("Sem Procuração")
+                                                    : QStringLiteral("Situação desconhecida: ") + estado);
     }
     AtualizarComandos();
     return arquivos->Linhas();
@@ -124,14 +143,21 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::CarregarTrabalhadores()
     trabalhadores->Identificacao[1]->setText(empresas->Celula(EmpRazao, linha));
     auto dados = ConsultaChave::Trabalhadores(ArquivoAtual(), empresas->Celula(EmpLinha, linha).toInt());
     QList<QStringList> linhas;
-    for (dados->First(); !dados->Eof(); dados->Next())
-        linhas << QStringList{Listagem::Pis(dados->FieldByName(QStringLiteral("NU_PIS")).AsString()),
-                              dados->FieldByName(QStringLiteral("NO_EMPREGADO")).AsString().trimmed(),
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        const auto texto = [&](const char* coluna) { return dados->FieldByName(QLatin1String(coluna)).AsString().trimmed(); };
+        const QString chave = texto("CO_HOMOLOGACAO_TIRVA");
+        linhas << QStringList{Listagem::Pis(texto("NU_PIS")), texto("NO_EMPREGADO"),
                               Utilitarios().DataParaTexto(dados->FieldByName(QStringLiteral("DT_ADMISSAO")).AsDateTime()),
                               QString::number(dados->FieldByName(QStringLiteral("NU_CATEGORIA")).AsInteger())
                                   .rightJustified(2, QLatin1Char('0')),
+                              Listagem::ChaveIdentificacao(chave),
+                              Motivo(chave, texto("CO_MENSAGEM"), texto("DE_MENSAGEM")),
                               QString::number(dados->FieldByName(QStringLiteral("NU_LINHA_ARQUIVO_EMPREGADO")).AsInteger())};
+    }
     trabalhadores->Preencher(linhas);
+    for (int l = 0; l < trabalhadores->Linhas(); ++l)
+        if (QTableWidgetItem* motivo = trabalhadores->Grade->item(l, TrabMotivo))
+            motivo->setToolTip(motivo->text());
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar()
@@ -141,15 +167,22 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar()
         return;
     QString campo;
     QString valor;
-    const QStringList campos = aba == 1 ? QStringList{QStringLiteral("INSCRICAO"), QStringLiteral("RAZAO")}
-                                        : QStringList{QStringLiteral("PIS/PASEP"), QStringLiteral("NOME")};
+    const QStringList campos = aba == 1
+        ? QStringList{QStringLiteral("INSCRICAO"), QStringLiteral("RAZAO"), QStringLiteral("PIS/PASEP")}
+        : QStringList{QStringLiteral("PIS/PASEP"), QStringLiteral("NOME")};
     if (!LerChave(campos, campo, valor))
         return;
+    if (campo == QLatin1String("PIS/PASEP")) {
+        if (!LocalizarPis(Utilitarios().SomenteDigitos(valor).toLongLong()))
+            Informar(QStringLiteral("0092"));
+        return;
+    }
     TPaginaConsulta* pagina = Pagina(aba);
-    const int coluna = campo == QLatin1String("INSCRICAO") || campo == QLatin1String("PIS/PASEP") ? 0 : 1;
+    const int coluna = campo == QLatin1String("INSCRICAO") ? 0 : 1;
+    const qint64 numero = Utilitarios().SomenteDigitos(valor).toLongLong();
     for (int l = 0; l < pagina->Linhas(); ++l) {
         const QString texto = pagina->Celula(coluna, l);
-        const bool igual = coluna == 0 ? Utilitarios().SomenteDigitos(texto).toLongLong() == valor.toLongLong()
+        const bool igual = coluna == 0 ? Utilitarios().SomenteDigitos(texto).toLongLong() == numero
                                        : texto.contains(valor, Qt::CaseInsensitive);
         if (igual) {
             pagina->SelecionarLinha(l);
@@ -157,6 +190,39 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar()
         }
     }
     Informar(QStringLiteral("0092"));
+}
+
+bool TfrmConsultaOcorrenciaChaveIdentificacao::LocalizarPis(qint64 pis)
+{
+    if (pis <= 0)
+        return false;
+    const auto selecionarTrabalhador = [this, pis] {
+        TPaginaConsulta* trabalhadores = Pagina(2);
+        for (int l = 0; l < trabalhadores->Linhas(); ++l)
+            if (Utilitarios().SomenteDigitos(trabalhadores->Celula(TrabPis, l)).toLongLong() == pis) {
+                trabalhadores->SelecionarLinha(l);
+                return true;
+            }
+        return false;
+    };
+    if (Abas()->currentIndex() == 2 && selecionarTrabalhador())
+        return true;
+    // The employer holding that PIS first, then the worker on its page.
+    const QList<int> linhas = ConsultaChave::EmpresasDoPis(ArquivoAtual(), pis);
+    if (linhas.isEmpty())
+        return false;
+    TPaginaConsulta* empresas = Pagina(1);
+    for (int l = 0; l < empresas->Linhas(); ++l) {
+        if (empresas->Celula(EmpLinha, l).toInt() != linhas.first())
+            continue;
+        empresas->SelecionarLinha(l);
+        if (Abas()->currentIndex() == 2)
+            CarregarTrabalhadores();
+        else
+            Abas()->setCurrentIndex(2);
+        return Abas()->currentIndex() == 2 && selecionarTrabalhador();
+    }
+    return false;
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Excluir()
@@ -204,7 +270,8 @@ QString TfrmConsultaOcorrenciaChaveIdentificacao::Ordem() const
     ordem << QStringLiteral("EMP.NU_LINHA_ARQUIVO_EMPRESA");
     const TSortStringGrid* trabalhadores = Pagina(2)->Grade;
     const QStringList colunas{QStringLiteral("TRAB.NU_PIS"), QStringLiteral("TRAB.NO_EMPREGADO"),
-                              QStringLiteral("TRAB.DT_ADMISSAO"), QStringLiteral("TRAB.NU_CATEGORIA")};
+                              QStringLiteral("TRAB.DT_ADMISSAO"), QStringLiteral("TRAB.NU_CATEGORIA"),
+                              QStringLiteral("TRAB.CO_HOMOLOGACAO_TIRVA"), QStringLiteral("TRAB.CO_MENSAGEM")};
     if (trabalhadores->ColunaOrdenada() >= 0 && trabalhadores->ColunaOrdenada() < colunas.size())
         ordem << colunas[trabalhadores->ColunaOrdenada()] + sentido(trabalhadores);
     ordem << QStringLiteral("TRAB.NU_LINHA_ARQUIVO_EMPREGADO");

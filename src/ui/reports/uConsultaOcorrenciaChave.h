@@ -19,6 +19,8 @@ protected:
 private:
     void CarregarEmpresas();
     void CarregarTrabalhadores();
+    // Selects the employer of the file holding that PIS, then the worker.
+    bool LocalizarPis(qint64 pis);
     int ArquivoAtual() const;
     QString Ordem() const;
 };

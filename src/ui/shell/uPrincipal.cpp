@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "uAplicacao.h"
 #include "uAbreMovimento.h"
@@ -168,7 +169,7 @@ void TfrmPrincipal::CriarAcoes()
     connect(NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("&Atualizar"), true), &QAction::triggered, this,
             [this] {
                 if (!m_bloqueada)
-                    RecarregarArvore();
+                    AtualizarArvore();
             });
     m_acoes[QStringLiteral("actAtualizar")]->setShortcut(Qt::Key_F5);
     NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), true);
@@ -561,7 +562,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 
 // ---- The tree --------------------------------------------------------------------------
 
-bool TfrmPrincipal::MontarArvore(const TProgressoArvore& progresso)
+bool TfrmPrincipal::MontarArvore(const TProgressoArvore& progresso, const EntradaArvore* manter)
 {
     bool montada = false;
     {
@@ -580,12 +581,22 @@ bool TfrmPrincipal::MontarArvore(const TProgressoArvore& progresso)
     const int raiz = Arvore().NoRaiz();
     if (QTreeWidgetItem* item = m_arvore->ItemDoNo(raiz))
         item->setExpanded(true);
-    // The first node: the root. Selecting it shows it.
-    if (m_arvore->NoSelecionado() == raiz)
+    // The first node (the root) or the one kept. Selecting it shows it.
+    const int no = manter ? Arvore().NoDoMesmoRegistro(*manter) : raiz;
+    if (m_arvore->NoSelecionado() == no)
         MostrarSelecao();
     else
-        m_arvore->SelecionarNo(raiz);
+        m_arvore->SelecionarNo(no);
     return true;
+}
+
+bool TfrmPrincipal::AtualizarArvore()
+{
+    // A copy: the entry goes with the tree it belongs to.
+    const EntradaArvore* atual = Arvore().EntradaDoNo(NoSelecionado());
+    const std::optional<EntradaArvore> anterior = atual ? std::optional<EntradaArvore>(*atual) : std::nullopt;
+    Sistema::CarregarDataPagamento();
+    return MontarArvore({}, anterior ? &*anterior : nullptr);
 }
 
 bool TfrmPrincipal::RecarregarArvore(const TProgressoArvore& progresso)

@@ -66,6 +66,9 @@ public:
     // Reads the payment date again, empties the tree and builds it anew,
     // then selects the first node. False when the build failed.
     bool RecarregarArvore(const TProgressoArvore& progresso = {});
+    // "&Atualizar" (F5): the same rebuild, keeping the place: the record that
+    // was selected is selected again (or its employer, when it is gone).
+    bool AtualizarArvore();
 
     int NoSelecionado() const override;
     void SelecionarNo(int no, bool expandir = false) override;
@@ -120,8 +123,9 @@ private:
     void CriarArea();
     QAction* NovaAcao(const QString& nome, const QString& legenda, bool disponivel);
 
-    // Builds the tree and selects its first node.
-    bool MontarArvore(const TProgressoArvore& progresso);
+    // Builds the tree and selects its first node, or the node of the record
+    // an entry of the earlier tree showed.
+    bool MontarArvore(const TProgressoArvore& progresso, const EntradaArvore* manter = nullptr);
     void AoSelecionar(int no);
     void AoMudarAba();
     void MostrarCadastro(int no);

@@ -111,6 +111,14 @@ void TSortStringGrid::DefinirCelula(int coluna, int linha, const QString& texto)
         setItem(linha, coluna, new QTableWidgetItem(texto));
 }
 
+void TSortStringGrid::DefinirCaixa(int coluna, int linha)
+{
+    auto* caixa = new QTableWidgetItem;
+    caixa->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    caixa->setCheckState(Qt::Unchecked);
+    setItem(linha, coluna, caixa);
+}
+
 int TSortStringGrid::Comparar(const QString& a, const QString& b, TEstiloOrdenacao estilo, bool diferenciarMaiusculas,
                               const TComparacaoTextos& propria)
 {

@@ -36,6 +36,8 @@ public:
 
     QString Celula(int coluna, int linha) const;
     void DefinirCelula(int coluna, int linha, const QString& texto);
+    // A tick box in the cell, clear.
+    void DefinirCaixa(int coluna, int linha);
 
     // Sorts the rows above the footer by the columns given, in order.
     void Ordenar(const QList<int>& colunas, bool crescente);

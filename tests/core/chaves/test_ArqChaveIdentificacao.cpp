@@ -67,7 +67,7 @@ TEST_F(ChaveIdentificacao, ArquivoBomGuardaOsTresNiveis)
     const QString r = QStringLiteral("SELECT %1 FROM SFGTBG19_RESPONSAVEL_HMLGO");
     EXPECT_EQ(banco.Texto(r.arg("NO_RAZAO_SOCIAL")), QStringLiteral("ESCRITORIO CONTABIL LTDA"));
     EXPECT_EQ(banco.Numero(r.arg("NU_INSCRICAO_RESPONSAVEL")), 11222333000181);
-    EXPECT_EQ(banco.Texto(r.arg("IC_ESTADO_HMLGO")), QStringLiteral("S"));
+    EXPECT_EQ(banco.Texto(r.arg("IC_ESTADO_HMLGO")), QStringLiteral("1"));
     EXPECT_EQ(banco.Texto(r.arg("DE_MENSAGEM")).trimmed(),
               QStringLiteral("ARQUIVO PROCESSADO") + QString(232, QLatin1Char(' ')) + QStringLiteral("PARTE FINAL"));
     EXPECT_EQ(banco.Texto(r.arg("CAST(TS_RETORNO_ARQUIVO AS DATE)")), QStringLiteral("20/03/2015"));
@@ -89,7 +89,7 @@ TEST_F(ChaveIdentificacao, ArquivoBomGuardaOsTresNiveis)
     EXPECT_EQ(banco.Texto(t.arg("DT_VALIDADE_GUIA")), QStringLiteral("05/04/2015"));
     EXPECT_EQ(banco.Texto(t.arg("NO_EMPREGADO")), QStringLiteral("MARIA DA AJUDA SILVA"));
     EXPECT_EQ(banco.Numero(t.arg("NU_EMPREGADO")), 987654321);
-    EXPECT_EQ(banco.Texto(t.arg("CO_HOMOLOGACAO_TIRVA")), QStringLiteral("K1234567891920100301019"));
+    EXPECT_EQ(banco.Texto(t.arg("CO_HOMOLOGACAO_TIRVA")), QStringLiteral("01123456789192010030147"));
     EXPECT_EQ(banco.Texto(t.arg("CO_MOVIMENTACAO")), QStringLiteral("I1"));
     EXPECT_EQ(banco.Texto(t.arg("CO_SAQUE")), QStringLiteral("01"));
     EXPECT_EQ(banco.Numero(t.arg("NU_LINHA_ARQUIVO_EMPREGADO")), 3);

@@ -122,6 +122,11 @@ TEST_F(RuvoCliChaves, ReenviarProcessarDevolveAsGuias)
     EXPECT_EQ(NaCaixa(QStringLiteral("GRP")), 2);
     s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
     EXPECT_TRUE(s.Linhas.join('\n').contains(QStringLiteral("inconsistencia;0296;"))) << Texto(s);
+    // The answered request shows as answered among the files sent.
+    EXPECT_EQ(banco.Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM SFGTBG13_PROTOCOLO WHERE CO_PROTOCOLO = '")
+                          + reenvio + QStringLiteral("' AND DT_RETORNO_PROTOCOLO IS NOT NULL"))
+                  .trimmed(),
+              QStringLiteral("S"));
 }
 
 // The stand-in's notice for a resend request, spoiled as a faulty bank file

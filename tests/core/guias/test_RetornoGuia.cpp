@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
@@ -13,11 +14,14 @@
 #include "RetornoTeste.h"
 #include "RuvoCliTeste.h"
 #include "UnArquivo.h"
+#include "unArqCargaSaldo.h"
 #include "unArqRetornoGuia.h"
 #include "unArquivosDisponiveis.h"
 #include "unConclusaoExecucao.h"
 #include "unFechamento.h"
 #include "unNovaTransmissao.h"
+#include "unParticipacao.h"
+#include "unSolicitacaoSaldoRecisorio.h"
 #include "unRespostaRescisorio.h"
 #include "unRespostasBanco.h"
 #include "unSistema.h"
@@ -25,6 +29,11 @@
 using namespace Movimento;
 
 namespace {
+
+// The links sent in termination files (a balance request has send rows of its own).
+const QString EnviosRescisorios = QStringLiteral(
+    "SELECT COUNT(*) FROM SFGTBG16_ENVIO_EMPREGADO E JOIN SFGTBG13_PROTOCOLO P ON P.CO_PROTOCOLO = E.CO_PROTOCOLO "
+    "AND P.DT_ENVIO_PROTOCOLO = E.DT_ENVIO_PROTOCOLO WHERE P.NU_ARQUIVO IN (3, 9)");
 
 // Replaces the text at a 1-based position of a line.
 QString Trocar(QString linha, int posicao, const QString& texto)
@@ -116,6 +125,56 @@ TEST_F(RetornoGuia, RespostaDoBancoVoltaPeloLeitorEGuardaTudo)
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM SFGTBG13_PROTOCOLO")).trimmed(), QStringLiteral("S"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE DT_RETORNO_PROTOCOLO IS NOT NULL"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2015-03-09'"), 1);
+}
+
+// The road that once collected a termination twice: the closing is processed,
+// the balance of its links is loaded with every link ticked in the
+// confirmation, and marking and closing again find nothing to collect.
+TEST_F(RetornoGuia, SaldoCarregadoDepoisDasGuiasNaoFechaDuasVezes)
+{
+    ASSERT_TRUE(Importar(Processadas(Fechar()))) << codigo.toStdString();
+    ASSERT_EQ(EmEstado(3), 2);
+
+    TArrRegRegistro indice;
+    for (const TVinculoTeste* v : {&a, &b}) {
+        TRegRegistro r;
+        r.TipoRegistro = QStringLiteral("40");
+        r.TipoInscricao = QStringLiteral("1");
+        r.Inscricao = QString::number(Alfa).rightJustified(14, QLatin1Char('0'));
+        r.Nome = QStringLiteral("ALFA");
+        r.PIS = QString::number(v->Chave.PIS);
+        r.Categoria = QStringLiteral("01");
+        r.Admissao = Datas::ParaQDate(v->Chave.Admissao).toString(QStringLiteral("ddMMyyyy"));
+        r.NomeEmpregado = v->Nome;
+        indice << r;
+    }
+    ASSERT_TRUE(TSolicitacaoSaldoRecisorio().Solicitar(indice));
+    QByteArray saldo;
+    for (const TRespostaBanco& r : RespostasBanco::ResponderTudo(caixa.Componente(), TOpcoesResposta()))
+        if (r.TipoResposta == QLatin1String("GRS"))
+            ASSERT_EQ(caixa->ObterArqMsgDALK(r.Identificador, saldo, QStringLiteral("INBOX")), 0);
+    ASSERT_FALSE(saldo.isEmpty());
+    TTrabalhoCargaSaldo carga(saldo, Datas::Hoje());
+    TProgressoNulo progresso;
+    carga.Executar(progresso);
+    ASSERT_EQ(carga.Arquivo().ContasPendentes.size(), 2);
+
+    // Every link ticked and saved.
+    const TResultadoPendentes salvas = TArqCargaSaldo::SalvarPendentes(carga.Arquivo().ContasPendentes);
+    ASSERT_TRUE(salvas.Sucesso);
+    EXPECT_EQ(salvas.Preservados.size(), 2);
+    EXPECT_TRUE(salvas.Atualizados.isEmpty());
+    EXPECT_EQ(EmEstado(3), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG10_CONTA_EMPREGADO_FGTS"), 2);
+
+    dados.Abertura();
+    TParticipacao participacao;
+    EXPECT_TRUE(participacao.Marcar(TEscopoMovimento::Todos()).Alterados.isEmpty());
+    EXPECT_NE(RetornoTeste::FecharComoATela(), TDesfechoFechamento::Concluido);
+    EXPECT_EQ(EmEstado(3), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE NU_ARQUIVO = 3"), 1);
+    EXPECT_EQ(banco.Numero(EnviosRescisorios), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_MULTA_RESCISORIA IS NULL"), 0);
 }
 
 // Every finding of the reader, one fault per case on the stand-in's answer;
@@ -301,6 +360,48 @@ TEST_F(RuvoCliGuias, FecharProcessarReceber)
     s = Cli({QStringLiteral("receber"), QStringLiteral("--arquivo"), copia});
     EXPECT_EQ(s.Codigo, 0) << Texto(s);
     EXPECT_TRUE(s.Linhas.value(0).endsWith(QStringLiteral("guias: 1   vinculos: 0"))) << Texto(s);
+}
+
+// The same road from the command line: after the guides came back,
+// carregar-saldo --atualizar-todos keeps the processed links as they are, and
+// marking and closing again collect nothing.
+TEST_F(RuvoCliGuias, SaldoDepoisDasGuiasNaoFechaDuasVezes)
+{
+    Fechar();
+    if (HasFatalFailure())
+        return;
+    TSaida s = Banco({QStringLiteral("--banco"), QStringLiteral("237"), QStringLiteral("--agencia"),
+                      QStringLiteral("01234"), QStringLiteral("--quitacao"), QStringLiteral("06/03/2015")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_EQ(RetornoTeste::VinculosEmEstado(banco, 3), 2);
+
+    // The balance request finds the bank's mailbox where the tools' environment says.
+    qputenv("RUVO_NUX", Nux().toLocal8Bit());
+    s = Cli({QStringLiteral("solicitar-saldo")});
+    qunsetenv("RUVO_NUX");
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    s = Banco({});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    ASSERT_TRUE(s.Linhas.join(QLatin1Char('|')).contains(QStringLiteral(";GES;GRS;"))) << Texto(s);
+
+    s = Cli({QStringLiteral("carregar-saldo"), QStringLiteral("--pasta-banco"), Nux(),
+             QStringLiteral("--atualizar-todos")});
+    EXPECT_TRUE(s.Linhas.contains(QStringLiteral("mantido;1;12345678000195;12345678919;1;01/03/2010;3"))) << Texto(s);
+    EXPECT_TRUE(s.Linhas.contains(QStringLiteral("mantido;1;12345678000195;17098765439;1;01/03/2010;3"))) << Texto(s);
+    EXPECT_TRUE(s.Linhas.filter(QRegularExpression(QStringLiteral("^2;0;[SN]$"))).size() == 1) << Texto(s);
+    EXPECT_EQ(RetornoTeste::VinculosEmEstado(banco, 3), 2);
+
+    s = Cli({QStringLiteral("abrir"), QStringLiteral("--pagamento"), QStringLiteral("06/03/2015")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    s = Cli({QStringLiteral("marcar")});
+    EXPECT_TRUE(s.Linhas.filter(QStringLiteral("marcado;")).isEmpty()) << Texto(s);
+    s = Cli({QStringLiteral("fechar"), QStringLiteral("--pasta-banco"), Nux(), QStringLiteral("--declaro")});
+    EXPECT_NE(s.Codigo, 0) << Texto(s);
+    EXPECT_EQ(RetornoTeste::VinculosEmEstado(banco, 3), 2);
+    EXPECT_EQ(banco.Numero(EnviosRescisorios), 2);
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE NU_ARQUIVO = 3")), 1);
 }
 
 }  // namespace

@@ -291,12 +291,25 @@ TEST_F(Retirada, NaoPerguntadoNadaMuda)
     roteiro->Respostas.enqueue(TBotao::Nao);
     const QStringList antes = Retrato(banco);
     EXPECT_EQ(participacao.Retirar(TEscopoMovimento::Todos()).Situacao, TSituacaoComando::Recusado);
-    EXPECT_EQ(roteiro->Mostradas[0].Texto, TParticipacao::TextoConfirmarRetirada);
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    EXPECT_TRUE(roteiro->Mostradas[0].Texto.startsWith(QStringLiteral("Confirma a retirada do fechamento de 2 vínculo(s)?")))
+        << roteiro->Mostradas[0].Texto.toStdString();
+    EXPECT_EQ(Retrato(banco), antes);
+}
+
+TEST_F(Retirada, PerguntaSemRespostaFicaNoNao)
+{
+    // The clerk who presses Enter on the question keeps the closing.
+    const QStringList antes = Retrato(banco);
+    EXPECT_EQ(participacao.Retirar(TEscopoMovimento::Todos()).Situacao, TSituacaoComando::Recusado);
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(roteiro->Mostradas[0].Padrao, TBotao::Nao);
     EXPECT_EQ(Retrato(banco), antes);
 }
 
 TEST_F(Retirada, TodosLimpaOsFechadosEPreservaOsAbertos)
 {
+    roteiro->Respostas.enqueue(TBotao::Sim);
     const TResultadoParticipacao r = participacao.Retirar(TEscopoMovimento::Todos());
     EXPECT_EQ(r.Alterados.size(), 2);
     EXPECT_EQ(Estado(a), 0);
@@ -311,8 +324,59 @@ TEST_F(Retirada, TodosLimpaOsFechadosEPreservaOsAbertos)
     EXPECT_EQ(Linhas(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"), b), 1);
 }
 
+TEST_F(Retirada, PerguntaNomeiaOArquivoNoBancoEOQueSeraApagado)
+{
+    // A complement typed by hand beside the loaded one, and the file that took the closing to the bank.
+    banco.Exec(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                              "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                              "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, '2010-03-01', 3, 2013, 11, 12500, "
+                              "10569.03)")
+                   .arg(Alfa)
+                   .arg(a.Chave.PIS));
+    banco.Exec(QStringLiteral("INSERT INTO SFGTBG13_PROTOCOLO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, NU_IDENTIFICADOR_ARQUIVO, "
+                              "IC_ARQUIVO_VALIDO, NU_ARQUIVO) VALUES ('0123456789ABCDEF0123456789ABCDEF', "
+                              "'2015-03-06 10:04:03', '1', 'S', 3)"));
+    for (const TVinculoTeste* v : {&a, &c})
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBG16_ENVIO_EMPREGADO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                                  "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, "
+                                  "DT_ADMISSAO_ENVIO) VALUES ('0123456789ABCDEF0123456789ABCDEF', "
+                                  "'2015-03-06 10:04:03', 1, %1, %2, 1, '2010-03-01')")
+                       .arg(v->Chave.Inscricao)
+                       .arg(v->Chave.PIS));
+    roteiro->Respostas.enqueue(TBotao::Sim);
+    participacao.Retirar(TEscopoMovimento::Todos());
+    ASSERT_EQ(roteiro->Mostradas.size(), 2);
+    const QString pergunta = roteiro->Mostradas[0].Texto;
+    for (const QString& trecho :
+         {QStringLiteral("Confirma a retirada do fechamento de 2 vínculo(s)? (1 fechado(s), 1 com guia processada)"),
+          QStringLiteral("protocolo 01234567.89ABCDEF.01234567.89ABCDEF, enviado em 06/03/2015 10:04 (2 vínculo(s))"),
+          QStringLiteral("As guias de 1 vínculo(s) já foram processadas pela TIRVA."),
+          QStringLiteral("os valores calculados da rescisão"),
+          QStringLiteral("2 complemento(s) de saldo, digitados ou carregados, de 1 vínculo(s), somando R$ 10.649,03"),
+          QStringLiteral("MARIA D'AJUDA SILVA (PIS 123.45678.91-9): 2 competência(s), R$ 10.649,03"),
+          QStringLiteral("1 alteração(ões) cadastral(is)")})
+        EXPECT_TRUE(pergunta.contains(trecho)) << trecho.toStdString() << "\n" << pergunta.toStdString();
+    // The open link b is neither listed nor touched.
+    EXPECT_EQ(pergunta.count(QStringLiteral("PIS ")), 1) << pergunta.toStdString();
+    EXPECT_EQ(roteiro->Mostradas[1].Tipo, TTipoMensagem::Informacao);
+    EXPECT_EQ(roteiro->Mostradas[1].Texto,
+              QStringLiteral("Fechamento retirado: 2 vínculo(s) voltaram para fora do movimento.\nApagados: os valores "
+                             "calculados da rescisão; 2 complemento(s) de saldo de 1 vínculo(s) (R$ 10.649,03); 1 "
+                             "alteração(ões) cadastral(is)."));
+    EXPECT_EQ(Linhas(QStringLiteral("SFGTBG07_COMPLEMENTO_SALDO"), a), 0);
+}
+
+TEST_F(Retirada, EmpresaSemFechamentoAvisaENaoPergunta)
+{
+    dados.Empresa(12345678000276, QStringLiteral("GAMA"));
+    EXPECT_EQ(participacao.Retirar(TEscopoMovimento::DaEmpresa(1, 12345678000276)).Situacao, TSituacaoComando::Recusado);
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(roteiro->Mostradas[0].Texto, TParticipacao::TextoNadaARetirar);
+}
+
 TEST_F(Retirada, UmVinculo)
 {
+    roteiro->Respostas.enqueue(TBotao::Sim);
     participacao.Retirar(TEscopoMovimento::DoVinculo(a.Chave));
     EXPECT_EQ(Estado(a), 0);
     EXPECT_EQ(Multa(a), QStringLiteral("nulo"));
@@ -325,6 +389,7 @@ TEST_F(Retirada, FalhaDesfazTudo)
     // The states are reset last: a failure there must take the cleared results back.
     banco.ProvocarFalha(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("UPDATE"));
     const QStringList antes = Retrato(banco);
+    roteiro->Respostas.enqueue(TBotao::Sim);
     EXPECT_EQ(participacao.Retirar(TEscopoMovimento::DaEmpresa(1, Alfa)).Situacao, TSituacaoComando::ErroBanco);
     EXPECT_EQ(roteiro->Codigos().last(), QStringLiteral("FE0144"));
     EXPECT_EQ(Retrato(banco), antes);

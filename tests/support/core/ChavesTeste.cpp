@@ -20,7 +20,7 @@ QString Trocar(QString linha, int posicao, const QString& texto)
 QString Cabecalho(const QString& identificacao)
 {
     return Registro({{1, "00"}, {3, "1"}, {4, "11222333000181"}, {18, "ESCRITORIO CONTABIL LTDA"},
-                     {48, identificacao}, {68, "1"}, {150, "S"}, {151, "0000"}, {155, "ARQUIVO PROCESSADO"},
+                     {48, identificacao}, {68, "1"}, {150, "1"}, {151, "0000"}, {155, "ARQUIVO PROCESSADO"},
                      {405, "PARTE FINAL"}},
                     1);
 }
@@ -48,7 +48,7 @@ QStringList Valido(const QString& identificacao)
 {
     return {Cabecalho(identificacao), Empresa(2),
             Trabalhador(3, QStringLiteral("12345678919"), QStringLiteral("MARIA DA AJUDA SILVA"),
-                        QStringLiteral("K1234567891920100301019")),
+                        QStringLiteral("01123456789192010030147")),
             Trabalhador(4, QStringLiteral("17098765439"), QStringLiteral("JOSE DOS SANTOS PEREIRA DE ALBUQUERQUE"),
                         QString(), QStringLiteral("0101"))};
 }

@@ -1,7 +1,8 @@
 #pragma once
-// An identification-key occurrence file for tests: a header, one employer
-// and two workers (the first with its key, the second refused with message
-// 0101), 500 characters a line, every field where the bank writes it.
+// An identification-key occurrence file for tests: a header of a file the
+// bank accepted (state 1), one employer and two workers (the first with its
+// key, the second refused with message 0101), 500 characters a line, every
+// field where the bank writes it.
 
 #include <QByteArray>
 #include <QList>

@@ -1,21 +1,26 @@
-// The resend request screen as a clerk uses it: guides typed field by field,
-// a wrong check digit or a repeated guide refused with the focus where the
-// correction goes, and "Solicitar" sending the list and emptying it.
+// The resend request screen as a clerk uses it: guides picked from the stored
+// ones or typed field by field, a wrong check digit or a repeated guide
+// refused with the focus where the correction goes, a row removed from the
+// list, Escape asking before the list is dropped, and "Solicitar" sending the
+// list and emptying it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
+#include "RetornoTeste.h"
 #include "TelasTeste.h"
 #include "uControlesEdicao.h"
 #include "uReenvioArqProcessado.h"
 #include "uSortStringGrid.h"
+#include "unSistema.h"
 #include "unCodigoBarras.h"
 
 using namespace Movimento;
@@ -113,6 +118,131 @@ TEST_F(TelaReenvio, ListaVaziaAvisa)
     EXPECT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("SP0088")});
     EXPECT_TRUE(caixa->Enviados().isEmpty());
     EXPECT_TRUE(tela.btnSolicitar->isEnabled());
+}
+
+// The guides of a closing sent to the bank, and one of another employer,
+// offered for picking.
+class TelaReenvioArmazenadas : public ::testing::Test {
+protected:
+    TelaReenvioArmazenadas() : dados(banco)
+    {
+        RetornoTeste::DoisVinculosEmMovimento(banco, dados, QStringLiteral("JOSE DOS SANTOS"));
+        EXPECT_FALSE(RetornoTeste::FecharPeloBanco(caixa.Componente()).isEmpty());
+        dados.Empresa(Beta, QStringLiteral("BETA D'OESTE"));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBG15_ENVIO_EMPRESA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                                  "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA, NO_RAZAO_SOCIAL, "
+                                  "CO_BARRAS_ENVIO_EMPRESA, DT_RECOLHIMENTO_ENVIO_EMPRESA) "
+                                  "SELECT CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, 1, %1, 1, 'BETA D''OESTE', '%2', "
+                                  "'2015-03-06' FROM SFGTBG13_PROTOCOLO WHERE NU_ARQUIVO = 3")
+                       .arg(Beta)
+                       .arg(LinhaDigitavel(Codigo)));
+        roteiro->Mostradas.clear();
+    }
+    ~TelaReenvioArmazenadas() override { Sistema::DataPagamentoRecolhimento = DataNula; }
+
+    // Ticks the rows of the stored grid whose registration starts with `inscricao`.
+    static void Marcar(TfrmReenvioArqProcessado& tela, const QString& inscricao)
+    {
+        for (int l = 0; l < tela.grdArmazenadas->rowCount(); ++l)
+            if (tela.grdArmazenadas->Celula(1, l).startsWith(inscricao)) {
+                tela.grdArmazenadas->setCurrentCell(l, 0);
+                QTest::keyClick(tela.grdArmazenadas, Qt::Key_Space);
+            }
+    }
+
+    BancoTeste banco;
+    Dados dados;
+    Caixa caixa;
+    RoteiroInstalado roteiro;
+};
+
+TEST_F(TelaReenvioArmazenadas, EscolheFiltraERetira)
+{
+    TfrmReenvioArqProcessado tela;
+    ASSERT_TRUE(Ativar(tela));
+    EXPECT_EQ(tela.tabEntrada->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), tela.cbEmpresa);
+    ASSERT_EQ(tela.cbEmpresa->count(), 3);  // every employer, ALFA, BETA
+    ASSERT_EQ(tela.grdArmazenadas->rowCount(), 2);
+
+    // Only BETA's guides once BETA is chosen; ticked with the keyboard and taken in.
+    tela.cbEmpresa->setCurrentIndex(tela.cbEmpresa->findText(QStringLiteral("98.765.432/0001-98"), Qt::MatchStartsWith));
+    ASSERT_EQ(tela.grdArmazenadas->rowCount(), 1);
+    EXPECT_EQ(tela.grdArmazenadas->Celula(2, 0), QStringLiteral("BETA D'OESTE"));
+    Marcar(tela, QStringLiteral("98.765.432"));
+    EXPECT_EQ(tela.grdArmazenadas->item(0, 0)->checkState(), Qt::Checked);
+    tela.btnIncluirMarcadas->click();
+    ASSERT_EQ(tela.grdGuias->rowCount(), 1);
+    EXPECT_EQ(tela.grdGuias->Celula(0, 0), QStringLiteral("98.765.432/0001-98"));
+    EXPECT_EQ(tela.grdGuias->Celula(1, 0), QStringLiteral("06/03/2015"));
+    EXPECT_EQ(tela.grdGuias->Celula(4, 0), Codigo);
+    EXPECT_EQ(tela.grdArmazenadas->item(0, 0)->checkState(), Qt::Unchecked);
+
+    // Every employer again, both ticked: BETA's is in the list already and is left out quietly.
+    tela.cbEmpresa->setCurrentIndex(0);
+    Marcar(tela, QStringLiteral("12.345.678"));
+    Marcar(tela, QStringLiteral("98.765.432"));
+    tela.btnIncluirMarcadas->click();
+    ASSERT_EQ(tela.grdGuias->rowCount(), 2);
+    EXPECT_EQ(tela.grdGuias->Celula(0, 1), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+    // Only a repeated guide ticked: the clerk is told.
+    Marcar(tela, QStringLiteral("98.765.432"));
+    tela.btnIncluirMarcadas->click();
+    EXPECT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("SP0471")});
+
+    // Delete takes the selected row out; so does the context menu.
+    tela.grdGuias->setFocus();
+    tela.grdGuias->selectRow(0);
+    QTest::keyClick(tela.grdGuias, Qt::Key_Delete);
+    ASSERT_EQ(tela.grdGuias->rowCount(), 1);
+    ASSERT_EQ(tela.Guias().size(), 1);
+    EXPECT_EQ(tela.Guias()[0].Inscricao, Alfa);
+    ASSERT_TRUE(tela.grdGuias->actions().contains(tela.actRemover));
+    EXPECT_EQ(tela.grdGuias->contextMenuPolicy(), Qt::ActionsContextMenu);
+    tela.grdGuias->selectRow(0);
+    tela.actRemover->trigger();
+    EXPECT_EQ(tela.grdGuias->rowCount(), 0);
+    EXPECT_TRUE(tela.Guias().isEmpty());
+
+    // The picked guide goes to the bank as a typed one would.
+    Marcar(tela, QStringLiteral("12.345.678"));
+    tela.btnIncluirMarcadas->click();
+    roteiro->Mostradas.clear();
+    tela.btnSolicitar->click();
+    EXPECT_EQ(roteiro->Codigos(), (QStringList{"SP0243", "SP0005"}));
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG15_ENVIO_EMPRESA E JOIN SFGTBG13_PROTOCOLO P "
+                                          "ON P.CO_PROTOCOLO = E.CO_PROTOCOLO WHERE P.NU_ARQUIVO <> 3 AND "
+                                          "E.NU_INSCRICAO_ENVIO = ")
+                           + QString::number(Alfa)),
+              1);
+}
+
+TEST_F(TelaReenvioArmazenadas, EscapeComGuiasNaListaPergunta)
+{
+    TfrmReenvioArqProcessado tela;
+    ASSERT_TRUE(Ativar(tela));
+    // An empty list closes at once.
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+
+    ASSERT_TRUE(Ativar(tela));
+    Marcar(tela, QStringLiteral("12.345.678"));
+    tela.btnIncluirMarcadas->click();
+    ASSERT_EQ(tela.grdGuias->rowCount(), 1);
+    // Escape, then the default answer: the window and its list stay.
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(roteiro->Mostradas[0].Padrao, TBotao::Nao);
+    EXPECT_TRUE(roteiro->Mostradas[0].Texto.startsWith(QStringLiteral("Há 1 guia(s) na lista")));
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(tela.grdGuias->rowCount(), 1);
+    // "&Fechar" asks the same; Yes drops the list.
+    roteiro->Respostas.enqueue(TBotao::Sim);
+    tela.btnFechar->click();
+    EXPECT_EQ(roteiro->Mostradas.size(), 2);
+    EXPECT_FALSE(tela.isVisible());
 }
 
 }  // namespace

@@ -82,30 +82,99 @@ TEST(TelaSolicitacaoIS, SolicitarEnviaPelaTelaDeProgresso)
     EXPECT_EQ(f.Registro.Contar(QStringLiteral("SFGTBG15_ENVIO_EMPRESA")), 2);
 }
 
-TEST(TelaConfAtualSaldo, SalvarExigeSelecaoETiraDoMovimento)
+// The pending account of BetaPis1 read from the bank's answer, its link in `estado`.
+QList<TContaCarga> Pendentes(FixtureSaldo& f, int estado)
+{
+    f.Banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE ").arg(estado)
+                 + BetaPis1.Condicao());
+    TArqCargaSaldo carga;
+    carga.NomeArquivo = RespostaSaldo::Escrever(FixtureSaldo::Arquivo(f.UltimoIdentificador())).join(QStringLiteral("\r\n"));
+    carga.Processar();
+    return carga.ContasPendentes;
+}
+
+int Estado(FixtureSaldo& f)
+{
+    return static_cast<int>(f.Banco.Numero(
+        QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ") + BetaPis1.Condicao()));
+}
+
+TEST(TelaConfAtualSaldo, SalvarSemSelecaoPerguntaETiraDoMovimento)
 {
     FixtureSaldo f;
     ASSERT_FALSE(f.Solicitar().isEmpty());
-    TArqCargaSaldo carga;
-    carga.NomeArquivo = RespostaSaldo::Escrever(FixtureSaldo::Arquivo(f.UltimoIdentificador())).join(QStringLiteral("\r\n"));
-    EXPECT_TRUE(carga.Processar());
-    ASSERT_EQ(carga.ContasPendentes.size(), 1);
+    const QList<TContaCarga> pendentes = Pendentes(f, 1);
+    ASSERT_EQ(pendentes.size(), 1);
 
     f.Roteiro->Mostradas.clear();
-    TfrmConfAtualSaldoRescisorio tela(carga.ContasPendentes);
+    TfrmConfAtualSaldoRescisorio tela(pendentes);
     ASSERT_EQ(tela.Grade()->rowCount(), 1);
     EXPECT_EQ(tela.Grade()->Celula(4, 0), NomePis1);
+    EXPECT_EQ(tela.Grade()->Celula(7, 0), TfrmConfAtualSaldoRescisorio::Efeito(1));
+    // Nothing ticked: a question (default No), and No keeps the screen open.
     tela.Salvar();
-    EXPECT_EQ(f.Roteiro->Codigos(), QStringList{QStringLiteral("CT0230")});
+    ASSERT_EQ(f.Roteiro->Mostradas.size(), 1);
+    EXPECT_TRUE(f.Roteiro->Mostradas[0].Texto.startsWith(QStringLiteral("Nenhum trabalhador foi selecionado.")));
+    EXPECT_EQ(f.Roteiro->Mostradas[0].Padrao, TBotao::Nao);
+    EXPECT_FALSE(tela.SemAtualizar);
+    EXPECT_EQ(f.Contas(BetaPis1), 0);
+
     tela.SelecionarTodas()->setChecked(true);
     f.Roteiro->Respostas.enqueue(TBotao::Sim);
     tela.Salvar();
     EXPECT_TRUE(tela.Salvou);
     EXPECT_TRUE(tela.Completas);
     EXPECT_EQ(f.Contas(BetaPis1), 1);
-    EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
-                             + BetaPis1.Condicao()),
-              0);
+    EXPECT_EQ(Estado(f), 0);
+    EXPECT_TRUE(f.Roteiro->Mostradas.last().Texto.startsWith(QStringLiteral("Saldo rescisório atualizado em 1 vínculo(s)")))
+        << f.Roteiro->Mostradas.last().Texto.toStdString();
+}
+
+TEST(TelaConfAtualSaldo, VinculoFechadoFicaComoEstavaEATelaDiz)
+{
+    for (int estado : {2, 3}) {
+        SCOPED_TRACE(estado);
+        FixtureSaldo f;
+        ASSERT_FALSE(f.Solicitar().isEmpty());
+        const QList<TContaCarga> pendentes = Pendentes(f, estado);
+        ASSERT_EQ(pendentes.size(), 1);
+        f.Roteiro->Mostradas.clear();
+        TfrmConfAtualSaldoRescisorio tela(pendentes);
+        EXPECT_EQ(tela.Grade()->Celula(7, 0), TfrmConfAtualSaldoRescisorio::Efeito(estado));
+        EXPECT_TRUE(tela.Grade()->Celula(7, 0).contains(QStringLiteral("só como informação")));
+        tela.SelecionarTodas()->setChecked(true);
+        f.Roteiro->Respostas.enqueue(TBotao::Sim);
+        tela.Salvar();
+        EXPECT_TRUE(tela.Salvou);
+        EXPECT_EQ(Estado(f), estado);
+        EXPECT_EQ(f.Contas(BetaPis1), 1);
+        const QString aviso = f.Roteiro->Mostradas.last().Texto;
+        EXPECT_TRUE(aviso.contains(QStringLiteral("o arquivo rescisório já foi enviado à TIRVA"))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(NomePis1 + QStringLiteral(" (PIS 120.34567.89-9): ")
+                                   + (estado == 3 ? QStringLiteral("guia processada") : QStringLiteral("fechado"))))
+            << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("saíram do movimento"))) << aviso.toStdString();
+    }
+}
+
+TEST(TelaConfAtualSaldo, CancelarDizQueNadaFoiCarregado)
+{
+    FixtureSaldo f;
+    ASSERT_FALSE(f.Solicitar().isEmpty());
+    const QList<TContaCarga> pendentes = Pendentes(f, 2);
+    f.Roteiro->Mostradas.clear();
+    TfrmConfAtualSaldoRescisorio tela(pendentes, 2);
+    tela.SelecionarTodas()->setChecked(true);
+    tela.show();
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_TRUE(tela.Cancelado);
+    EXPECT_FALSE(tela.isVisible());
+    ASSERT_EQ(f.Roteiro->Mostradas.size(), 1);
+    EXPECT_TRUE(f.Roteiro->Mostradas[0].Texto.startsWith(
+        QStringLiteral("Nenhum saldo dos trabalhadores relacionados foi carregado")));
+    EXPECT_TRUE(f.Roteiro->Mostradas[0].Texto.contains(QStringLiteral("Os 2 saldo(s) de vínculos fora do movimento")));
+    EXPECT_EQ(f.Contas(BetaPis1), 0);
+    EXPECT_EQ(Estado(f), 2);
 }
 
 TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
@@ -132,6 +201,7 @@ TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
             vezDaOutra();
             conf->SelecionarTodas()->setChecked(true);
             f.Roteiro->Respostas.enqueue(TBotao::Sim);  // "Confirmar dados?"
+            f.Roteiro->Respostas.enqueue(TBotao::OK);   // what was saved
             f.Roteiro->Respostas.enqueue(TBotao::Nao);  // CT0076
             conf->Salvar();
         }

@@ -35,4 +35,38 @@ TEST_F(AtualizarArvore, F5MostraOQueOutraEstacaoGravou)
     EXPECT_FALSE(Selecionado().isEmpty());
 }
 
+// F5 keeps the clerk's place: the record that was open is selected again
+// (what another desk changed shows), or its employer when it is gone.
+TEST_F(AtualizarArvore, F5VoltaAoRegistroAberto)
+{
+    CadastroUsual();
+    Abrir();
+    QAction* atualizar = Acao(QStringLiteral("actAtualizar"));
+    ASSERT_NE(atualizar, nullptr);
+    Selecionar(QStringLiteral("BIA"));
+    ASSERT_EQ(Selecionado(), QStringLiteral("BIA"));
+
+    auto outra = m_banco.NovaConexao();
+    outra->ExecSQL(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = 'ANA MARIA' WHERE NU_PIS = %1").arg(PisAna));
+    atualizar->trigger();
+    EXPECT_EQ(Selecionado(), QStringLiteral("BIA"));
+    EXPECT_TRUE(Vista().contains(QStringLiteral("    ANA MARIA"))) << Vista().join(QLatin1Char('|')).toStdString();
+    const QTreeWidgetItem* item = m_janela->ArvoreVisual().currentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QStringLiteral("BIA"));
+    EXPECT_TRUE(item->parent() && item->parent()->isExpanded());
+
+    // BIA's link removed at the other desk: its employer.
+    for (const char* tabela : {"SFGTBG06_INFORMACAO_RESCISAO", "SFGTBG04_VINCULO_EMPREGATICIO"})
+        outra->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE NU_PIS = %2").arg(QLatin1String(tabela)).arg(PisBia));
+    atualizar->trigger();
+    EXPECT_EQ(Selecionado(), QStringLiteral("ALFA"));
+
+    // GAMA removed while selected: the root.
+    Selecionar(QStringLiteral("GAMA"));
+    outra->ExecSQL(QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(Inscricoes::Gama));
+    atualizar->trigger();
+    EXPECT_EQ(Selecionado(), QStringLiteral("ESCRITORIO"));
+}
+
 }  // namespace

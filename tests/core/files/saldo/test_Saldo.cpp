@@ -209,13 +209,66 @@ TEST(CargaSaldo, RespostaDoBancoCarregaSaldosEMarcaOProtocolo)
               QStringLiteral("S"));
     EXPECT_FALSE(f.Banco.Texto(QStringLiteral("SELECT DT_RETORNO_PROTOCOLO FROM SFGTBG13_PROTOCOLO")).isEmpty());
 
-    bool completas = false;
-    ASSERT_TRUE(TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes, completas));
-    EXPECT_TRUE(completas);
+    const TResultadoPendentes salvas = TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes);
+    ASSERT_TRUE(salvas.Sucesso);
+    EXPECT_TRUE(salvas.Completas);
+    ASSERT_EQ(salvas.Atualizados.size(), 1);
+    EXPECT_EQ(salvas.Atualizados[0].Inscricao, Inscricoes::Beta);
+    EXPECT_TRUE(salvas.Preservados.isEmpty());
     EXPECT_EQ(f.Contas(BetaPis1), 1);
     EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
                              + BetaPis1.Condicao()),
               0);
+}
+
+// The confirmation of a pending account, by the state the link is in when it
+// is saved: only a participating link leaves the movement with its new
+// balance; a sent or processed one keeps its state, its results and the
+// balance its termination was computed with, and the account is kept as
+// information.
+TEST(CargaSaldo, ConfirmacaoNuncaDevolveAoMovimentoUmVinculoFechado)
+{
+    const struct {
+        const char* nome;
+        int estado;
+        bool saiDoMovimento;
+    } casos[] = {{"participando", 1, true}, {"fechado", 2, false}, {"guia processada", 3, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FixtureSaldo f;
+        ASSERT_FALSE(f.Solicitar().isEmpty());
+        TArqCargaSaldo carga;
+        carga.NomeArquivo =
+            RespostaSaldo::Escrever(FixtureSaldo::Arquivo(f.UltimoIdentificador())).join(QStringLiteral("\r\n"));
+        carga.Processar();
+        ASSERT_EQ(carga.ContasPendentes.size(), 1);
+        // The state may have moved on since the file was read: what counts is the state now.
+        f.Banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE ")
+                         .arg(caso.estado)
+                     + BetaPis1.Condicao());
+        f.Banco.Exec(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = 1234.56, "
+                                    "VR_DEPOSITO_MULTA_RESCISORIA = 4176, DT_DEVIDA_MULTA_RESCISORIA = '2015-03-12' "
+                                    "WHERE ")
+                     + BetaPis1.Condicao());
+
+        const TResultadoPendentes salvas = TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes);
+        ASSERT_TRUE(salvas.Sucesso);
+        EXPECT_EQ(salvas.ContasGravadas, 1);
+        EXPECT_EQ(f.Contas(BetaPis1), 1);
+        EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE ")
+                                 + BetaPis1.Condicao()),
+                  caso.saiDoMovimento ? 0 : caso.estado);
+        EXPECT_DOUBLE_EQ(f.Saldo(BetaPis1),
+                         caso.saiDoMovimento ? RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0 : 1234.56);
+        EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT VR_DEPOSITO_MULTA_RESCISORIA FROM SFGTBG06_INFORMACAO_RESCISAO "
+                                                "WHERE ")
+                                 + BetaPis1.Condicao()),
+                  4176);
+        EXPECT_EQ(salvas.Atualizados.size(), caso.saiDoMovimento ? 1 : 0);
+        ASSERT_EQ(salvas.Preservados.size(), caso.saiDoMovimento ? 0 : 1);
+        if (!caso.saiDoMovimento)
+            EXPECT_EQ(salvas.Preservados[0].Estado, caso.estado);
+    }
 }
 
 TEST(CargaSaldo, SituacaoForcadaNaRespostaNaoGravaContas)
