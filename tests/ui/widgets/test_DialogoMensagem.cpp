@@ -275,6 +275,9 @@ TEST(ApresentadorQt, ContaDoEscritorioDigitadaOuDesistida)
             QTest::keyClick(dialogo, Qt::Key_Escape);
             return;
         }
+        // Under load the focus arrives a moment after the activation.
+        for (int i = 0; i < 100 && QApplication::focusWidget() != senha; ++i)
+            QTest::qWait(20);
         EXPECT_EQ(QApplication::focusWidget(), senha);
         QTest::keyClicks(senha, QStringLiteral("s3nh@ d'agua"));
         QTest::keyClick(senha, Qt::Key_Return);
