@@ -77,7 +77,6 @@ void TGuiaTrabalhador::Limpar()
 void TGuiaTrabalhador::CarregarAtual()
 {
     using Registro::Data;
-    using Registro::TextoNumero;
     const auto campo = [this](const char* coluna) { return Campo(QString::fromLatin1(coluna)); };
     CO_BARRAS = campo("CO_BARRAS").AsString().trimmed();
     TTrabalhador& trabalhador = *m_trabalhador;
@@ -87,8 +86,8 @@ void TGuiaTrabalhador::CarregarAtual()
     trabalhador.PIS = QString::number(pis).rightJustified(11, QLatin1Char('0'));
     trabalhador.Nome = campo("NO_EMPREGADO").AsString().trimmed();
     trabalhador.DataNascimento = Data(campo("DT_NASCIMENTO"));
-    trabalhador.CTPS = TextoNumero(campo("NU_CTPS"));
-    trabalhador.SerieCTPS = TextoNumero(campo("NU_SERIE_CTPS"));
+    trabalhador.CTPS = Registro::CodigoNumerico(campo("NU_CTPS"), LarguraNumero::CTPS);
+    trabalhador.SerieCTPS = Registro::CodigoNumerico(campo("NU_SERIE_CTPS"), LarguraNumero::SerieCTPS);
     vinculo.TipoInscricao = campo("NU_TIPO_INSCRICAO_GUIA").AsInteger();
     vinculo.Inscricao = campo("NU_INSCRICAO_GUIA").AsInt64();
     vinculo.PIS = pis;
