@@ -172,12 +172,14 @@ bool TArqRetornoGuia::Regra(bool valido, const QString& codigo, const QString& c
 bool TArqRetornoGuia::Inteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor)
 {
     const QString campo = Campo(posicao, tamanho);
-    if (!SoDigitosNaoVazio(campo) || campo.size() != tamanho) {
+    // Blanks are an empty field: 0, for the field's own rule to judge.
+    const bool vazio = campo.size() == tamanho && CampoVazio(campo);
+    if (!vazio && (!SoDigitosNaoVazio(campo) || campo.size() != tamanho)) {
         Registrar(11, m_indiceAtual, rotulo + campo);
         return false;
     }
     if (valor && tamanho <= 18)
-        *valor = campo.toLongLong();
+        *valor = vazio ? 0 : campo.toLongLong();
     return true;
 }
 

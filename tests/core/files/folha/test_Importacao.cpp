@@ -42,6 +42,35 @@ public:
 
 }  // namespace
 
+// A worker without bank data and without CPF, as payroll systems write one:
+// blanks in the bank, agency, account and CPF fields. Blanks are empty
+// fields, read as 0 without a finding, and the rules accept a bank not given.
+TEST_F(FixtureFolha, CamposEmBrancoSaoCamposVazios)
+{
+    const TDadosEmpresa empresa = EmpresaNumero(1);
+    TDadosVinculo semBanco = VinculoNumero(1, 1);
+    semBanco.CPF = QString(11, QLatin1Char(' '));
+    semBanco.Banco = QStringLiteral("   ");
+    semBanco.Agencia = QStringLiteral("    ");
+    semBanco.Conta = QString(13, QLatin1Char(' '));
+    TDadosVinculo comBanco = VinculoNumero(1, 2);
+    comBanco.Banco = QStringLiteral("001");
+    comBanco.Agencia = QStringLiteral("0123");
+    comBanco.Conta = QStringLiteral("0000012345678");
+    const QStringList linhas{Cabecalho().Linha(), Empresa(empresa).Linha(), Vinculo(empresa, semBanco).Linha(),
+                             Vinculo(empresa, comBanco).Linha(), Trailer().Linha()};
+    ASSERT_TRUE(Importar(linhas)) << m_arquivo->CodigoMensagem.toStdString();
+    EXPECT_TRUE(Achados().isEmpty());
+    BancoTeste& b = *m_banco;
+    EXPECT_EQ(Texto(b, QStringLiteral("SELECT COALESCE(NU_BANCO_CONTA, -1) || '|' || COALESCE(NU_AGENCIA_CONTA, -1) "
+                                      "|| '|' || COALESCE(NU_CONTA_BANCARIA, -1) FROM SFGTBG04_VINCULO_EMPREGATICIO "
+                                      "WHERE NU_PIS = %1").arg(semBanco.PIS)),
+              QStringLiteral("-1|-1|-1"));
+    EXPECT_EQ(Texto(b, QStringLiteral("SELECT COALESCE(NU_INSCRICAO_CPF, -1) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1")
+                           .arg(semBanco.PIS)),
+              QStringLiteral("-1"));
+}
+
 TEST_F(FixtureFolha, ArquivoValidoGravaCadastroEValoresAoCentavo)
 {
     ASSERT_TRUE(Importar(ArquivoValido(2, 3, 1))) << m_arquivo->CodigoMensagem.toStdString();
