@@ -27,7 +27,6 @@
 #include "unVinculo.h"
 
 using namespace GeradorFolha;
-using Movimento::Dia;
 
 namespace {
 
@@ -35,10 +34,6 @@ QString Trocar(QString linha, int posicao, const QString& valor)
 {
     return linha.replace(posicao - 1, valor.size(), valor);
 }
-
-// A collection date inside the window of an edition: the window runs from
-// the 10th of the month of its first payment date to the 9th of the next.
-const QDate Recolhimento{2015, 3, 6};
 
 // Every code of the register starting with 0, at its width in the payroll file.
 struct TCodigos {
@@ -57,48 +52,32 @@ struct TCodigos {
     QString Conta = QStringLiteral("0000012345678");
 };
 
-// Links that pass every rule and price on time for the collection date (the
-// reference link of the movement tests), with the codes above.
 TDadosVinculo VinculoComZeros(int n, const QString& cpf)
 {
-    TDadosVinculo v;
-    v.PIS = PIS(n);
-    v.Nome = QStringLiteral("TRABALHADOR ") + Nome(n);
-    v.Admissao = v.Opcao = QDate(2010, 3, 1);
-    v.Movimentacao = QDate(2015, 3, 2);
-    v.RemuneracaoAnterior = 2000;
-    v.RemuneracaoRescisao = 1500;
-    v.AvisoPrevio = 2000;
+    TDadosVinculo v = VinculoParaFechamento(n);
     v.CPF = cpf;
     return v;
 }
 
 QStringList FolhaComZeros(const TCodigos& c, const TDadosEmpresa& empresa, const QList<TDadosVinculo>& vinculos)
 {
-    QString cabecalho = Cabecalho(Recolhimento).Linha();
-    cabecalho = Trocar(Trocar(cabecalho, 190, c.CepResponsavel), 220, c.TelefoneResponsavel);
-    QString linhaEmpresa = Empresa(empresa).Linha();
-    linhaEmpresa = Trocar(Trocar(linhaEmpresa, 164, c.CepEmpresa), 194, c.TelefoneEmpresa);
-    QStringList linhas{cabecalho, linhaEmpresa};
-    for (const TDadosVinculo& v : vinculos) {
-        QString l = Vinculo(empresa, v).Linha();
+    QStringList linhas = ArquivoParaFechamento(empresa, vinculos);
+    linhas[0] = Trocar(Trocar(linhas[0], 190, c.CepResponsavel), 220, c.TelefoneResponsavel);
+    linhas[1] = Trocar(Trocar(linhas[1], 164, c.CepEmpresa), 194, c.TelefoneEmpresa);
+    for (int i = 2; i < linhas.size() - 1; ++i) {
         for (const auto& [posicao, valor] : {std::pair{124, c.CTPS}, std::pair{131, c.Serie}, std::pair{137, c.Grau},
                                              std::pair{149, c.CBO}, std::pair{286, c.Banco},
                                              std::pair{289, c.Agencia}, std::pair{293, c.Conta}})
-            l = Trocar(l, posicao, valor);
-        linhas << l;
+            linhas[i] = Trocar(linhas[i], posicao, valor);
     }
-    linhas << Trailer().Linha();
     return linhas;
 }
 
 class CodigosComZeros : public ::testing::Test {
 protected:
-    CodigosComZeros() : dados(banco)
+    CodigosComZeros()
     {
-        // The edition whose window holds 06/03/2015 (10/02 to 09/03).
-        dados.IndiceProRata(Dia(2015, 2, 1), Dia(2015, 2, 10));
-        dados.IndiceProRata(Dia(2015, 2, 1), Dia(2015, 3, 6));
+        CarregarEdicaoFechamento(banco.Conexao());
         empresa.CNAE = codigos.CNAE;
     }
     ~CodigosComZeros() override
@@ -126,7 +105,6 @@ protected:
     }
 
     BancoTeste banco;
-    Movimento::Dados dados;
     QTemporaryDir pasta;
     TCodigos codigos;
     TDadosEmpresa empresa = EmpresaNumero(1);

@@ -71,6 +71,23 @@ TEST_F(FixtureFolha, CamposEmBrancoSaoCamposVazios)
               QStringLiteral("-1"));
 }
 
+// A fresh database has no index edition: the collection date is not judged
+// against a window that does not exist; the finding says to load the index
+// package, and names the menu.
+TEST_F(FixtureFolha, SemEdicaoDeIndicesPedeOPacote)
+{
+    m_banco->Exec(QStringLiteral("DELETE FROM SFGTBT18_INDICE_PRORATA"));
+    Sistema::DataEdital = DataNula;
+    EXPECT_FALSE(Importar(ArquivoValido(1, 1, 0)));
+    const QList<TAchado> achados = Achados();
+    ASSERT_EQ(achados.size(), 1);
+    EXPECT_EQ(achados[0].Mensagem, 700);
+    EXPECT_EQ(achados[0].Linha, 1);
+    EXPECT_EQ(achados[0].Conteudo, QStringLiteral("Data Recolhimento: 13052024"));
+    EXPECT_TRUE(Texto(*m_banco, QStringLiteral("SELECT DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 700"))
+                    .contains(QStringLiteral("Ferramentas > Carga > Índices do FGTS")));
+}
+
 TEST_F(FixtureFolha, ArquivoValidoGravaCadastroEValoresAoCentavo)
 {
     ASSERT_TRUE(Importar(ArquivoValido(2, 3, 1))) << m_arquivo->CodigoMensagem.toStdString();
