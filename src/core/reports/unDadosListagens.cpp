@@ -196,6 +196,22 @@ std::unique_ptr<TResultSet> Trabalhadores(const QString& ordem)
         + Ordenar(QString(), ordem.isEmpty() ? QStringLiteral("TP_INSCRICAO, NU_INSCRICAO, PIS_EMPREGADO") : ordem));
 }
 
+QString OrdemTrabalhadores(const QString& ordemEmpresas, const QString& colunaTrabalhador)
+{
+    QString ordem = ordemEmpresas.trimmed();
+    static const QRegularExpression colunaEmpresa(
+        QStringLiteral("(?<![\\w.])(NU_TIPO_INSO_EMPRA|NU_INSCRICAO|NO_RAZAO_SOCIAL)\\b"));
+    ordem.replace(colunaEmpresa, QStringLiteral("EMP.\\1"));
+    QStringList partes;
+    if (!ordem.isEmpty())
+        partes << ordem;
+    if (!ordem.contains(QLatin1String("EMP.NU_INSCRICAO")))
+        partes << QStringLiteral("EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
+    if (!colunaTrabalhador.isEmpty())
+        partes << colunaTrabalhador;
+    return partes.join(QStringLiteral(", "));
+}
+
 std::unique_ptr<TResultSet> AlteracoesCadastrais()
 {
     return Conexao().OpenQuery(QStringLiteral(
