@@ -250,7 +250,7 @@ TEST_F(RetornoGuia, ModoOfflineListaUmaLinhaELeOArquivoFixo)
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Nome, QStringLiteral("DALK20040604100403.grf"));
     EXPECT_EQ(lista[0].DataGeracao, QStringLiteral("02/02/2004"));
-    EXPECT_EQ(ArquivosDisponiveis::Buscar(lista[0]).Resultado, 0);  // no library call offline
+    EXPECT_EQ(ArquivosDisponiveis::Buscar(ArquivosDisponiveis::GuiasProcessadas, lista[0]).Resultado, 0);  // no library call offline
     EXPECT_TRUE(caixa->FuncoesChamadas().isEmpty());
     // Without the fixed file in the program's folder: finding 151, nothing stored.
     EXPECT_FALSE(Importar({}));
@@ -270,8 +270,13 @@ TEST_F(RuvoCliGuias, FecharProcessarReceber)
     if (HasFatalFailure())
         return;
 
-    // Nothing answered yet: nothing to receive.
-    TSaida s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    // Nothing answered yet: nothing to receive. (The program folder is shared
+    // by the tests: the kept copies other tests failed to import are listed last.)
+    const auto semCopias = [](TSaida s) {
+        s.Linhas.removeIf([](const QString& l) { return l.startsWith(QLatin1String("copia nao importada: ")); });
+        return s;
+    };
+    TSaida s = semCopias(Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()}));
     EXPECT_EQ(s.Codigo, 0) << Texto(s);
     EXPECT_EQ(s.Linhas, QStringList{QStringLiteral("nenhum arquivo de guias processadas")});
 
@@ -281,7 +286,7 @@ TEST_F(RuvoCliGuias, FecharProcessarReceber)
     ASSERT_EQ(s.Linhas.size(), 1) << Texto(s);
     EXPECT_TRUE(s.Linhas[0].contains(QStringLiteral(";GER;GRP;"))) << s.Linhas[0].toStdString();
 
-    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    s = semCopias(Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()}));
     ASSERT_EQ(s.Codigo, 0) << Texto(s);
     ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
     EXPECT_TRUE(s.Linhas[0].startsWith(QStringLiteral("copia: ")));
