@@ -228,6 +228,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     CodigoMensagem.clear();
     AvisoRejeicao = false;
     GuiasGravadas = 0;
+    EmpresasGravadas.clear();
     VinculosAtualizados.clear();
     m_indice.clear();
     m_pis.clear();
@@ -278,6 +279,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     if (!resultado) {
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
+        EmpresasGravadas.clear();
     }
     if (validado && !resultado)
         RegistrarInconsistencia(QString(), QString(), 0, 442);
@@ -817,6 +819,9 @@ bool TArqRetornoGuia::GravarGuias()
                     || !m_protocolo->ValidarPorCodigoBarras(guia.CO_BARRAS))
                     return false;
                 ++GuiasGravadas;
+                const QString nome = guia.Empresa().RazaoSocial.trimmed();
+                if (!EmpresasGravadas.contains(nome))
+                    EmpresasGravadas << nome;
             } else if (registro.Tipo == 40) {
                 CarregarTrabalhador(registro);
                 if (!AtualizarVinculo())
@@ -835,6 +840,7 @@ bool TArqRetornoGuia::GravarGuias()
         Utilitarios().RegistrarErro(erro.Mensagem(), erro.NomeClasse());
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
+        EmpresasGravadas.clear();
         return false;
     }
     m_progresso->MarcarEtapa(7);

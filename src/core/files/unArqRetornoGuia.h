@@ -56,6 +56,7 @@ public:
     // ---- Outcome --------------------------------------------------------------
     bool AvisoRejeicao = false;         // the content was a rejection notice
     int GuiasGravadas = 0;              // guide headers stored
+    QStringList EmpresasGravadas;       // their employers' names, in file order, once each
     QList<TChaveVinculo> VinculosAtualizados;  // links moved from state 2 to 3
 
 private:

@@ -78,6 +78,36 @@ TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
     EXPECT_EQ(f.Contas(AlfaPis2), 1);
 }
 
+// Run as the README shows it, without --db, the stand-in reads the workers'
+// names from the program's own database (DALK/BD beside its DALK/NUX): the
+// accounts come back complete, with names, and the load is complete.
+TEST(RuvoCliSaldo, StandInLeOsNomesDoBancoDoPrograma)
+{
+    FixtureSaldo f;
+    const QString db = f.Banco.CaminhoBanco();
+    const QString caixa = f.Banco.PastaHost() + QStringLiteral("DALK/NUX");
+    f.Banco.Liberar();
+    ASSERT_EQ(Rodar(QStringLiteral("ruvo-banco"), {QStringLiteral("--pasta"), caixa, QStringLiteral("certificado"),
+                                                    QStringLiteral("0111222333000181")},
+                    caixa)
+                  .Codigo,
+              0);
+    const Saida pedido = Rodar(QStringLiteral("ruvo-cli"), {QStringLiteral("solicitar-saldo"), QStringLiteral("--db"), db},
+                               caixa);
+    ASSERT_EQ(pedido.Codigo, 0) << pedido.Erros.toStdString();
+    const Saida banco = Rodar(QStringLiteral("ruvo-banco"), {QStringLiteral("--pasta"), caixa, QStringLiteral("processar")},
+                              caixa);
+    ASSERT_EQ(banco.Codigo, 0) << banco.Erros.toStdString();
+    EXPECT_TRUE(banco.Erros.isEmpty()) << banco.Erros.toStdString();
+    const Saida todos = Rodar(QStringLiteral("ruvo-cli"),
+                              {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"),
+                               caixa, QStringLiteral("--atualizar-todos")},
+                              caixa);
+    EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
+    f.Banco.Retomar();
+}
+
 TEST(RuvoCliSaldo, ArquivoComAchadosListaOsAchados)
 {
     FixtureSaldo f;
