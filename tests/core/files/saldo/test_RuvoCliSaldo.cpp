@@ -35,6 +35,15 @@ Saida Rodar(const QString& programa, const QStringList& argumentos, const QStrin
     return s;
 }
 
+// ruvo-cli carregar-saldo from the mailbox, confirming every pending account.
+Saida CarregarTodos(const QString& db, const QString& caixa)
+{
+    return Rodar(QStringLiteral("ruvo-cli"),
+                 {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"), caixa,
+                  QStringLiteral("--atualizar-todos")},
+                 caixa);
+}
+
 TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
 {
     FixtureSaldo f;
@@ -65,10 +74,7 @@ TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
         << carga.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(carga.Linhas.contains(QStringLiteral("2;1;N"))) << carga.Linhas.join(QLatin1Char('|')).toStdString();
 
-    const Saida todos = Rodar(QStringLiteral("ruvo-cli"),
-                              {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"),
-                               caixa, QStringLiteral("--atualizar-todos")},
-                              caixa);
+    const Saida todos = CarregarTodos(db, caixa);
     EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
 
@@ -99,10 +105,7 @@ TEST(RuvoCliSaldo, StandInLeOsNomesDoBancoDoPrograma)
                               caixa);
     ASSERT_EQ(banco.Codigo, 0) << banco.Erros.toStdString();
     EXPECT_TRUE(banco.Erros.isEmpty()) << banco.Erros.toStdString();
-    const Saida todos = Rodar(QStringLiteral("ruvo-cli"),
-                              {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"),
-                               caixa, QStringLiteral("--atualizar-todos")},
-                              caixa);
+    const Saida todos = CarregarTodos(db, caixa);
     EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
     f.Banco.Retomar();
