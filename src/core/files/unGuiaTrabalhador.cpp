@@ -159,16 +159,29 @@ Sql::TColunas ColunasDetalhe(const QString& codigo, const TTrabalhador& trabalha
 
 }  // namespace
 
+Sql::TColunas TGuiaTrabalhador::ColunasGravadas() const
+{
+    return ColunasDetalhe(CO_BARRAS, *m_trabalhador, *m_vinculo, *m_rescisao, SaldoRescisorio);
+}
+
+QString TGuiaTrabalhador::ComandoGravarGuia(const Sql::TColunas& colunas)
+{
+    // One statement for "add or replace": the processed-guides load writes
+    // thousands of details in a row.
+    return QStringLiteral("UPDATE OR ") + colunas.Insercao(Tabela)
+        + QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
+}
+
+QString TGuiaTrabalhador::ComandoGravarGuia() const
+{
+    return ComandoGravarGuia(ColunasGravadas());
+}
+
 bool TGuiaTrabalhador::GravarGuia()
 {
     CodigoMensagem.clear();
     try {
-        const Sql::TColunas colunas =
-            ColunasDetalhe(CO_BARRAS, *m_trabalhador, *m_vinculo, *m_rescisao, SaldoRescisorio);
-        // One statement for "add or replace": the processed-guides load
-        // writes thousands of details in a row.
-        Conexao().ExecSQL(QStringLiteral("UPDATE OR ") + colunas.Insercao(Tabela)
-                          + QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)"));
+        Conexao().ExecSQL(ComandoGravarGuia());
         return true;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;

@@ -390,8 +390,13 @@ bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
         // The exact protocol that sent this employer, not just one with the same code.
         const QString protocolo = envio->FieldByName(QStringLiteral("CO_PROTOCOLO")).AsString();
         const TDateTime momento = envio->FieldByName(QStringLiteral("DT_ENVIO_PROTOCOLO")).AsDateTime();
+        // A returned file answers one protocol for all its employers: it is marked once.
+        const QString chave = protocolo + QLatin1Char('|') + QString::number(momento, 'f', 9);
+        if (m_validados.contains(chave))
+            return true;
         if (!Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ") + CondicaoProtocolo(protocolo, momento, QStringLiteral("PROT."))))
             return true;
+        m_validados.insert(chave);
         IC_ARQUIVO_VALIDO = QStringLiteral("S");
         DT_RETORNO_PROTOCOLO = DataServidor();
     } catch (const EErro&) {

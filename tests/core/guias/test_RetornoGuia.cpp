@@ -118,6 +118,22 @@ TEST_F(RetornoGuia, RespostaDoBancoVoltaPeloLeitorEGuardaTudo)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2015-03-09'"), 1);
 }
 
+// The details were stored when the file was sent; what the bank's answer
+// carries differently (here a worker's name) is what the import writes.
+TEST_F(RetornoGuia, DetalheDiferenteDoEnviadoEhGravado)
+{
+    QStringList processadas = Processadas(Fechar());
+    ASSERT_EQ(processadas.size(), 8);
+    const QString pis = processadas[4].mid(32, 11);
+    processadas[4] = Trocar(processadas[4], 54, QStringLiteral("MARIA DA AJUDA SOUZA").leftJustified(70, QLatin1Char(' ')));
+    ASSERT_TRUE(Importar(processadas)) << ::testing::PrintToString(Achados());
+    EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG09_GUIA_INDIVIDUAL WHERE NU_PIS_GUIA = ") + pis)
+                  .trimmed(),
+              QStringLiteral("MARIA DA AJUDA SOUZA"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG09_GUIA_INDIVIDUAL"), 2);
+    EXPECT_EQ(EmEstado(3), 2);
+}
+
 // Every finding of the reader, one fault per case on the stand-in's answer;
 // nothing is stored after any of them.
 TEST_F(RetornoGuia, CadaAchadoImpedeAGravacao)
@@ -209,16 +225,25 @@ TEST_F(RetornoGuia, ArquivoMalFormadoVoltaComoAvisoDeRejeicao)
     EXPECT_EQ(CodigoResultadoModo(TModoExecucao::RetornoGuia, codigo), QStringLiteral("0209"));
 }
 
-TEST_F(RetornoGuia, FalhaAoGravarDesfazGuiasEVinculos)
+// A database failure while storing undoes the guides, the protocol and the
+// links, wherever it happens: in a guide detail (one the bank changed, so that
+// it is written) or in moving the links.
+class FalhaAoGravar : public RetornoGuia, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FalhaAoGravar, DesfazGuiasEVinculos)
 {
-    const QStringList processadas = Processadas(Fechar());
-    banco.ProvocarFalha(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"), QStringLiteral("INSERT OR UPDATE"));
+    QStringList processadas = Processadas(Fechar());
+    processadas[4] = Trocar(processadas[4], 54, QStringLiteral("MARIA DA AJUDA SOUZA").leftJustified(70, QLatin1Char(' ')));
+    banco.ProvocarFalha(QString::fromLatin1(GetParam()), QStringLiteral("INSERT OR UPDATE"));
     EXPECT_FALSE(Importar(processadas));
     EXPECT_TRUE(Achados().contains(442));
     EXPECT_EQ(EmEstado(2), 2);
     EXPECT_EQ(Quitadas(), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE DT_RETORNO_PROTOCOLO IS NOT NULL"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RetornoGuia, FalhaAoGravar,
+                         ::testing::Values("SFGTBG09_GUIA_INDIVIDUAL", "SFGTBG04_VINCULO_EMPREGATICIO"));
 
 TEST_F(RetornoGuia, NovaTransmissaoDesfeitaNomeiaOProtocolo)
 {
