@@ -206,10 +206,10 @@ QString OrdemTrabalhadores(const QString& ordemEmpresas, const QString& colunaTr
     if (!ordem.isEmpty())
         partes << ordem;
     if (!ordem.contains(QLatin1String("EMP.NU_INSCRICAO")))
-        partes << QStringLiteral("EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
+        partes << QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO");
     if (!colunaTrabalhador.isEmpty())
         partes << colunaTrabalhador;
-    return partes.join(QStringLiteral(", "));
+    return partes.join(QLatin1Char(','));
 }
 
 std::unique_ptr<TResultSet> AlteracoesCadastrais()

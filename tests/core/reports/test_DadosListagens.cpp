@@ -58,11 +58,11 @@ TEST(DadosListagens, MensagensCompletadasComoCadaListagemFaz)
 TEST(DadosListagens, OrdemDosTrabalhadoresAgrupaPorEmpresa)
 {
     EXPECT_EQ(Listagem::OrdemTrabalhadores(QStringLiteral("NO_RAZAO_SOCIAL"), QStringLiteral("NO_EMPREGADO")),
-              QStringLiteral("EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, NO_EMPREGADO"));
+              QStringLiteral("EMP.NO_RAZAO_SOCIAL,EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,NO_EMPREGADO"));
     EXPECT_EQ(Listagem::OrdemTrabalhadores(QStringLiteral("NU_TIPO_INSO_EMPRA,NU_INSCRICAO"), QStringLiteral("CATEGORIA")),
-              QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO, CATEGORIA"));
+              QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,CATEGORIA"));
     EXPECT_EQ(Listagem::OrdemTrabalhadores(QString(), QStringLiteral("PIS_EMPREGADO")),
-              QStringLiteral("EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, PIS_EMPREGADO"));
+              QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,PIS_EMPREGADO"));
 }
 
 // Two branches of one company name, their workers' names interleaved: the
