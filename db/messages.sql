@@ -406,3 +406,16 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (642, 'O
 
 -- Closing interrupted during the send
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (650, 'O arquivo rescisório & foi entregue ao banco em & sem que o fechamento fosse registrado: o sistema foi interrompido durante o envio. Confira com o banco se o arquivo foi recebido antes de enviar outro. Deseja gerar e enviar um novo arquivo rescisório?');
+
+-- First start, index package, bank files kept and imported, what a load did
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (700, 'Nenhum pacote de índices foi carregado, e sem ele não há período de recolhimento aceito. Carregue o pacote de índices em Ferramentas > Carga > Índices do FGTS e repita a operação.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (701, 'Nenhum pacote de índices foi carregado. Antes de importar a folha de pagamento, escolha a opção "Carregar Pacote de Índices" e carregue o pacote de índices do FGTS: sem ele a data de recolhimento da folha não pode ser aceita.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (702, 'Deseja sair do sistema? Ele só poderá ser usado depois de cadastrado o responsável, importada uma folha de pagamento ou restaurado um backup.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (703, 'Arquivo de guias processadas importado: & guia(s) de & empresa(s) (&); & trabalhador(es) passaram para guia processada. As guias podem ser impressas em Relatórios > Guias.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (704, 'Ocorrências de chave de identificação carregadas: & empresa(s) e & trabalhador(es). Consulte-as em Relatórios > Ocorrência Chave Identificação.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (705, 'O arquivo & não foi importado, mas foi guardado em & e continua na lista de arquivos disponíveis: importe-o de novo depois de corrigido, ou solicite o reenvio das guias em Ferramentas > Solicitar > Reenvio de Guias Processadas na TIRVA.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (706, 'Arquivos recebidos com sucesso. Aguardam importação: & arquivo(s) de guias processadas, & de saldo rescisório e & de ocorrência de chave de identificação. Importe-os em Ferramentas > Carga.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (707, 'Conta da empresa com ocorrência na TIRVA (situação 3): as contas desta empresa foram carregadas, mas a carga não está completa.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (708, 'Trabalhador com movimento fechado ou participando: o saldo desta conta só é atualizado se ele for selecionado na confirmação de atualização do saldo rescisório.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (709, 'Conta não carregada: o registro da empresa a que ela pertence foi recusado ou tem ocorrência na TIRVA.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (710, 'Carga do arquivo de saldo realizada parcialmente: contas de trabalhadores com movimento fechado ou participando não foram selecionadas para atualização.');

@@ -13,7 +13,10 @@
 //   ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]
 //                                      [--situacao N] [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]
 //       answers, as the bank, every sent file not answered yet: one line per
-//       answer (protocol;kind sent;kind answered;inbox id;name;what was done)
+//       answer (protocol;kind sent;kind answered;inbox id;name;what was done).
+//       Balance answers carry the workers' names of the register: --db, or
+//       by default the program's own database (DALK/BD/RUVO.FDB of the
+//       program folder that holds the mailbox, else beside this tool).
 //
 // DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ beside this
 // program. Exit 0 on success, 2 with a message on standard error otherwise.
@@ -31,7 +34,6 @@
 #include "unSistema.h"
 #include "unErros.h"
 #include "unRespostasBanco.h"
-#include "unSistema.h"
 
 namespace {
 
@@ -146,19 +148,54 @@ private:
     TDBUtils* m_anterior;
 };
 
+// The program's own database when --db is not given: the one of the program
+// folder that holds the mailbox (DALK/NUX beside DALK/BD), else the one beside
+// this tool; a desk's pointer to the office server counts as its database.
+// Empty when there is none.
+QString BancoDoPrograma(const TComponenteLocal& componente)
+{
+    const QString vizinho = QDir(componente.Pasta()).absoluteFilePath(QStringLiteral("../BD/RUVO.FDB"));
+    for (const QString& caminho : {vizinho, Sistema::ArquivoBanco()})
+        if (QFileInfo(caminho).isFile() || QFileInfo::exists(caminho + QStringLiteral(".servidor")))
+            return QDir::cleanPath(caminho);
+    return QString();
+}
+
 void Processar(TComponenteLocal& componente, QStringList argumentos)
 {
-    // --db: the register the bank "knows" (worker names of balance answers).
-    std::unique_ptr<TIbxUtils> banco;
+    // The register the bank "knows": the workers' names of balance answers.
+    // --db names it; by default it is the program's own.
+    QString caminhoBanco;
     const qsizetype db = argumentos.indexOf(QStringLiteral("--db"));
     if (db >= 0) {
         if (db + 1 >= argumentos.size())
             throw UsoInvalido{};
-        const AcessoBanco::TDestino destino = AcessoBanco::DestinoFerramenta(argumentos[db + 1]);
+        caminhoBanco = argumentos[db + 1];
+        argumentos.remove(db, 2);
+    } else {
+        caminhoBanco = BancoDoPrograma(componente);
+        if (caminhoBanco.isEmpty())
+            std::fputs("ruvo-banco: nenhum banco de dados encontrado (use --db): as respostas de saldo sairão "
+                       "sem os nomes dos trabalhadores\n",
+                       stderr);
+    }
+    std::unique_ptr<TIbxUtils> banco;
+    if (!caminhoBanco.isEmpty()) {
+        const AcessoBanco::TDestino destino = AcessoBanco::DestinoFerramenta(caminhoBanco);
         banco = std::make_unique<TIbxUtils>();
         banco->DatabasePath = destino.Caminho;
-        AcessoBanco::Conectar(*banco, destino.Banco, false);
-        argumentos.remove(db, 2);
+        try {
+            AcessoBanco::Conectar(*banco, destino.Banco, false);
+        } catch (const EErro& erro) {
+            if (db >= 0)
+                throw;  // the database asked for must open
+            std::fputs(("ruvo-banco: o banco de dados " + destino.Caminho + " não abriu (" + erro.Mensagem()
+                        + "): as respostas de saldo sairão sem os nomes dos trabalhadores\n")
+                           .toUtf8()
+                           .constData(),
+                       stderr);
+            banco.reset();
+        }
     }
     const TConexaoInstalada instalada(banco.get());
     for (const TRespostaBanco& r : RespostasBanco::ResponderTudo(componente, LerOpcoesResposta(argumentos)))

@@ -255,7 +255,7 @@ int ReceberDaCaixa(int tipo, const QString& nenhum, const TProcessarArquivo& pro
     }
     int codigo = 0;
     for (const AD::TArquivo& arquivo : lista) {
-        const AD::TBusca busca = AD::Buscar(arquivo);
+        const AD::TBusca busca = AD::Buscar(tipo, arquivo);
         if (busca.Resultado != 0) {
             Erro(QStringLiteral("%1: não foi possível obter o arquivo (resultado %2).").arg(arquivo.Nome).arg(busca.Resultado));
             codigo = 2;
@@ -265,6 +265,11 @@ int ReceberDaCaixa(int tipo, const QString& nenhum, const TProcessarArquivo& pro
             Escrever(QStringLiteral("copia: ") + busca.Copia);
         const bool gravado = processar(arquivo, busca);
         AD::Remover(tipo, arquivo, busca, gravado ? QString() : QStringLiteral("0209"));
+        if (gravado && !busca.Copia.isEmpty())
+            AD::MarcarImportada(busca.Copia);
+        // A processed-guides file has left the mailbox: its copy is the way back.
+        if (!gravado && tipo == AD::GuiasProcessadas && !busca.Copia.isEmpty())
+            Escrever(QStringLiteral("guardado para nova importação: ruvo-cli receber --arquivo ") + busca.Copia);
         if (!gravado && codigo == 0)
             codigo = 1;
     }

@@ -4,10 +4,12 @@
 // window "Arquivos de Guias Processadas na TIRVA" does with Importar: fetch
 // (a copy is kept under DALK/RECEBIDOS/), check and store, then removal from
 // the mailbox. With --arquivo, imports a file on disk instead (a kept copy
-// whose import failed). Prints per file:
+// whose import failed; once stored, it is no longer listed). Prints per file:
 //   arquivo: <name>   guias: <headers stored>   vinculos: <links moved to state 3>
 // or, when the file was refused, one line per finding:
 //   inconsistencia;<code>;<line>;<record>;<content>;<message>
+// and, last, every kept copy still to be imported again:
+//   copia nao importada: <path>
 // Exit 0 when every file was stored (or none waited), 1 when a file was
 // refused, 2 on a usage, mailbox or database error.
 
@@ -72,13 +74,20 @@ int Receber(const QStringList& argumentos)
             Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
             return 2;
         }
-        return Importar(arquivo.fileName(), arquivo.readAll()) ? 0 : 1;
+        if (!Importar(arquivo.fileName(), arquivo.readAll()))
+            return 1;
+        AD::MarcarImportada(arquivo.fileName());
+        return 0;
     }
 
-    return ReceberDaCaixa(AD::GuiasProcessadas, QStringLiteral("nenhum arquivo de guias processadas"),
-                          [](const AD::TArquivo& arquivo, const AD::TBusca& busca) {
-                              return Importar(arquivo.Nome, busca.Conteudo);
-                          });
+    const int codigo = ReceberDaCaixa(AD::GuiasProcessadas, QStringLiteral("nenhum arquivo de guias processadas"),
+                                      [](const AD::TArquivo& arquivo, const AD::TBusca& busca) {
+                                          return Importar(arquivo.Nome, busca.Conteudo);
+                                      });
+    // What failed before and waits to be imported again, once corrected.
+    for (const AD::TArquivo& copia : AD::CopiasNaoImportadas(AD::GuiasProcessadas))
+        Escrever(QStringLiteral("copia nao importada: ") + copia.Copia);
+    return codigo;
 }
 
 const TRegistroComando Registro(

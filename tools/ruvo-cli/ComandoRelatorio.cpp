@@ -12,6 +12,7 @@
 #include "uRelInconsistencia.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uRelSaldo.h"
+#include "unDadosListagens.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unUtilitarios.h"
 
@@ -59,7 +60,7 @@ std::unique_ptr<TRelPadrao> Montar(const QString& nome, const TArgumentos& args)
     }
     if (nome == QLatin1String("trabalhador")) {
         auto r = std::make_unique<TRelTrabalhadores>(QList<qint64>{}, true);
-        return r->Carregar(QStringLiteral("EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, PIS_EMPREGADO"))
+        return r->Carregar(Listagem::OrdemTrabalhadores(QStringLiteral("NO_RAZAO_SOCIAL"), QStringLiteral("PIS_EMPREGADO")))
                    ? std::move(r)
                    : nullptr;
     }

@@ -126,3 +126,40 @@ QString NumeroSemExpoente(double valor, int significativos);
 
 // True for a field that holds something and only the digits 0-9.
 bool SoDigitosNaoVazio(const QString& texto);
+
+// A fixed-width field made of blanks only: an empty field.
+bool CampoVazio(const QString& campo);
+
+// Identifiers and codes made of digits (CPF, CEP, CTPS, agency, ...) are text,
+// never numbers: a leading zero is part of them. These are their widths in
+// the exchange files, the form in which they are kept, compared and checked.
+namespace LarguraNumero {
+inline constexpr int CNPJ = 14;
+inline constexpr int CEI = 12;
+inline constexpr int PIS = 11;
+inline constexpr int CPF = 11;
+inline constexpr int CEP = 8;
+inline constexpr int CTPS = 7;
+inline constexpr int SerieCTPS = 5;
+inline constexpr int GrauInstrucao = 2;
+inline constexpr int Banco = 3;
+inline constexpr int Agencia = 4;
+inline constexpr int AgenciaGuia = 5;  // the agency that received a guide
+inline constexpr int Conta = 13;
+inline constexpr int DDD = 4;
+inline constexpr int Telefone = 8;
+inline constexpr int FPAS = 3;
+inline constexpr int CNAE = 7;
+}  // namespace LarguraNumero
+
+// Such a code held in a numeric column: its digits at the given width, zeros
+// in front; empty for none (0).
+QString CodigoNumerico(qint64 valor, int largura);
+// Such a code read from a fixed-width field: the field as it came (zeros and
+// width kept); empty when it says "none" (blanks, or zeros only). A field that
+// is not digits stays as it came, for its rule to refuse.
+QString CodigoDoCampo(const QString& campo);
+
+// What a finding shows of a field: the field itself, or, when the field is
+// blank and would show nothing, its caption followed by the field in quotes.
+QString ConteudoCampo(const QString& campo, const QString& rotulo);

@@ -195,11 +195,22 @@ int TUtilitarios::DigitoModulo11(const QString& digitos) const
 
 // ---- Reading ----------------------------------------------------------------
 
+// In a fixed-width file a field of blanks is how an empty field is written:
+// it reads as an empty field (0, no error) and the field's own rule decides.
+// Blanks mixed with digits are still not a number.
+bool CampoVazio(const QString& campo)
+{
+    for (const QChar c : campo)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 qint64 TUtilitarios::LerInteiro(const QString& campo)
 {
     ErroCampoCodigo.clear();
     ErroCampoConteudo.clear();
-    if (campo.isEmpty())
+    if (CampoVazio(campo))
         return 0;
     bool ok = false;
     const qint64 valor = EhNumerico(campo) ? campo.toLongLong(&ok, 10) : 0;
@@ -215,6 +226,8 @@ double TUtilitarios::LerDecimal(const QString& campo)
 {
     ErroCampoCodigo.clear();
     ErroCampoConteudo.clear();
+    if (CampoVazio(campo))
+        return 0;
     if (!EhNumerico(campo)) {
         ErroCampoCodigo = ErroNumero;
         ErroCampoConteudo = campo;

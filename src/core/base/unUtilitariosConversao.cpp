@@ -240,3 +240,25 @@ void TUtilitarios::ExcluirArquivosPasta(const QString& pasta) const
     for (const QFileInfo& arquivo : arquivos)
         QFile::remove(arquivo.absoluteFilePath());
 }
+
+QString CodigoNumerico(qint64 valor, int largura)
+{
+    return valor == 0 ? QString() : QString::number(valor).rightJustified(largura, QLatin1Char('0'));
+}
+
+QString CodigoDoCampo(const QString& campo)
+{
+    if (CampoVazio(campo))
+        return QString();
+    for (const QChar c : campo)
+        if (c != QLatin1Char('0'))
+            return campo;
+    return QString();
+}
+
+QString ConteudoCampo(const QString& campo, const QString& rotulo)
+{
+    if (!campo.trimmed().isEmpty())
+        return campo;
+    return rotulo + QLatin1Char('"') + campo + QLatin1Char('"');
+}

@@ -2,7 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include "UThread.h"
 #include "unArqOcorrenciaChaveIdentificacao.h"
@@ -22,13 +26,36 @@ bool Offline()
     return Sistema::CanalArquivo == QLatin1String("N");
 }
 
-QString NomeCopia(const TArquivo& arquivo)
+// A kept copy is named by when it came, the mailbox type of its kind, the
+// mailbox identifier and the file's own name. A copy whose import succeeded
+// gets an empty marker beside it (its own name and the suffix below) and is
+// no longer offered; the copy itself keeps its name, which the user may have
+// noted.
+const QString FormatoMomento = QStringLiteral("yyyyMMddHHmmsszzz");
+const QString SufixoImportada = QStringLiteral(".importado");
+const QRegularExpression PadraoCopia(QStringLiteral("^(\\d{17})_([A-Z]{3})_([^_]*)_(.+)$"));
+
+// The bank's rejection notice comes in the processed-guides mailbox: its
+// first line ends before position 91 (the reader tells it so too).
+bool EhAvisoRejeicao(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray primeira = arquivo.readLine(4096);
+    return primeira.trimmed().size() < 91;
+}
+
+QString NomeCopia(int tipo, const TArquivo& arquivo)
 {
     QString nome = QFileInfo(arquivo.Nome).fileName();
     if (nome.isEmpty() || nome.startsWith(QLatin1Char('.')))
         nome = QStringLiteral("arquivo");
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QLatin1Char('_')
-        + arquivo.Identificador + QLatin1Char('_') + nome;
+    QString identificador = arquivo.Identificador;
+    identificador.remove(QLatin1Char('_'));
+    identificador.remove(QLatin1Char('/'));
+    return QDateTime::currentDateTime().toString(FormatoMomento) + QLatin1Char('_') + TipoCaixa(tipo)
+        + QLatin1Char('_') + identificador + QLatin1Char('_') + nome;
 }
 
 }  // namespace
@@ -92,16 +119,26 @@ int Listar(int tipo, QList<TArquivo>& lista)
     if (resultado == 0) {
         lista.clear();
         for (int i = 0; i + 2 < triplas.size(); i += 3)
-            lista << TArquivo{triplas[i], triplas[i + 1], triplas[i + 2]};
+            lista << TArquivo{triplas[i], triplas[i + 1], triplas[i + 2], QString()};
     } else if (resultado != 1) {
         lista.clear();
     }
     return resultado;
 }
 
-TBusca Buscar(const TArquivo& arquivo)
+TBusca Buscar(int tipo, const TArquivo& arquivo)
 {
     TBusca busca;
+    if (!arquivo.Copia.isEmpty()) {
+        QFile copia(arquivo.Copia);
+        if (!copia.open(QIODevice::ReadOnly)) {
+            busca.Resultado = 999;
+            return busca;
+        }
+        busca.Conteudo = copia.readAll();
+        busca.Copia = arquivo.Copia;
+        return busca;
+    }
     if (Offline())
         return busca;
     bool ok = false;
@@ -113,8 +150,8 @@ TBusca Buscar(const TArquivo& arquivo)
     busca.Resultado = NuxDALK().ObterArqMsgDALK(identificador, busca.Conteudo, Caixa);
     if (busca.Resultado != 0)
         return busca;
-    const QString pasta = Sistema::PastaDalk() + QStringLiteral("RECEBIDOS/");
-    QSaveFile copia(pasta + NomeCopia(arquivo));
+    const QString pasta = PastaRecebidos();
+    QSaveFile copia(pasta + NomeCopia(tipo, arquivo));
     if (QDir().mkpath(pasta) && copia.open(QIODevice::WriteOnly) && copia.write(busca.Conteudo) == busca.Conteudo.size()
         && copia.commit())
         busca.Copia = copia.fileName();
@@ -131,9 +168,58 @@ std::unique_ptr<TTrabalhoArquivo> Leitor(int tipo, const QByteArray& conteudo, c
     return nullptr;
 }
 
+QString PastaRecebidos()
+{
+    return Sistema::PastaDalk() + QStringLiteral("RECEBIDOS/");
+}
+
+QList<TArquivo> CopiasNaoImportadas(int tipo)
+{
+    QList<TArquivo> copias;
+    const QString caixa = TipoCaixa(tipo);
+    if (tipo != GuiasProcessadas || caixa.isEmpty())
+        return copias;
+    const QDir pasta(PastaRecebidos());
+    const QStringList nomes = pasta.entryList(QDir::Files, QDir::Name);  // the moment first: oldest first
+    const QSet<QString> presentes(nomes.begin(), nomes.end());
+    for (const QString& nome : nomes) {
+        const QRegularExpressionMatch partes = PadraoCopia.match(nome);
+        if (!partes.hasMatch() || partes.captured(2) != caixa || nome.endsWith(SufixoImportada)
+            || presentes.contains(nome + SufixoImportada))
+            continue;
+        if (EhAvisoRejeicao(pasta.filePath(nome)))
+            continue;  // read and reported when it came: nothing to import again
+        const QDateTime momento = QDateTime::fromString(partes.captured(1), FormatoMomento);
+        copias << TArquivo{partes.captured(3), partes.captured(4), momento.toString(QStringLiteral("dd/MM/yyyy")),
+                           pasta.filePath(nome)};
+    }
+    return copias;
+}
+
+void MarcarImportada(const QString& copia)
+{
+    const QFileInfo info(copia);
+    const QDir pasta(PastaRecebidos());
+    const QRegularExpressionMatch partes = PadraoCopia.match(info.fileName());
+    // Only our own kept copies; a file imported from elsewhere stays as it is.
+    if (!partes.hasMatch()
+        || QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(pasta.absolutePath()).canonicalFilePath())
+        return;
+    // The same mailbox file fetched more than once: every copy of it is done.
+    const QString mesmoArquivo = QLatin1Char('_') + partes.captured(2) + QLatin1Char('_') + partes.captured(3)
+        + QLatin1Char('_') + partes.captured(4);
+    for (const QString& nome : pasta.entryList(QDir::Files)) {
+        if (!nome.endsWith(mesmoArquivo) || !PadraoCopia.match(nome).hasMatch())
+            continue;
+        QFile marca(pasta.filePath(nome + SufixoImportada));
+        if (!marca.exists() && marca.open(QIODevice::WriteOnly))
+            marca.close();
+    }
+}
+
 void Remover(int tipo, const TArquivo& arquivo, const TBusca& busca, const QString& codigoErro)
 {
-    if (Offline() || busca.Resultado != 0)
+    if (Offline() || busca.Resultado != 0 || !arquivo.Copia.isEmpty())
         return;
     const bool remover = (tipo == GuiasProcessadas && !busca.Copia.isEmpty())
         || (tipo == ChaveIdentificacao && codigoErro.isEmpty());

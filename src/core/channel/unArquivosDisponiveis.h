@@ -26,6 +26,7 @@ struct TArquivo {
     QString Identificador;  // as the component listed it ("não"/"nao" offline)
     QString Nome;
     QString DataGeracao;    // "dd/mm/yyyy"
+    QString Copia;          // a kept copy under DALK/RECEBIDOS/ (not in the mailbox); empty otherwise
 };
 
 // "GRS", "GRR", "GRP"; empty for the rejected resends (no query).
@@ -46,8 +47,19 @@ struct TBusca {
     QByteArray Conteudo;
     QString Copia;           // where the copy was kept; empty when it could not be
 };
-// Fetches one file (offline: nothing to fetch, result 0, empty content).
-TBusca Buscar(const TArquivo& arquivo);
+// Fetches one file (offline: nothing to fetch, result 0, empty content). A
+// kept copy is read from its folder instead (999 when it cannot be read).
+TBusca Buscar(int tipo, const TArquivo& arquivo);
+
+// The folder of the kept copies: DALK/RECEBIDOS/.
+QString PastaRecebidos();
+// The kept copies of a kind whose import never succeeded, oldest first, as
+// rows of the list (for the processed guides, which leave the mailbox once
+// fetched, whatever the import's outcome).
+QList<TArquivo> CopiasNaoImportadas(int tipo);
+// After a successful import of the file of `busca`: its kept copy, and any
+// other kept copy of the same mailbox file, stop being offered again.
+void MarcarImportada(const QString& copia);
 
 // The reader of a kind over a fetched content, as a job; null for a kind
 // whose reader is not in this build.
@@ -55,7 +67,8 @@ std::unique_ptr<TTrabalhoArquivo> Leitor(int tipo, const QByteArray& conteudo, c
 
 // After an import: removes the file from the mailbox as its kind demands
 // (processed guides always, once their copy is kept; key occurrences only
-// when the import left no error code; balances never). Offline nothing.
+// when the import left no error code; balances never). Offline, and for a
+// kept copy, nothing.
 void Remover(int tipo, const TArquivo& arquivo, const TBusca& busca, const QString& codigoErro);
 
 }  // namespace ArquivosDisponiveis

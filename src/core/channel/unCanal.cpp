@@ -29,7 +29,15 @@ QString FalhaPastaTemporaria(const QString& prefixo, const QString& pasta)
     return {};
 }
 
-// At least one digit and nothing else.
+// How many files of a mailbox type wait in the inbox (0 when it cannot be listed).
+int ArquivosNaCaixa(const QByteArray& tipoCaixa)
+{
+    QStringList triplas;
+    if (NuxDALK().ConsultarDALK(triplas, tipoCaixa, 2, QStringLiteral("INBOX")) != 0)
+        return 0;
+    return static_cast<int>(triplas.size() / 3);
+}
+
 }  // namespace
 
 TRetInfoCert InterpretarCertificado(const QString& texto)
@@ -161,6 +169,15 @@ std::optional<int> ReceberArquivos(int tipo, qint64 numero)
     if (!ValidarCertificado(QStringLiteral("FE"), tipo, numero))
         return std::nullopt;
     const int resultado = NuxDALK().ReceberDALK(SistemaDalk);
+    if (resultado == 0) {
+        // What arrived, by kind, and where it is imported.
+        QStringList quantidades;
+        for (const char* tipoCaixa : {"GRP", "GRS", "GRR"})
+            quantidades << QString::number(ArquivosNaCaixa(QByteArray(tipoCaixa)));
+        Utilitarios().ShowMessageArgs(QStringLiteral("RA0706"), TTipoMensagem::Informacao, TBotoes{TBotao::OK},
+                                      quantidades, TBotao::OK);
+        return resultado;
+    }
     if (const auto mensagem = MensagemRecebimento(resultado))
         Utilitarios().ShowMessage(mensagem->Codigo, mensagem->Tipo, TBotoes{TBotao::OK}, TBotao::OK);
     return resultado;

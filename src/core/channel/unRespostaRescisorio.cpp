@@ -254,8 +254,10 @@ QStringList Processar(const QStringList& l, const TOpcoesResposta& opcoes, const
             const QDate pedido = QDate::fromString(codigo.mid(19, 8), QStringLiteral("yyyyMMdd"));
             const QDate quitacao = opcoes.Quitacao.isValid() ? opcoes.Quitacao : pedido;
             const QDate processado = processamento.isValid() ? processamento : quitacao;
-            escritor.Longa(linha.left(260) + Digitos(opcoes.Banco.toLongLong(), 3)
-                           + Digitos(opcoes.Agencia.toLongLong(), 5) + quitacao.toString(QStringLiteral("yyyyMMdd"))
+            // Bank and agency are codes: their digits as given, zeros in front.
+            escritor.Longa(linha.left(260) + Utilitarios().ZerosEsquerda(opcoes.Banco.trimmed(), 3)
+                           + Utilitarios().ZerosEsquerda(opcoes.Agencia.trimmed(), 5)
+                           + quitacao.toString(QStringLiteral("yyyyMMdd"))
                            + processado.toString(QStringLiteral("yyyyMMdd")) + Brancos(LayoutGuia::FimDados - 284));
         } else if (tipo == QLatin1String("40")) {
             ++empresa.Q40;

@@ -184,12 +184,6 @@ TDateTime Data(const QString& texto)
     return Utilitarios().TextoParaData(texto, false);
 }
 
-// Numbers a file writes with leading zeros and that mean "none" when zero
-// (CPF, bank, agency, account): the text, or empty.
-QString VazioSeZero(const QString& texto)
-{
-    return Utilitarios().VazioSeZero(texto);
-}
 
 double Valor15(const QString& campo)
 {
@@ -447,6 +441,11 @@ bool TArqFolha::ExecutarPassos()
 
 // ---- Reading ---------------------------------------------------------------------------------
 
+QString TArqFolha::Conteudo(TPosicao posicao, const QString& rotulo) const
+{
+    return ConteudoCampo(Campo(posicao), rotulo);
+}
+
 QString TArqFolha::Campo(TPosicao posicao) const
 {
     return CampoDe(m_linha, posicao);
@@ -585,7 +584,7 @@ void TArqFolha::LerVinculo()
     t.SerieCTPS = Campo(Vinculo::SerieCTPS);
     t.Sexo = static_cast<int>(Inteiro(Campo(Vinculo::Sexo)));
     t.DataNascimento = Data(Campo(Vinculo::Nascimento));
-    t.CPF = VazioSeZero(Campo(Vinculo::CPF));
+    t.CPF = CodigoDoCampo(Campo(Vinculo::CPF));
     t.DDDCelular.clear();
     t.TelCelular.clear();
 
@@ -608,9 +607,9 @@ void TArqFolha::LerVinculo()
     v.DataOpcao = Data(Campo(Vinculo::Opcao));
     v.DataMovimentacao = Data(Campo(Vinculo::DataMovimentacao));
     v.InicioAviso = Data(Campo(Vinculo::InicioAviso));
-    v.Banco = VazioSeZero(Campo(Vinculo::Banco));
-    v.Agencia = VazioSeZero(Campo(Vinculo::Agencia));
-    v.Conta = VazioSeZero(Campo(Vinculo::Conta));
+    v.Banco = CodigoDoCampo(Campo(Vinculo::Banco));
+    v.Agencia = CodigoDoCampo(Campo(Vinculo::Agencia));
+    v.Conta = CodigoDoCampo(Campo(Vinculo::Conta));
     v.Consignado = QStringLiteral("N");
 
     TRescisao& r = *m_rescisao;
@@ -855,17 +854,19 @@ void TArqFolha::ValidarIdentificacaoLinha(int indice)
     e.TipoInscricao = 0;
     if (lerRegistrando(entrada.TipoInscricao, QStringLiteral("Tipo de Inscrição: "), false)) {
         e.TipoInscricao = static_cast<quint8>(Inteiro(entrada.TipoInscricao));
-        Regra(e.ValidarTipoInscricao(), e.CodigoMensagem, entrada.TipoInscricao);
+        Regra(e.ValidarTipoInscricao(), e.CodigoMensagem,
+              ConteudoCampo(entrada.TipoInscricao, QStringLiteral("Tipo de Inscrição: ")));
     }
     if (lerRegistrando(entrada.Inscricao, QStringLiteral("Inscrição: "), true)) {
         e.Inscricao = entrada.Inscricao;
-        Regra(e.ValidarInscricao(), e.CodigoMensagem, entrada.Inscricao);
+        Regra(e.ValidarInscricao(), e.CodigoMensagem, ConteudoCampo(entrada.Inscricao, QStringLiteral("Inscrição: ")));
     }
     if (!TipoTrabalhador(NumeroTipo(m_linha)))
         return;
     if (lerRegistrando(entrada.PIS, QStringLiteral("PIS/PASEP: "), true)) {
         m_trabalhador->PIS = entrada.PIS;
-        Regra(m_trabalhador->ValidarPIS(), m_trabalhador->CodigoMensagem, entrada.PIS);
+        Regra(m_trabalhador->ValidarPIS(), m_trabalhador->CodigoMensagem,
+              ConteudoCampo(entrada.PIS, QStringLiteral("PIS/PASEP: ")));
     }
     u.LerData(entrada.Admissao, false);
     if (!u.ErroCampoCodigo.isEmpty())
@@ -1001,21 +1002,24 @@ void TArqFolha::ValidarCabecalho()
     qint64 remessa = 0;
     if (LerInteiro(Cabecalho::TipoRemessa, QStringLiteral("Tipo Remessa: "), &remessa) && remessa != 2)
         Registrar(131, m_numeroLinha, Campo(Cabecalho::TipoRemessa));
-    Regra(r.ValidarTipoInscricao(), r.CodigoMensagem, Campo(Cabecalho::TipoInscricao));
-    Regra(r.ValidarInscricao(), r.CodigoMensagem, Campo(Cabecalho::Inscricao));
-    Regra(r.ValidarRazaoSocial(), r.CodigoMensagem, Campo(Cabecalho::Nome));
+    Regra(r.ValidarTipoInscricao(), r.CodigoMensagem,
+          Conteudo(Cabecalho::TipoInscricao, QStringLiteral("Tipo de Inscrição: ")));
+    Regra(r.ValidarInscricao(), r.CodigoMensagem, Conteudo(Cabecalho::Inscricao, QStringLiteral("Inscrição: ")));
+    Regra(r.ValidarRazaoSocial(), r.CodigoMensagem, Conteudo(Cabecalho::Nome, QStringLiteral("Razão Social: ")));
     const QString telefone = Campo(Cabecalho::Telefone);
     if (LerDecimal(Cabecalho::Telefone, QStringLiteral("Telefone: ")))
-        Regra(r.ValidarTelefone(), r.CodigoMensagem, telefone.mid(4, 8));
-    Regra(r.ValidarDDD(), r.CodigoMensagem, telefone.left(4));
-    Regra(r.ValidarContato(), r.CodigoMensagem, Campo(Cabecalho::Contato));
-    Regra(r.ValidarEmail(), r.CodigoMensagem, Campo(Cabecalho::Email));
-    Regra(endereco.ValidarLogradouro(), endereco.CodigoMensagem, Campo(Cabecalho::Logradouro));
-    Regra(endereco.ValidarBairro(), endereco.CodigoMensagem, Campo(Cabecalho::Bairro));
+        Regra(r.ValidarTelefone(), r.CodigoMensagem, ConteudoCampo(telefone.mid(4, 8), QStringLiteral("Telefone: ")));
+    Regra(r.ValidarDDD(), r.CodigoMensagem, ConteudoCampo(telefone.left(4), QStringLiteral("DDD: ")));
+    Regra(r.ValidarContato(), r.CodigoMensagem, Conteudo(Cabecalho::Contato, QStringLiteral("Contato: ")));
+    Regra(r.ValidarEmail(), r.CodigoMensagem, Conteudo(Cabecalho::Email, QStringLiteral("E-mail: ")));
+    Regra(endereco.ValidarLogradouro(), endereco.CodigoMensagem,
+          Conteudo(Cabecalho::Logradouro, QStringLiteral("Logradouro: ")));
+    Regra(endereco.ValidarBairro(), endereco.CodigoMensagem, Conteudo(Cabecalho::Bairro, QStringLiteral("Bairro: ")));
     if (LerInteiro(Cabecalho::CEP, QStringLiteral("CEP: ")))
-        Regra(endereco.ValidarCEP(), endereco.CodigoMensagem, Campo(Cabecalho::CEP));
-    Regra(endereco.ValidarLocalidade(), endereco.CodigoMensagem, Campo(Cabecalho::Localidade));
-    Regra(endereco.ValidarUF(), endereco.CodigoMensagem, Campo(Cabecalho::UF));
+        Regra(endereco.ValidarCEP(), endereco.CodigoMensagem, Conteudo(Cabecalho::CEP, QStringLiteral("CEP: ")));
+    Regra(endereco.ValidarLocalidade(), endereco.CodigoMensagem,
+          Conteudo(Cabecalho::Localidade, QStringLiteral("Localidade: ")));
+    Regra(endereco.ValidarUF(), endereco.CodigoMensagem, Conteudo(Cabecalho::UF, QStringLiteral("UF: ")));
 
     const QString campoData = Campo(Cabecalho::DataRecolhimento);
     const QString conteudoData = QStringLiteral("Data Recolhimento: ") + campoData;
@@ -1025,13 +1029,18 @@ void TArqFolha::ValidarCabecalho()
     } else if (recolhimento == DataInvalida) {
         Registrar(63, m_numeroLinha, conteudoData);
     } else {
-        bool naJanela = false;
+        std::optional<TJanelaPagamento> janela;
+        bool lida = true;
         try {
-            naJanela = DentroJanelaPagamento(recolhimento);
+            janela = JanelaPagamento();
         } catch (const EErro&) {
-            naJanela = false;  // logged by the access layer; no edition can be read
+            lida = false;  // logged by the access layer; no edition can be read
         }
-        if (!naJanela)
+        // Without any index edition there is no window to be outside of: the
+        // user is told to load the index package rather than shown a window.
+        if (lida && !janela)
+            Registrar(MensagemSemIndices, m_numeroLinha, conteudoData);
+        else if (!janela || !janela->Contem(recolhimento))
             Registrar(201, m_numeroLinha, conteudoData);
         else if (!TDiaUtil(m_conexao.get(), true).Listado(recolhimento))
             Registrar(397, m_numeroLinha, conteudoData);
@@ -1045,25 +1054,28 @@ void TArqFolha::ValidarEmpresa()
 {
     TEmpresa& e = *m_empresa;
     TEndereco& endereco = e.ObterEndereco();
-    Regra(e.ValidarTipoInscricao(), e.CodigoMensagem, Campo(Empresa::TipoInscricao));
-    Regra(e.ValidarInscricao(), e.CodigoMensagem, Campo(Empresa::Inscricao));
-    Regra(e.ValidarRazaoSocial(), e.CodigoMensagem, Campo(Empresa::Nome));
+    Regra(e.ValidarTipoInscricao(), e.CodigoMensagem,
+          Conteudo(Empresa::TipoInscricao, QStringLiteral("Tipo de Inscrição: ")));
+    Regra(e.ValidarInscricao(), e.CodigoMensagem, Conteudo(Empresa::Inscricao, QStringLiteral("Inscrição: ")));
+    Regra(e.ValidarRazaoSocial(), e.CodigoMensagem, Conteudo(Empresa::Nome, QStringLiteral("Razão Social: ")));
     const QString telefone = Campo(Empresa::Telefone);
     if (LerDecimal(Empresa::Telefone, QStringLiteral("Telefone: ")))
-        Regra(e.ValidarTelefone(), e.CodigoMensagem, telefone.mid(4, 8));
+        Regra(e.ValidarTelefone(), e.CodigoMensagem, ConteudoCampo(telefone.mid(4, 8), QStringLiteral("Telefone: ")));
     if (LerInteiro(Empresa::CNAE, QStringLiteral("CNAE: ")))
-        Regra(e.ValidarCNAE(), e.CodigoMensagem, Campo(Empresa::CNAE));
+        Regra(e.ValidarCNAE(), e.CodigoMensagem, Conteudo(Empresa::CNAE, QStringLiteral("CNAE: ")));
     if (LerInteiro(Empresa::Simples, QStringLiteral("Simples: ")))
-        Regra(e.ValidarSimples(), e.CodigoMensagem, Campo(Empresa::Simples));
+        Regra(e.ValidarSimples(), e.CodigoMensagem, Conteudo(Empresa::Simples, QStringLiteral("Simples: ")));
     if (LerInteiro(Empresa::FPAS, QStringLiteral("FPAS: ")))
-        Regra(e.ValidarFPAS(), e.CodigoMensagem, Campo(Empresa::FPAS));
-    Regra(e.ValidarDDD(), e.CodigoMensagem, telefone.left(4));
-    Regra(endereco.ValidarLogradouro(), endereco.CodigoMensagem, Campo(Empresa::Logradouro));
-    Regra(endereco.ValidarBairro(), endereco.CodigoMensagem, Campo(Empresa::Bairro));
+        Regra(e.ValidarFPAS(), e.CodigoMensagem, Conteudo(Empresa::FPAS, QStringLiteral("FPAS: ")));
+    Regra(e.ValidarDDD(), e.CodigoMensagem, ConteudoCampo(telefone.left(4), QStringLiteral("DDD: ")));
+    Regra(endereco.ValidarLogradouro(), endereco.CodigoMensagem,
+          Conteudo(Empresa::Logradouro, QStringLiteral("Logradouro: ")));
+    Regra(endereco.ValidarBairro(), endereco.CodigoMensagem, Conteudo(Empresa::Bairro, QStringLiteral("Bairro: ")));
     if (LerInteiro(Empresa::CEP, QStringLiteral("CEP: ")))
-        Regra(endereco.ValidarCEP(), endereco.CodigoMensagem, Campo(Empresa::CEP));
-    Regra(endereco.ValidarLocalidade(), endereco.CodigoMensagem, Campo(Empresa::Localidade));
-    Regra(endereco.ValidarUF(), endereco.CodigoMensagem, Campo(Empresa::UF));
+        Regra(endereco.ValidarCEP(), endereco.CodigoMensagem, Conteudo(Empresa::CEP, QStringLiteral("CEP: ")));
+    Regra(endereco.ValidarLocalidade(), endereco.CodigoMensagem,
+          Conteudo(Empresa::Localidade, QStringLiteral("Localidade: ")));
+    Regra(endereco.ValidarUF(), endereco.CodigoMensagem, Conteudo(Empresa::UF, QStringLiteral("UF: ")));
     ExigirBrancos(Empresa::Brancos);
     ExigirZeros(Empresa::Zeros);
     ExigirFimRegistro();
@@ -1075,50 +1087,56 @@ void TArqFolha::ValidarVinculo()
     TEstabelecimento& e = *m_identificacao;
     e.TipoInscricao = static_cast<quint8>(v.TipoInscricao);
     e.Inscricao = Campo(Vinculo::Inscricao);
-    Regra(e.ValidarTipoInscricao(), e.CodigoMensagem, Campo(Vinculo::TipoInscricao));
-    Regra(e.ValidarInscricao(), e.CodigoMensagem, Campo(Vinculo::Inscricao));
+    Regra(e.ValidarTipoInscricao(), e.CodigoMensagem,
+          Conteudo(Vinculo::TipoInscricao, QStringLiteral("Tipo de Inscrição: ")));
+    Regra(e.ValidarInscricao(), e.CodigoMensagem, Conteudo(Vinculo::Inscricao, QStringLiteral("Inscrição: ")));
 
     if (LerInteiro(Vinculo::TipoTomador, QStringLiteral("Tipo Inscrição Tomador: ")))
-        Regra(v.ValidarTipoTomador(), v.CodigoMensagem, Campo(Vinculo::TipoTomador));
+        Regra(v.ValidarTipoTomador(), v.CodigoMensagem,
+              Conteudo(Vinculo::TipoTomador, QStringLiteral("Tipo Inscrição Tomador: ")));
     if (LerDecimal(Vinculo::InscricaoTomador, QStringLiteral("Inscrição Tomador: ")))
-        Regra(v.ValidarInscricaoTomador(), v.CodigoMensagem, Campo(Vinculo::InscricaoTomador));
+        Regra(v.ValidarInscricaoTomador(), v.CodigoMensagem,
+              Conteudo(Vinculo::InscricaoTomador, QStringLiteral("Inscrição Tomador: ")));
 
     const QList<TDateTime> outras = m_admissoesPorPIS.value(v.PIS);
     if (!v.ValidarAdmissao(true, &outras)) {
         const bool nascimento = v.CodigoMensagem == QLatin1String("0443");
-        Registrar(v.CodigoMensagem, Campo(nascimento ? Vinculo::Nascimento : Vinculo::Admissao));
+        Registrar(v.CodigoMensagem, nascimento ? Conteudo(Vinculo::Nascimento, QStringLiteral("Data Nascimento: "))
+                                               : Conteudo(Vinculo::Admissao, QStringLiteral("Data Admissão: ")));
     }
-    Regra(v.ValidarCategoria(true), v.CodigoMensagem, Campo(Vinculo::Categoria));
+    Regra(v.ValidarCategoria(true), v.CodigoMensagem, Conteudo(Vinculo::Categoria, QStringLiteral("Categoria: ")));
     ValidarVinculoTrabalhador();
 
-    Regra(v.ValidarCBO(), v.CodigoMensagem, Campo(Vinculo::CBO));
+    Regra(v.ValidarCBO(), v.CodigoMensagem, Conteudo(Vinculo::CBO, QStringLiteral("CBO: ")));
     if (LerInteiro(Vinculo::Horas, QStringLiteral("Horas Trabalhadas: ")))
-        Regra(v.ValidarHoras(), v.CodigoMensagem, Campo(Vinculo::Horas));
-    Regra(v.ValidarReposicao(), v.CodigoMensagem, Campo(Vinculo::Reposicao));
-    Regra(v.ValidarSaque(), v.CodigoMensagem, Campo(Vinculo::Saque));
+        Regra(v.ValidarHoras(), v.CodigoMensagem, Conteudo(Vinculo::Horas, QStringLiteral("Horas Trabalhadas: ")));
+    Regra(v.ValidarReposicao(), v.CodigoMensagem, Conteudo(Vinculo::Reposicao, QStringLiteral("Reposição de Vagas: ")));
+    Regra(v.ValidarSaque(), v.CodigoMensagem, Conteudo(Vinculo::Saque, QStringLiteral("Código de Saque: ")));
 
     // Bank, agency and account: each only when the one before was unreadable or passed.
     bool segue = true;
     if (LerInteiro(Vinculo::Banco, QStringLiteral("Banco: ")))
-        segue = Regra(v.ValidarBanco(), v.CodigoMensagem, Campo(Vinculo::Banco));
+        segue = Regra(v.ValidarBanco(), v.CodigoMensagem, Conteudo(Vinculo::Banco, QStringLiteral("Banco: ")));
     if (segue && LerInteiro(Vinculo::Agencia, QStringLiteral("Agência: ")))
-        segue = Regra(v.ValidarAgencia(), v.CodigoMensagem, Campo(Vinculo::Agencia));
+        segue = Regra(v.ValidarAgencia(), v.CodigoMensagem, Conteudo(Vinculo::Agencia, QStringLiteral("Agência: ")));
     if (segue && LerDecimal(Vinculo::Conta, QStringLiteral("Conta Corrente: ")))
-        Regra(v.ValidarConta(), v.CodigoMensagem, Campo(Vinculo::Conta));
+        Regra(v.ValidarConta(), v.CodigoMensagem, Conteudo(Vinculo::Conta, QStringLiteral("Conta Corrente: ")));
 
     if (LerData(Vinculo::Opcao, QStringLiteral("Data Opção: ")))
-        Regra(v.ValidarOpcao(), v.CodigoMensagem, Campo(Vinculo::Opcao));
-    Regra(v.ValidarMovimentacao(), v.CodigoMensagem, Campo(Vinculo::Movimentacao));
+        Regra(v.ValidarOpcao(), v.CodigoMensagem, Conteudo(Vinculo::Opcao, QStringLiteral("Data Opção: ")));
+    Regra(v.ValidarMovimentacao(), v.CodigoMensagem,
+          Conteudo(Vinculo::Movimentacao, QStringLiteral("Código de Movimentação: ")));
     // The stored complements of the link are replaced by the file's, which
     // their own competence rule checks against the termination month.
     if (LerData(Vinculo::DataMovimentacao, QStringLiteral("Data Movimento: ")))
-        Regra(v.ValidarDataMovimentacao(false, false), v.CodigoMensagem, Campo(Vinculo::DataMovimentacao));
+        Regra(v.ValidarDataMovimentacao(false, false), v.CodigoMensagem,
+              Conteudo(Vinculo::DataMovimentacao, QStringLiteral("Data Movimento: ")));
 
     qint64 aviso = 0;
     if (LerInteiro(Vinculo::Aviso, QStringLiteral("Aviso: "), &aviso)
-        && Regra(v.ValidarAviso(), v.CodigoMensagem, Campo(Vinculo::Aviso))
+        && Regra(v.ValidarAviso(), v.CodigoMensagem, Conteudo(Vinculo::Aviso, QStringLiteral("Aviso: ")))
         && LerData(Vinculo::InicioAviso, QStringLiteral("Data Aviso: ")))
-        Regra(v.ValidarInicioAviso(), v.CodigoMensagem, Campo(Vinculo::InicioAviso));
+        Regra(v.ValidarInicioAviso(), v.CodigoMensagem, Conteudo(Vinculo::InicioAviso, QStringLiteral("Data Aviso: ")));
 
     ValidarVinculoRescisao();
     ExigirBrancos(Vinculo::Brancos);
@@ -1129,19 +1147,23 @@ void TArqFolha::ValidarVinculoTrabalhador()
 {
     TTrabalhador& t = *m_trabalhador;
     const int categoria = t.Vinculo().Categoria;
-    Regra(t.ValidarNome(), t.CodigoMensagem, Campo(Vinculo::Nome));
+    Regra(t.ValidarNome(), t.CodigoMensagem, Conteudo(Vinculo::Nome, QStringLiteral("Nome: ")));
     if (LerDecimal(Vinculo::CPF, QStringLiteral("CPF: ")))
-        Regra(t.ValidarCPF(), t.CodigoMensagem, Campo(Vinculo::CPF));
+        Regra(t.ValidarCPF(), t.CodigoMensagem, Conteudo(Vinculo::CPF, QStringLiteral("CPF: ")));
     if (LerInteiro(Vinculo::CTPS, QStringLiteral("Número CTPS: ")))
-        Regra(t.ValidarCTPS(categoria, true), t.CodigoMensagem, Campo(Vinculo::CTPS));
+        Regra(t.ValidarCTPS(categoria, true), t.CodigoMensagem,
+              Conteudo(Vinculo::CTPS, QStringLiteral("Número CTPS: ")));
     if (LerInteiro(Vinculo::SerieCTPS, QStringLiteral("Serie CTPS: ")))
-        Regra(t.ValidarSerieCTPS(categoria, true), t.CodigoMensagem, Campo(Vinculo::SerieCTPS));
+        Regra(t.ValidarSerieCTPS(categoria, true), t.CodigoMensagem,
+              Conteudo(Vinculo::SerieCTPS, QStringLiteral("Serie CTPS: ")));
     if (LerInteiro(Vinculo::Sexo, QStringLiteral("Sexo: ")))
-        Regra(t.ValidarSexo(), t.CodigoMensagem, Campo(Vinculo::Sexo));
+        Regra(t.ValidarSexo(), t.CodigoMensagem, Conteudo(Vinculo::Sexo, QStringLiteral("Sexo: ")));
     if (LerInteiro(Vinculo::GrauInstrucao, QStringLiteral("Grau Instrução: ")))
-        Regra(t.ValidarGrauInstrucao(), t.CodigoMensagem, Campo(Vinculo::GrauInstrucao));
+        Regra(t.ValidarGrauInstrucao(), t.CodigoMensagem,
+              Conteudo(Vinculo::GrauInstrucao, QStringLiteral("Grau Instrução: ")));
     if (LerData(Vinculo::Nascimento, QStringLiteral("Data Nascimento: ")))
-        Regra(t.ValidarNascimento(), t.CodigoMensagem, Campo(Vinculo::Nascimento));
+        Regra(t.ValidarNascimento(), t.CodigoMensagem,
+              Conteudo(Vinculo::Nascimento, QStringLiteral("Data Nascimento: ")));
 }
 
 void TArqFolha::ValidarVinculoRescisao()
@@ -1149,23 +1171,29 @@ void TArqFolha::ValidarVinculoRescisao()
     TVinculo& v = m_trabalhador->Vinculo();
     TRescisao& r = *m_rescisao;
     if (LerData(Vinculo::DataDissidio, QStringLiteral("Data Dissídio: "))
-        && Regra(r.ValidarDataDissidio(), r.CodigoMensagem, Campo(Vinculo::DataDissidio))
+        && Regra(r.ValidarDataDissidio(), r.CodigoMensagem,
+                 Conteudo(Vinculo::DataDissidio, QStringLiteral("Data Dissídio: ")))
         && LerDecimal(Vinculo::ValorDissidio, QStringLiteral("Valor Dissídio: ")))
-        Regra(r.ValidarValorDissidio(), r.CodigoMensagem, Campo(Vinculo::ValorDissidio));
+        Regra(r.ValidarValorDissidio(), r.CodigoMensagem,
+              Conteudo(Vinculo::ValorDissidio, QStringLiteral("Valor Dissídio: ")));
 
     if (LerDecimal(Vinculo::RemuneracaoAnterior, QStringLiteral("Valor Remuneração do Mês Anterior a Rescisão: "))) {
         if (!v.ValidarReforma())
             Registrar(v.CodigoMensagem,
                       QStringLiteral("Informações Rescisão - Reforma Trabalhista: ") + v.DetalheMensagem);
-        Regra(r.ValidarRemuneracaoAnterior(), r.CodigoMensagem, Campo(Vinculo::RemuneracaoAnterior));
+        Regra(r.ValidarRemuneracaoAnterior(), r.CodigoMensagem,
+              Conteudo(Vinculo::RemuneracaoAnterior, QStringLiteral("Valor Remuneração do Mês Anterior a Rescisão: ")));
     }
     if (LerDecimal(Vinculo::RemuneracaoRescisao, QStringLiteral("Valor Remuneração do Mês da Rescisão: ")))
-        Regra(r.ValidarRemuneracaoRescisao(), r.CodigoMensagem, Campo(Vinculo::RemuneracaoRescisao));
+        Regra(r.ValidarRemuneracaoRescisao(), r.CodigoMensagem,
+              Conteudo(Vinculo::RemuneracaoRescisao, QStringLiteral("Valor Remuneração do Mês da Rescisão: ")));
     if (LerDecimal(Vinculo::ValorAviso, QStringLiteral("Valor Aviso Indenizado: "))) {
-        Regra(r.ValidarAvisoPrevio(), r.CodigoMensagem, Campo(Vinculo::ValorAviso));
-        Regra(r.ValidarSomaValores(true), r.CodigoMensagem, Campo(Vinculo::Movimentacao));
+        Regra(r.ValidarAvisoPrevio(), r.CodigoMensagem,
+              Conteudo(Vinculo::ValorAviso, QStringLiteral("Valor Aviso Indenizado: ")));
+        Regra(r.ValidarSomaValores(true), r.CodigoMensagem,
+              Conteudo(Vinculo::Movimentacao, QStringLiteral("Código de Movimentação: ")));
     }
-    Regra(r.ValidarTipoPensao(), r.CodigoMensagem, Campo(Vinculo::TipoPensao));
+    Regra(r.ValidarTipoPensao(), r.CodigoMensagem, Conteudo(Vinculo::TipoPensao, QStringLiteral("Tipo Pensão: ")));
     ValidarPensao();
     LerDecimal(Vinculo::Saldo, QStringLiteral("Valor de Saldo Informado pela Empresa: "));
 }

@@ -117,6 +117,8 @@ private:
 
     // ---- Reading --------------------------------------------------------------------
     QString Campo(TPosicao posicao) const;   // of the current line
+    // The field as a finding shows it (a blank one by its caption, in quotes).
+    QString Conteudo(TPosicao posicao, const QString& rotulo) const;
     QString Texto(TPosicao posicao) const;   // the same without trailing blanks
     void IndexarLinha(int indice, int tipo);
     void LerCabecalho();

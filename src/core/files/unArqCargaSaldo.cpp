@@ -498,6 +498,8 @@ void TArqCargaSaldo::ValidarRegistros()
         case 2:
             if (CabecalhoValido && m_empresaValida)
                 ValidarConta();
+            else if (CabecalhoValido)  // every account left out is named, with why
+                Informar(MensagemContaDeEmpresaRecusada, ConteudoConta());
             break;
         default:
             ConcluirEmpresa();
@@ -596,7 +598,40 @@ void TArqCargaSaldo::ValidarEmpresa()
         Registrar(439, m_numeroLinha, QStringLiteral("Ocorrência:"));
     else if (m_situacaoEmpresa == 2)
         Registrar(440, m_numeroLinha, QStringLiteral("Ocorrência:"));
+    else if (m_situacaoEmpresa == 3)
+        Informar(MensagemEmpresaSituacao3, QStringLiteral("Mensagem: ") + Campo(87, 2));
     m_empresaValida = m_situacaoEmpresa == 0 || m_situacaoEmpresa == 3;
+}
+
+QList<int> TArqCargaSaldo::MotivosIncompleta(const TContaCarga& conta)
+{
+    QList<int> motivos;
+    const bool mesmoNome = conta.NomeEmpregado.trimmed().toUpper() == conta.NomeRegistrado.trimmed().toUpper();
+    if (conta.SituacaoPIS == 1 && !mesmoNome)
+        motivos << 233;
+    else if (conta.SituacaoPIS == 2 && mesmoNome)
+        motivos << 234;
+    if (conta.SituacaoConta >= 1 && conta.SituacaoConta <= 3)
+        motivos << 234 + conta.SituacaoConta;
+    return motivos;
+}
+
+QString TArqCargaSaldo::ConteudoConta() const
+{
+    return QStringLiteral("Número Empregado Tirva: ") + Campo(16, 11);
+}
+
+void TArqCargaSaldo::Informar(int mensagem, const QString& conteudo)
+{
+    // A row of the report that explains, without refusing the record or
+    // deciding whether the load is complete (the cause itself decides that).
+    const bool completa = CargaCompleta;
+    const bool registroValido = m_registroValido;
+    const bool arquivoValido = ArquivoValido;
+    Registrar(mensagem, m_numeroLinha, conteudo);
+    CargaCompleta = completa;
+    m_registroValido = registroValido;
+    ArquivoValido = arquivoValido;
 }
 
 void TArqCargaSaldo::ValidarConta()
@@ -756,6 +791,7 @@ void TArqCargaSaldo::ConcluirEmpresa(bool fim)
         ContasGravadas -= m_gravadasNoLote;
         ContaGravada = ContasGravadas > 0;
         CargaCompleta = false;
+        Informar(144, QStringLiteral("%1 conta(s) não gravada(s)").arg(m_gravadasNoLote));
     }
     m_gravadasNoLote = 0;
     m_substituidosNoLote.clear();
@@ -798,7 +834,12 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
     conta.EstadoMovimento = vinculo->EstadoMovimento;
     conta.NomeRegistrado = vinculo->NomeRegistrado;
     conta.Completa = ContaCompleta(conta);
+    // Why an account leaves the load incomplete, for the report the message points to.
+    if (!conta.Completa)
+        for (int motivo : MotivosIncompleta(conta))
+            Informar(motivo, ConteudoConta());
     if (conta.EstadoMovimento != 0) {
+        Informar(MensagemContaPendente, ConteudoConta());
         ContasPendentes << conta;
         return;
     }
@@ -854,6 +895,7 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
     }
     if (!gravada) {
         CargaCompleta = false;
+        Informar(144, ConteudoConta());  // the cause is in LogErro.log
         return;
     }
     if (alterada)

@@ -84,6 +84,12 @@ struct TResultadoPendentes {
 class TArqCargaSaldo : public TArquivo {
 public:
     static constexpr int TamanhoRegistro = 160;
+    // Findings that explain a partial load: employer in situation 3, an account
+    // of a link in a movement (stored only if confirmed), an account of an
+    // employer whose record was refused or carries an occurrence.
+    static constexpr int MensagemEmpresaSituacao3 = 707;
+    static constexpr int MensagemContaPendente = 708;
+    static constexpr int MensagemContaDeEmpresaRecusada = 709;
     // Accounts stored between two commits (always at an employer's end).
     static constexpr int TamanhoLote = 1000;
 
@@ -156,6 +162,12 @@ private:
     void ValidarEmpresa();
     void ValidarConta();
     void GravarConta(TContaCarga conta);
+    // The findings that say why an account is not complete (233 to 237).
+    static QList<int> MotivosIncompleta(const TContaCarga& conta);
+    // The current account line as a finding shows it.
+    QString ConteudoConta() const;
+    // Records a finding that explains the outcome without refusing anything.
+    void Informar(int mensagem, const QString& conteudo);
     void IniciarEmpresa();
     // The employer's balances refreshed; the batch committed when full or at the end.
     void ConcluirEmpresa(bool fim = false);

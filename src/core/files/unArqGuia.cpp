@@ -19,14 +19,11 @@ using LayoutGuia::TamanhoCurto;
 using LayoutGuia::TamanhoLongo;
 constexpr int MensagemTamanhoLinha = 410;
 
-// A numeric field as the registers hold such numbers in text: its value
-// without leading zeros, empty when the field is zero or not a number.
+// A code of digits (CPF, CEP, agency, ...) as the file gives it, leading
+// zeros and width kept; empty when the field says "none".
 QString Numero(const QString& campo)
 {
-    const QString digitos = campo.trimmed();
-    bool ok = false;
-    const qint64 valor = digitos.toLongLong(&ok);
-    return ok && valor != 0 ? QString::number(valor) : QString();
+    return CodigoDoCampo(campo);
 }
 
 qint64 Inteiro(const QString& campo)

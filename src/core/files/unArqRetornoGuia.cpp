@@ -172,12 +172,14 @@ bool TArqRetornoGuia::Regra(bool valido, const QString& codigo, const QString& c
 bool TArqRetornoGuia::Inteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor)
 {
     const QString campo = Campo(posicao, tamanho);
-    if (!SoDigitosNaoVazio(campo) || campo.size() != tamanho) {
+    // Blanks are an empty field: 0, for the field's own rule to judge.
+    const bool vazio = campo.size() == tamanho && CampoVazio(campo);
+    if (!vazio && (!SoDigitosNaoVazio(campo) || campo.size() != tamanho)) {
         Registrar(11, m_indiceAtual, rotulo + campo);
         return false;
     }
     if (valor && tamanho <= 18)
-        *valor = campo.toLongLong();
+        *valor = vazio ? 0 : campo.toLongLong();
     return true;
 }
 
@@ -226,6 +228,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     CodigoMensagem.clear();
     AvisoRejeicao = false;
     GuiasGravadas = 0;
+    EmpresasGravadas.clear();
     VinculosAtualizados.clear();
     m_indice.clear();
     m_pis.clear();
@@ -276,6 +279,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     if (!resultado) {
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
+        EmpresasGravadas.clear();
     }
     if (validado && !resultado)
         RegistrarInconsistencia(QString(), QString(), 0, 442);
@@ -794,11 +798,13 @@ void TArqRetornoGuia::ValidarTotalArquivo()
 bool TArqRetornoGuia::GravarGuias()
 {
     m_progresso->MarcarEtapa(3);
-    m_tipoAguardando = -1;
-    m_inscricaoAguardando = -1;
     m_aMover.clear();
+    m_detalhes.clear();
+    m_codigoDetalhes.clear();
+    m_detalhesGravados.clear();
     try {
         TEscopoTransacao transacao(Conexao());
+        CarregarAguardando();
         for (int i = 0; i < Linhas.size(); ++i) {
             if (Cancelado())
                 return false;
@@ -815,17 +821,20 @@ bool TArqRetornoGuia::GravarGuias()
                     || !m_protocolo->ValidarPorCodigoBarras(guia.CO_BARRAS))
                     return false;
                 ++GuiasGravadas;
+                const QString nome = guia.Empresa().RazaoSocial.trimmed();
+                if (!EmpresasGravadas.contains(nome))
+                    EmpresasGravadas << nome;
             } else if (registro.Tipo == 40) {
                 CarregarTrabalhador(registro);
                 if (!AtualizarVinculo())
                     return false;
             } else if (registro.Tipo == 42) {
                 CarregarValores(registro);
-                if (!GuiaTrabalhador().GravarGuia())
-                    return false;
+                GravarDetalhe(GuiaTrabalhador().ColunasGravadas());
             }
             Avancar();
         }
+        GravarDetalhes();
         GravarEstados();
         // The links move with the guides: one commit, or nothing at all.
         transacao.Confirmar();
@@ -833,6 +842,7 @@ bool TArqRetornoGuia::GravarGuias()
         Utilitarios().RegistrarErro(erro.Mensagem(), erro.NomeClasse());
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
+        EmpresasGravadas.clear();
         return false;
     }
     m_progresso->MarcarEtapa(7);
@@ -852,36 +862,121 @@ TEmpresa& TArqRetornoGuia::EmpresaCadastrada(int tipo, qint64 inscricao)
     return *m_empresaCadastrada;
 }
 
-void TArqRetornoGuia::CarregarAguardando(int tipo, qint64 inscricao)
+namespace {
+
+QString ChaveAguardando(int tipo, qint64 inscricao, qint64 pis, TDateTime admissao, int categoria)
 {
+    return QString::number(tipo) + QLatin1Char('|') + QString::number(inscricao) + QLatin1Char('|')
+        + TGuiaTrabalhador::ChaveTexto(pis, admissao, categoria);
+}
+
+}  // namespace
+
+void TArqRetornoGuia::CarregarAguardando()
+{
+    // One read for the whole file: it carries thousands of links.
     m_aguardando.clear();
     auto dados = Conexao().OpenQuery(
-        QStringLiteral("SELECT NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM SFGTBG04_VINCULO_EMPREGATICIO "
-                       "WHERE NU_TIPO_INSO_EMPRA = ")
-        + Sql::Inteiro(tipo) + QStringLiteral(" AND NU_INSCRICAO = ") + Sql::Inteiro(inscricao)
-        + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2"));
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO "
+                       "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"));
+    m_aguardando.reserve(dados->RecordCount());
     for (dados->First(); !dados->Eof(); dados->Next())
-        m_aguardando.insert(TGuiaTrabalhador::ChaveTexto(dados->Field(0).AsInt64(), dados->Field(2).AsDateTime(),
-                                                         dados->Field(1).AsInteger()));
-    m_tipoAguardando = tipo;
-    m_inscricaoAguardando = inscricao;
+        m_aguardando.insert(ChaveAguardando(dados->Field(0).AsInteger(), dados->Field(1).AsInt64(),
+                                            dados->Field(2).AsInt64(), dados->Field(4).AsDateTime(),
+                                            dados->Field(3).AsInteger()));
 }
 
 bool TArqRetornoGuia::AtualizarVinculo()
 {
-    // One read per employer: a file carries thousands of links.
     const TChaveVinculo chave = GuiaTrabalhador().Vinculo().Chave();
-    if (chave.TipoInscricao != m_tipoAguardando || chave.Inscricao != m_inscricaoAguardando) {
-        GravarEstados();
-        CarregarAguardando(chave.TipoInscricao, chave.Inscricao);
-    }
-    if (!m_aguardando.remove(TGuiaTrabalhador::ChaveTexto(chave.PIS, chave.Admissao, chave.Categoria)))
+    if (!m_aguardando.remove(
+            ChaveAguardando(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Admissao, chave.Categoria)))
         return true;
     m_aMover << chave;
     constexpr int PorComando = 50;  // keeps each statement short
     if (m_aMover.size() >= PorComando)
         GravarEstados();
     return true;
+}
+
+namespace {
+
+// A column as its SQL literal, read back from the table in the form the
+// guide objects write it; what does not come out the same is simply written.
+QString LiteralGravado(const QString& coluna, const TCampo& campo)
+{
+    if (coluna.startsWith(QLatin1String("DT_")))
+        return Sql::Data(campo.IsNull() ? DataNula : campo.AsDateTime());
+    if (campo.IsNull())
+        return Sql::Nulo;
+    if (coluna.startsWith(QLatin1String("VR_")))
+        return Sql::Moeda(campo.AsFloat());
+    if (coluna.startsWith(QLatin1String("NU_")) || coluna.startsWith(QLatin1String("IC_")))
+        return Sql::Inteiro(campo.AsInt64());
+    return Sql::Texto(campo.AsString().trimmed());
+}
+
+// The key columns (bar code, PIS, admission, category) and the whole row, as literals.
+QString ChaveDetalhe(const QList<QPair<QString, QString>>& itens)
+{
+    return itens.value(0).second + QLatin1Char('|') + itens.value(1).second + QLatin1Char('|')
+        + itens.value(2).second + QLatin1Char('|') + itens.value(3).second;
+}
+
+QString AssinaturaDetalhe(const QList<QPair<QString, QString>>& itens)
+{
+    QString assinatura;
+    for (const auto& item : itens)
+        assinatura += item.second + QChar(0x1f);
+    return assinatura;
+}
+
+}  // namespace
+
+void TArqRetornoGuia::GravarDetalhe(const Sql::TColunas& colunas)
+{
+    // The details were stored when the file was sent; the bank's answer
+    // usually carries them unchanged, and a row equal to the stored one is
+    // not written again.
+    const QList<QPair<QString, QString>>& itens = colunas.Itens();
+    const QString codigo = itens.value(0).second;
+    if (codigo != m_codigoDetalhes) {
+        m_codigoDetalhes = codigo;
+        m_detalhesGravados.clear();
+        QStringList nomes;
+        for (const auto& item : itens)
+            nomes << item.first;
+        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", "))
+                                         + QStringLiteral(" FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + codigo);
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            QList<QPair<QString, QString>> gravado;
+            for (int i = 0; i < nomes.size(); ++i)
+                gravado << qMakePair(nomes[i], LiteralGravado(nomes[i], dados->Field(i)));
+            m_detalhesGravados.insert(ChaveDetalhe(gravado), AssinaturaDetalhe(gravado));
+        }
+    }
+    if (m_detalhesGravados.value(ChaveDetalhe(itens)) == AssinaturaDetalhe(itens))
+        return;
+    AcumularDetalhe(TGuiaTrabalhador::ComandoGravarGuia(colunas));
+}
+
+void TArqRetornoGuia::AcumularDetalhe(const QString& comando)
+{
+    // Many details in one block: a statement of its own per detail costs more
+    // in preparing it than in writing the row.
+    constexpr qsizetype TamanhoBloco = 30000;
+    if (!m_detalhes.isEmpty() && m_detalhes.size() + comando.size() > TamanhoBloco)
+        GravarDetalhes();
+    m_detalhes += comando + QStringLiteral("; ");
+}
+
+void TArqRetornoGuia::GravarDetalhes()
+{
+    if (m_detalhes.isEmpty())
+        return;
+    const QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN ") + m_detalhes + QStringLiteral("END");
+    m_detalhes.clear();
+    Conexao().ExecSQL(bloco);
 }
 
 void TArqRetornoGuia::GravarEstados()

@@ -9,12 +9,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <memory>
 
 #include "UThread.h"
 #include "unArqGuia.h"
+#include "unSqlLiteral.h"
 #include "unConexaoReferencias.h"
 #include "unNegocioVinculo.h"
 #include "unRegRegistro.h"
@@ -56,6 +58,7 @@ public:
     // ---- Outcome --------------------------------------------------------------
     bool AvisoRejeicao = false;         // the content was a rejection notice
     int GuiasGravadas = 0;              // guide headers stored
+    QStringList EmpresasGravadas;       // their employers' names, in file order, once each
     QList<TChaveVinculo> VinculosAtualizados;  // links moved from state 2 to 3
 
 private:
@@ -93,9 +96,15 @@ private:
     void ValidarEndereco(TEndereco& endereco, int logradouro, int bairro, int cep, int localidade, int uf);
     bool AtualizarVinculo();
     // The employer's links still waiting for their guides (state 2).
-    void CarregarAguardando(int tipo, qint64 inscricao);
+    // The links waiting in state 2 for their guides (all of them, once).
+    void CarregarAguardando();
     // Moves the links gathered so far to state 3, in one statement.
     void GravarEstados();
+    // The guide details, written in blocks of statements (a database error
+    // raises); a detail equal to the stored one is not written again.
+    void GravarDetalhe(const Sql::TColunas& colunas);
+    void AcumularDetalhe(const QString& comando);
+    void GravarDetalhes();
     // The register's employer of a link, read once per employer of the file.
     TEmpresa& EmpresaCadastrada(int tipo, qint64 inscricao);
 
@@ -113,10 +122,11 @@ private:
     std::unique_ptr<TEmpresa> m_empresaCadastrada;
     int m_tipoCadastrada = -1;
     qint64 m_inscricaoCadastrada = -1;
-    QSet<QString> m_aguardando;  // TGuiaTrabalhador::ChaveTexto of each link
-    int m_tipoAguardando = -1;
-    qint64 m_inscricaoAguardando = -1;
+    QSet<QString> m_aguardando;  // registration, then TGuiaTrabalhador::ChaveTexto, of each link
     QList<TChaveVinculo> m_aMover;  // of the current employer, not yet written
+    QString m_detalhes;             // guide details not yet written, as statements
+    QString m_codigoDetalhes;       // the guide whose stored details are below
+    QHash<QString, QString> m_detalhesGravados;  // key -> the stored row, as literals
 };
 
 // The load as a job of the background worker (mode 4).

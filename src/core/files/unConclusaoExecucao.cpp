@@ -1,6 +1,10 @@
 #include "unConclusaoExecucao.h"
 
+#include "unArqOcorrenciaChaveIdentificacao.h"
+#include "unArqRetornoGuia.h"
 #include "unMensagem.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -62,6 +66,20 @@ void Liberar(const TResultadoExecucao& resultado, const TAcoesConclusao& acoes)
         acoes.LiberarOperacao(resultado);
 }
 
+// A message that sends the user to the inconsistency report only when the
+// report has something to show.
+bool HaInconsistencias(int tipoArquivo)
+{
+    try {
+        return !Sistema::Conexao->OpenQuery(
+                        QStringLiteral("SELECT FIRST 1 NU_ARQUIVO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ")
+                        + QString::number(tipoArquivo))
+                    ->IsEmpty();
+    } catch (const EErro&) {
+        return true;  // logged; the report will say what it can
+    }
+}
+
 void ConcluirCargaSaldo(TResultadoExecucao& resultado, TTrabalhoArquivo& trabalho,
                         const TAcoesConclusao& acoes)
 {
@@ -76,14 +94,41 @@ void ConcluirCargaSaldo(TResultadoExecucao& resultado, TTrabalhoArquivo& trabalh
         return;
     }
     if (resultado.CodigoResultado == QLatin1String("0253"))
-        Informar(QStringLiteral("CT0253"));
+        Informar(HaInconsistencias(TiposArquivo::CargaSaldo) ? QStringLiteral("CT0253") : QStringLiteral("CT0710"));
     else if (!resultado.CodigoResultado.isEmpty())
         Erro(QStringLiteral("CT") + resultado.CodigoResultado);
 }
 
-void ConcluirRetornoGuia(const TResultadoExecucao& resultado, const TAcoesConclusao& acoes)
+// A few names, and how many more: a message box is no listing.
+QString NomesResumidos(const QStringList& nomes)
 {
-    if (resultado.Sucesso || resultado.CodigoResultado.isEmpty())
+    constexpr int Maximo = 5;
+    if (nomes.size() <= Maximo)
+        return nomes.join(QStringLiteral(", "));
+    return nomes.mid(0, Maximo).join(QStringLiteral(", "))
+        + QStringLiteral(" e mais %1").arg(nomes.size() - Maximo);
+}
+
+void InformarArgs(const QString& codigo, const QStringList& argumentos)
+{
+    Utilitarios().ShowMessageArgs(codigo, TTipoMensagem::Informacao, {TBotao::OK}, argumentos, TBotao::OK);
+}
+
+void ConcluirRetornoGuia(const TResultadoExecucao& resultado, TTrabalhoArquivo& trabalho,
+                         const TAcoesConclusao& acoes)
+{
+    // What was stored, for whom, and which links moved: the clerk's answer to "did it work?".
+    if (resultado.Sucesso) {
+        if (auto* retorno = dynamic_cast<TTrabalhoRetornoGuia*>(&trabalho)) {
+            const TArqRetornoGuia& arquivo = retorno->Arquivo();
+            InformarArgs(QStringLiteral("CT0703"),
+                         {QString::number(arquivo.GuiasGravadas), QString::number(arquivo.EmpresasGravadas.size()),
+                          NomesResumidos(arquivo.EmpresasGravadas),
+                          QString::number(arquivo.VinculosAtualizados.size())});
+        }
+        return;
+    }
+    if (resultado.CodigoResultado.isEmpty())
         return;
     if (resultado.CodigoResultado == QLatin1String(CodigoMensagemInexistente)) {
         Erro(QStringLiteral("99") + resultado.CodigoResultado);
@@ -126,11 +171,16 @@ void ConcluirExecucao(TModoExecucao modo, TResultadoExecucao& resultado,
         ConcluirCargaSaldo(resultado, trabalho, acoes);
         break;
     case TModoExecucao::ChaveIdentificacao:
-        if (!resultado.CodigoResultado.isEmpty())
+        if (!resultado.CodigoResultado.isEmpty()) {
             Erro(QStringLiteral("990385"));
+        } else if (auto* chaves = dynamic_cast<TTrabalhoChaveIdentificacao*>(&trabalho);
+                   chaves && resultado.Sucesso) {
+            InformarArgs(QStringLiteral("CT0704"), {QString::number(chaves->Arquivo().EmpresasGravadas),
+                                                    QString::number(chaves->Arquivo().TrabalhadoresGravados)});
+        }
         break;
     case TModoExecucao::RetornoGuia:
-        ConcluirRetornoGuia(resultado, acoes);
+        ConcluirRetornoGuia(resultado, trabalho, acoes);
         break;
     case TModoExecucao::Rescisorio:
         ConcluirRescisorio(resultado, acoes);

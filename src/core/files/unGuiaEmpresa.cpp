@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "unApoioRegistro.h"
 #include "unEmpresa.h"
 #include "unSistema.h"
 #include "unTransacao.h"
@@ -71,21 +72,21 @@ void TGuiaEmpresa::CarregarAtual()
     CO_BARRAS = campo("CO_BARRAS").AsString().trimmed();
     TEmpresa& empresa = *m_empresa;
     empresa.TipoInscricao = static_cast<quint8>(campo("NU_TIPO_INSCRICAO_GUIA").AsInteger());
-    empresa.Inscricao = Utilitarios().ZerosEsquerda(TextoCampo(campo("NU_INSCRICAO_GUIA")), 14);
+    empresa.Inscricao = Utilitarios().ZerosEsquerda(TextoCampo(campo("NU_INSCRICAO_GUIA")), LarguraNumero::CNPJ);
     empresa.RazaoSocial = campo("NO_RAZAO_SOCIAL").AsString().trimmed();
     TEndereco& endereco = empresa.ObterEndereco();
     endereco.Logradouro = campo("DE_LOGRADOURO").AsString().trimmed();
     endereco.Bairro = campo("NO_BAIRRO").AsString().trimmed();
     endereco.Localidade = campo("NO_LOCALIDADE").AsString().trimmed();
-    endereco.CEP = TextoCampo(campo("NU_CEP"));
+    endereco.CEP = Registro::CodigoNumerico(campo("NU_CEP"), LarguraNumero::CEP);
     endereco.UF = campo("SG_UF_GUIA_TOTALIZADORA").AsString().trimmed();
-    empresa.DDD = TextoCampo(campo("NU_DDD"));
-    empresa.Telefone = TextoCampo(campo("NU_TELEFONE"));
-    empresa.FPAS = TextoCampo(campo("NU_FPAS_GUIA"));
+    empresa.DDD = Registro::CodigoNumerico(campo("NU_DDD"), LarguraNumero::DDD);
+    empresa.Telefone = Registro::CodigoNumerico(campo("NU_TELEFONE"), LarguraNumero::Telefone);
+    empresa.FPAS = Registro::CodigoNumerico(campo("NU_FPAS_GUIA"), LarguraNumero::FPAS);
     empresa.Simples = static_cast<qint16>(campo("NU_SIMPLES_GUIA").AsInteger());
-    empresa.CNAE = TextoCampo(campo("NU_CNAE_GUIA"));
-    NU_BANCO = TextoCampo(campo("NU_BANCO"));
-    NU_AGENCIA = TextoCampo(campo("NU_AGENCIA"));
+    empresa.CNAE = Registro::CodigoNumerico(campo("NU_CNAE_GUIA"), LarguraNumero::CNAE);
+    NU_BANCO = Registro::CodigoNumerico(campo("NU_BANCO"), LarguraNumero::Banco);
+    NU_AGENCIA = Registro::CodigoNumerico(campo("NU_AGENCIA"), LarguraNumero::AgenciaGuia);
     DT_RECOLHIMENTO = DataCampo(campo("DT_RECOLHIMENTO"));
     DT_QUITACAO = DataCampo(campo("DT_QUITACAO"));
     DT_PROCESSAMENTO = DataCampo(campo("DT_PROCESSAMENTO"));

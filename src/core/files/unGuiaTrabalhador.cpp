@@ -77,7 +77,6 @@ void TGuiaTrabalhador::Limpar()
 void TGuiaTrabalhador::CarregarAtual()
 {
     using Registro::Data;
-    using Registro::TextoNumero;
     const auto campo = [this](const char* coluna) { return Campo(QString::fromLatin1(coluna)); };
     CO_BARRAS = campo("CO_BARRAS").AsString().trimmed();
     TTrabalhador& trabalhador = *m_trabalhador;
@@ -87,8 +86,8 @@ void TGuiaTrabalhador::CarregarAtual()
     trabalhador.PIS = QString::number(pis).rightJustified(11, QLatin1Char('0'));
     trabalhador.Nome = campo("NO_EMPREGADO").AsString().trimmed();
     trabalhador.DataNascimento = Data(campo("DT_NASCIMENTO"));
-    trabalhador.CTPS = TextoNumero(campo("NU_CTPS"));
-    trabalhador.SerieCTPS = TextoNumero(campo("NU_SERIE_CTPS"));
+    trabalhador.CTPS = Registro::CodigoNumerico(campo("NU_CTPS"), LarguraNumero::CTPS);
+    trabalhador.SerieCTPS = Registro::CodigoNumerico(campo("NU_SERIE_CTPS"), LarguraNumero::SerieCTPS);
     vinculo.TipoInscricao = campo("NU_TIPO_INSCRICAO_GUIA").AsInteger();
     vinculo.Inscricao = campo("NU_INSCRICAO_GUIA").AsInt64();
     vinculo.PIS = pis;
@@ -160,16 +159,29 @@ Sql::TColunas ColunasDetalhe(const QString& codigo, const TTrabalhador& trabalha
 
 }  // namespace
 
+Sql::TColunas TGuiaTrabalhador::ColunasGravadas() const
+{
+    return ColunasDetalhe(CO_BARRAS, *m_trabalhador, *m_vinculo, *m_rescisao, SaldoRescisorio);
+}
+
+QString TGuiaTrabalhador::ComandoGravarGuia(const Sql::TColunas& colunas)
+{
+    // One statement for "add or replace": the processed-guides load writes
+    // thousands of details in a row.
+    return QStringLiteral("UPDATE OR ") + colunas.Insercao(Tabela)
+        + QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
+}
+
+QString TGuiaTrabalhador::ComandoGravarGuia() const
+{
+    return ComandoGravarGuia(ColunasGravadas());
+}
+
 bool TGuiaTrabalhador::GravarGuia()
 {
     CodigoMensagem.clear();
     try {
-        const Sql::TColunas colunas =
-            ColunasDetalhe(CO_BARRAS, *m_trabalhador, *m_vinculo, *m_rescisao, SaldoRescisorio);
-        // One statement for "add or replace": the processed-guides load
-        // writes thousands of details in a row.
-        Conexao().ExecSQL(QStringLiteral("UPDATE OR ") + colunas.Insercao(Tabela)
-                          + QStringLiteral(" MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)"));
+        Conexao().ExecSQL(ComandoGravarGuia());
         return true;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;

@@ -10,6 +10,7 @@
 
 #include "unDatas.h"
 #include "unNegocio.h"
+#include "unSqlLiteral.h"
 
 class TRescisao;
 class TTrabalhador;
@@ -28,6 +29,11 @@ public:
 
     // Inserts the detail, or updates every column when its key exists.
     bool GravarGuia();
+    // The statement GravarGuia runs, for a caller that runs many of them
+    // together, and the columns it writes (each as its SQL literal).
+    QString ComandoGravarGuia() const;
+    Sql::TColunas ColunasGravadas() const;
+    static QString ComandoGravarGuia(const Sql::TColunas& colunas);
     // The detail of one link whose header was paid and processed.
     bool LocalizarQuitada(const TChaveVinculo& chave);
     // The details of the current guide, optionally of some links only

@@ -68,7 +68,15 @@ public:
     // A number the register holds as text: like N, never cut, so that a
     // number too long for its field makes the line refuse itself (377)
     // rather than go out as another number.
-    TCampos& NT(const QString& digitos, int largura) { return N(digitos.trimmed().toLongLong(), largura); }
+    // Its digits are written as they are, zeros in front: a leading zero is
+    // part of a CEP or a CNAE, never dropped on the way through a number.
+    TCampos& NT(const QString& digitos, int largura)
+    {
+        const QString texto = digitos.trimmed();
+        m_linha += SoDigitosNaoVazio(texto) ? texto.rightJustified(largura, QLatin1Char('0'))
+                                            : QString(largura, QLatin1Char('0'));
+        return *this;
+    }
     // Reais as whole centavos.
     TCampos& V(double reais, int largura) { return N(Centavos(reais), largura); }
     TCampos& D(TDateTime data)

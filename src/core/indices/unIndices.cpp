@@ -297,7 +297,9 @@ bool DentroJanelaPagamento(TDateTime pagamento)
 QString TextoJanelaPagamento(TDateTime edital, bool longo)
 {
     if (SemData(edital))
-        return {};
+        return longo ? QStringLiteral(" (nenhum pacote de índices carregado: carregue-o em Ferramentas > Carga > "
+                                      "Índices do FGTS)")
+                     : QString();
     const QString inicio = TextoData(DiaDoMes(edital, 10), QStringLiteral("dd/MM/yyyy"));
     const QString fim = TextoData(DiaDoMes(edital, 9, 1), QStringLiteral("dd/MM/yyyy"));
     if (longo)

@@ -111,10 +111,14 @@ struct TJanelaPagamento {
 
 // Empty when no edition is loaded.
 std::optional<TJanelaPagamento> JanelaPagamento();
+// The finding and message of a check that needs an index edition when none
+// is loaded: it names the menu that loads the index package.
+inline constexpr int MensagemSemIndices = 700;
 bool DentroJanelaPagamento(TDateTime pagamento);
 
 // The window of an edition date as the user sees it: "(entre 10/mm/yyyy e
 // 09/mm/yyyy)" in the long form, "10/mm/yyyy à 09/mm/yyyy" in the short one;
-// empty without an edition.
+// without an edition, the long form says that none is loaded and where to
+// load it, and the short form is empty.
 QString TextoJanelaPagamento(TDateTime edital, bool longo);
 QString TextoJanelaPagamento(bool longo);  // of the loaded edition date

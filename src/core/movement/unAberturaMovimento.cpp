@@ -49,7 +49,11 @@ TResultadoAbertura GravarAbertura(TDateTime data, int tipoResponsavel, qint64 in
                  ->IsEmpty();
         if (!naTabela) {
             const auto janela = JanelaPagamento();
-            if (janela && janela->Contem(dia)) {
+            if (!janela) {
+                Mostrar(QStringLiteral("0%1").arg(MensagemSemIndices), TTipoMensagem::Informacao);
+                return TResultadoAbertura::SemIndices;
+            }
+            if (janela->Contem(dia)) {
                 if (EhDiaUtil(dia))
                     return TResultadoAbertura::ForaDaTabela;
                 Mostrar(QStringLiteral("0397"), TTipoMensagem::Erro);

@@ -16,6 +16,7 @@ enum class TResultadoAbertura {
     SemData,           // FE0062
     NaoDiaUtil,        // FE0397: inside the edition's window, not a business day
     ForaDaJanela,      // FE0201 with the window
+    SemIndices,        // FE0700: no index edition is loaded, so no window at all
     ForaDaTabela,      // a business day of the window the table lacks: nothing shown
     ErroBanco,         // FE0144: nothing written, the payment date unchanged
     OperacaoEmCurso,   // 990591: another desk runs an exclusive operation

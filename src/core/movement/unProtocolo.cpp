@@ -389,13 +389,18 @@ bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
                            "WHERE ENV_EMP.CO_BARRAS_ENVIO_EMPRESA = ")
             + U().SqlTexto(codigoBarras) + QStringLiteral(" ORDER BY ENV_EMP.DT_ENVIO_PROTOCOLO"));
         // The file that first sent this employer's guide, and every later
-        // request to send its answer again that still waits for one.
+        // request to send its answer again that still waits for one. A
+        // returned file answers one protocol for all its employers: each is
+        // marked once.
         bool primeiro = true;
         for (envios->First(); !envios->Eof(); envios->Next(), primeiro = false) {
             if (!primeiro && !envios->Field(2).IsNull())
                 continue;
             const QString protocolo = envios->Field(0).AsString();
             const TDateTime momento = envios->Field(1).AsDateTime();
+            const QString chave = protocolo + QLatin1Char('|') + QString::number(momento, 'f', 9);
+            if (m_validados.contains(chave))
+                continue;
             if (!Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
                           + CondicaoProtocolo(protocolo, momento, QStringLiteral("PROT."))))
                 continue;
@@ -403,6 +408,7 @@ bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
             DT_RETORNO_PROTOCOLO = DataServidor();
             if (!Alterar())
                 return false;
+            m_validados.insert(chave);
         }
     } catch (const EErro&) {
         return false;

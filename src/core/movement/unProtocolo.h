@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -65,8 +66,9 @@ public:
     // Marks the protocol of NU_IDENTIFICADOR_ARQUIVO as answered: accepted or
     // refused, on the given date (the server's date when none is given).
     bool ValidarPorIdentificador(bool aceito, TDateTime dataRetorno = DataNula);
-    // Marks as answered the protocol that sent the guide of that typable line,
-    // and every request to resend it still waiting for its answer.
+    // Marks as answered, with the server's date, the protocol that sent the
+    // guide of that typable line and every request to resend it still waiting
+    // for its answer; each protocol once for the life of the object.
     bool ValidarPorCodigoBarras(const QString& codigoBarras);
     bool GravarDataProcessamento(const QString& codigoBarras, TDateTime data);
 
@@ -94,4 +96,6 @@ private:
     TDateTime DataServidor();
     // Rows under the provisional key in the protocol table and its three dependents.
     qint64 LinhasProvisorias();
+
+    QSet<QString> m_validados;  // protocols ValidarPorCodigoBarras has marked
 };

@@ -288,6 +288,11 @@ bool TArvore::Montar(const TProgressoArvore& progresso)
     Esvaziar();
     try {
         TDBUtils& banco = Banco();
+        // What the program holds of the open movement follows the database:
+        // every path that changes the register (an import, a restore, another
+        // desk) rebuilds the tree through here.
+        if (&banco == Sistema::Conexao)
+            Sistema::CarregarDataPagamento();
         auto empresas = banco.OpenQuery(QStringLiteral(
             "SELECT COUNT(NU_INSCRICAO) AS TOTAL_EMPRESA FROM SFGTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E','A')"));
         auto alteracoes = banco.OpenQuery(

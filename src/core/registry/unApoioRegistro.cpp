@@ -13,5 +13,9 @@ bool DataAnterior1900(TDateTime data)
     return Datas::Ano(data) < 1900 || std::trunc(data) == Datas::Codificar(1900, 1, 1);
 }
 
+QString CodigoNumerico(const TCampo& campo, int largura)
+{
+    return campo.IsNull() ? QString() : ::CodigoNumerico(campo.AsInt64(), largura);
+}
 
 }  // namespace Registro

@@ -21,6 +21,10 @@ inline QString TextoNumero(const TCampo& campo)
     return campo.IsNull() ? QString() : QString::number(campo.AsInt64());
 }
 
+// A code of digits kept in a numeric column (CEP, CTPS, agency, ...): its
+// digits at the code's width (LarguraNumero), empty when none.
+QString CodigoNumerico(const TCampo& campo, int largura);
+
 // The date tests of the rules. A date is missing when it is the null date
 // (or anything below it); invalid when it is the invalid date; informed when
 // it is neither. It is before 1900 when it is informed and its year is

@@ -1,5 +1,6 @@
 #include "unEmpresa.h"
 
+#include "unApoioRegistro.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
@@ -39,8 +40,8 @@ void TEmpresa::Inicializar()
 void TEmpresa::CarregarAtual()
 {
     TEstabelecimento::CarregarAtual();
-    CNAE = CampoNumericoTexto(QStringLiteral("NU_IBGE"));
-    FPAS = CampoNumericoTexto(QStringLiteral("FPAS"));
+    CNAE = Registro::CodigoNumerico(Campo(QStringLiteral("NU_IBGE")), LarguraNumero::CNAE);
+    FPAS = Registro::CodigoNumerico(Campo(QStringLiteral("FPAS")), LarguraNumero::FPAS);
     RazaoSocial = Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed();
     Simples = static_cast<qint16>(Campo(QStringLiteral("SIMPLES")).AsInteger());
     SaldoEmpresa = ExisteCampo(QStringLiteral("SALDO_EMPRESA")) ? Campo(QStringLiteral("SALDO_EMPRESA")).AsFloat() : 0;

@@ -1,5 +1,6 @@
 #include "unEstabelecimento.h"
 
+#include "unApoioRegistro.h"
 #include "unUtilitarios.h"
 
 TEstabelecimento::TEstabelecimento()
@@ -36,12 +37,6 @@ void TEstabelecimento::Limpar()
     m_endereco.reset();
 }
 
-QString TEstabelecimento::CampoNumericoTexto(const QString& coluna) const
-{
-    const TCampo campo = Campo(coluna);
-    return campo.IsNull() ? QString() : QString::number(campo.AsInt64());
-}
-
 void TEstabelecimento::CarregarAtual()
 {
     TNegocio::CarregarAtual();
@@ -54,9 +49,9 @@ void TEstabelecimento::CarregarAtual()
     endereco.Bairro = Campo(QStringLiteral("NO_BAIRRO")).AsString().trimmed();
     endereco.Localidade = Campo(QStringLiteral("NO_LOCALIDADE")).AsString().trimmed();
     endereco.UF = Campo(QStringLiteral("SG_UF")).AsString().trimmed();
-    endereco.CEP = CampoNumericoTexto(QStringLiteral("NU_CEP"));
-    DDD = CampoNumericoTexto(QStringLiteral("NU_DDD"));
-    Telefone = CampoNumericoTexto(QStringLiteral("NU_TELEFONE"));
+    endereco.CEP = Registro::CodigoNumerico(Campo(QStringLiteral("NU_CEP")), LarguraNumero::CEP);
+    DDD = Registro::CodigoNumerico(Campo(QStringLiteral("NU_DDD")), LarguraNumero::DDD);
+    Telefone = Registro::CodigoNumerico(Campo(QStringLiteral("NU_TELEFONE")), LarguraNumero::Telefone);
 }
 
 TEndereco& TEstabelecimento::ObterEndereco()

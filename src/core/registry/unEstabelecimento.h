@@ -60,8 +60,6 @@ protected:
     // responsible party and the employer rows share, for their INSERTs and UPDATEs.
     Sql::TColunas ColunasChave() const;
     Sql::TColunas ColunasEndereco();
-    // Texts of numeric columns, without the decimal part a driver may add.
-    QString CampoNumericoTexto(const QString& coluna) const;
 
 private:
     std::unique_ptr<TEndereco> m_endereco;

@@ -91,14 +91,13 @@ void TTrabalhador::CarregarAtual()
     TNegocio::CarregarAtual();
     auto campo = [this](const char* nome) { return Campo(QString::fromLatin1(nome)); };
     PIS = QString::number(campo("NU_PIS").AsInt64()).rightJustified(11, QLatin1Char('0'));
-    GrauInstrucao = TextoNumero(campo("NU_GRAU_INSTRUCAO"));
+    GrauInstrucao = Registro::CodigoNumerico(campo("NU_GRAU_INSTRUCAO"), LarguraNumero::GrauInstrucao);
     Nome = campo("NO_EMPREGADO").AsString().trimmed();
-    CTPS = TextoNumero(campo("NU_CTPS"));
-    SerieCTPS = TextoNumero(campo("NU_SERIE_CTPS"));
+    CTPS = Registro::CodigoNumerico(campo("NU_CTPS"), LarguraNumero::CTPS);
+    SerieCTPS = Registro::CodigoNumerico(campo("NU_SERIE_CTPS"), LarguraNumero::SerieCTPS);
     Sexo = campo("IC_SEXO").AsInteger();
     DataNascimento = Data(campo("DT_NASCIMENTO"));
-    const qint64 cpf = campo("NU_INSCRICAO_CPF").AsInt64();
-    CPF = cpf == 0 ? QString() : QString::number(cpf).rightJustified(11, QLatin1Char('0'));
+    CPF = Registro::CodigoNumerico(campo("NU_INSCRICAO_CPF"), LarguraNumero::CPF);
     DDDCelular = TextoNumero(campo("NU_DDD_CELULAR"));
     TelCelular = TextoNumero(campo("NU_TEL_CELULAR"));
     // Categories without a work card never show one.

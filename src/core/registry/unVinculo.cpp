@@ -149,10 +149,9 @@ void TVinculo::CarregarAtual()
     DataMovimentacao = Data(campo("DT_MOVIMENTACAO_VINCULO"));
     InicioAviso = Data(campo("DT_INICIO_AVISO_PRVO"));
     Validacao = campo("IC_VALIDACAO_VINCULO").AsString().trimmed();
-    const QString banco = TextoNumero(campo("NU_BANCO_CONTA"));
-    Banco = banco.isEmpty() || banco == QLatin1String("0") ? QString() : banco.rightJustified(3, QLatin1Char('0'));
-    Agencia = TextoNumero(campo("NU_AGENCIA_CONTA"));
-    Conta = TextoNumero(campo("NU_CONTA_BANCARIA"));
+    Banco = Registro::CodigoNumerico(campo("NU_BANCO_CONTA"), LarguraNumero::Banco);
+    Agencia = Registro::CodigoNumerico(campo("NU_AGENCIA_CONTA"), LarguraNumero::Agencia);
+    Conta = Registro::CodigoNumerico(campo("NU_CONTA_BANCARIA"), LarguraNumero::Conta);
     Consignado = campo("IC_CONSIGNADO").AsString().trimmed();
     if (Consignado.isEmpty())
         Consignado = QStringLiteral("N");

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "unIndices.h"
 #include "unSistema.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
@@ -95,6 +96,13 @@ QPair<QDate, QDate> JanelaPagamento(TDateTime edital)
 QString MensagemCarga(int numero, const QString& descricao, const QString& conteudo, TDateTime edital)
 {
     QString texto = descricao;
+    // Without an edition there is no window to show, only where to load one.
+    if (numero == 201 && !(edital > 0)) {
+        texto = Preencher(texto, {QString()}).trimmed();
+        if (texto.endsWith(QLatin1Char(':')))
+            texto.chop(1);
+        return QString::number(numero) + QStringLiteral(" - ") + texto + TextoJanelaPagamento(edital, true);
+    }
     if (numero == 201) {
         const auto janela = JanelaPagamento(edital);
         texto = Preencher(texto, {DataBr(janela.first) + QStringLiteral(" à ") + DataBr(janela.second)});
@@ -108,6 +116,8 @@ QString MensagemCarga(int numero, const QString& descricao, const QString& conte
 QString MensagemFechamento(int numero, const QString& descricao, TDateTime edital)
 {
     QString texto = descricao;
+    if (numero == 201 && !(edital > 0))
+        return QString::number(numero) + QStringLiteral(" - ") + texto + TextoJanelaPagamento(edital, true);
     if (numero == 201) {
         const auto janela = JanelaPagamento(edital);
         texto += QStringLiteral("(entre ") + DataBr(janela.first) + QStringLiteral(" e ") + DataBr(janela.second)
@@ -186,6 +196,22 @@ std::unique_ptr<TResultSet> Trabalhadores(const QString& ordem)
                        "LEFT JOIN SFGTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
                        "AND EMP.NU_INSCRICAO = VINC.NU_INSCRICAO")
         + Ordenar(QString(), ordem.isEmpty() ? QStringLiteral("TP_INSCRICAO, NU_INSCRICAO, PIS_EMPREGADO") : ordem));
+}
+
+QString OrdemTrabalhadores(const QString& ordemEmpresas, const QString& colunaTrabalhador)
+{
+    QString ordem = ordemEmpresas.trimmed();
+    static const QRegularExpression colunaEmpresa(
+        QStringLiteral("(?<![\\w.])(NU_TIPO_INSO_EMPRA|NU_INSCRICAO|NO_RAZAO_SOCIAL)\\b"));
+    ordem.replace(colunaEmpresa, QStringLiteral("EMP.\\1"));
+    QStringList partes;
+    if (!ordem.isEmpty())
+        partes << ordem;
+    if (!ordem.contains(QLatin1String("EMP.NU_INSCRICAO")))
+        partes << QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO");
+    if (!colunaTrabalhador.isEmpty())
+        partes << colunaTrabalhador;
+    return partes.join(QLatin1Char(','));
 }
 
 std::unique_ptr<TResultSet> AlteracoesCadastrais()

@@ -50,6 +50,11 @@ QString TextoMensagem(int numero);
 // ---- Queries -------------------------------------------------------------------------------
 // Workers with their links and employers, ordered by the order text.
 std::unique_ptr<TResultSet> Trabalhadores(const QString& ordem);
+// The order of the worker listing: the employer selection's order (its
+// columns on the employer table), then always the employer's registration, so
+// that each employer's workers stay together even when two employers share a
+// name, then the chosen worker column.
+QString OrdemTrabalhadores(const QString& ordemEmpresas, const QString& colunaTrabalhador);
 // Confirmed registration changes with employer and registered name.
 std::unique_ptr<TResultSet> AlteracoesCadastrais();
 // Balance accounts with occurrences, of the links not closed; of one link when given.

@@ -89,19 +89,33 @@ bool TfrmArquivosDisponiveis::CarregarLista()
         Mostrar(QStringLiteral("CT0259"));
         return true;
     }
+    // Below the mailbox's files, the kept copies whose import failed: they
+    // left the mailbox, and this is where they are imported again.
+    const QList<AD::TArquivo> copias = AD::CopiasNaoImportadas(m_tipo);
     m_grade->setRowCount(0);
-    if (resultado != 0)
+    if (resultado != 0 && copias.isEmpty())
         return false;
+    m_arquivos << copias;
     m_grade->setRowCount(static_cast<int>(m_arquivos.size()));
     for (int i = 0; i < m_arquivos.size(); ++i) {
-        m_grade->DefinirCelula(ColunaArquivo, i, m_arquivos[i].Nome);
-        m_grade->DefinirCelula(ColunaData, i, m_arquivos[i].DataGeracao);
-        m_grade->DefinirCelula(ColunaIdentificador, i, m_arquivos[i].Identificador);
+        const AD::TArquivo& arquivo = m_arquivos[i];
+        m_grade->DefinirCelula(ColunaArquivo, i,
+                               arquivo.Copia.isEmpty() ? arquivo.Nome
+                                                       : arquivo.Nome + QStringLiteral(" (cópia guardada, não importada)"));
+        m_grade->DefinirCelula(ColunaData, i, arquivo.DataGeracao);
+        m_grade->DefinirCelula(ColunaIdentificador, i, QString::number(i));
     }
     m_grade->resizeColumnToContents(ColunaData);
     if (!m_arquivos.isEmpty())
         m_grade->selectRow(0);
     return true;
+}
+
+AD::TArquivo TfrmArquivosDisponiveis::Arquivo(int linha) const
+{
+    // The hidden column holds the row's place in the list, whatever the grid's order.
+    const int indice = m_grade->Celula(ColunaIdentificador, linha).toInt();
+    return indice >= 0 && indice < m_arquivos.size() ? m_arquivos[indice] : AD::TArquivo{};
 }
 
 int TfrmArquivosDisponiveis::LinhaSelecionada() const
@@ -118,14 +132,13 @@ void TfrmArquivosDisponiveis::Importar()
         Mostrar(QStringLiteral("CT0263"));
         return;
     }
-    const AD::TArquivo arquivo{m_grade->Celula(ColunaIdentificador, linha), m_grade->Celula(ColunaArquivo, linha),
-                               m_grade->Celula(ColunaData, linha)};
+    const AD::TArquivo arquivo = Arquivo(linha);
     m_importar->setEnabled(false);
     m_fechar->setEnabled(false);
     AD::TBusca busca;
     {
         CursorEspera cursor;
-        busca = AD::Buscar(arquivo);
+        busca = AD::Buscar(m_tipo, arquivo);
     }
     if (busca.Resultado == 0 && m_tipo == AD::Saldo) {
         // The balance load has its own confirmation screen after the worker.
@@ -146,6 +159,13 @@ void TfrmArquivosDisponiveis::Importar()
             progresso.exec();
             codigo = progresso.Sucesso ? QString() : progresso.CodigoResultado;
             AD::Remover(m_tipo, arquivo, busca, progresso.Sucesso ? QString() : QStringLiteral("0209"));
+            if (progresso.Sucesso && !busca.Copia.isEmpty())
+                AD::MarcarImportada(busca.Copia);
+            // The processed guides have left the mailbox: say where they are kept.
+            const bool recusado = !progresso.Sucesso && !progresso.Cancelado;
+            if (recusado && m_tipo == AD::GuiasProcessadas && !busca.Copia.isEmpty())
+                Utilitarios().ShowMessageArgs(QStringLiteral("CT0705"), TTipoMensagem::Informacao,
+                                              TBotoes{TBotao::OK}, {arquivo.Nome, busca.Copia}, TBotao::OK);
             if (AoImportar)
                 AoImportar();
         }
@@ -169,7 +189,9 @@ void TfrmArquivosDisponiveis::Excluir()
     if (Utilitarios().ShowMessage(QStringLiteral("CT0036"), TTipoMensagem::Confirmacao,
                                   TBotoes{TBotao::Sim, TBotao::Nao}, TBotao::Nao) != TBotao::Sim)
         return;
-    NuxDALK().ExcluirDALK(m_grade->Celula(ColunaIdentificador, linha).toLongLong(), QStringLiteral("INBOX"));
+    const AD::TArquivo arquivo = Arquivo(linha);
+    if (arquivo.Copia.isEmpty())
+        NuxDALK().ExcluirDALK(arquivo.Identificador.toLongLong(), QStringLiteral("INBOX"));
     Recarregar();
 }
 

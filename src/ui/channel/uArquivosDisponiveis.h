@@ -1,6 +1,7 @@
 #pragma once
 // The window of the files waiting at the bank, one kind at a time (balances,
-// key occurrences, processed guides, rejected resends): it lists them and
+// key occurrences, processed guides, rejected resends): it lists them, and
+// for the processed guides also the kept copies whose import failed, and
 // imports the chosen one under the progress screen; balance files can also
 // be deleted from the mailbox.
 
@@ -32,6 +33,8 @@ public:
 
 private:
     int LinhaSelecionada() const;
+    // The file a grid row stands for (a mailbox file or a kept copy).
+    ArquivosDisponiveis::TArquivo Arquivo(int linha) const;
     // Reloads after a change; closes the window when the list is gone.
     void Recarregar();
 

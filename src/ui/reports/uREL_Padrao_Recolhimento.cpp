@@ -155,7 +155,8 @@ void TREL_Padrao_Recolhimento::DesenharDetalhe(TBanda& b)
     rotulo(260, y, 60, QStringLiteral("Simples: "));
     valor(320, y, 40, QString::number(m_cabecalho->FieldByName(QStringLiteral("NU_SIMPLES_GUIA")).AsInteger()));
     rotulo(370, y, 45, QStringLiteral("CNAE:"));
-    valor(415, y, 100, Cab(QStringLiteral("NU_CNAE_GUIA")));
+    valor(415, y, 100, CodigoNumerico(m_cabecalho->FieldByName(QStringLiteral("NU_CNAE_GUIA")).AsInt64(),
+                                      LarguraNumero::CNAE));
     y += 18;
     const qint64 tomador = m_detalhes->FieldByName(QStringLiteral("NU_INSCRICAO_TMDR_GUIA")).AsInt64();
     const int tipoTomador = m_detalhes->FieldByName(QStringLiteral("NU_TIPO_INSO_TMDR_GUIA")).AsInteger();

@@ -164,7 +164,7 @@ void TRelTrabalhadores::MontarCorpo(TCompositor& c)
         if (primeiro || empresa != empresaAnterior) {
             m_empresaAtual = inscricao.isEmpty()
                                  ? QString()
-                                 : (tipo == 1 ? u.FormatarCNPJ(inscricao) : inscricao) + QStringLiteral(" - ")
+                                 : Listagem::InscricaoPorTipo(tipo, inscricao) + QStringLiteral(" - ")
                                        + Texto(d, "NO_RAZAO_SOCIAL");
             c.QuebrarPagina();
             empresaAnterior = empresa;

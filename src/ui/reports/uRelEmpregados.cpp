@@ -51,14 +51,11 @@ QString TfrmRelEmpregados::Ordem() const
 {
     static const QStringList colunas{QStringLiteral("PIS_EMPREGADO"), QStringLiteral("NO_EMPREGADO"),
                                      QStringLiteral("DT_ADMISSAO"), QStringLiteral("CATEGORIA")};
-    QString selecao = m_ordemSelecao;
-    selecao.replace(QRegularExpression(QStringLiteral("\\b(NU_TIPO_INSO_EMPRA|NU_INSCRICAO|NO_RAZAO_SOCIAL)\\b")),
-                    QStringLiteral("EMP.\\1"));
     QString coluna;
     for (int i = 0; i < Opcoes.size(); ++i)
         if (Opcoes[i]->isChecked())
             coluna = colunas[i];
-    return selecao.isEmpty() ? coluna : selecao + QLatin1Char(',') + coluna;
+    return Listagem::OrdemTrabalhadores(m_ordemSelecao, coluna);
 }
 
 void TfrmRelEmpregados::Imprimir()

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "uImportacaoFolha.h"
+#include "uImportacaoIndice.h"
 #include "uControlesEdicao.h"
 #include "uResponsavel.h"
 #include "unConfiguracao.h"
@@ -36,13 +37,16 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
         this);
     texto1->setObjectName(QStringLiteral("lblTexto"));
     auto* texto2 = new QLabel(QStringLiteral("Você pode optar por importar os dados de uma folha de pagamento ou\n"
-                                             "cadastrá-los através de formulário, ou restaurar Backup da base."),
+                                             "cadastrá-los através de formulário, ou restaurar Backup da base.\n"
+                                             "Para importar a folha, carregue antes o pacote de índices do FGTS."),
                               this);
     texto2->setObjectName(QStringLiteral("lblTexto2"));
 
     m_opcoes = new QGroupBox(QStringLiteral("Escolha uma das Opções"), this);
     QGroupBox* opcoes = m_opcoes;
     opcoes->setObjectName(QStringLiteral("grpOpcoes"));
+    rbCarregarIndices = new QRadioButton(QStringLiteral("Carregar Pacote de Índices"), opcoes);
+    rbCarregarIndices->setObjectName(QStringLiteral("rbCarregarIndices"));
     rbImportarFolha = new QRadioButton(QStringLiteral("Importar Folha de Pagamento"), opcoes);
     rbImportarFolha->setObjectName(QStringLiteral("rbImportarFolha"));
     rbCadastrarResponsavel = new QRadioButton(QStringLiteral("Cadastrar Responsável"), opcoes);
@@ -51,9 +55,10 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     rbRestaurarBackup->setObjectName(QStringLiteral("rbRestaurarBackup"));
     rbRestaurarBackupAntigo = new QRadioButton(QStringLiteral("Restaurar Backup versão 1.3.3"), opcoes);
     rbRestaurarBackupAntigo->setObjectName(QStringLiteral("rbRestaurarBackupAntigo"));
-    rbImportarFolha->setChecked(true);
+    EscolherOpcaoInicial();
     auto* listaOpcoes = new QVBoxLayout(opcoes);
-    for (QRadioButton* opcao : {rbImportarFolha, rbCadastrarResponsavel, rbRestaurarBackup, rbRestaurarBackupAntigo})
+    for (QRadioButton* opcao :
+         {rbCarregarIndices, rbImportarFolha, rbCadastrarResponsavel, rbRestaurarBackup, rbRestaurarBackupAntigo})
         listaOpcoes->addWidget(opcao);
 
     m_voltar = new QPushButton(QStringLiteral("&Voltar"), this);
@@ -68,7 +73,7 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     m_cancelar->setAutoDefault(false);
     connect(m_voltar, &QPushButton::clicked, this, &TfrmEntrada::Voltar);
     connect(m_avancar, &QPushButton::clicked, this, &TfrmEntrada::Avancar);
-    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelar, &QPushButton::clicked, this, &TfrmEntrada::reject);
 
     auto* textos = new QVBoxLayout;
     textos->addWidget(texto1);
@@ -89,6 +94,16 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
 }
 
 TfrmEntrada::~TfrmEntrada() = default;
+
+namespace {
+
+// No index edition is loaded (the date the program holds follows the database).
+bool SemEdicaoIndices()
+{
+    return !(Sistema::DataEdital > 0);
+}
+
+}  // namespace
 
 void TfrmEntrada::showEvent(QShowEvent* evento)
 {
@@ -120,16 +135,53 @@ void TfrmEntrada::keyPressEvent(QKeyEvent* evento)
 {
     // Escape closes the window, but never silently over a typed responsible party.
     const bool digitado = m_frame && m_frame->isVisible() && m_frame->Alterado();
-    if (evento->key() == Qt::Key_Escape && digitado
-        && m_frame->Confirmar(QStringLiteral("0610"), TBotao::Nao) != TBotao::Sim) {
-        evento->accept();
-        return;
+    if (evento->key() == Qt::Key_Escape && digitado) {
+        if (m_frame->Confirmar(QStringLiteral("0610"), TBotao::Nao) != TBotao::Sim) {
+            evento->accept();
+            return;
+        }
+        m_saidaConfirmada = true;  // one question is enough
     }
     QDialog::keyPressEvent(evento);
+    m_saidaConfirmada = false;
+}
+
+void TfrmEntrada::reject()
+{
+    // Closing this window ends the program: never on a slip of the hand.
+    if (!m_saidaConfirmada
+        && Utilitarios().ShowMessage(QStringLiteral("000702"), TTipoMensagem::Confirmacao,
+                                     TBotoes{TBotao::Sim, TBotao::Nao}, TBotao::Nao)
+               != TBotao::Sim)
+        return;
+    QDialog::reject();
+}
+
+void TfrmEntrada::EscolherOpcaoInicial()
+{
+    if (SemEdicaoIndices())
+        rbCarregarIndices->setChecked(true);
+    else
+        rbImportarFolha->setChecked(true);
+}
+
+void TfrmEntrada::CarregarIndices()
+{
+    setEnabled(false);
+    TfrmImportacaoIndice::Executar(this);
+    setEnabled(true);
+    // Loaded: the payroll is the next step.
+    if (!SemEdicaoIndices())
+        rbImportarFolha->setChecked(true);
+    m_avancar->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmEntrada::Avancar()
 {
+    if (rbCarregarIndices->isChecked()) {
+        CarregarIndices();
+        return;
+    }
     if (rbImportarFolha->isChecked()) {
         ImportarFolha();
         return;
@@ -151,6 +203,15 @@ void TfrmEntrada::Avancar()
 
 void TfrmEntrada::ImportarFolha()
 {
+    // Without an index edition every collection date is refused: say so
+    // before the file is chosen, and point to the option that loads it.
+    if (SemEdicaoIndices()) {
+        Utilitarios().ShowMessage(QStringLiteral("000701"), TTipoMensagem::Informacao, TBotoes{TBotao::OK},
+                                  TBotao::OK);
+        rbCarregarIndices->setChecked(true);
+        m_avancar->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The register the import fills is the one the main window builds its tree from.
     setEnabled(false);
     const bool importou = ::ImportarFolha(

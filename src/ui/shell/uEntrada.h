@@ -1,9 +1,10 @@
 #pragma once
 // First-run window: shown when the register has no establishment yet. It
-// offers the ways to start; registering the responsible party by hand embeds
-// the responsible-party frame. exec() answers Accepted once a responsible
-// party was saved or a payroll file imported, and Rejected when the window
-// was cancelled.
+// offers the ways to start: loading the index package (which a payroll
+// import needs), importing a payroll file, registering the responsible party
+// by hand (the embedded responsible-party frame) or restoring a backup.
+// exec() answers Accepted once a responsible party was saved, a payroll file
+// imported or a backup restored, and Rejected when the user chose to leave.
 
 #include <QDialog>
 
@@ -27,6 +28,7 @@ public:
     // The embedded frame, created on first use (null before).
     TfrmResponsavel* FrameResponsavel() const { return m_frame; }
 
+    QRadioButton* rbCarregarIndices = nullptr;
     QRadioButton* rbImportarFolha = nullptr;
     QRadioButton* rbCadastrarResponsavel = nullptr;
     QRadioButton* rbRestaurarBackup = nullptr;
@@ -40,9 +42,18 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
+    // "&Cancelar" and Escape: leaving ends the program, so it asks first.
+    void reject() override;
+
 private:
+    // "Carregar Pacote de Índices": the import of "Ferramentas" > "Carga" >
+    // "Índices do FGTS"; the window stays, with the payroll option chosen.
+    void CarregarIndices();
     // "Importar Folha de Pagamento": accepted once the import stored the file.
+    // Without an index edition it says to load the index package first.
     void ImportarFolha();
+    // The option a start needs first: the index package until one is loaded.
+    void EscolherOpcaoInicial();
     void MostrarFrame();
     // That height (the width its contents ask), within the screen, centred.
     void Dimensionar(int altura);
@@ -51,6 +62,7 @@ private:
     void Centralizar();
 
     TfrmResponsavel* m_frame = nullptr;
+    bool m_saidaConfirmada = false;  // Escape over typed data already asked
     QGroupBox* m_opcoes = nullptr;
     QPushButton* m_voltar = nullptr;
     QPushButton* m_avancar = nullptr;

@@ -198,7 +198,7 @@ TEST(Canal, ReceberMostraAMensagemDeCadaResultado)
     };
     const auto E = TTipoMensagem::Erro;
     const Caso casos[] = {
-        {0, "RA0006", TTipoMensagem::Informacao}, {1, "RA0196", TTipoMensagem::Informacao},
+        {0, "RA0706", TTipoMensagem::Informacao}, {1, "RA0196", TTipoMensagem::Informacao},
         {2, "RA0256", E}, {3, "RA0197", E}, {4, "RA0162", E}, {5, "RA0162", E}, {6, "RA0162", E},
         {7, "RA0162", E}, {8, "RA0198", E}, {9, "RA0199", E}, {10, "RA0162", E}, {11, "RA0200", E},
         {12, nullptr, E}, {999, nullptr, E},
@@ -214,6 +214,20 @@ TEST(Canal, ReceberMostraAMensagemDeCadaResultado)
         EXPECT_EQ(CodigosMostrados(*roteiro), QStringList{QString::fromLatin1(caso.codigo)}) << caso.resultado;
         ASSERT_EQ(roteiro->Mostradas.size(), 1);
         EXPECT_EQ(roteiro->Mostradas[0].Tipo, caso.tipo) << caso.resultado;
+    }
+
+    // What arrived, by kind: two processed-guides files and one balance file wait.
+    caixa->LimparResultados();
+    caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("G1.grf"), "x", QDate::currentDate());
+    caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("G2.grf"), "x", QDate::currentDate());
+    caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("S1.txt"), "x", QDate::currentDate());
+    {
+        RoteiroInstalado roteiro;
+        EXPECT_EQ(ReceberArquivos(1, 12345678000195LL), std::optional<int>(0));
+        ASSERT_EQ(roteiro->Mostradas.size(), 1);
+        EXPECT_TRUE(roteiro->Mostradas[0].Texto.contains(
+            QStringLiteral("2 arquivo(s) de guias processadas, 1 de saldo rescisório e 0 de ocorrência")))
+            << roteiro->Mostradas[0].Texto.toStdString();
     }
 
     // Another party's certificate: FE0380 and the component is not asked to receive.

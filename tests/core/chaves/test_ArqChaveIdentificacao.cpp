@@ -129,7 +129,7 @@ TEST_F(ChaveIdentificacao, CadaAchadoImpedeAGravacao)
         {"razão social da empresa", [](QStringList& l) { l[1] = Trocar(l[1], 33, QString(30, ' ')); }, 177, 2},
         {"código do estabelecimento", [](QStringList& l) { l[1] = Trocar(l[1], 73, "1234567800019X"); }, 11, 2},
         {"identificador da guia", [](QStringList& l) { l[1] = Trocar(l[1], 87, "0000000000000000X"); }, 11, 2},
-        {"código da mensagem da empresa", [](QStringList& l) { l[1] = Trocar(l[1], 151, "    "); }, 11, 2},
+        {"código da mensagem da empresa", [](QStringList& l) { l[1] = Trocar(l[1], 151, " 1 1"); }, 11, 2},
         {"nome do trabalhador", [](QStringList& l) { l[2] = Trocar(l[2], 54, "MARIA 2 SILVA"); }, 93, 3},
         {"código da mensagem do trabalhador", [](QStringList& l) { l[3] = Trocar(l[3], 153, "01X1"); }, 11, 4},
         {"movimentação antes de 1900", [](QStringList& l) { l[2] = Trocar(l[2], 107, "18991231"); }, 43, 3},

@@ -90,9 +90,17 @@ constexpr TBotao Nao = TBotao::Nao;
 
 }  // namespace
 
+// A finding of the balance load: the report CT0253 points to has a row.
+void AchadoDeSaldo(BancoTeste& banco)
+{
+    banco.Exec(QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, "
+                              "NU_ARQUIVO) VALUES (1, 235, 2)"));
+}
+
 TEST(ConcluirExecucao, MensagensEAcoesPorModo)
 {
     BancoTeste banco;
+    AchadoDeSaldo(banco);
     const Caso casos[] = {
         {"payroll ok, balance request wanted", M::Folha, true, "", {TBotao::OK, Sim},
          {"990074", "990075?"}, {"Solicitar"}},
@@ -173,9 +181,29 @@ TEST(ConcluirExecucao, MensagensEAcoesPorModo)
     }
 }
 
+// A partial load sends the user to the inconsistency report only when the
+// report has a row; otherwise the message says what happened on its own.
+TEST(ConcluirExecucao, CargaParcialSemAchadosNaoApontaParaRelatorioVazio)
+{
+    BancoTeste banco;
+    for (const bool comAchado : {false, true}) {
+        SCOPED_TRACE(comAchado);
+        if (comAchado)
+            AchadoDeSaldo(banco);
+        RoteiroInstalado roteiro;
+        AcoesGravadas gravadas;
+        TTrabalhoTeste trabalho([](TProgresso&, TTrabalhoTeste&) { return true; });
+        TResultadoExecucao resultado;
+        resultado.CodigoResultado = QStringLiteral("0253");
+        ConcluirExecucao(TModoExecucao::CargaSaldo, resultado, trabalho, gravadas.Acoes(), QString());
+        EXPECT_EQ(Mostradas(*roteiro), QStringList{comAchado ? QStringLiteral("CT0253") : QStringLiteral("CT0710")});
+    }
+}
+
 TEST(ConcluirExecucao, ConfirmacaoDeSaldoMudaODesfecho)
 {
     BancoTeste banco;
+    AchadoDeSaldo(banco);
     struct CasoConfirmacao {
         const char* nome;
         bool sucesso;

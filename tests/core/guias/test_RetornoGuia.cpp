@@ -177,6 +177,22 @@ TEST_F(RetornoGuia, SaldoCarregadoDepoisDasGuiasNaoFechaDuasVezes)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_MULTA_RESCISORIA IS NULL"), 0);
 }
 
+// The details were stored when the file was sent; what the bank's answer
+// carries differently (here a worker's name) is what the import writes.
+TEST_F(RetornoGuia, DetalheDiferenteDoEnviadoEhGravado)
+{
+    QStringList processadas = Processadas(Fechar());
+    ASSERT_EQ(processadas.size(), 8);
+    const QString pis = processadas[4].mid(32, 11);
+    processadas[4] = Trocar(processadas[4], 54, QStringLiteral("MARIA DA AJUDA SOUZA").leftJustified(70, QLatin1Char(' ')));
+    ASSERT_TRUE(Importar(processadas)) << ::testing::PrintToString(Achados());
+    EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG09_GUIA_INDIVIDUAL WHERE NU_PIS_GUIA = ") + pis)
+                  .trimmed(),
+              QStringLiteral("MARIA DA AJUDA SOUZA"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG09_GUIA_INDIVIDUAL"), 2);
+    EXPECT_EQ(EmEstado(3), 2);
+}
+
 // Every finding of the reader, one fault per case on the stand-in's answer;
 // nothing is stored after any of them.
 TEST_F(RetornoGuia, CadaAchadoImpedeAGravacao)
@@ -268,16 +284,25 @@ TEST_F(RetornoGuia, ArquivoMalFormadoVoltaComoAvisoDeRejeicao)
     EXPECT_EQ(CodigoResultadoModo(TModoExecucao::RetornoGuia, codigo), QStringLiteral("0209"));
 }
 
-TEST_F(RetornoGuia, FalhaAoGravarDesfazGuiasEVinculos)
+// A database failure while storing undoes the guides, the protocol and the
+// links, wherever it happens: in a guide detail (one the bank changed, so that
+// it is written) or in moving the links.
+class FalhaAoGravar : public RetornoGuia, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FalhaAoGravar, DesfazGuiasEVinculos)
 {
-    const QStringList processadas = Processadas(Fechar());
-    banco.ProvocarFalha(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL"), QStringLiteral("INSERT OR UPDATE"));
+    QStringList processadas = Processadas(Fechar());
+    processadas[4] = Trocar(processadas[4], 54, QStringLiteral("MARIA DA AJUDA SOUZA").leftJustified(70, QLatin1Char(' ')));
+    banco.ProvocarFalha(QString::fromLatin1(GetParam()), QStringLiteral("INSERT OR UPDATE"));
     EXPECT_FALSE(Importar(processadas));
     EXPECT_TRUE(Achados().contains(442));
     EXPECT_EQ(EmEstado(2), 2);
     EXPECT_EQ(Quitadas(), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE DT_RETORNO_PROTOCOLO IS NOT NULL"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RetornoGuia, FalhaAoGravar,
+                         ::testing::Values("SFGTBG09_GUIA_INDIVIDUAL", "SFGTBG04_VINCULO_EMPREGATICIO"));
 
 TEST_F(RetornoGuia, NovaTransmissaoDesfeitaNomeiaOProtocolo)
 {
@@ -309,7 +334,7 @@ TEST_F(RetornoGuia, ModoOfflineListaUmaLinhaELeOArquivoFixo)
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Nome, QStringLiteral("DALK20040604100403.grf"));
     EXPECT_EQ(lista[0].DataGeracao, QStringLiteral("02/02/2004"));
-    EXPECT_EQ(ArquivosDisponiveis::Buscar(lista[0]).Resultado, 0);  // no library call offline
+    EXPECT_EQ(ArquivosDisponiveis::Buscar(ArquivosDisponiveis::GuiasProcessadas, lista[0]).Resultado, 0);  // no library call offline
     EXPECT_TRUE(caixa->FuncoesChamadas().isEmpty());
     // Without the fixed file in the program's folder: finding 151, nothing stored.
     EXPECT_FALSE(Importar({}));
@@ -329,8 +354,13 @@ TEST_F(RuvoCliGuias, FecharProcessarReceber)
     if (HasFatalFailure())
         return;
 
-    // Nothing answered yet: nothing to receive.
-    TSaida s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    // Nothing answered yet: nothing to receive. (The program folder is shared
+    // by the tests: the kept copies other tests failed to import are listed last.)
+    const auto semCopias = [](TSaida s) {
+        s.Linhas.removeIf([](const QString& l) { return l.startsWith(QLatin1String("copia nao importada: ")); });
+        return s;
+    };
+    TSaida s = semCopias(Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()}));
     EXPECT_EQ(s.Codigo, 0) << Texto(s);
     EXPECT_EQ(s.Linhas, QStringList{QStringLiteral("nenhum arquivo de guias processadas")});
 
@@ -340,7 +370,7 @@ TEST_F(RuvoCliGuias, FecharProcessarReceber)
     ASSERT_EQ(s.Linhas.size(), 1) << Texto(s);
     EXPECT_TRUE(s.Linhas[0].contains(QStringLiteral(";GER;GRP;"))) << s.Linhas[0].toStdString();
 
-    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    s = semCopias(Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()}));
     ASSERT_EQ(s.Codigo, 0) << Texto(s);
     ASSERT_EQ(s.Linhas.size(), 2) << Texto(s);
     EXPECT_TRUE(s.Linhas[0].startsWith(QStringLiteral("copia: ")));

@@ -295,7 +295,10 @@ TEST_F(IndicesTeste, TextoDaJanelaDaEdicaoCarregada)
 {
     EXPECT_EQ(TextoJanelaPagamento(D("2024-03-01"), true), QStringLiteral("(entre 10/03/2024 e 09/04/2024)"));
     EXPECT_EQ(TextoJanelaPagamento(D("2023-12-01"), false), QStringLiteral("10/12/2023 à 09/01/2024"));
-    EXPECT_EQ(TextoJanelaPagamento(DataNula, true), QString());
+    // Without an edition there is no window: the long form says where to load one.
+    EXPECT_EQ(TextoJanelaPagamento(DataNula, false), QString());
+    EXPECT_TRUE(TextoJanelaPagamento(DataNula, true).contains(QStringLiteral("Ferramentas > Carga > Índices do FGTS")));
+    EXPECT_FALSE(TextoJanelaPagamento(DataNula, true).contains(QStringLiteral("/-")));
 
     ProRata("2024-03-01", "2024-03-12", "1", "1", "1");
     Sistema::CarregarDataEdital();

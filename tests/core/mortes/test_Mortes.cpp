@@ -299,6 +299,9 @@ TEST(Mortes, CargaDeSaldo)
     // Some of the bank's accounts are incomplete (a situation other than 0).
     operacao.Saida = 1;
     operacao.EmLotes = true;
+    // Each incomplete account is a finding of the listing; a run again after a
+    // kill numbers its findings on from where the generator stood.
+    operacao.Mascaras = {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO.NU_INCONSISTENCIA")};
     operacao.Argumentos = [](const QString& pasta) {
         return Cli(pasta, QStringLiteral("carregar-saldo"), {QStringLiteral("--pasta-banco"), Caixa(pasta)});
     };

@@ -3,8 +3,11 @@
 
 #include <QDate>
 
+#include "BancoTeste.h"
+#include "CadastroTeste.h"
 #include "ImpressaoQt.h"
 #include "unDadosListagens.h"
+#include "unTResultSet.h"
 
 namespace {
 
@@ -36,6 +39,54 @@ TEST(DadosListagens, MensagensCompletadasComoCadaListagemFaz)
               QStringLiteral("372 - Índice: 05/2004 - edital 20/05/2004."));
     EXPECT_EQ(Listagem::MensagemCarga(14, QStringLiteral("Texto & intacto"), QString(), maio),
               QStringLiteral("14 - Texto & intacto"));
+
+    // Without any index edition there is no window (it would read 10/06/-0018):
+    // the text says so and names the menu that loads the package.
+    const QString carga = Listagem::MensagemCarga(201, QStringLiteral("Fora do período: &"), QString(), DataNula);
+    const QString fechamento = Listagem::MensagemFechamento(201, QStringLiteral("Fora do período"), DataNula);
+    for (const QString& texto : {carga, fechamento}) {
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("201 - Fora do período (nenhum pacote de índices carregado")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ferramentas > Carga > Índices do FGTS")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("/-")));
+    }
+}
+
+// The worker listing keeps each employer's workers together: after the
+// selection's own order (by name, two branches may share one), always the
+// employer's registration, then the chosen worker column.
+TEST(DadosListagens, OrdemDosTrabalhadoresAgrupaPorEmpresa)
+{
+    EXPECT_EQ(Listagem::OrdemTrabalhadores(QStringLiteral("NO_RAZAO_SOCIAL"), QStringLiteral("NO_EMPREGADO")),
+              QStringLiteral("EMP.NO_RAZAO_SOCIAL,EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,NO_EMPREGADO"));
+    EXPECT_EQ(Listagem::OrdemTrabalhadores(QStringLiteral("NU_TIPO_INSO_EMPRA,NU_INSCRICAO"), QStringLiteral("CATEGORIA")),
+              QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,CATEGORIA"));
+    EXPECT_EQ(Listagem::OrdemTrabalhadores(QString(), QStringLiteral("PIS_EMPREGADO")),
+              QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,PIS_EMPREGADO"));
+}
+
+// Two branches of one company name, their workers' names interleaved: the
+// listing ordered by name gives one branch's workers, then the other's.
+TEST(DadosListagens, FiliaisDeMesmoNomeNaoSeAlternam)
+{
+    BancoTeste banco;
+    Cadastro cadastro(banco);
+    cadastro.Empresa(1, Inscricoes::Escritorio, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
+    cadastro.Empresa(1, Inscricoes::Beta, QStringLiteral("ACME"), QStringLiteral("E"));
+    cadastro.Empresa(1, Inscricoes::Alfa, QStringLiteral("ACME"), QStringLiteral("E"));
+    const QList<std::tuple<qint64, qint64, const char*>> trabalhadores{
+        {Inscricoes::Alfa, 12345678919, "ANA"}, {Inscricoes::Beta, 17098765439, "BRUNO"},
+        {Inscricoes::Alfa, 12000000012, "CARLA"}, {Inscricoes::Beta, 12000000020, "DAVI"}};
+    for (const auto& [empresa, pis, nome] : trabalhadores) {
+        cadastro.Empregado(pis, QString::fromLatin1(nome));
+        cadastro.Vinculo({1, empresa, pis, 1, QStringLiteral("2020-01-02")}, 0);
+    }
+    auto dados = Listagem::Trabalhadores(
+        Listagem::OrdemTrabalhadores(QStringLiteral("NO_RAZAO_SOCIAL"), QStringLiteral("NO_EMPREGADO")));
+    QStringList ordem;
+    for (dados->First(); !dados->Eof(); dados->Next())
+        ordem << dados->FieldByName(QStringLiteral("NO_EMPREGADO")).AsString().trimmed();
+    EXPECT_EQ(ordem, (QStringList{"ANA", "CARLA", "BRUNO", "DAVI"}));
 }
 
 TEST(DadosListagens, OcorrenciasDeUmaConta)

@@ -262,4 +262,38 @@ void CarregarEdicao(TDBUtils& conexao)
     Sistema::DataEdital = Datas::DeQDate(DataEdital);
 }
 
+TDadosVinculo VinculoParaFechamento(int n)
+{
+    TDadosVinculo v;
+    v.PIS = PIS(n);
+    v.Nome = QStringLiteral("TRABALHADOR ") + Nome(n);
+    v.Admissao = v.Opcao = QDate(2010, 3, 1);
+    v.Movimentacao = QDate(2015, 3, 2);
+    v.RemuneracaoAnterior = 2000;
+    v.RemuneracaoRescisao = 1500;
+    v.AvisoPrevio = 2000;
+    return v;
+}
+
+QStringList ArquivoParaFechamento(const TDadosEmpresa& empresa, const QList<TDadosVinculo>& vinculos)
+{
+    QStringList linhas{Cabecalho(RecolhimentoFechamento).Linha(), Empresa(empresa).Linha()};
+    for (const TDadosVinculo& v : vinculos)
+        linhas << Vinculo(empresa, v).Linha();
+    linhas << Trailer().Linha();
+    return linhas;
+}
+
+void CarregarEdicaoFechamento(TDBUtils& conexao)
+{
+    TEscopoTransacao transacao(conexao);
+    for (const QDate& pagamento : {QDate(2015, 2, 10), RecolhimentoFechamento})
+        conexao.ExecSQL(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
+                                       "DT_RECOLHIMENTO_PRORATA, IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES) "
+                                       "VALUES ('2015-02-01', ")
+                        + DataIso(pagamento) + QStringLiteral(", 1.02, 1.01, 1.005)"));
+    transacao.Confirmar();
+    Sistema::DataEdital = Datas::DeQDate(QDate(2015, 2, 1));
+}
+
 }  // namespace GeradorFolha

@@ -102,6 +102,18 @@ QStringList ArquivoValido(int empresas, int vinculos, int complementos);
 // Writes the lines in Windows-1252, each followed by `fimLinha` (the last too).
 bool Gravar(const QString& caminho, const QStringList& linhas, const QByteArray& fimLinha = "\r\n");
 
+// A payroll file that goes on to a closing: its collection date is the
+// payment date on which the movement tests' reference link prices on time
+// (06/03/2015), and its links are that reference link (admitted 01/03/2010,
+// dismissed 02/03/2015, I1 with indemnified notice).
+inline const QDate RecolhimentoFechamento{2015, 3, 6};
+TDadosVinculo VinculoParaFechamento(int n);
+// The header, one employer with these links, the trailer, on RecolhimentoFechamento.
+QStringList ArquivoParaFechamento(const TDadosEmpresa& empresa, const QList<TDadosVinculo>& vinculos);
+// The edition whose payment window (10/02 to 09/03/2015) holds that date,
+// with the pro-rata row of the date itself; and Sistema::DataEdital.
+void CarregarEdicaoFechamento(TDBUtils& conexao);
+
 // The edition of DataEdital: its pro-rata row (so DataRecolhimento falls in
 // the payment window) and the interest indices of every competence from 2010
 // to the edition, through the connection; and Sistema::DataEdital, as start-up reads it.

@@ -35,7 +35,10 @@ TEST_F(ArquivosDisponiveisChaves, ImportarGuardaERetiraDaCaixa)
     ASSERT_EQ(janela.Grade()->rowCount(), 1);
     janela.Grade()->selectRow(0);
     janela.Importar();
-    EXPECT_TRUE(roteiro->Codigos().isEmpty()) << roteiro->Codigos().join(',').toStdString();
+    // The load says what it stored and where to see it.
+    ASSERT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("CT0704")});
+    EXPECT_TRUE(roteiro->Mostradas[0].Texto.contains(QStringLiteral("e 2 trabalhador(es)")))
+        << roteiro->Mostradas[0].Texto.toStdString();
     EXPECT_EQ(Trabalhadores(), 2);
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG19_RESPONSAVEL_HMLGO "
                                           "WHERE CAST(TS_RETORNO_ARQUIVO AS DATE) = '2015-03-20'")),

@@ -362,6 +362,10 @@ TEST_F(Listagens, JanelaDeTrabalhadoresComPoeAOrdemDaSelecao)
     EXPECT_EQ(janela.Ordem(), QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,PIS_EMPREGADO"));
     janela.Opcoes[1]->setChecked(true);
     EXPECT_EQ(janela.Ordem(), QStringLiteral("EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,NO_EMPREGADO"));
+    // Selected by name: each employer's workers still stay together.
+    TfrmRelEmpregados porNome({Alfa}, false, QStringLiteral("NO_RAZAO_SOCIAL"));
+    porNome.Opcoes[1]->setChecked(true);
+    EXPECT_EQ(porNome.Ordem(), QStringLiteral("EMP.NO_RAZAO_SOCIAL,EMP.NU_TIPO_INSO_EMPRA,EMP.NU_INSCRICAO,NO_EMPREGADO"));
     TfrmSelecionarEmpresas selecao;
     EXPECT_EQ(selecao.Carregar(), 2);
 }

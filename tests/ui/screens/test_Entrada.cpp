@@ -50,8 +50,31 @@ TEST_F(EntradaTeste, OpcoesEFrameEscondidoAoAbrir)
         EXPECT_TRUE(restaurar->isEnabled()) << restaurar->text().toStdString();
     }
     EXPECT_TRUE(janela.rbImportarFolha->isEnabled());
-    EXPECT_TRUE(janela.rbImportarFolha->isChecked());
+    // No index edition yet: loading the index package comes first.
+    EXPECT_TRUE(janela.rbCarregarIndices->isChecked());
     EXPECT_TRUE(Codigos().isEmpty());
+
+    Sistema::DataEdital = Datas::Codificar(2024, 3, 1);
+    TfrmEntrada comIndices;
+    EXPECT_TRUE(comIndices.rbImportarFolha->isChecked());
+    Sistema::DataEdital = DataNula;
+}
+
+// "&Cancelar" ends the program: it asks first, and "Não" keeps the window.
+TEST_F(EntradaTeste, CancelarPerguntaAntesDeSair)
+{
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    m_roteiro->Respostas.enqueue(TBotao::Nao);
+    Botao(janela, "btnCancelar")->click();
+    EXPECT_EQ(Codigos(), QStringList{"000702"});
+    EXPECT_TRUE(janela.isVisible());
+
+    m_roteiro->Respostas.enqueue(TBotao::Sim);
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_EQ(Codigos(), (QStringList{"000702", "000702"}));
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
 }
 
 TEST_F(EntradaTeste, AvancarMostraOFrameEmInclusao)
@@ -158,6 +181,7 @@ TEST_F(EntradaTeste, ExecRespondeAInicializacao)
 {
     {
         TfrmEntrada janela;
+        m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave
         QTimer::singleShot(0, &janela, [&] { Botao(janela, "btnCancelar")->click(); });
         EXPECT_EQ(janela.exec(), QDialog::Rejected);
     }
@@ -229,8 +253,10 @@ TEST_F(EntradaTeste, EscapeSobreODigitadoPerguntaAntes)
     EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(frame.edRazaoSocial->text(), "ESCRITORIO");
 
+    // Discarding the typed data is the one question: the window then closes.
     m_roteiro->Respostas.enqueue(TBotao::Sim);
     QTest::keyClick(frame.edRazaoSocial, Qt::Key_Escape);
+    EXPECT_EQ(Codigos(), (QStringList{"000610", "000610"}));
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(janela.result(), QDialog::Rejected);
 }

@@ -211,10 +211,13 @@ TEST_F(InicioComBancoTeste, PrimeiraExecucaoCanceladaNaoMostraAPrincipal)
     Sistema::DataPagamentoRecolhimento = 45000;
     VigiaModal vigia;
 
+    m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave the program
     EXPECT_EQ(Executar(), TFimExecucao::EntradaCancelada);
 
     EXPECT_EQ(vigia.Vistas, QStringList{"TfrmEntrada"});
-    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+    // Leaving the first-run window ends the program: it was asked first.
+    ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
+    EXPECT_TRUE(m_roteiro->Mostradas[0].Texto.startsWith("000702"));
     EXPECT_EQ(Sistema::DataEdital, DataNula);
     EXPECT_EQ(Sistema::DataPagamentoRecolhimento, DataNula);
     EXPECT_EQ(Sistema::CanalArquivo, "N");
@@ -232,6 +235,7 @@ TEST_F(InicioComBancoTeste, ChavesVoltamAoPadraoACadaInicio)
     Sistema::LogSql = true;
     VigiaModal vigia;
 
+    m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave the program
     EXPECT_EQ(Executar(), TFimExecucao::EntradaCancelada);
 
     EXPECT_EQ(Sistema::CanalArquivo, "S");
@@ -250,6 +254,7 @@ TEST_F(InicioComBancoTeste, PastaTempLimpaNoInicio)
         VigiaModal::AcaoPadrao(janela);
     });
 
+    m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave the program
     EXPECT_EQ(Executar(), TFimExecucao::EntradaCancelada);
 
     EXPECT_EQ(vigia.Vistas, QStringList{"TfrmEntrada"});
@@ -261,6 +266,7 @@ TEST_F(InicioComBancoTeste, PastaTempCriadaQuandoFalta)
 {
     ASSERT_TRUE(QDir(Temp()).removeRecursively());
     VigiaModal vigia;
+    m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave the program
     EXPECT_EQ(Executar(), TFimExecucao::EntradaCancelada);
     EXPECT_TRUE(QDir(Temp()).exists());
 }
@@ -274,6 +280,7 @@ TEST_F(InicioComBancoTeste, DatasCarregadasDoBanco)
                  "VALUES (1, 11222333000181, '2024-03-20')");
     VigiaModal vigia;
 
+    m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave the program
     EXPECT_EQ(Executar(), TFimExecucao::EntradaCancelada);
 
     EXPECT_EQ(Sistema::DataEdital, Datas::Codificar(2024, 1, 15));
@@ -285,6 +292,7 @@ TEST_F(InicioComBancoTeste, LogSqlComecaDepoisDasDatas)
     Gravar(Ini(), "logsql=s\r\n");
     VigiaModal vigia;
 
+    m_roteiro->Respostas.enqueue(TBotao::Sim);  // 000702: leave the program
     EXPECT_EQ(Executar(), TFimExecucao::EntradaCancelada);
 
     EXPECT_TRUE(Sistema::LogSql);

@@ -421,6 +421,19 @@ const Caso Casos[] = {
     {"brancos_complemento", Trocar(4, 350, "X"), 9, 4},
     {"fim_complemento", Trocar(4, 360, "-"), 211, 4, "-"},
 
+    // Fields of blanks are empty fields: never 0011, their rule decides, and a
+    // finding names a blank field by its caption and shows it in quotes.
+    // Digits mixed with blanks are still no number.
+    {"cep_em_branco", Trocar(1, 190, "        "), 101, 1, "CEP: \"        \""},
+    {"telefone_em_branco", Trocar(1, 220, "            "), 24, 1, "DDD: \"    \""},
+    {"cnae_em_branco", Trocar(2, 206, "       "), 19, 2, "CNAE: \"       \""},
+    {"ctps_em_branco", Trocar(5, 124, "       "), 98, 5, "Número CTPS: \"       \""},
+    {"cbo_em_branco", Trocar(5, 149, "      "), 17, 5, "CBO: \"      \""},
+    {"agencia_sem_banco_em_branco", Trocar(5, 286, "   1234"), 31, 5, "Banco: \"   \""},
+    {"cpf_com_brancos", Trocar(5, 275, "123 5678901"), 11, 5, "CPF: 123 5678901"},
+    {"banco_com_brancos", Trocar(5, 286, "0 1"), 11, 5, "Banco: 0 1"},
+    {"agencia_com_brancos", Trocar(5, 286, "001 12 "), 11, 5, "Agência:  12 "},
+
     // Trailer.
     {"noves_do_trailer", Trocar(6, 10, "8"), 10, 6},
     {"brancos_do_trailer", Trocar(6, 100, "X"), 9, 6},

@@ -42,6 +42,52 @@ public:
 
 }  // namespace
 
+// A worker without bank data and without CPF, as payroll systems write one:
+// blanks in the bank, agency, account and CPF fields. Blanks are empty
+// fields, read as 0 without a finding, and the rules accept a bank not given.
+TEST_F(FixtureFolha, CamposEmBrancoSaoCamposVazios)
+{
+    const TDadosEmpresa empresa = EmpresaNumero(1);
+    TDadosVinculo semBanco = VinculoNumero(1, 1);
+    semBanco.CPF = QString(11, QLatin1Char(' '));
+    semBanco.Banco = QStringLiteral("   ");
+    semBanco.Agencia = QStringLiteral("    ");
+    semBanco.Conta = QString(13, QLatin1Char(' '));
+    TDadosVinculo comBanco = VinculoNumero(1, 2);
+    comBanco.Banco = QStringLiteral("001");
+    comBanco.Agencia = QStringLiteral("0123");
+    comBanco.Conta = QStringLiteral("0000012345678");
+    const QStringList linhas{Cabecalho().Linha(), Empresa(empresa).Linha(), Vinculo(empresa, semBanco).Linha(),
+                             Vinculo(empresa, comBanco).Linha(), Trailer().Linha()};
+    ASSERT_TRUE(Importar(linhas)) << m_arquivo->CodigoMensagem.toStdString();
+    EXPECT_TRUE(Achados().isEmpty());
+    BancoTeste& b = *m_banco;
+    EXPECT_EQ(Texto(b, QStringLiteral("SELECT COALESCE(NU_BANCO_CONTA, -1) || '|' || COALESCE(NU_AGENCIA_CONTA, -1) "
+                                      "|| '|' || COALESCE(NU_CONTA_BANCARIA, -1) FROM SFGTBG04_VINCULO_EMPREGATICIO "
+                                      "WHERE NU_PIS = %1").arg(semBanco.PIS)),
+              QStringLiteral("-1|-1|-1"));
+    EXPECT_EQ(Texto(b, QStringLiteral("SELECT COALESCE(NU_INSCRICAO_CPF, -1) FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1")
+                           .arg(semBanco.PIS)),
+              QStringLiteral("-1"));
+}
+
+// A fresh database has no index edition: the collection date is not judged
+// against a window that does not exist; the finding says to load the index
+// package, and names the menu.
+TEST_F(FixtureFolha, SemEdicaoDeIndicesPedeOPacote)
+{
+    m_banco->Exec(QStringLiteral("DELETE FROM SFGTBT18_INDICE_PRORATA"));
+    Sistema::DataEdital = DataNula;
+    EXPECT_FALSE(Importar(ArquivoValido(1, 1, 0)));
+    const QList<TAchado> achados = Achados();
+    ASSERT_EQ(achados.size(), 1);
+    EXPECT_EQ(achados[0].Mensagem, 700);
+    EXPECT_EQ(achados[0].Linha, 1);
+    EXPECT_EQ(achados[0].Conteudo, QStringLiteral("Data Recolhimento: 13052024"));
+    EXPECT_TRUE(Texto(*m_banco, QStringLiteral("SELECT DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 700"))
+                    .contains(QStringLiteral("Ferramentas > Carga > Índices do FGTS")));
+}
+
 TEST_F(FixtureFolha, ArquivoValidoGravaCadastroEValoresAoCentavo)
 {
     ASSERT_TRUE(Importar(ArquivoValido(2, 3, 1))) << m_arquivo->CodigoMensagem.toStdString();

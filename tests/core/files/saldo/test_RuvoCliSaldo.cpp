@@ -35,6 +35,15 @@ Saida Rodar(const QString& programa, const QStringList& argumentos, const QStrin
     return s;
 }
 
+// ruvo-cli carregar-saldo from the mailbox, confirming every pending account.
+Saida CarregarTodos(const QString& db, const QString& caixa)
+{
+    return Rodar(QStringLiteral("ruvo-cli"),
+                 {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"), caixa,
+                  QStringLiteral("--atualizar-todos")},
+                 caixa);
+}
+
 TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
 {
     FixtureSaldo f;
@@ -65,10 +74,7 @@ TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
         << carga.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(carga.Linhas.contains(QStringLiteral("2;1;N"))) << carga.Linhas.join(QLatin1Char('|')).toStdString();
 
-    const Saida todos = Rodar(QStringLiteral("ruvo-cli"),
-                              {QStringLiteral("carregar-saldo"), QStringLiteral("--db"), db, QStringLiteral("--pasta-banco"),
-                               caixa, QStringLiteral("--atualizar-todos")},
-                              caixa);
+    const Saida todos = CarregarTodos(db, caixa);
     EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
 
@@ -76,6 +82,33 @@ TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
     EXPECT_DOUBLE_EQ(f.Saldo(AlfaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
     EXPECT_DOUBLE_EQ(f.Saldo(BetaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
     EXPECT_EQ(f.Contas(AlfaPis2), 1);
+}
+
+// Run as the README shows it, without --db, the stand-in reads the workers'
+// names from the program's own database (DALK/BD beside its DALK/NUX): the
+// accounts come back complete, with names, and the load is complete.
+TEST(RuvoCliSaldo, StandInLeOsNomesDoBancoDoPrograma)
+{
+    FixtureSaldo f;
+    const QString db = f.Banco.CaminhoBanco();
+    const QString caixa = f.Banco.PastaHost() + QStringLiteral("DALK/NUX");
+    f.Banco.Liberar();
+    ASSERT_EQ(Rodar(QStringLiteral("ruvo-banco"), {QStringLiteral("--pasta"), caixa, QStringLiteral("certificado"),
+                                                    QStringLiteral("0111222333000181")},
+                    caixa)
+                  .Codigo,
+              0);
+    const Saida pedido = Rodar(QStringLiteral("ruvo-cli"), {QStringLiteral("solicitar-saldo"), QStringLiteral("--db"), db},
+                               caixa);
+    ASSERT_EQ(pedido.Codigo, 0) << pedido.Erros.toStdString();
+    const Saida banco = Rodar(QStringLiteral("ruvo-banco"), {QStringLiteral("--pasta"), caixa, QStringLiteral("processar")},
+                              caixa);
+    ASSERT_EQ(banco.Codigo, 0) << banco.Erros.toStdString();
+    EXPECT_TRUE(banco.Erros.isEmpty()) << banco.Erros.toStdString();
+    const Saida todos = CarregarTodos(db, caixa);
+    EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
+    f.Banco.Retomar();
 }
 
 TEST(RuvoCliSaldo, ArquivoComAchadosListaOsAchados)

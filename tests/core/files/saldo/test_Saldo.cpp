@@ -289,6 +289,46 @@ TEST(CargaSaldo, SituacaoForcadaNaRespostaNaoGravaContas)
               2);
 }
 
+// A partial load points the user to the inconsistency listing: every account
+// that left it incomplete or was left out is there, at its line, with why.
+TEST(CargaSaldo, CargaParcialDizPorQueCadaContaFicouIncompletaOuDeFora)
+{
+    const auto achados = [](FixtureSaldo& f) {
+        return f.Banco.Texto(QStringLiteral("SELECT LIST(NU_MENSAGEM || '@' || NU_LINHA_ERRO, ' ') FROM "
+                                            "(SELECT NU_MENSAGEM, NU_LINHA_ERRO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO "
+                                            "WHERE NU_ARQUIVO = 2 ORDER BY NU_LINHA_ERRO, NU_MENSAGEM)"))
+            .trimmed();
+    };
+    {
+        FixtureSaldo f;
+        ASSERT_FALSE(f.Solicitar().isEmpty());
+        TArquivoSaldoBanco arquivo = FixtureSaldo::Arquivo(f.UltimoIdentificador());
+        arquivo.Empresas[0].Contas[0].Nome = QStringLiteral("JOSE DAVILA");  // the bank's name differs
+        arquivo.Empresas[0].Contas[1].SituacaoConta = 2;                      // pending at the bank
+        arquivo.Empresas[0].Contas[1].SaldoCentavos = 0;
+        Carga carga(RespostaSaldo::Escrever(arquivo));
+        EXPECT_FALSE(carga.Resultado);
+        EXPECT_EQ(carga.A().CodigoMensagem, QStringLiteral("0253"));
+        // Lines: 3 and 4 Alfa's accounts, stored but incomplete; 7 Beta's,
+        // participating, stored only if the clerk confirms it.
+        EXPECT_EQ(achados(f), QStringLiteral("233@3 236@4 708@7"));
+        EXPECT_EQ(f.Contas(AlfaPis1), 1);
+        EXPECT_EQ(f.Contas(AlfaPis2), 1);
+    }
+    {
+        FixtureSaldo f;
+        ASSERT_FALSE(f.Solicitar().isEmpty());
+        TArquivoSaldoBanco arquivo = FixtureSaldo::Arquivo(f.UltimoIdentificador());
+        arquivo.Empresas[1].Situacao = 1;  // Beta's registration unknown at the bank
+        Carga carga(RespostaSaldo::Escrever(arquivo));
+        EXPECT_FALSE(carga.Resultado);
+        // Beta's record is refused, with its own findings; its account, left
+        // out, says so at its own line.
+        EXPECT_TRUE(achados(f).endsWith(QStringLiteral("@6 709@7"))) << achados(f).toStdString();
+        EXPECT_EQ(f.Contas(BetaPis1), 0);
+    }
+}
+
 // ---- Storage rules ------------------------------------------------------------------------
 
 TEST(CargaSaldo, DuasContasDoMesmoVinculoSubstituemAsAnteriores)
@@ -347,7 +387,10 @@ TEST(CargaSaldo, EmpresaDepoisDaLinha10000AindaEhLida)
     const QStringList linhas = RespostaSaldo::Escrever(arquivo);
     ASSERT_GT(linhas.size(), 10000);
     Carga carga(linhas);
-    EXPECT_EQ(f.Registro.Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 0);
+    // Each employer in situation 3 leaves the load incomplete, and says so.
+    EXPECT_EQ(f.Registro.Contar(QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")), 5000);
+    EXPECT_EQ(f.Banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 707")),
+              5000);
     EXPECT_EQ(f.Contas(AlfaPis1), 1);
     EXPECT_EQ(f.Contas(AlfaPis2), 1);
 }

@@ -83,8 +83,9 @@ TEST_F(ArmazenamentoEstabelecimento, ResponsavelComAspasEAcentosVoltaComoFoiGrav
     EXPECT_EQ(lido.RazaoSocial, QStringLiteral("ESCRITÓRIO D'ÁVILA"));
     EXPECT_EQ(lido.NomeContato, QStringLiteral("ANA D'ÁVILA"));
     EXPECT_EQ(lido.Email, QString());
-    EXPECT_EQ(lido.DDD, QStringLiteral("61"));
-    EXPECT_EQ(lido.Telefone, QStringLiteral("3225500"));
+    // Codes come back at their width: the area code in 4 digits, the telephone in 8.
+    EXPECT_EQ(lido.DDD, QStringLiteral("0061"));
+    EXPECT_EQ(lido.Telefone, QStringLiteral("03225500"));
     TEndereco& endereco = lido.ObterEndereco();
     EXPECT_EQ(endereco.Logradouro, QStringLiteral("SQS 308"));
     EXPECT_EQ(endereco.Bairro, QStringLiteral("ASA SUL"));
@@ -131,10 +132,11 @@ TEST_F(ArmazenamentoEstabelecimento, NumerosVindosDeTextoViramDigitosOuNull)
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT NU_IBGE FROM SFGTBG02_EMPRESA WHERE ") + condicao), 4711302);
     EXPECT_EQ(cadastro.Contar(QStringLiteral("SFGTBG02_EMPRESA"), condicao + QStringLiteral(" AND NU_TELEFONE IS NULL")), 1);
 
-    // Leading zeros of the CEP are lost in the numeric column.
+    // The numeric column drops the CEP's leading zero; the register puts it back.
     TEmpresa lida;
     ASSERT_TRUE(lida.AbrirEmpresa(1, Alfa));
-    EXPECT_EQ(lida.ObterEndereco().CEP, QStringLiteral("1001000"));
+    EXPECT_EQ(lida.ObterEndereco().CEP, QStringLiteral("01001000"));
+    EXPECT_TRUE(lida.ObterEndereco().ValidarCEP());
     EXPECT_EQ(lida.CNAE, QStringLiteral("4711302"));
     EXPECT_EQ(lida.FPAS, QStringLiteral("507"));
     EXPECT_EQ(lida.Simples, 1);

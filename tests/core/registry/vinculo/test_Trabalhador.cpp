@@ -162,7 +162,7 @@ TEST(TTrabalhadorGravacao, IncluiTrabalhadorVinculoERescisaoEReleTudo)
     ASSERT_TRUE(lido.CarregarPorVinculo(chave));
     EXPECT_EQ(lido.PIS, Pis1);
     EXPECT_EQ(lido.Nome, QStringLiteral("JOANA D'ÁVILA"));
-    EXPECT_EQ(lido.GrauInstrucao, QStringLiteral("7"));
+    EXPECT_EQ(lido.GrauInstrucao, QStringLiteral("07"));
     EXPECT_EQ(lido.CTPS, QStringLiteral("1234567"));
     EXPECT_EQ(lido.SerieCTPS, QStringLiteral("12345"));
     EXPECT_EQ(lido.Sexo, 2);
@@ -186,7 +186,7 @@ TEST(TTrabalhadorGravacao, IncluiTrabalhadorVinculoERescisaoEReleTudo)
     EXPECT_EQ(v.InscricaoTomador, Cnpj);
     EXPECT_EQ(v.Banco, QStringLiteral("001"));
     EXPECT_EQ(v.Agencia, QStringLiteral("1234"));
-    EXPECT_EQ(v.Conta, QStringLiteral("567890"));
+    EXPECT_EQ(v.Conta, QStringLiteral("0000000567890"));
     EXPECT_EQ(v.Consignado, QStringLiteral("N"));
     EXPECT_EQ(v.EstadoMovimento, 0);
     EXPECT_EQ(v.Validacao, QStringLiteral("N"));
