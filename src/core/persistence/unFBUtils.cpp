@@ -12,6 +12,7 @@
 #include "unConflitoEdicao.h"
 #include "unContaEscritorio.h"
 #include "unErros.h"
+#include "unMotorEmbutido.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ QString HoraLonga(const QDateTime& momento)
 
 TIbxUtils::TIbxUtils() : m_nomeConexao(NovoNomeConexao())
 {
+    // Before the engine reads its configuration at the first connection.
+    MotorEmbutido::Preparar();
     m_banco = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeConexao);
 }
 

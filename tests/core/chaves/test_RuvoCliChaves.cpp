@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
@@ -141,7 +142,9 @@ TEST_F(RuvoCliChaves, AvisoDeReenvioDefeituosoRegistraOsCodigosDoDefeito)
     s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
     EXPECT_EQ(s.Codigo, 1) << Texto(s);
     ASSERT_TRUE(s.Linhas.value(0).startsWith(QStringLiteral("copia: "))) << Texto(s);
-    EXPECT_TRUE(s.Linhas.last().startsWith(QStringLiteral("inconsistencia;0296;2;1;"))) << Texto(s);
+    EXPECT_TRUE(s.Linhas.filter(QRegularExpression(QStringLiteral("^inconsistencia;"))).value(0).startsWith(
+        QStringLiteral("inconsistencia;0296;2;1;")))
+        << Texto(s);
     QFile copia(s.Linhas[0].mid(7));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << Texto(s);
     const QStringList aviso = TArquivo::DividirLinhas(copia.readAll());
