@@ -15,8 +15,8 @@
 //       answers, as the bank, every sent file not answered yet: one line per
 //       answer (protocol;kind sent;kind answered;inbox id;name;what was done)
 //
-// DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ beside this
-// program. Exit 0 on success, 2 with a message on standard error otherwise.
+// DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ in the
+// program's data folder (the program's own folder for a portable copy). Exit 0 on success, 2 with a message on standard error otherwise.
 
 #include <QCoreApplication>
 #include <QDate>
@@ -27,6 +27,7 @@
 
 #include "unComponenteLocal.h"
 #include "unFBUtils.h"
+#include "unPastaDados.h"
 #include "unSistema.h"
 #include "unErros.h"
 #include "unRespostasBanco.h"
@@ -204,8 +205,9 @@ void Executar(QStringList argumentos)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // Like the application, the default mailbox lies beside the program.
-    Sistema::PastaHost = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // Like the application's, the default mailbox lies in the data folder.
+    Sistema::PastaHost = PastaDados::Escolher(PastaDados::PastaPrograma());
+    PastaDados::PrepararTravasMotor();
     try {
         Executar(app.arguments().mid(1));
     } catch (const UsoInvalido&) {
