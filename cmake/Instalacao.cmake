@@ -3,7 +3,7 @@
 # private folder, so each finds the others and the shipped files from its own
 # path; bin/ holds links to them. The layout is set in CMakeLists.txt.
 
-set(RUVO_ID br.com.ruvo.Eletronica)
+set(RUVO_ID br.com.ruvo.eletronica)
 
 install(TARGETS ruvo-app ruvo ruvo-cli ruvo-banco ruvo-dbinit
   RUNTIME DESTINATION ${RUVO_PASTA_PROGRAMAS}
@@ -28,3 +28,7 @@ configure_file(${CMAKE_SOURCE_DIR}/pacote/${RUVO_ID}.metainfo.xml.in
 install(FILES ${CMAKE_SOURCE_DIR}/pacote/${RUVO_ID}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/pacote/${RUVO_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/instalacao/${RUVO_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# Manual pages of the program and the tools (the package compresses them).
+file(GLOB paginas ${CMAKE_SOURCE_DIR}/pacote/man/*.1)
+install(FILES ${paginas} DESTINATION share/man/man1)
