@@ -92,9 +92,10 @@ void PrepararTravasMotor()
 
 QString Auxiliar(const QString& nome)
 {
+    const QString propria = QCoreApplication::applicationDirPath();
     const QString programa = PastaPrograma();
-    return QStandardPaths::findExecutable(
-        nome, {QCoreApplication::applicationDirPath(), programa, programa + QStringLiteral("tools")});
+    return QStandardPaths::findExecutable(nome, {propria, programa, programa + QStringLiteral("tools"),
+                                                 propria + QStringLiteral("/../tools")});
 }
 
 }  // namespace PastaDados

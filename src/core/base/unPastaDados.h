@@ -33,8 +33,8 @@ QString Escolher(const QString& pastaPrograma);
 QString ArquivosPrograma(const QString& pastaPrograma);
 
 // The path of a helper program of the system (ruvo-dbinit): beside the
-// running program, beside the host, or in the build tree's tools/. Empty when
-// there is none.
+// running program, beside the host, or in a build tree's tools/ (beside the
+// host's folder or the running program's, a test's). Empty when there is none.
 QString Auxiliar(const QString& nome);
 
 // Called first by the program and by each tool. When FIREBIRD_LOCK is unset,
