@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "BancoTeste.h"
+#include "ModoArquivo.h"
 #include "unPastaDados.h"
 #include "unPrograma.h"
 #include "unSistema.h"
@@ -45,15 +46,6 @@ private:
     const char* m_nome;
     std::optional<QByteArray> m_anterior;
 };
-
-// The permission bits of a file or folder (not following a link).
-int Modo(const QString& caminho)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(caminho).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
 
 QByteArray Ler(const QString& caminho)
 {
@@ -183,10 +175,10 @@ TEST_P(Travas, PastaDasTravasDoMotor)
         EXPECT_EQ(obtida, QStringLiteral("/var/trava"));
     } else if (esperada == QLatin1String("execucao")) {
         EXPECT_EQ(obtida, execucao + QStringLiteral("/ruvo-firebird"));
-        EXPECT_EQ(Modo(obtida), 0700);
+        EXPECT_EQ(ModoArquivo(obtida), 0700);
     } else if (esperada == QLatin1String("temporaria")) {
         EXPECT_EQ(obtida, propria);
-        EXPECT_EQ(Modo(obtida), 0700);
+        EXPECT_EQ(ModoArquivo(obtida), 0700);
     } else {
         EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_LOCK")) << obtida.toStdString();
         EXPECT_TRUE(QDir(raiz.filePath(QStringLiteral("alheia"))).isEmpty());
@@ -232,10 +224,10 @@ TEST_F(Preparacao, PrimeiroInicioCriaTudoSoParaODono)
 
     for (const char* pasta : {"share", "share/RUVO", "share/RUVO/DALK", "share/RUVO/DALK/BD", "share/RUVO/DALK/TEMP",
                               "share/RUVO/DALK/_img"})
-        EXPECT_EQ(Modo(m_raiz.filePath(QLatin1String(pasta))), 0700) << pasta;
+        EXPECT_EQ(ModoArquivo(m_raiz.filePath(QLatin1String(pasta))), 0700) << pasta;
     EXPECT_EQ(Ler(Ini()), QByteArray("SELECIONA_ARQUIVO_QUORVEL=S\nLOGSQL=N\nGRAVA_ARQUIVO=N\n"));
-    EXPECT_EQ(Modo(Ini()), 0600);
-    EXPECT_EQ(Modo(Banco()), 0600);
+    EXPECT_EQ(ModoArquivo(Ini()), 0600);
+    EXPECT_EQ(ModoArquivo(Banco()), 0600);
     // Nothing of the making is left beside the database.
     EXPECT_EQ(NaPastaBD(), QStringList{QStringLiteral("RUVO.FDB")});
 
@@ -259,7 +251,7 @@ TEST_F(Preparacao, NadaQueExisteEhTocado)
 
     ASSERT_EQ(PastaDados::Preparar(true), QString());
 
-    EXPECT_EQ(Modo(Dados()), 0750);
+    EXPECT_EQ(ModoArquivo(Dados()), 0750);
     EXPECT_EQ(Ler(Ini()), QByteArray("LOGSQL=S\r\n"));
     EXPECT_EQ(Ler(Banco()), QByteArray("um banco que já existia"));
     EXPECT_TRUE(QFileInfo(Dados() + QStringLiteral("DALK/TEMP")).isDir());

@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "BancoTeste.h"
+#include "ModoArquivo.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
 #include "unPrograma.h"
@@ -25,14 +25,6 @@ struct TSaida {
     QString Erros;
     std::string Texto() const { return (Linhas.join(QLatin1Char('\n')) + QLatin1Char('\n') + Erros).toStdString(); }
 };
-
-int Modo(const QString& caminho)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(caminho).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
 
 QStringList Arquivos(const QString& pasta)
 {
@@ -148,8 +140,8 @@ TEST_F(Instalacao, SemDbUsaOBancoDoProgramaFeitoNoPrimeiroUso)
     EXPECT_EQ(primeira.Codigo, 1) << primeira.Texto();
     EXPECT_TRUE(primeira.Erros.contains(QStringLiteral("FE0108"))) << primeira.Texto();
 
-    EXPECT_EQ(Modo(m_usuario.Dados()), 0700);
-    EXPECT_EQ(Modo(m_usuario.Banco()), 0600);
+    EXPECT_EQ(ModoArquivo(m_usuario.Dados()), 0700);
+    EXPECT_EQ(ModoArquivo(m_usuario.Banco()), 0600);
     EXPECT_EQ(Arquivos(m_usuario.Dados() + QStringLiteral("DALK/BD")), QStringList{QStringLiteral("RUVO.FDB")});
     // Nothing is written beside the installed programs.
     EXPECT_EQ(QDir(Programas()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -251,24 +243,14 @@ TEST(PacoteInstalado, FechamentoPeloSubstitutoDoBanco)
 
     const TSaida primeira = usuario.Rodar(cli, {QStringLiteral("simular")});
     ASSERT_EQ(primeira.Codigo, 1) << primeira.Texto();
-    EXPECT_EQ(Modo(usuario.Dados()), 0700);
+    EXPECT_EQ(ModoArquivo(usuario.Dados()), 0700);
     ASSERT_TRUE(QFileInfo(usuario.Banco()).isFile());
     {
         BancoTeste banco(usuario.Banco());
         EXPECT_EQ(banco.Texto(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA")).trimmed(),
                   QLatin1String(VersaoPrograma));
         Movimento::Dados dados(banco);
-        dados.Responsavel();
-        dados.Empresa(Movimento::Alfa, QStringLiteral("ALFA"));
-        RetornoTeste::ConformarAsRegras(banco);
-        Movimento::TVinculoTeste a;
-        a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-        a.Estado = 0;
-        Movimento::TVinculoTeste b = a;
-        b.Chave.PIS = 17098765439;
-        dados.Vinculo(a);
-        dados.Vinculo(b);
-        dados.IndiceProRata(Movimento::Dia(2015, 3, 1), Movimento::Pagamento());
+        RetornoTeste::DoisVinculosForaDoMovimento(banco, dados);
     }
 
     // The stand-in's mailbox is the data folder's, for both tools.
