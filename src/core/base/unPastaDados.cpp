@@ -77,6 +77,11 @@ QString ArquivosPrograma(const QString& pastaPrograma)
     return ComBarra(pastaPrograma);
 }
 
+QString ArquivosPrograma()
+{
+    return ArquivosPrograma(PastaPrograma());
+}
+
 void PrepararTravasMotor()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))

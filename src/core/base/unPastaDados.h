@@ -32,6 +32,9 @@ QString Escolher(const QString& pastaPrograma);
 // build tree), the share folder of an installed package.
 QString ArquivosPrograma(const QString& pastaPrograma);
 
+// The same for the running program (the help window finds the guide there).
+QString ArquivosPrograma();
+
 // The path of a helper program of the system (ruvo-dbinit): beside the
 // running program, beside the host, or in a build tree's tools/ (beside the
 // host's folder or the running program's, a test's). Empty when there is none.
@@ -47,7 +50,7 @@ QString Auxiliar(const QString& nome);
 // not the user's own alone is not used (the default stays).
 void PrepararTravasMotor();
 
-// The two below live in unPastaDadosPreparacao.cpp (they use the system's
+// The three below live in unPastaDadosPreparacao.cpp (they use the system's
 // paths, which ruvo-dbinit does not have).
 
 // The user's data folder (Sistema::PastaHost) made ready for use: what is
@@ -58,6 +61,11 @@ void PrepararTravasMotor();
 // stopped half way is completed by the next one; two at once make one
 // database. Returns what failed, empty on success.
 QString Preparar(bool banco);
+
+// Where a save dialog starts (a report exported to PDF): the data folder of a
+// portable copy, which is the program's own folder, as always; the user's
+// home for an installed program, whose data folder is out of sight.
+QString PastaSugerida(const QString& pastaPrograma);
 
 // Start-up of the program and of the tools: Sistema::PastaHost becomes the
 // data folder of the host program; the user's folder is prepared (Preparar),

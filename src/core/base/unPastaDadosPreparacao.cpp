@@ -98,6 +98,11 @@ QString Preparar(bool banco)
     return {};
 }
 
+QString PastaSugerida(const QString& pastaPrograma)
+{
+    return Portatil(pastaPrograma) ? Sistema::PastaHost : QDir::homePath() + QLatin1Char('/');
+}
+
 QString Iniciar(bool banco)
 {
     const QString programa = PastaPrograma();

@@ -130,6 +130,23 @@ TEST(ArquivosPrograma, DoPacoteDaCopiaPortatilEDaArvoreDeCompilacao)
     EXPECT_EQ(PastaDados::ArquivosPrograma(programa), programa + QLatin1Char('/'));
 }
 
+// A save dialog starts where the user keeps files: beside a portable copy,
+// in the home of an installed program's user (the data folder is hidden).
+TEST(PastaSugerida, PastaDaCopiaPortatilOuCasaDoUsuario)
+{
+    QTemporaryDir raiz;
+    const QString programa = raiz.filePath(QStringLiteral("programa"));
+    QDir().mkpath(programa);
+    TAmbiente casa("HOME", raiz.filePath(QStringLiteral("casa")));
+    const QString anterior = Sistema::PastaHost;
+    Sistema::PastaHost = PastaDados::Escolher(programa);
+    EXPECT_EQ(PastaDados::PastaSugerida(programa), raiz.filePath(QStringLiteral("casa/")));
+    QDir(programa).mkdir(QStringLiteral("DALK"));
+    Sistema::PastaHost = PastaDados::Escolher(programa);
+    EXPECT_EQ(PastaDados::PastaSugerida(programa), programa + QLatin1Char('/'));
+    Sistema::PastaHost = anterior;
+}
+
 // ---- The engine's lock folder -------------------------------------------------------
 
 struct CasoTravas {
