@@ -694,11 +694,12 @@ GRANT USAGE ON GENERATOR S_SFGTBG19_RESPONSAVEL_HMLGO TO DALK_USER2004;
 GRANT USAGE ON GENERATOR GEN_SEGUNDO_CODIGO_BARRAS TO DALK_USER2004;
 
 -- ---------------------------------------------------------------------------
--- Schema version shipped
+-- Schema version shipped: ruvo-dbinit writes the program's own version and
+-- its date in place of @VERSAO_PROGRAMA@ and @DATA_VERSAO_PROGRAMA@.
 -- ---------------------------------------------------------------------------
 
 INSERT INTO SFGTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA)
-  VALUES ('2.0.7', '2019-01-01');
+  VALUES ('@VERSAO_PROGRAMA@', '@DATA_VERSAO_PROGRAMA@');
 
 -- The start-up upgrades alter the returned-file tables of older databases
 -- through the system's own account.

@@ -18,8 +18,8 @@
 //       by default the program's own database (DALK/BD/RUVO.FDB of the
 //       program folder that holds the mailbox, else beside this tool).
 //
-// DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ beside this
-// program. Exit 0 on success, 2 with a message on standard error otherwise.
+// DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ in the
+// program's data folder (the program's own folder for a portable copy). Exit 0 on success, 2 with a message on standard error otherwise.
 
 #include <QCoreApplication>
 #include <QDate>
@@ -31,6 +31,7 @@
 #include "unAcessoBanco.h"
 #include "unComponenteLocal.h"
 #include "unFBUtils.h"
+#include "unPastaDados.h"
 #include "unSistema.h"
 #include "unErros.h"
 #include "unRespostasBanco.h"
@@ -241,8 +242,9 @@ void Executar(QStringList argumentos)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // Like the application, the default mailbox lies beside the program.
-    Sistema::PastaHost = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // Like the application's, the default mailbox lies in the data folder.
+    Sistema::PastaHost = PastaDados::Escolher(PastaDados::PastaPrograma());
+    PastaDados::PrepararTravasMotor();
     try {
         Executar(app.arguments().mid(1));
     } catch (const UsoInvalido&) {

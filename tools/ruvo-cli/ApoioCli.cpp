@@ -12,6 +12,7 @@
 #include "unErros.h"
 #include "unFBUtils.h"
 #include "unMensagem.h"
+#include "unPastaDados.h"
 #include "unSistema.h"
 #include "unVerificacaoBanco.h"
 
@@ -143,6 +144,21 @@ TConexoes::TConexoes(const QString& pedido)
     Sistema::CarregarDataEdital();
     Sistema::CarregarDataPagamento();
 }
+
+namespace {
+
+QString CaminhoBanco(const TArgumentos& args)
+{
+    const bool proprio = !args.Tem(QStringLiteral("--db"));
+    const QString falha = PastaDados::Iniciar(proprio);
+    if (!falha.isEmpty())
+        throw EErro(falha);
+    return proprio ? Sistema::CaminhoConexao() : args.Valor(QStringLiteral("--db"));
+}
+
+}  // namespace
+
+TConexoes::TConexoes(const TArgumentos& args) : TConexoes(CaminhoBanco(args)) {}
 
 TConexoes::~TConexoes()
 {

@@ -79,6 +79,10 @@ QString TextoData(TDateTime data);
 class TConexoes {
 public:
     explicit TConexoes(const QString& caminho);
+    // The database named by --db or, without it, the program's own, the one
+    // the window opens: in the data folder, made on first use as the
+    // window's first start makes it.
+    explicit TConexoes(const TArgumentos& args);
     ~TConexoes();
     TConexoes(const TConexoes&) = delete;
     TConexoes& operator=(const TConexoes&) = delete;

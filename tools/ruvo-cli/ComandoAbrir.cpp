@@ -1,4 +1,4 @@
-// ruvo-cli abrir --db PATH --pagamento dd/mm/yyyy
+// ruvo-cli abrir [--db PATH] --pagamento dd/mm/yyyy
 //
 // Opens the collection movement for the payment date, with the checks and
 // messages of the screen's "Salvar", for the registered responsible party.
@@ -18,7 +18,7 @@ int Abrir(const QStringList& argumentos)
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
     const TDateTime pagamento = LerData(args.Obrigatorio(QStringLiteral("--pagamento")));
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TResponsavel responsavel;
     responsavel.CarregarResponsavel();
     if (responsavel.TipoInscricao == 0) {
@@ -40,6 +40,6 @@ int Abrir(const QStringList& argumentos)
     }
 }
 
-const TRegistroComando Registro({"abrir", "ruvo-cli abrir --db ARQUIVO.FDB --pagamento dd/mm/aaaa", Abrir});
+const TRegistroComando Registro({"abrir", "ruvo-cli abrir [--db ARQUIVO.FDB] --pagamento dd/mm/aaaa", Abrir});
 
 }  // namespace

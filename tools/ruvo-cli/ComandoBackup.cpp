@@ -1,5 +1,5 @@
-// ruvo-cli backup --db ARQUIVO.FDB [--temp PASTA] ARQUIVO.zip
-// ruvo-cli restaurar --db ARQUIVO.FDB [--temp PASTA] [--versao-antiga] [--validar] ARQUIVO.zip
+// ruvo-cli backup [[--db ARQUIVO.FDB]] [--temp PASTA] ARQUIVO.zip
+// ruvo-cli restaurar [[--db ARQUIVO.FDB]] [--temp PASTA] [--versao-antiga] [--validar] ARQUIVO.zip
 //
 // The backup writes the password-protected archive of the register, as
 // "&Fazer Backup" does. The restore replaces the register with an archive's
@@ -42,7 +42,7 @@ int FazerBackup(const QStringList& argumentos)
 {
     const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--temp")});
     const QString destino = ArquivoUnico(args);
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TBackup backup(*Sistema::Conexao);
     backup.DefinirPastaTrabalho(args.Valor(QStringLiteral("--temp")));
     const QString codigo = backup.GerarBackup(destino);
@@ -59,7 +59,7 @@ int Restaurar(const QStringList& argumentos)
     const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--temp")},
                            {QStringLiteral("--versao-antiga"), QStringLiteral("--validar")});
     const QString origem = ArquivoUnico(args);
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TRespostasCli respostas;
     respostas->Responder(QStringLiteral("990477"), args.Tem(QStringLiteral("--validar")) ? TBotao::Sim : TBotao::Nao);
     TTravaOperacao trava;
@@ -76,10 +76,10 @@ int Restaurar(const QStringList& argumentos)
     return 0;
 }
 
-const TRegistroComando RegistroBackup({"backup", "ruvo-cli backup --db ARQUIVO.FDB [--temp PASTA] ARQUIVO.zip",
+const TRegistroComando RegistroBackup({"backup", "ruvo-cli backup [--db ARQUIVO.FDB] [--temp PASTA] ARQUIVO.zip",
                                        FazerBackup});
 const TRegistroComando RegistroRestaurar(
     {"restaurar",
-     "ruvo-cli restaurar --db ARQUIVO.FDB [--temp PASTA] [--versao-antiga] [--validar] ARQUIVO.zip", Restaurar});
+     "ruvo-cli restaurar [--db ARQUIVO.FDB] [--temp PASTA] [--versao-antiga] [--validar] ARQUIVO.zip", Restaurar});
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ruvo-cli calcular --db PATH
+// ruvo-cli calcular [--db PATH]
 //
 // Computes the termination amounts of every link taking part in the open
 // collection (movement state 1) for its payment date and prints one
@@ -79,7 +79,7 @@ int Calcular(const QStringList& argumentos)
     const TArgumentos args(argumentos, {QStringLiteral("--db")});
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     if (!(Sistema::DataPagamentoRecolhimento > 0)) {
         Erro(QStringLiteral("Não há recolhimento aberto: sem data de pagamento para calcular."));
         return 2;
@@ -92,6 +92,6 @@ int Calcular(const QStringList& argumentos)
     return 0;
 }
 
-const TRegistroComando Registro({"calcular", "ruvo-cli calcular --db ARQUIVO.FDB", Calcular});
+const TRegistroComando Registro({"calcular", "ruvo-cli calcular [--db ARQUIVO.FDB]", Calcular});
 
 }  // namespace

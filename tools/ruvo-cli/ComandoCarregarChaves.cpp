@@ -1,4 +1,4 @@
-// ruvo-cli carregar-chaves --db PATH [--pasta-banco DIR | --offline | ARQUIVO]
+// ruvo-cli carregar-chaves [--db PATH] [--pasta-banco DIR | --offline | ARQUIVO]
 //
 // Loads the identification-key occurrence files waiting in the bank's
 // mailbox, as Importar of the window "Arquivo de Ocorrência Chave de
@@ -72,7 +72,7 @@ int CarregarChaves(const QStringList& argumentos)
         + (args.Tem(QStringLiteral("--pasta-banco")) ? 1 : 0) + (args.Posicionais().isEmpty() ? 0 : 1);
     if (args.Posicionais().size() > 1 || escolhas > 1)
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TRespostasCli respostas;
     TCanalCli canal(args);
 
@@ -93,7 +93,7 @@ int CarregarChaves(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro(
-    {"carregar-chaves", "ruvo-cli carregar-chaves --db ARQUIVO.FDB [--pasta-banco PASTA | --offline | ARQUIVO]",
+    {"carregar-chaves", "ruvo-cli carregar-chaves [--db ARQUIVO.FDB] [--pasta-banco PASTA | --offline | ARQUIVO]",
      CarregarChaves});
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ruvo-cli carregar-saldo --db ARQUIVO.FDB [--pasta-banco DIR | ARQUIVO] [--atualizar-todos]
+// ruvo-cli carregar-saldo [[--db ARQUIVO.FDB]] [--pasta-banco DIR | ARQUIVO] [--atualizar-todos]
 //
 // Loads the bank's balance file, as "Importar" of the balance files window
 // does: from a file on disk, or (with --pasta-banco, the mailbox of the
@@ -81,7 +81,7 @@ int CarregarSaldo(const QStringList& argumentos)
     const bool daCaixa = args.Tem(QStringLiteral("--pasta-banco"));
     if (daCaixa == (args.Posicionais().size() == 1) || args.Posicionais().size() > 1)
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TRespostasCli respostas;
     TTravaOperacao trava;
     if (!trava.Adquirir(OperacaoCargaSaldo))
@@ -118,7 +118,7 @@ int CarregarSaldo(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro({"carregar-saldo",
-                                 "ruvo-cli carregar-saldo --db ARQUIVO.FDB [--pasta-banco DIR | ARQUIVO] "
+                                 "ruvo-cli carregar-saldo [--db ARQUIVO.FDB] [--pasta-banco DIR | ARQUIVO] "
                                  "[--atualizar-todos]",
                                  CarregarSaldo});
 

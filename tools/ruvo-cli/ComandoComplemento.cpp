@@ -1,7 +1,7 @@
-// ruvo-cli complemento --db PATH --vinculo T:INSCRICAO:PIS:CATEGORIA:dd/mm/yyyy
+// ruvo-cli complemento [--db PATH] --vinculo T:INSCRICAO:PIS:CATEGORIA:dd/mm/yyyy
 //                       [listar | incluir | alterar | excluir]
 //                       [--tipo 1|2|3] [--competencia MM/YYYY] [--remuneracao 1234.56]
-// ruvo-cli contas --db PATH --vinculo ... [--escolher CONTA,CONTA...]
+// ruvo-cli contas [--db PATH] --vinculo ... [--escolher CONTA,CONTA...]
 //
 // The balance complements of one link, as "Complemento de Saldo do
 // Trabalhador" shows and changes them: `listar` prints one ';'-separated
@@ -76,7 +76,7 @@ int Complemento(const QStringList& argumentos)
                      QStringLiteral("excluir")}
              .contains(acao))
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     const TChaveVinculo chave = LerVinculo(args.Obrigatorio(QStringLiteral("--vinculo")));
     if (acao == QLatin1String("listar"))
         return Listar(chave);
@@ -119,7 +119,7 @@ int ContasSaldo(const QStringList& argumentos)
     const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--vinculo"), QStringLiteral("--escolher")});
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     const TChaveVinculo chave = LerVinculo(args.Obrigatorio(QStringLiteral("--vinculo")));
     QString codigo;
     const QList<TContaSaldo> contas = Contas(chave, &codigo);
@@ -154,11 +154,11 @@ int ContasSaldo(const QStringList& argumentos)
 
 const TRegistroComando RegistroComplemento(
     {"complemento",
-     "ruvo-cli complemento --db ARQUIVO.FDB --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa "
+     "ruvo-cli complemento [--db ARQUIVO.FDB] --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa "
      "[listar | incluir | alterar | excluir] [--tipo 1|2|3] [--competencia MM/AAAA] [--remuneracao 1234.56]",
      Complemento});
 const TRegistroComando RegistroContas(
-    {"contas", "ruvo-cli contas --db ARQUIVO.FDB --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa [--escolher CONTA,...]",
+    {"contas", "ruvo-cli contas [--db ARQUIVO.FDB] --vinculo TIPO:INSCRICAO:PIS:CATEGORIA:dd/mm/aaaa [--escolher CONTA,...]",
      ContasSaldo});
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ruvo-cli fechar --db PATH [--pasta-banco DIR | --offline] [--declaro] [--reenviar]
+// ruvo-cli fechar [--db PATH] [--pasta-banco DIR | --offline] [--declaro] [--reenviar]
 //
 // Closes the open movement as the screen's "Fechamento": the certificate and
 // link checks, the confirmation (answered Yes), the declaration (taken as
@@ -78,7 +78,7 @@ int Fechar(const QStringList& argumentos)
     if (!args.Posicionais().isEmpty()
         || (args.Tem(QStringLiteral("--offline")) && args.Tem(QStringLiteral("--pasta-banco"))))
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TCanalCli canal(args);
 
     TRespostasCli respostas;
@@ -108,6 +108,6 @@ int Fechar(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro(
-    {"fechar", "ruvo-cli fechar --db ARQUIVO.FDB [--pasta-banco PASTA | --offline] [--declaro] [--reenviar]", Fechar});
+    {"fechar", "ruvo-cli fechar [--db ARQUIVO.FDB] [--pasta-banco PASTA | --offline] [--declaro] [--reenviar]", Fechar});
 
 }  // namespace

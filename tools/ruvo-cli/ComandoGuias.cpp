@@ -1,4 +1,4 @@
-// ruvo-cli guias --db PATH --pdf OUT.pdf [--empresa TIPO:NUMERO]
+// ruvo-cli guias [--db PATH] --pdf OUT.pdf [--empresa TIPO:NUMERO]
 //
 // Writes the stored collection guides (of one employer with --empresa) to one
 // PDF, one guide per page, with the same drawing as the preview and the
@@ -29,7 +29,7 @@ int Guias(const QStringList& argumentos)
         if (!tipoOk || !numeroOk || (tipo != 1 && tipo != 2))
             throw UsoInvalido{};
     }
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     const TListaDadoEmpresa lista = Guia::ListaGuias(tipo, inscricao);
     if (lista.isEmpty()) {
         Erro(QStringLiteral("Não há guias para imprimir."));
@@ -51,6 +51,6 @@ int Guias(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro(
-    {"guias", "ruvo-cli guias --db ARQUIVO.FDB --pdf SAIDA.pdf [--empresa TIPO:NUMERO]", Guias, true});
+    {"guias", "ruvo-cli guias [--db ARQUIVO.FDB] --pdf SAIDA.pdf [--empresa TIPO:NUMERO]", Guias, true});
 
 }  // namespace

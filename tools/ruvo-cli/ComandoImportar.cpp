@@ -1,4 +1,4 @@
-// ruvo-cli importar --db ARQUIVO.FDB RUVO.re
+// ruvo-cli importar [[--db ARQUIVO.FDB]] RUVO.re
 //
 // Imports a payroll file into the register, as "&Importar Folha" does (the
 // name of the file is not checked here), and repairs the vacancy and loan
@@ -94,7 +94,7 @@ int Importar(const QStringList& argumentos)
     const TArgumentos args(argumentos, {QStringLiteral("--db")});
     if (args.Posicionais().size() != 1)
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     // One import (or closing, load, restore) at a time across the desks.
     TTravaOperacao trava;
     if (!trava.Adquirir(OperacaoImportacaoFolha))
@@ -124,6 +124,6 @@ int Importar(const QStringList& argumentos)
     return 0;
 }
 
-const TRegistroComando Registro({"importar", "ruvo-cli importar --db ARQUIVO.FDB RUVO.re", Importar});
+const TRegistroComando Registro({"importar", "ruvo-cli importar [--db ARQUIVO.FDB] RUVO.re", Importar});
 
 }  // namespace

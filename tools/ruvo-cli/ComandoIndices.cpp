@@ -1,4 +1,4 @@
-// ruvo-cli indices --db PATH ARQUIVO.zip
+// ruvo-cli indices [--db PATH] ARQUIVO.zip
 //
 // Loads a new index edition from the fund's archive, as "Ferramentas" >
 // "Carga" > "Índices do FGTS" does: the same file-name rule as the screen's
@@ -30,7 +30,7 @@ int Importar(const QStringList& argumentos)
              + arquivo);
         return 1;
     }
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
 
     // The entries are extracted into a folder of this run, never beside the tool.
     QTemporaryDir pasta;
@@ -57,6 +57,6 @@ int Importar(const QStringList& argumentos)
     return codigo == QLatin1String(ImportacaoIndicesFalhou) ? 1 : 2;
 }
 
-const TRegistroComando Registro({"indices", "ruvo-cli indices --db ARQUIVO.FDB IndicesRUVO.zip", Importar});
+const TRegistroComando Registro({"indices", "ruvo-cli indices [--db ARQUIVO.FDB] IndicesRUVO.zip", Importar});
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ruvo-cli instituicoes --db ARQUIVO.FDB [--url URL] [--pasta PASTA] [--tempo-limite MS]
+// ruvo-cli instituicoes [[--db ARQUIVO.FDB]] [--url URL] [--pasta PASTA] [--tempo-limite MS]
 //
 // Brings the consignee-institution table up to date from the bank's web
 // server, as "Ferramentas" > "Carga" > "Instituição Consignatária" does: the
@@ -36,7 +36,7 @@ int Atualizar(const QStringList& argumentos)
         if (!numero || tempoLimite <= 0)
             throw UsoInvalido{};
     }
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
 
     TAtualizacaoInstituicoes atualizacao;
     atualizacao.Endereco = endereco;
@@ -65,7 +65,7 @@ int Atualizar(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro(
-    {"instituicoes", "ruvo-cli instituicoes --db ARQUIVO.FDB [--url URL] [--pasta PASTA] [--tempo-limite MS]",
+    {"instituicoes", "ruvo-cli instituicoes [--db ARQUIVO.FDB] [--url URL] [--pasta PASTA] [--tempo-limite MS]",
      Atualizar});
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ruvo-cli localizar --db PATH (--nome TEXTO [--trabalhador] | --cnpj N | --cei N | --pis N)
+// ruvo-cli localizar [--db PATH] (--nome TEXTO [--trabalhador] | --cnpj N | --cei N | --pis N)
 //
 // The register search of "Localizar Empresa/Trabalhador": employers whose
 // name holds the text (with --trabalhador, workers whose name starts with
@@ -41,7 +41,7 @@ int Localizar(const QStringList& argumentos)
     }
     if (!escolhida)
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     const TProcurarPor procurar =
         args.Tem(QStringLiteral("--trabalhador")) ? TProcurarPor::Trabalhador : TProcurarPor::Empresa;
     const TPesquisa pesquisa = Pesquisar(escolhida->Chave, procurar, args.Valor(QLatin1String(escolhida->Nome)));
@@ -64,7 +64,7 @@ int Localizar(const QStringList& argumentos)
 
 const TRegistroComando Registro(
     {"localizar",
-     "ruvo-cli localizar --db ARQUIVO.FDB (--nome TEXTO [--trabalhador] | --cnpj N | --cei N | --pis N)",
+     "ruvo-cli localizar [--db ARQUIVO.FDB] (--nome TEXTO [--trabalhador] | --cnpj N | --cei N | --pis N)",
      Localizar});
 
 }  // namespace

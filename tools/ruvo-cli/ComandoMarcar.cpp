@@ -1,4 +1,4 @@
-// ruvo-cli marcar --db PATH [--empresa TIPO:NUMERO | --vinculo TIPO:NUMERO:PIS:CATEGORIA:dd/mm/yyyy] [--nao]
+// ruvo-cli marcar [--db PATH] [--empresa TIPO:NUMERO | --vinculo TIPO:NUMERO:PIS:CATEGORIA:dd/mm/yyyy] [--nao]
 //
 // Marks the links of the scope (every link when none is given) as taking part
 // in the open movement, with the checks of the screen. The questions asked
@@ -26,7 +26,7 @@ int Marcar(const QStringList& argumentos)
     } else if (args.Tem(QStringLiteral("--vinculo"))) {
         escopo = TEscopoMovimento::DoVinculo(LerVinculo(args.Obrigatorio(QStringLiteral("--vinculo"))));
     }
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
 
     TRespostasCli respostas;
     const TBotao resposta = args.Tem(QStringLiteral("--nao")) ? TBotao::Nao : TBotao::Sim;
@@ -54,7 +54,7 @@ int Marcar(const QStringList& argumentos)
 
 const TRegistroComando Registro(
     {"marcar",
-     "ruvo-cli marcar --db ARQUIVO.FDB [--empresa TIPO:NUMERO | --vinculo TIPO:NUMERO:PIS:CATEGORIA:dd/mm/aaaa] [--nao]",
+     "ruvo-cli marcar [--db ARQUIVO.FDB] [--empresa TIPO:NUMERO | --vinculo TIPO:NUMERO:PIS:CATEGORIA:dd/mm/aaaa] [--nao]",
      Marcar});
 
 }  // namespace

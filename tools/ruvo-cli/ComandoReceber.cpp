@@ -1,4 +1,4 @@
-// ruvo-cli receber --db PATH [--pasta-banco DIR | --offline] [--arquivo ARQUIVO]
+// ruvo-cli receber [--db PATH] [--pasta-banco DIR | --offline] [--arquivo ARQUIVO]
 //
 // Brings in every processed-guides file waiting in the bank's mailbox, as the
 // window "Arquivos de Guias Processadas na TIRVA" does with Importar: fetch
@@ -64,7 +64,7 @@ int Receber(const QStringList& argumentos)
     if (!args.Posicionais().isEmpty()
         || (args.Tem(QStringLiteral("--offline")) && args.Tem(QStringLiteral("--pasta-banco"))))
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TRespostasCli respostas;
     TCanalCli canal(args);
 
@@ -91,6 +91,6 @@ int Receber(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro(
-    {"receber", "ruvo-cli receber --db ARQUIVO.FDB [--pasta-banco PASTA | --offline] [--arquivo ARQUIVO]", Receber});
+    {"receber", "ruvo-cli receber [--db ARQUIVO.FDB] [--pasta-banco PASTA | --offline] [--arquivo ARQUIVO]", Receber});
 
 }  // namespace

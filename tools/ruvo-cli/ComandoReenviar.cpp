@@ -1,4 +1,4 @@
-// ruvo-cli reenviar --db PATH [--pasta-banco DIR | --offline] (--protocolo P | --guia TIPO:NUMERO:dd/mm/aaaa:DIGITOS)...
+// ruvo-cli reenviar [--db PATH] [--pasta-banco DIR | --offline] (--protocolo P | --guia TIPO:NUMERO:dd/mm/aaaa:DIGITOS)...
 //
 // Asks the bank to send again the processed guides, as "Solicitar" of the
 // resend request screen does: the guides of the sent file P (its send rows),
@@ -38,7 +38,7 @@ int Reenviar(const QStringList& argumentos)
     if (!args.Posicionais().isEmpty() || entradas.isEmpty()
         || (args.Tem(QStringLiteral("--offline")) && args.Tem(QStringLiteral("--pasta-banco"))))
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TRespostasCli respostas;
     TCanalCli canal(args);
 
@@ -85,7 +85,7 @@ int Reenviar(const QStringList& argumentos)
 
 const TRegistroComando Registro(
     {"reenviar",
-     "ruvo-cli reenviar --db ARQUIVO.FDB [--pasta-banco PASTA | --offline] (--protocolo P | --guia TIPO:NUMERO:dd/mm/aaaa:DIGITOS)...",
+     "ruvo-cli reenviar [--db ARQUIVO.FDB] [--pasta-banco PASTA | --offline] (--protocolo P | --guia TIPO:NUMERO:dd/mm/aaaa:DIGITOS)...",
      Reenviar});
 
 }  // namespace

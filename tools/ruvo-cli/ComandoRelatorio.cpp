@@ -1,4 +1,4 @@
-// ruvo-cli relatorio --db PATH NOME --pdf OUT.pdf [options]
+// ruvo-cli relatorio [--db PATH] NOME --pdf OUT.pdf [options]
 //
 // Writes one listing to PDF by its menu name, with the same layout as the
 // preview. Exit 1 when the listing has nothing to print.
@@ -19,7 +19,7 @@
 namespace {
 
 const char* const Uso =
-    "ruvo-cli relatorio --db ARQUIVO.FDB NOME --pdf SAIDA.pdf [opções]\n"
+    "ruvo-cli relatorio [--db ARQUIVO.FDB] NOME --pdf SAIDA.pdf [opções]\n"
     "      NOME (item do menu Relatórios ou janela que o imprime):\n"
     "        empresa                    Cadastro > Empresa\n"
     "        trabalhador                Cadastro > Trabalhador (todas as empresas)\n"
@@ -156,7 +156,7 @@ int Relatorio(const QStringList& argumentos)
     if (args.Posicionais().size() != 1)
         throw UsoInvalido{};
     const QString saida = args.Obrigatorio(QStringLiteral("--pdf"));
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     std::unique_ptr<TRelPadrao> relatorio = Montar(args.Posicionais().first(), args);
     if (!relatorio) {
         Erro(QStringLiteral("Não há dados para gerar o relatório."));

@@ -1,4 +1,4 @@
-// ruvo-cli simular --db PATH
+// ruvo-cli simular [--db PATH]
 //
 // The simulation of every participating link, as the screen's "Simulação":
 // the links that fail the checks leave the movement, nothing else is stored.
@@ -44,7 +44,7 @@ int Simular(const QStringList& argumentos)
     const TArgumentos args(argumentos, {QStringLiteral("--db")});
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     const TResultadoSimulacao resultado = ::Simular(TEscopoMovimento::Todos());
     switch (resultado.Desfecho) {
     case TDesfechoSimulacao::Exibir:
@@ -59,6 +59,6 @@ int Simular(const QStringList& argumentos)
     }
 }
 
-const TRegistroComando Registro({"simular", "ruvo-cli simular --db ARQUIVO.FDB", Simular});
+const TRegistroComando Registro({"simular", "ruvo-cli simular [--db ARQUIVO.FDB]", Simular});
 
 }  // namespace

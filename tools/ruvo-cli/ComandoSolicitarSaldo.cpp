@@ -1,4 +1,4 @@
-// ruvo-cli solicitar-saldo --db ARQUIVO.FDB [--empresa TIPO:NUMERO]...
+// ruvo-cli solicitar-saldo [[--db ARQUIVO.FDB]] [--empresa TIPO:NUMERO]...
 //
 // Asks the bank for the FGTS balances of every link with termination
 // information of the given employers (of every employer when none is given),
@@ -31,7 +31,7 @@ int SolicitarSaldo(const QStringList& argumentos)
     const TArgumentos args(resto, {QStringLiteral("--db")});
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
-    TConexoes conexoes(args.Obrigatorio(QStringLiteral("--db")));
+    TConexoes conexoes(args);
     TRespostasCli respostas;
     const TArrRegRegistro indice = TSolicitacaoSaldoRecisorio::IndiceEmpresas(empresas);
     if (indice.isEmpty()) {
@@ -50,7 +50,7 @@ int SolicitarSaldo(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro({"solicitar-saldo",
-                                 "ruvo-cli solicitar-saldo --db ARQUIVO.FDB [--empresa TIPO:NUMERO]...",
+                                 "ruvo-cli solicitar-saldo [--db ARQUIVO.FDB] [--empresa TIPO:NUMERO]...",
                                  SolicitarSaldo});
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include "ApoioCli.h"
 #include "unErros.h"
+#include "unPastaDados.h"
+#include "unPrograma.h"
 #include "unSistema.h"
 
 namespace {
@@ -24,6 +26,8 @@ void MostrarUso(std::FILE* saida)
     std::fputs("uso:\n", saida);
     for (const TComandoCli& comando : TRegistroComando::Comandos())
         std::fprintf(saida, "  %s\n", comando.Uso);
+    std::fputs("  ruvo-cli --version\n"
+               "sem --db, o banco do programa (o da janela), criado no primeiro uso\n", saida);
 }
 
 int Executar(QStringList argumentos)
@@ -33,6 +37,10 @@ int Executar(QStringList argumentos)
     const QString nome = argumentos.takeFirst();
     if (nome == QLatin1String("--help") || nome == QLatin1String("ajuda")) {
         MostrarUso(stdout);
+        return 0;
+    }
+    if (nome == QLatin1String("--version") && argumentos.isEmpty()) {
+        std::printf("ruvo-cli %s\n", VersaoPrograma);
         return 0;
     }
     for (const TComandoCli& comando : TRegistroComando::Comandos())
@@ -66,8 +74,10 @@ int main(int argc, char** argv)
         aplicacao = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication& app = *aplicacao;
-    // Logs, like the application's, go beside the program.
-    Sistema::PastaHost = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // Logs go to the program's data folder; a command made ready before it
+    // opens the database (TConexoes).
+    Sistema::PastaHost = PastaDados::Escolher(PastaDados::PastaPrograma());
+    PastaDados::PrepararTravasMotor();
     int resultado = 0;
     try {
         resultado = Executar(app.arguments().mid(1));

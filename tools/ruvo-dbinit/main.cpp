@@ -1,6 +1,9 @@
 // ruvo-dbinit PATH [--scripts DIR]
+// ruvo-dbinit --version
 // Creates a new database file from schema.sql, reference.sql and messages.sql
-// through the Firebird client API; refuses to overwrite an existing file.
+// through the Firebird client API; refuses to overwrite an existing file. The
+// scripts are the installed ones (the share folder of the package) or, in a
+// build tree, the sources'; the database gets the program's version and date.
 //
 // The file is built under a temporary name beside the target
 // (PATH.criando) and only takes the target's name once every script has run
@@ -37,6 +40,8 @@
 #include <vector>
 
 #include "ScriptSql.h"
+#include "unPastaDados.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -222,7 +227,10 @@ void ExecutarScript(Banco& banco, const QString& arquivo, bool servidor)
     QFile entrada(arquivo);
     if (!entrada.open(QIODevice::ReadOnly))
         throw Falha{QStringLiteral("não foi possível ler ") + arquivo};
-    const QStringList comandos = DividirScript(QString::fromUtf8(entrada.readAll()));
+    const QString texto = QString::fromUtf8(entrada.readAll())
+                              .replace(QStringLiteral("@VERSAO_PROGRAMA@"), QLatin1String(VersaoPrograma))
+                              .replace(QStringLiteral("@DATA_VERSAO_PROGRAMA@"), QLatin1String(DataVersaoPrograma));
+    const QStringList comandos = DividirScript(texto);
     for (const QString& comando : comandos) {
         if (comando.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
             banco.Confirmar();
@@ -370,13 +378,27 @@ int CriarNoServidor(const QString& caminho, const QString& pastaScripts, const Q
     return 0;
 }
 
+// The scripts shipped with the program, or the sources' in a build tree.
+QString PastaScriptsPadrao()
+{
+    const QString instalados = PastaDados::ArquivosPrograma(PastaDados::PastaPrograma()) + QStringLiteral("db");
+    if (QFileInfo::exists(instalados + QStringLiteral("/schema.sql")))
+        return instalados;
+    return QStringLiteral(RUVO_DB_DIR);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList argumentos = app.arguments().mid(1);
-    QString pastaScripts = QStringLiteral(RUVO_DB_DIR);
+    if (argumentos == QStringList{QStringLiteral("--version")}) {
+        std::printf("ruvo-dbinit %s\n", VersaoPrograma);
+        return 0;
+    }
+    PastaDados::PrepararTravasMotor();
+    QString pastaScripts = PastaScriptsPadrao();
     auto opcao = [&argumentos](const QString& nome, QString& valor) {
         const qsizetype indice = argumentos.indexOf(nome);
         if (indice < 0 || indice + 1 >= argumentos.size())

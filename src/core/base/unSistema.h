@@ -1,6 +1,6 @@
 #pragma once
-// Process-wide state of the application: the shared connection, the folder of
-// the host program, the three configuration switches, the bank's web site, the
+// Process-wide state of the application: the shared connection, the data
+// folder, the three configuration switches, the bank's web site, the
 // two dates loaded at start-up, and the entry mode of the entry frames.
 
 #include <QString>
@@ -11,7 +11,10 @@ class TDBUtils;
 
 namespace Sistema {
 
-extern QString PastaHost;                  // folder of the host program, ends with '/'
+// The data folder, ends with '/': the host program's own folder for a
+// portable copy, the user's own for an installed program (PastaDados::Escolher
+// decides at start-up). DALK/, the logs and the kept copies live under it.
+extern QString PastaHost;
 extern TDBUtils* Conexao;                  // the shared connection (owned by the start-up)
 // A second connection to the same database, with its own transaction: rows
 // written through it (inconsistency records) survive a roll-back of the shared one.
@@ -26,7 +29,7 @@ extern TDateTime DataEdital;               // DT_EDITAL_PRORATA of the pro-rata 
 extern TDateTime DataPagamentoRecolhimento; // DT_PAGAMENTO of the open collection
 extern int ModoEdicao;                     // 0 inclusion, 1 alteration, 2 browsing
 
-// Paths under the host folder.
+// Paths under the data folder.
 QString PastaDalk();        // <host>/DALK/
 QString ArquivoIni();       // <host>/DALK/DALK.ini
 QString ArquivoBanco();     // <host>/DALK/BD/RUVO.FDB

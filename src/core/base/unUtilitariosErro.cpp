@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "unErros.h"
+#include "unPastaDados.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -19,8 +20,8 @@ QString PastaDoLog()
 {
     if (!Sistema::PastaHost.isEmpty())
         return Sistema::PastaHost;
-    // Never the working directory: before start-up the host folder is the program's.
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    // Never the working directory: before start-up, the data folder start-up will choose.
+    return QCoreApplication::instance() ? PastaDados::Escolher(PastaDados::PastaPrograma()) : QString();
 }
 
 // Appends the block; a failure to write is silent.

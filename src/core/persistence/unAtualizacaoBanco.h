@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <optional>
 
-class TDBUtils;
+// VersaoPrograma: the schema version this program was made for. A database of
+// a later version is refused: the program would not know its tables.
+#include "unPrograma.h"
 
-// The schema version this program was made for. A database of a later version
-// is refused: the program would not know its tables.
-inline constexpr const char* VersaoPrograma = "2.0.7";
+class TDBUtils;
 
 // Compares two version texts component by component as numbers, so "2.0.10"
 // is above "2.0.7"; when one is the start of the other, the shorter is below

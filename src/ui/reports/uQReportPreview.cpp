@@ -22,7 +22,7 @@
 
 #include "uCursorEspera.h"
 #include "unMensagem.h"
-#include "unSistema.h"
+#include "unPastaDados.h"
 
 namespace Zoom {
 
@@ -462,7 +462,7 @@ void TfrmPreview::ExportarPdf()
 {
     TPedidoArquivo pedido;
     pedido.Titulo = QStringLiteral("Exportar relatorio para formato pdf");
-    pedido.PastaInicial = Sistema::PastaHost;
+    pedido.PastaInicial = PastaDados::PastaSugerida(PastaDados::PastaPrograma());
     pedido.Filtro = QStringLiteral("*.pdf");
     pedido.NomeSugerido = QStringLiteral("RelatorioRUVO.pdf");
     const QString caminho = Apresentador().EscolherArquivoSalvar(pedido);

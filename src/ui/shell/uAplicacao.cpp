@@ -13,6 +13,7 @@
 #include "unConfiguracao.h"
 #include "unErros.h"
 #include "unFBUtils.h"
+#include "unPastaDados.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 #include "unVerificacaoBanco.h"
@@ -82,7 +83,16 @@ TFimExecucao TAplicacao::Executar()
         aplicacao = std::make_unique<TAplicacaoQt>(argc, argv);
 
     auto anterior = InstalarApresentador(std::make_unique<TApresentadorQt>());
-    const TFimExecucao fim = Executar(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    // The program's folder for a portable copy; an installed program's data
+    // folder is the user's own, made on the first start.
+    TFimExecucao fim = TFimExecucao::FalhaInicio;
+    PastaDados::PrepararTravasMotor();
+    const QString falha = PastaDados::Iniciar(true);
+    if (falha.isEmpty())
+        fim = Executar(Sistema::PastaHost);
+    else
+        Utilitarios().TratarErro(falha, QStringLiteral("EPastaDados"),
+                                 QStringLiteral("A pasta de dados %1 não pôde ser preparada.").arg(Sistema::PastaHost));
     InstalarApresentador(std::move(anterior));
     return fim;
 }

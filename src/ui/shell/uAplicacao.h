@@ -18,8 +18,8 @@ public:
     // application object when there is none and installs the Qt presenter
     // and the handler of errors escaping the windows.
     static TFimExecucao Executar();
-    // The sequence itself, with the host folder given and the presenter in
-    // place (the plain Executar calls it with the program's folder).
+    // The sequence itself, with the data folder given and the presenter in
+    // place (the plain Executar calls it with the folder PastaDados chose).
     static TFimExecucao Executar(const QString& pastaHost);
 
     // Opens the shared connection as start-up does; false when it failed

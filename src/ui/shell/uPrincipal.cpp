@@ -41,6 +41,7 @@
 #include "uSolicitacaoIS.h"
 #include "uSplash.h"
 #include "unAlteracaoCadastral.h"
+#include "unPrograma.h"
 #include "unAtualizacaoBanco.h"
 #include "unConfiguracao.h"
 #include "unSistema.h"
@@ -1061,8 +1062,10 @@ void TfrmPrincipal::AbrirSiteTirva()
 void TfrmPrincipal::Sobre()
 {
     ExecutarBloqueado([this] {
+        // The program's version, and the database's, which an older database keeps.
         Apresentador().MostrarCaixa(QStringLiteral("Sobre o RUVO"),
-                                    TituloSistema + QStringLiteral("\nVersão ") + TextoVersao.trimmed(),
+                                    TituloSistema + QStringLiteral("\nVersão ") + QLatin1String(VersaoPrograma)
+                                        + QStringLiteral("\nBanco de dados: versão ") + TextoVersao.trimmed(),
                                     TTipoMensagem::Informacao);
     });
 }

@@ -6,6 +6,7 @@
 
 #include "BancoTeste.h"
 #include "unNegocio.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST(TNegocio, CarregarPeloBancoUsaAConexaoCompartilhada)
     BancoTeste banco;
     TPessoaTeste pessoa(&banco.Conexao());
     ASSERT_TRUE(pessoa.CarregarTudo());
-    EXPECT_EQ(pessoa.Nome, QStringLiteral("2.0.7"));
+    EXPECT_EQ(pessoa.Nome, QLatin1String(VersaoPrograma));
     EXPECT_EQ(pessoa.QuantidadeRegistros(), 1);
 
     TPessoaTeste compartilhada;  // the default constructor takes the shared connection

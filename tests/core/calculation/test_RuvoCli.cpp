@@ -143,7 +143,6 @@ TEST(RuvoCli, ErrosDeUsoEDeBancoSaemCom2)
     } casos[] = {
         {"sem argumentos", {}, "uso:"},
         {"comando desconhecido", {QStringLiteral("apagar"), QStringLiteral("--db"), semRecolhimento.Caminho()}, "uso:"},
-        {"sem --db", {QStringLiteral("calcular")}, "uso:"},
         {"--db sem caminho", {QStringLiteral("calcular"), QStringLiteral("--db")}, "uso:"},
         {"opção desconhecida", {QStringLiteral("calcular"), QStringLiteral("--banco"), semRecolhimento.Caminho()}, "uso:"},
         {"arquivo inexistente", {QStringLiteral("calcular"), QStringLiteral("--db"), pasta.path() + QStringLiteral("/NADA.FDB")},

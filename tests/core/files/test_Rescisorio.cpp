@@ -16,6 +16,7 @@
 #include "unProgresso.h"
 #include "unFechamento.h"
 #include "unSistema.h"
+#include "unPrograma.h"
 #include "unTArqRescisorio.h"
 
 using namespace Movimento;
@@ -137,7 +138,9 @@ TEST_F(Rescisorio, UmaEmpresaUmVinculoLinhaALinha)
     EXPECT_EQ(C(h, 224, 2), QStringLiteral("DF"));
     EXPECT_EQ(C(h, 226, 12), QStringLiteral("006132255000"));
     EXPECT_EQ(C(h, 238, 22), QStringLiteral("JOSE@ESCRITORIO.COM.BR"));
-    EXPECT_EQ(C(h, 298, 7), QStringLiteral("002070T"));
+    // The version of the new database (the program's) without its dots, on five digits.
+    EXPECT_EQ(C(h, 298, 7), QString::fromLatin1(VersaoPrograma).remove(QLatin1Char('.')).rightJustified(5, QLatin1Char('0'))
+                                + QStringLiteral("0T"));
     EXPECT_EQ(C(h, 305, 8), QStringLiteral("06032015"));
     EXPECT_EQ(C(h, 313, 28), QStringLiteral("DALK010503201514372100000000"));
     EXPECT_EQ(C(h, 469, 26), Certificado.leftJustified(26));

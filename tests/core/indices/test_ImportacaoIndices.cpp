@@ -653,8 +653,6 @@ TEST(ImportacaoIndicesCli, ImportaRecusaEDizPorQue)
     EXPECT_EQ(saida.Codigo, 1);
     EXPECT_TRUE(saida.Erro.contains(QStringLiteral("IndicesRUVO.zip ou IND_RUVO.ZIP"))) << saida.Erro.toStdString();
 
-    EXPECT_EQ(RuvoCli({QStringLiteral("indices"), zipRuim}).Codigo, 2) << "no --db";
-
     // Imported.
     const QString zipBom = pasta.filePath(QStringLiteral("IND_RUVO.zip"));
     CriarZip(zipBom, PacoteBom());

@@ -13,6 +13,7 @@
 #include "BancoTeste.h"
 #include "unErros.h"
 #include "unUtilitarios.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST(BancoModelo, VersaoDoEsquema)
     auto dados = banco.Conexao().OpenQuery(
         "SELECT CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA ORDER BY DT_VERSAO_SISTEMA DESC");
     ASSERT_FALSE(dados->IsEmpty());
-    EXPECT_EQ(dados->FieldByName("CO_VERSAO_SISTEMA").AsString().trimmed(), "2.0.7");
+    EXPECT_EQ(dados->FieldByName("CO_VERSAO_SISTEMA").AsString().trimmed(), QLatin1String(VersaoPrograma));
     EXPECT_FALSE(dados->FieldByName("DT_VERSAO_SISTEMA").IsNull());
 }
 

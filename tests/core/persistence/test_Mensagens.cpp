@@ -2,6 +2,7 @@
 // save-result shortcut, the version text and the database clock.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "unErros.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -153,8 +155,10 @@ TEST_F(Mensagens, ResultadoDaGravacao)
 
 TEST_F(Mensagens, TextoDaVersao)
 {
-    EXPECT_EQ(U().VersionText(false), "2.0.7 ");
-    EXPECT_EQ(U().VersionText(true), "2.0.7  - 01/01/2019");
+    const QString versao = QLatin1String(VersaoPrograma);
+    const QString data = QDate::fromString(QLatin1String(DataVersaoPrograma), Qt::ISODate).toString("dd/MM/yyyy");
+    EXPECT_EQ(U().VersionText(false), versao + " ");
+    EXPECT_EQ(U().VersionText(true), versao + "  - " + data);
 
     // The row with the latest date, its spaces trimmed.
     banco.Exec("INSERT INTO SFGTBT22_PARAMETRO_SISTEMA VALUES ('  2.1.0 ', '2024-02-29')");

@@ -17,11 +17,12 @@
 #include "unErros.h"
 #include "unSistema.h"
 #include "unTransacao.h"
+#include "unPrograma.h"
 
 TEST(TIbxUtils, AbreOTemplate)
 {
     BancoTeste banco;
-    EXPECT_EQ(banco.Texto("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA"), "2.0.7");
+    EXPECT_EQ(banco.Texto("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA"), QLatin1String(VersaoPrograma));
 }
 
 namespace {
@@ -344,7 +345,7 @@ TEST(TIbxUtilsConfirmacao, ConfirmacaoRecusadaNaoDeixaNadaPreso)
     dono->ExecSQL("UPDATE T_DUP SET TEXTO = 'y' WHERE TEXTO = 'a'");
     dono->ExecSQL("DROP TABLE T_DUP");
     // The system's own connection on the same file is not disturbed.
-    EXPECT_EQ(banco.Texto("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA"), "2.0.7");
+    EXPECT_EQ(banco.Texto("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA"), QLatin1String(VersaoPrograma));
 }
 
 TEST(TIbxUtilsConexao, BancoInexistenteFalhaSemConectar)

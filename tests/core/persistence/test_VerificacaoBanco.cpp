@@ -14,6 +14,7 @@
 #include "unErros.h"
 #include "unSistema.h"
 #include "unVerificacaoBanco.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST_F(VerificacaoBanco, VersaoPosteriorOuIlegivelEhRecusadaSemMudarNada)
         const char* versao;
         const char* causa;
     } casos[] = {
-        {"2.0.10", "é da versão 2.0.10, posterior à deste programa (2.0.7)"},
-        {"9.9.9", "é da versão 9.9.9, posterior à deste programa (2.0.7)"},
+        {"2.0.10", "é da versão 2.0.10, posterior à deste programa (%1)"},
+        {"9.9.9", "é da versão 9.9.9, posterior à deste programa (%1)"},
         {"2.1", "é da versão 2.1, posterior"},
         {"2.0.x", "registra uma versão ilegível (2.0.x)"},
     };
@@ -108,7 +109,10 @@ TEST_F(VerificacaoBanco, VersaoPosteriorOuIlegivelEhRecusadaSemMudarNada)
         Versao(QString::fromLatin1(c.versao));
         const QString antes = Linhas();
         const TRecusaBanco recusa = VerificarBanco(banco.Conexao(), banco.CaminhoBanco());
-        EXPECT_TRUE(recusa.Causa.contains(QString::fromUtf8(c.causa))) << recusa.Causa.toStdString();
+        QString causa = QString::fromUtf8(c.causa);
+        if (causa.contains(QLatin1String("%1")))
+            causa = causa.arg(QLatin1String(VersaoPrograma));
+        EXPECT_TRUE(recusa.Causa.contains(causa)) << recusa.Causa.toStdString();
         EXPECT_FALSE(recusa.Detalhe.isEmpty());
         // What a start does next: the upgrades leave a later version alone.
         TAtualizacaoBanco(banco.Conexao()).AplicarAtualizacoes();
@@ -236,7 +240,9 @@ TEST(VerificacaoBancoCli, RuvoCliRecusaBancoPosteriorSemMudarNada)
     ASSERT_TRUE(processo.waitForFinished(60000));
     EXPECT_EQ(processo.exitCode(), 2);
     const QString erro = QString::fromUtf8(processo.readAllStandardError());
-    EXPECT_TRUE(erro.contains(QStringLiteral("é da versão 2.0.10, posterior à deste programa (2.0.7)"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(
+        QStringLiteral("é da versão 2.0.10, posterior à deste programa (%1)").arg(QLatin1String(VersaoPrograma))))
+        << erro.toStdString();
     EXPECT_TRUE(processo.readAllStandardOutput().isEmpty());
     EXPECT_EQ(versao(QString()), "2.0.10");
 }

@@ -8,19 +8,23 @@
 #include "unSistema.h"
 #include "unTravaOperacao.h"
 
-BancoTeste::BancoTeste()
+BancoTeste::BancoTeste() : BancoTeste(QString()) {}
+
+BancoTeste::BancoTeste(const QString& caminho) : m_caminho(caminho)
 {
     if (!m_pasta.isValid())
         throw std::runtime_error("temporary folder");
     QDir(m_pasta.path()).mkpath(QStringLiteral("DALK/BD"));
     QDir(m_pasta.path()).mkpath(QStringLiteral("DALK/TEMP"));
-    // Against a server the template is the database the server created itself.
-    QString modelo = qEnvironmentVariable("RUVO_TESTE_MODELO");
-    if (modelo.isEmpty())
-        modelo = QStringLiteral(RUVO_TEMPLATE_DB);
-    if (!QFile::copy(modelo, CaminhoBanco()))
-        throw std::runtime_error("cannot copy the template database");
-    QFile::setPermissions(CaminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (m_caminho.isEmpty()) {
+        // Against a server the template is the database the server created itself.
+        QString modelo = qEnvironmentVariable("RUVO_TESTE_MODELO");
+        if (modelo.isEmpty())
+            modelo = QStringLiteral(RUVO_TEMPLATE_DB);
+        if (!QFile::copy(modelo, CaminhoBanco()))
+            throw std::runtime_error("cannot copy the template database");
+        QFile::setPermissions(CaminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     m_conexao = NovaConexao();
     m_auxiliar = NovaConexao();
     m_anterior = Sistema::Conexao;
@@ -57,6 +61,8 @@ QString BancoTeste::PastaHost() const
 
 QString BancoTeste::CaminhoBanco() const
 {
+    if (!m_caminho.isEmpty())
+        return m_caminho;
     return m_pasta.path() + QStringLiteral("/DALK/BD/RUVO.FDB");
 }
 
@@ -67,7 +73,7 @@ QString BancoTeste::Servidor()
 
 QString BancoTeste::CaminhoConexao() const
 {
-    const QString servidor = Servidor();
+    const QString servidor = m_caminho.isEmpty() ? Servidor() : QString();
     return servidor.isEmpty() ? CaminhoBanco() : servidor + QLatin1Char(':') + CaminhoBanco();
 }
 

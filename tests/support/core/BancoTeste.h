@@ -11,6 +11,9 @@
 class BancoTeste {
 public:
     BancoTeste();   // copies the template, connects, installs as Sistema::Conexao (and ConexaoAuxiliar)
+    // The same on the database file at `caminho`, where it is (a program's
+    // own database), instead of a copy of the template.
+    explicit BancoTeste(const QString& caminho);
     ~BancoTeste();  // disconnects and restores the previous shared connection
 
     TIbxUtils& Conexao() { return *m_conexao; }
@@ -49,6 +52,7 @@ public:
 
 private:
     QTemporaryDir m_pasta;
+    QString m_caminho;  // the database file when it is not the template's copy
     std::unique_ptr<TIbxUtils> m_conexao;
     std::unique_ptr<TIbxUtils> m_auxiliar;
     TDBUtils* m_anterior = nullptr;

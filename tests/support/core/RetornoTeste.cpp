@@ -36,6 +36,22 @@ void DoisVinculosEmMovimento(BancoTeste& banco, Movimento::Dados& dados, const Q
     dados.Abertura();
 }
 
+void DoisVinculosForaDoMovimento(BancoTeste& banco, Movimento::Dados& dados, const QString& nomeSegundo)
+{
+    dados.Responsavel();
+    dados.Empresa(Movimento::Alfa, QStringLiteral("ALFA"));
+    ConformarAsRegras(banco);
+    Movimento::TVinculoTeste a;
+    a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
+    a.Estado = 0;
+    Movimento::TVinculoTeste b = a;
+    b.Chave.PIS = 17098765439;
+    b.Nome = nomeSegundo;
+    dados.Vinculo(a);
+    dados.Vinculo(b);
+    dados.IndiceProRata(Movimento::Dia(2015, 3, 1), Movimento::Pagamento());
+}
+
 qint64 VinculosEmEstado(BancoTeste& banco, int estado)
 {
     return banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = ")

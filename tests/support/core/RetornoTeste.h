@@ -22,6 +22,12 @@ void ConformarAsRegras(BancoTeste& banco);
 // `nomeSegundo`) and the open collection.
 void DoisVinculosEmMovimento(BancoTeste& banco, Movimento::Dados& dados,
                              const QString& nomeSegundo = QStringLiteral("MARIA DA AJUDA SILVA"));
+// The register the command-line road starts from: the responsible party, the
+// employer ALFA held to the rules above, two of its links outside the movement
+// (the second worker named `nomeSegundo`) and the pro-rata index of the
+// payment 06/03/2015, which ruvo-cli abrir then opens.
+void DoisVinculosForaDoMovimento(BancoTeste& banco, Movimento::Dados& dados,
+                                 const QString& nomeSegundo = QStringLiteral("MARIA DA AJUDA SILVA"));
 // How many links are in that movement state.
 qint64 VinculosEmEstado(BancoTeste& banco, int estado);
 // What a command-line tool of the build printed and answered.

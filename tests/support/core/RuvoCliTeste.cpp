@@ -9,18 +9,7 @@ using RetornoTeste::TSaida;
 
 RuvoCliTeste::RuvoCliTeste(const QString& nomeSegundo) : dados(banco)
 {
-    dados.Responsavel();
-    dados.Empresa(Movimento::Alfa, QStringLiteral("ALFA"));
-    RetornoTeste::ConformarAsRegras(banco);
-    Movimento::TVinculoTeste a;
-    a.Nome = QStringLiteral("MARIA DA AJUDA SILVA");
-    a.Estado = 0;
-    Movimento::TVinculoTeste b = a;
-    b.Chave.PIS = 17098765439;
-    b.Nome = nomeSegundo;
-    dados.Vinculo(a);
-    dados.Vinculo(b);
-    dados.IndiceProRata(Movimento::Dia(2015, 3, 1), Movimento::Pagamento());
+    RetornoTeste::DoisVinculosForaDoMovimento(banco, dados, nomeSegundo);
     QDir(pasta.path()).mkpath(QStringLiteral("NUX"));
     TComponenteLocal(Nux()).DefinirCertificado(Movimento::Certificado);
 }

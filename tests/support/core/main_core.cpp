@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 
+#include "DadosUsuarioTeste.h"
 #include "MotorResidente.h"
 
 int main(int argc, char** argv)
 {
     ManterMotorCarregado();
+    TDadosUsuarioTeste dadosUsuario;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

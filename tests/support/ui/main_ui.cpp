@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "DadosUsuarioTeste.h"
 #include "MotorResidente.h"
 
 int main(int argc, char** argv)
 {
     ManterMotorCarregado();
+    TDadosUsuarioTeste dadosUsuario;
     const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
     QString configuracao;
     if (plataforma.isEmpty() || plataforma == "offscreen") {

@@ -14,6 +14,7 @@
 #include "uAplicacao.h"
 #include "unDatas.h"
 #include "unSistema.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(InicioComBancoTeste, BancoPosteriorOuIncompletoEhRecusado)
         const char* causa;
     } casos[] = {
         {"a later version", "UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '2.0.10'",
-         "é da versão 2.0.10, posterior à deste programa (2.0.7). Atualize o programa."},
+         "é da versão 2.0.10, posterior à deste programa (%1). Atualize o programa."},
         {"a much later version", "UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '9.9.9'",
          "é da versão 9.9.9, posterior"},
         {"no messages", "DELETE FROM SFGTBT13_MENSAGEM_SISTEMA", "está incompleto: faltam os dados de referência."},
@@ -198,9 +199,13 @@ TEST_F(InicioComBancoTeste, BancoPosteriorOuIncompletoEhRecusado)
         ASSERT_EQ(roteiro->Mostradas.size(), 1);
         const QString texto = roteiro->Mostradas[0].Texto;
         EXPECT_TRUE(texto.startsWith(TextoErroBanco + "\nO banco de dados " + m_banco.CaminhoBanco())) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto.toStdString();
+        QString causa = QString::fromUtf8(c.causa);
+        if (causa.contains(QLatin1String("%1")))
+            causa = causa.arg(QLatin1String(VersaoPrograma));
+        EXPECT_TRUE(texto.contains(causa)) << texto.toStdString();
         EXPECT_EQ(m_banco.Texto("SELECT CO_VERSAO_SISTEMA || DT_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA"), versao);
-        m_banco.Exec("UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '2.0.7'");
+        m_banco.Exec(QStringLiteral("UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '%1'")
+                         .arg(QLatin1String(VersaoPrograma)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "BancoTeste.h"
 #include "FixtureVinculo.h"
 #include "UnInconsistencia.h"
+#include "unPrograma.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(TInconsistencia, RegistroSobreviveAoDesfazerDaConexaoCompartilhada)
     banco.Conexao().Rollback();
     EXPECT_EQ(Contar(banco), 1);
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM SFGTBT22_PARAMETRO_SISTEMA")),
-              QStringLiteral("2.0.7"));
+              QLatin1String(VersaoPrograma));
 
     // Given a connection, the record joins that connection's transaction instead.
     banco.Conexao().StartTransaction();
