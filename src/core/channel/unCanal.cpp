@@ -65,18 +65,19 @@ bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero)
     return false;
 }
 
-QString PastaTemporaria(const QString& prefixo)
+std::unique_ptr<TPastaExecucao> PastaTemporaria(const QString& prefixo)
 {
     const QString caminho = NuxDALK().Caminho();
     // Without the component's folder the scratch folder would land at the root.
     if (caminho.trimmed().isEmpty()) {
         MostrarErro(prefixo + QStringLiteral("0227"));
-        return {};
+        return nullptr;
     }
-    const QString pasta = QDir::cleanPath(QDir(caminho).filePath(QStringLiteral("DALK/TEMP")));
-    if (!QDir().mkpath(pasta)) {
+    const QString raiz = QDir::cleanPath(QDir(caminho).filePath(QStringLiteral("DALK/TEMP")));
+    auto pasta = std::make_unique<TPastaExecucao>(QStringLiteral("envio"), raiz);
+    if (!pasta->Valida()) {
         MostrarErro(prefixo + QStringLiteral("0227"));
-        return {};
+        return nullptr;
     }
     return pasta;
 }

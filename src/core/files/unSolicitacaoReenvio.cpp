@@ -265,9 +265,10 @@ bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& guias)
     if (!ValidarCertificado(PrefixoMensagem, responsavel.TipoInscricao, responsavel.Inscricao.toLongLong()))
         return false;
     Mostrar(PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao);
-    const QString pasta = PastaTemporaria(PrefixoMensagem);
-    if (pasta.isEmpty())
+    const auto execucao = PastaTemporaria(PrefixoMensagem);
+    if (!execucao)
         return false;
+    const QString pasta = execucao->Caminho();
     const QString semExtensao = QDir(pasta).filePath(
         QStringLiteral("DALKRE") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
     ArquivoEnviado = semExtensao + QStringLiteral(".GRF");
@@ -305,7 +306,7 @@ bool TSolicitacaoReenvio::Enviar(const QString& semExtensao, const QList<TGuiaRe
     }
     const QString grf = semExtensao + QStringLiteral(".GRF");
     QSaveFile arquivo(grf);
-    const QByteArray bytes = Conteudo(Linhas);
+    const QByteArray bytes = Conteudo(Linhas.ParaLista());
     TProtocolo controle(&Conexao());
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit()
         || !controle.GravarArquivoControle(semExtensao)) {

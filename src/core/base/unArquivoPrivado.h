@@ -1,0 +1,42 @@
+#pragma once
+// What the program writes about people (logs with names and PIS numbers,
+// copies of the bank's files, backups, scratch files) is readable by its
+// owner only: files 0600, folders 0700, whatever the process's umask.
+
+#include <QFileDevice>
+#include <QString>
+
+class QFile;
+
+namespace Privado {
+
+inline constexpr QFileDevice::Permissions PermissaoArquivo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions PermissaoPasta =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// Makes the folder (and its parents) when missing and leaves the folder
+// itself owner-only. False when it does not exist afterwards.
+bool CriarPasta(const QString& pasta);
+
+// Owner-only permissions on an open file (QFile, QSaveFile before its
+// commit) or on a path; false when they could not be set.
+bool Restringir(QFileDevice& arquivo);
+bool Restringir(const QString& caminho);
+
+// Opens a log for appending, creating it owner-only; a log made before this
+// rule is narrowed too.
+bool AbrirParaAnexar(QFile& arquivo);
+
+// Moves a finished file to `destino` without ever replacing a file there:
+// it takes `destino`, or the first free of "name-2.ext", "name-3.ext"...
+// beside it. The name taken, or empty when the move failed (errno tells).
+QString MoverSemSubstituir(const QString& origem, const QString& destino);
+
+// Whether a failed write ran out of space (ENOSPC, or a file-size limit),
+// so that the user reads "disco cheio" rather than a generic failure.
+bool DiscoCheio(const QFileDevice& arquivo);
+bool DiscoCheio(int codigoErro);
+// The text the program shows for a full disk, naming the path.
+QString TextoDiscoCheio(const QString& caminho);
+
+}  // namespace Privado
