@@ -7,6 +7,7 @@
 #include "unArquivoEntrada.h"
 #include "unArquivoPrivado.h"
 #include "unErros.h"
+#include "unSistema.h"
 #include "unWindows1252.h"
 
 namespace {
@@ -82,7 +83,9 @@ bool TArquivo::Recusar(int mensagem, const QString& conteudo)
 {
     Linhas.clear();
     m_recusado = true;
-    RegistrarInconsistencia(conteudo, QString(), 0, mensagem);
+    // A file read without a database (a plain look at its lines) only refuses.
+    if (ComandoSql || Sistema::ConexaoAuxiliar || Sistema::Conexao)
+        RegistrarInconsistencia(conteudo, QString(), 0, mensagem);
     return false;
 }
 

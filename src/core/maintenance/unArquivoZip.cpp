@@ -170,8 +170,9 @@ bool GravarEntrada(zip_t* arquivo, const QString& nome, const QString& destino, 
 // The declared sizes of the entries, checked against the limits and against
 // the free space of the folder they go to.
 bool VerificarTamanhos(zip_t* arquivo, const QStringList& entradas, const TLimites& limites, const QString& pasta,
-                       qint64& porEntrada, qint64& total, QString& erro)
+                       QList<qint64>& declarados, qint64& total, QString& erro)
 {
+    qint64 porEntrada = 0;
     porEntrada = limites.PorEntrada > 0 ? limites.PorEntrada : std::numeric_limits<qint64>::max();
     total = porEntrada;
     if (limites.PorEntrada > 0 && entradas.size() > 0)
@@ -194,6 +195,7 @@ bool VerificarTamanhos(zip_t* arquivo, const QStringList& entradas, const TLimit
             return false;
         }
         soma += static_cast<qint64>(estado.size);
+        declarados << static_cast<qint64>(estado.size);
         if (soma > total) {
             erro = QStringLiteral("o arquivo compactado se expande além do limite de %1 bytes").arg(total);
             return false;
@@ -347,19 +349,22 @@ bool Extrair(const QString& origem, const QString& senha, const QStringList& per
     QStringList entradas;
     if (!zip || !Verificar(zip.get(), permitidos, entradas, erro))
         return false;
-    qint64 porEntrada = 0;
+    // An entry may not grow past its declared size either: a directory that
+    // lies is caught at the first byte too many, not after the whole bomb.
+    QList<qint64> declarados;
     qint64 total = 0;
-    if (!VerificarTamanhos(zip.get(), entradas, limites, pasta, porEntrada, total, erro))
+    if (!VerificarTamanhos(zip.get(), entradas, limites, pasta, declarados, total, erro))
         return false;
     zip_set_default_password(zip.get(), senha.toLatin1().constData());
     const QDir destino(pasta);
     QStringList gravados;
     qint64 bytes = 0;
-    for (const QString& nome : entradas) {
+    for (qsizetype i = 0; i < entradas.size(); ++i) {
+        const QString& nome = entradas.at(i);
         // The permitted name, never the archive's bytes, becomes the path.
         const QString caminho = destino.filePath(permitidos.at(permitidos.indexOf(nome)));
         gravados << caminho;
-        const bool ok = GravarEntrada(zip.get(), nome, caminho, qMin(porEntrada, total - bytes), bytes, erro);
+        const bool ok = GravarEntrada(zip.get(), nome, caminho, qMin(declarados.at(i), total - bytes), bytes, erro);
         if (!ok || bytes > total) {
             if (ok)
                 erro = QStringLiteral("o arquivo compactado se expande além do limite de %1 bytes").arg(total);
