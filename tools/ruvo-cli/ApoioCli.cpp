@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "UnArquivo.h"
+#include "unArquivoEntrada.h"
 #include "unArquivosDisponiveis.h"
 #include "unComponenteLocal.h"
 #include "unComponenteTransferencia.h"
@@ -11,6 +13,7 @@
 #include "unFBUtils.h"
 #include "unMensagem.h"
 #include "unSistema.h"
+#include "unUtilitarios.h"
 #include "unVerificacaoBanco.h"
 
 namespace {
@@ -225,10 +228,33 @@ TRespostasCli::~TRespostasCli()
 
 // ---- TCanalCli -----------------------------------------------------------------
 
+QString PastaBanco(const TArgumentos& args)
+{
+    const QString pasta = args.Valor(QStringLiteral("--pasta-banco"));
+    if (!QFileInfo(pasta).isDir())
+        throw EErro(QStringLiteral("Pasta do banco não encontrada: ") + pasta);
+    return pasta;
+}
+
+bool LerEntrada(const QString& caminho, int tipoArquivo, QByteArray& conteudo)
+{
+    const Entrada::TResultado lido = Entrada::Ler(caminho, TArquivo::Limite(tipoArquivo).Bytes, conteudo);
+    if (!lido.Ok())
+        Erro(lido.Erro);
+    return lido.Ok();
+}
+
+void ErroRecusa(const QString& nome, const QString& codigo)
+{
+    TTipoMensagem tipo = TTipoMensagem::Informacao;
+    const QString texto = codigo.isEmpty() ? QStringLiteral("recusado") : Utilitarios().TextoMensagem(codigo, {}, tipo);
+    Erro(nome + QStringLiteral(": ") + texto + (codigo.isEmpty() ? QString() : QStringLiteral(" (") + codigo + QLatin1Char(')')));
+}
+
 TCanalCli::TCanalCli(const TArgumentos& args)
 {
     if (args.Tem(QStringLiteral("--pasta-banco")))
-        m_anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Valor(QStringLiteral("--pasta-banco"))));
+        m_anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(PastaBanco(args)));
     Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
 }
 

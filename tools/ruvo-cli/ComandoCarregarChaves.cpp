@@ -61,6 +61,7 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
     EscreverInconsistencias(4);
+    ErroRecusa(nome, resultado.CodigoResultado);
     return false;
 }
 
@@ -77,12 +78,11 @@ int CarregarChaves(const QStringList& argumentos)
     TCanalCli canal(args);
 
     if (!args.Posicionais().isEmpty()) {
-        QFile arquivo(args.Posicionais().first());
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+        const QString caminho = args.Posicionais().first();
+        QByteArray conteudo;
+        if (!LerEntrada(caminho, TiposArquivo::ChaveIdentificacao, conteudo))
             return 2;
-        }
-        return Carregar(arquivo.fileName(), arquivo.readAll(), QFileInfo(arquivo).lastModified().date()) ? 0 : 1;
+        return Carregar(caminho, conteudo, QFileInfo(caminho).lastModified().date()) ? 0 : 1;
     }
 
     return ReceberDaCaixa(AD::ChaveIdentificacao, QStringLiteral("nenhum arquivo de ocorrência de chave de identificação"),

@@ -52,6 +52,7 @@ bool Importar(const QString& nome, const QByteArray& conteudo)
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
     EscreverInconsistencias(5);
+    ErroRecusa(nome, resultado.CodigoResultado);
     return false;
 }
 
@@ -67,12 +68,11 @@ int Receber(const QStringList& argumentos)
     TCanalCli canal(args);
 
     if (args.Tem(QStringLiteral("--arquivo"))) {
-        QFile arquivo(args.Valor(QStringLiteral("--arquivo")));
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+        const QString caminho = args.Valor(QStringLiteral("--arquivo"));
+        QByteArray conteudo;
+        if (!LerEntrada(caminho, TiposArquivo::Guias, conteudo))
             return 2;
-        }
-        return Importar(arquivo.fileName(), arquivo.readAll()) ? 0 : 1;
+        return Importar(caminho, conteudo) ? 0 : 1;
     }
 
     return ReceberDaCaixa(AD::GuiasProcessadas, QStringLiteral("nenhum arquivo de guias processadas"),

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Privado {
@@ -53,6 +54,25 @@ QString MoverSemSubstituir(const QString& origem, const QString& destino)
             return QString();
     }
     return QString();
+}
+
+bool AbrirLog(QFile& arquivo, const QString& caminho, qint64 limite, int antigos)
+{
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        arquivo.setFileName(caminho);
+        if (!AbrirParaAnexar(arquivo))
+            return false;
+        // Two programs may log at once: one of them rotates, the other waits.
+        ::flock(arquivo.handle(), LOCK_EX);
+        if (arquivo.size() <= limite || tentativa > 0)
+            return true;
+        QFile::remove(caminho + QLatin1Char('.') + QString::number(antigos));
+        for (int n = antigos - 1; n >= 1; --n)
+            QFile::rename(caminho + QLatin1Char('.') + QString::number(n), caminho + QLatin1Char('.') + QString::number(n + 1));
+        QFile::rename(caminho, caminho + QStringLiteral(".1"));
+        arquivo.close();  // the lock goes with it; the new log is opened afresh
+    }
+    return false;
 }
 
 bool DiscoCheio(int codigoErro)

@@ -27,6 +27,14 @@ bool Restringir(const QString& caminho);
 // rule is narrowed too.
 bool AbrirParaAnexar(QFile& arquivo);
 
+// The same for a log that is kept in bounds: once it passes `limite` bytes
+// it becomes "<name>.1" (the older ones moving to .2 ... .antigos, the
+// oldest dropped) and a new one is begun. The file stays locked against
+// the other processes that write it until it is closed.
+inline constexpr qint64 LimiteLog = 5 * 1024 * 1024;
+inline constexpr int LogsAntigos = 3;
+bool AbrirLog(QFile& arquivo, const QString& caminho, qint64 limite = LimiteLog, int antigos = LogsAntigos);
+
 // Moves a finished file to `destino` without ever replacing a file there:
 // it takes `destino`, or the first free of "name-2.ext", "name-3.ext"...
 // beside it. The name taken, or empty when the move failed (errno tells).

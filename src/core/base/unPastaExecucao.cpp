@@ -41,6 +41,12 @@ QStringList& Vivas()
     return pastas;
 }
 
+QStringList& Provisorios()
+{
+    static QStringList arquivos;
+    return arquivos;
+}
+
 QString Sorteio()
 {
     return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
@@ -140,10 +146,31 @@ void TPastaExecucao::RemoverAbandonadas(const QString& raiz)
 void TPastaExecucao::RemoverTodasDoProcesso()
 {
     QStringList pastas;
+    QStringList arquivos;
     {
         QMutexLocker trava(&MutexVivas());
         pastas = Vivas();
+        arquivos = Provisorios();
     }
     for (const QString& pasta : pastas)
         QDir(pasta).removeRecursively();
+    for (const QString& arquivo : arquivos) {
+        QFile::remove(arquivo);
+        // The zip library writes its own "<name>.XXXXXX" before renaming it.
+        const QFileInfo info(arquivo);
+        for (const QString& nome : info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(info.dir().filePath(nome));
+    }
+}
+
+TArquivoProvisorio::TArquivoProvisorio(const QString& caminho) : m_caminho(caminho)
+{
+    QMutexLocker trava(&MutexVivas());
+    Provisorios().append(m_caminho);
+}
+
+TArquivoProvisorio::~TArquivoProvisorio()
+{
+    QMutexLocker trava(&MutexVivas());
+    Provisorios().removeOne(m_caminho);
 }

@@ -28,12 +28,27 @@ public:
     // Removes the run folders under `raiz` that no living run holds. Called
     // whenever a run folder is made, and at start-up.
     static void RemoverAbandonadas(const QString& raiz);
-    // Removes the folders of the runs still alive in this process, for an
-    // exit that cannot unwind (a signal): the only cleanup left to it.
+    // Removes the folders of the runs still alive in this process and the
+    // provisional files they write, for an exit that cannot unwind (a
+    // signal): the only cleanup left to it.
     static void RemoverTodasDoProcesso();
 
 private:
     QString m_caminho;
     QString m_erro;
     int m_trava = -1;
+};
+
+// A file a run writes outside its folder (an archive beside its
+// destination, before it takes its place): named here for as long as it is
+// being written, so that an exit that cannot unwind removes it too.
+class TArquivoProvisorio {
+public:
+    explicit TArquivoProvisorio(const QString& caminho);
+    ~TArquivoProvisorio();
+    TArquivoProvisorio(const TArquivoProvisorio&) = delete;
+    TArquivoProvisorio& operator=(const TArquivoProvisorio&) = delete;
+
+private:
+    QString m_caminho;
 };

@@ -7,6 +7,7 @@
 
 #include "UnArquivo.h"
 #include "unArqGuia.h"
+#include "unArquivoPrivado.h"
 #include "unCanal.h"
 #include "unCodigoBarras.h"
 #include "unRespostaChaves.h"
@@ -354,7 +355,7 @@ bool GravarRespostaOffline(const QString& enviado, const QString& destino)
     const QByteArray conteudo = Conteudo(Responder(TArquivo::DividirLinhas(arquivo.readAll()).ParaLista(), TOpcoesResposta()).Linhas);
     QSaveFile saida(destino);
     if (!QDir().mkpath(QFileInfo(destino).absolutePath()) || !saida.open(QIODevice::WriteOnly)
-        || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
+        || !Privado::Restringir(saida) || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
         Utilitarios().RegistrarErro(QStringLiteral("Não foi possível gravar a resposta ") + destino,
                                     QStringLiteral("RespostaRescisorio"));
         return false;

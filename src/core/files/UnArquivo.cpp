@@ -83,6 +83,7 @@ bool TArquivo::Recusar(int mensagem, const QString& conteudo)
 {
     Linhas.clear();
     m_recusado = true;
+    m_mensagemRecusa = mensagem;
     // A file read without a database (a plain look at its lines) only refuses.
     if (ComandoSql || Sistema::ConexaoAuxiliar || Sistema::Conexao)
         RegistrarInconsistencia(conteudo, QString(), 0, mensagem);
@@ -91,6 +92,7 @@ bool TArquivo::Recusar(int mensagem, const QString& conteudo)
 
 bool TArquivo::AbrirLeitura()
 {
+    m_recusado = false;
     if (!ValidarCaminho(true))
         return false;
     const TLimiteArquivo limite = Limite(TipoArquivo);
@@ -106,7 +108,6 @@ bool TArquivo::AbrirLeitura()
     Aberto = true;
     Linhas.clear();
     try {
-        m_recusado = false;
         if (!CarregarLinhas() && m_recusado) {
             Fechar();  // refused for its size: a finding is recorded
             return false;
@@ -140,6 +141,7 @@ bool TArquivo::CarregarLinhas()
 
 bool TArquivo::CarregarConteudo(const QByteArray& conteudo)
 {
+    m_recusado = false;
     const TLimiteArquivo limite = Limite(TipoArquivo);
     if (conteudo.size() > limite.Bytes)
         return Recusar(MensagemArquivoGrande,
@@ -154,6 +156,7 @@ bool TArquivo::CarregarConteudo(const QByteArray& conteudo)
 bool TArquivo::CarregarArquivo(const QString& caminho)
 {
     Linhas.clear();
+    m_recusado = false;
     const TLimiteArquivo limite = Limite(TipoArquivo);
     QByteArray bytes;
     const Entrada::TResultado lido = Entrada::Ler(caminho, limite.Bytes, bytes);

@@ -70,6 +70,9 @@ public:
     // the same rules as AbrirLeitura; nothing stays open.
     bool CarregarArquivo(const QString& caminho);
     static TLimiteArquivo Limite(int tipoArquivo);
+    // The finding with which the last load refused the file for what it is
+    // (660, 661, 662), or 0.
+    int MensagemRecusa() const { return m_recusado ? m_mensagemRecusa : 0; }
 
     virtual bool ExcluirInconsistencias();
     // Records one finding of the run. Each text is made storable first (cut to
@@ -122,4 +125,5 @@ private:
     QFile m_arquivo;
     std::unique_ptr<TInconsistencia> m_inconsistencia;
     bool m_recusado = false;  // the last load was refused for what the file is
+    int m_mensagemRecusa = 0;
 };

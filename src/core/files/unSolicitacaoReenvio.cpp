@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "unApoioRegistro.h"
+#include "unArquivoPrivado.h"
 #include "unCodigoBarras.h"
 #include "unCanal.h"
 #include "unErros.h"
@@ -308,7 +309,8 @@ bool TSolicitacaoReenvio::Enviar(const QString& semExtensao, const QList<TGuiaRe
     QSaveFile arquivo(grf);
     const QByteArray bytes = Conteudo(Linhas.ParaLista());
     TProtocolo controle(&Conexao());
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit()
+    if (!arquivo.open(QIODevice::WriteOnly) || !Privado::Restringir(arquivo) || arquivo.write(bytes) != bytes.size()
+        || !arquivo.commit()
         || !controle.GravarArquivoControle(semExtensao)) {
         CodigoMensagem = QStringLiteral("0227");
         Mostrar(PrefixoMensagem + CodigoMensagem, TTipoMensagem::Erro);

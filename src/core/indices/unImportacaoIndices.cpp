@@ -12,6 +12,7 @@
 
 #include "UnTComplementoSaldo.h"
 #include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
 #include "unErros.h"
 #include "unPastaExecucao.h"
 #include "unSistema.h"
@@ -92,6 +93,7 @@ bool GravarEntrada(zip_t* arquivo, zip_uint64_t indice, const QString& destino, 
         erro = saida.errorString();
         return false;
     }
+    Privado::Restringir(saida);
     char bloco[64 * 1024];
     qint64 total = 0;
     for (;;) {

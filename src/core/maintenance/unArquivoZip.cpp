@@ -17,6 +17,7 @@
 
 #include "unArquivoEntrada.h"
 #include "unArquivoPrivado.h"
+#include "unPastaExecucao.h"
 
 namespace Zip {
 
@@ -276,6 +277,7 @@ bool Compactar(const QString& destino, const QStringList& arquivos, const QStrin
     }
     Privado::Restringir(temporario);
     const QString caminho = temporario.fileName();
+    const TArquivoProvisorio provisorio(caminho);
     temporario.close();
     {
         TZip zip = Abrir(caminho, ZIP_CREATE | ZIP_TRUNCATE, erro);

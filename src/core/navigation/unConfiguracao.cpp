@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "unArquivoPrivado.h"
 #include "unErros.h"
+#include "unPastaExecucao.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -68,10 +70,13 @@ namespace Pastas {
 void PrepararTemp()
 {
     const QString pasta = Sistema::PastaTemp();
-    if (QFileInfo(pasta).isDir())
+    if (QFileInfo(pasta).isDir()) {
         Utilitarios().ExcluirArquivosPasta(pasta);
-    else
-        QDir().mkpath(pasta);
+        // What killed runs left; the folders of runs still going stay.
+        TPastaExecucao::RemoverAbandonadas(pasta);
+    } else {
+        Privado::CriarPasta(pasta);
+    }
 }
 
 void EsvaziarTemp()
