@@ -12,6 +12,7 @@
 #include "unErros.h"
 #include "unFBUtils.h"
 #include "unMensagem.h"
+#include "unNegocio.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 #include "unVerificacaoBanco.h"
@@ -248,7 +249,10 @@ void ErroRecusa(const QString& nome, const QString& codigo)
 {
     TTipoMensagem tipo = TTipoMensagem::Informacao;
     const QString texto = codigo.isEmpty() ? QStringLiteral("recusado") : Utilitarios().TextoMensagem(codigo, {}, tipo);
-    Erro(nome + QStringLiteral(": ") + texto + (codigo.isEmpty() ? QString() : QStringLiteral(" (") + codigo + QLatin1Char(')')));
+    QString detalhe = codigo.isEmpty() ? QString() : QStringLiteral(" (") + codigo + QLatin1Char(')');
+    if (codigo.right(4) == CodigoErroBanco)
+        detalhe += QStringLiteral("; a causa está em LogErro.log");
+    Erro(nome + QStringLiteral(": ") + texto + detalhe);
 }
 
 TCanalCli::TCanalCli(const TArgumentos& args)

@@ -41,6 +41,7 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
     int identificador = 0;
     int empresas = 0;
     int trabalhadores = 0;
+    QString codigoArquivo;
     const TResultadoExecucao resultado = ExecutarEAguardar(
         TModoExecucao::ChaveIdentificacao, AD::Leitor(AD::ChaveIdentificacao, conteudo, geracao), progresso,
         [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
@@ -48,6 +49,7 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
             identificador = arquivo.IdentificadorGravado;
             empresas = arquivo.EmpresasGravadas;
             trabalhadores = arquivo.TrabalhadoresGravados;
+            codigoArquivo = arquivo.CodigoMensagem;
         });
     relogio.stop();
     Progresso(QString());
@@ -61,7 +63,8 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
     EscreverInconsistencias(4);
-    ErroRecusa(nome, resultado.CodigoResultado);
+    // The reader's own code says why (a database failure, a size); the run's is generic.
+    ErroRecusa(nome, codigoArquivo.isEmpty() ? resultado.CodigoResultado : codigoArquivo);
     return false;
 }
 

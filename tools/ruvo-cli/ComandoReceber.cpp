@@ -37,12 +37,14 @@ bool Importar(const QString& nome, const QByteArray& conteudo)
     relogio.start(200);
     int guias = 0;
     int vinculos = 0;
+    QString codigoArquivo;
     const TResultadoExecucao resultado = ExecutarEAguardar(
         TModoExecucao::RetornoGuia, AD::Leitor(AD::GuiasProcessadas, conteudo, QDate()), progresso,
         [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
             const TArqRetornoGuia& arquivo = static_cast<TTrabalhoRetornoGuia&>(t).Arquivo();
             guias = arquivo.GuiasGravadas;
             vinculos = static_cast<int>(arquivo.VinculosAtualizados.size());
+            codigoArquivo = arquivo.CodigoMensagem;
         });
     relogio.stop();
     Progresso(QString());
@@ -52,7 +54,8 @@ bool Importar(const QString& nome, const QByteArray& conteudo)
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
     EscreverInconsistencias(5);
-    ErroRecusa(nome, resultado.CodigoResultado);
+    // The reader's own code says why (a database failure, a size); the run's is generic.
+    ErroRecusa(nome, codigoArquivo.isEmpty() ? resultado.CodigoResultado : codigoArquivo);
     return false;
 }
 

@@ -100,11 +100,13 @@ std::unique_ptr<TIbxUtils> Conectar(const QString& banco)
 
 }  // namespace
 
-QStringList Retrato(const QString& banco)
+QStringList Retrato(const QString& banco, bool semAchados)
 {
     auto conexao = Conectar(banco);
-    const QStringList retrato = RetratoBackup::Tabelas(*conexao);
+    QStringList retrato = RetratoBackup::Tabelas(*conexao);
     conexao->Disconnect();
+    if (semAchados)
+        retrato.removeIf([](const QString& linha) { return linha.startsWith(QLatin1String("SFGTBG18_INCONSISTENCIA_ARQUIVO")); });
     return retrato;
 }
 

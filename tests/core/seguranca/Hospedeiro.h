@@ -45,8 +45,10 @@ private:
 
 TSaida Rodar(const QString& ferramenta, const QStringList& argumentos);
 
-// Every row of every table of the register in `banco`, as text.
-QStringList Retrato(const QString& banco);
+// Every row of every table of the register in `banco`, as text; with
+// `semAchados`, without the findings of the file runs (a refused file
+// leaves its findings, and nothing else).
+QStringList Retrato(const QString& banco, bool semAchados = false);
 // A statement on the database file, in a connection of its own; a query's
 // first column of the first row, trimmed.
 void Executar(const QString& banco, const QString& sql);

@@ -100,7 +100,7 @@ TEST_F(ExecucoesParalelas, DoisBackupsDeBancosDiferentesGuardamCadaUmOSeu)
     Criar(b, Grande(QStringLiteral("BIA")));
     const QStringList retratoA = Retrato(Banco(a));
     const QStringList retratoB = Retrato(Banco(b));
-    ASSERT_NE(retratoA, retratoB);
+    ASSERT_FALSE(retratoA == retratoB);
     for (int t = 0; t < Tentativas; ++t) {
         SCOPED_TRACE(t);
         const QString zipA = a + QStringLiteral("/a%1.zip").arg(t);
@@ -111,8 +111,8 @@ TEST_F(ExecucoesParalelas, DoisBackupsDeBancosDiferentesGuardamCadaUmOSeu)
         const TSaida sb = execucaoB.Terminar();
         ASSERT_EQ(sa.Codigo, 0) << sa.Erros.toStdString();
         ASSERT_EQ(sb.Codigo, 0) << sb.Erros.toStdString();
-        EXPECT_EQ(RetratoDoArquivo(zipA), retratoA);
-        EXPECT_EQ(RetratoDoArquivo(zipB), retratoB);
+        EXPECT_TRUE(RetratoDoArquivo(zipA) == retratoA) << "A's archive holds A's register";
+        EXPECT_TRUE(RetratoDoArquivo(zipB) == retratoB) << "B's archive holds B's register";
     }
 }
 
@@ -140,8 +140,8 @@ TEST_F(ExecucoesParalelas, DuasRestauracoesDeBancosDiferentesRestauramCadaUmOSeu
         const TSaida sb = execucaoB.Terminar();
         ASSERT_EQ(sa.Codigo, 0) << sa.Erros.toStdString();
         ASSERT_EQ(sb.Codigo, 0) << sb.Erros.toStdString();
-        EXPECT_EQ(Retrato(Banco(a)), retratoA);
-        EXPECT_EQ(Retrato(Banco(b)), retratoB);
+        EXPECT_TRUE(Retrato(Banco(a)) == retratoA) << "A holds its own archive's register";
+        EXPECT_TRUE(Retrato(Banco(b)) == retratoB) << "B holds its own archive's register";
     }
     // One copy of the replaced data per restore, none taken from the other database.
     EXPECT_EQ(QDir(a + "/copias").entryList(QDir::Files).size(), Tentativas);
@@ -254,7 +254,7 @@ TEST_F(ExecucoesParalelas, SinalEncerraUmaExecucaoPresaSemGravarNada)
         EXPECT_TRUE(PastasDaExecucao(pid).isEmpty());
         ocupada.unlock();
         EXPECT_TRUE(TComponenteLocal(Caixa(pasta)).Enviados().isEmpty());
-        EXPECT_EQ(Retrato(Banco(pasta)), antes);
+        EXPECT_TRUE(Retrato(Banco(pasta)) == antes) << "nothing committed";
     }
 }
 
