@@ -1,11 +1,14 @@
 #include "unArquivoZip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -243,6 +246,26 @@ bool Sincronizar(const QString& caminho)
     return arquivo.open(QIODevice::ReadOnly) && ::fsync(arquivo.handle()) == 0;
 }
 
+// The archive in the making is ".ruvo-<pid>-XXXXXX" beside its destination
+// (and libzip's own "<that>.XXXXXX" while it closes). A run killed there
+// leaves it behind; the next archive made in that folder removes those of
+// processes that are gone.
+const QString PrefixoProvisorio = QStringLiteral(".ruvo-");
+
+void RemoverProvisoriosAbandonados(const QDir& pasta)
+{
+    static const QRegularExpression padrao(QStringLiteral("^\\.ruvo-([0-9]+)-"));
+    const QStringList nomes = pasta.entryList({PrefixoProvisorio + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& nome : nomes) {
+        const QRegularExpressionMatch achado = padrao.match(nome);
+        if (!achado.hasMatch())
+            continue;
+        const pid_t dono = static_cast<pid_t>(achado.captured(1).toLongLong());
+        if (::kill(dono, 0) != 0 && errno == ESRCH)
+            QFile::remove(pasta.filePath(nome));
+    }
+}
+
 // Puts the finished archive in place: over `destino`, or (without replacing
 // anything) under the first free name beside it.
 bool Colocar(const QString& caminho, const QString& destino, QString* gravadoEm, QString& erro)
@@ -268,7 +291,9 @@ bool Compactar(const QString& destino, const QStringList& arquivos, const QStrin
     // The archive is made under a name of its own beside the destination;
     // what stands at the destination is replaced only by a verified archive.
     const QFileInfo alvo(destino);
-    QTemporaryFile temporario(alvo.absolutePath() + QStringLiteral("/.") + alvo.fileName() + QStringLiteral(".XXXXXX"));
+    RemoverProvisoriosAbandonados(alvo.absoluteDir());
+    QTemporaryFile temporario(alvo.absolutePath() + QLatin1Char('/') + PrefixoProvisorio
+                              + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
     temporario.setAutoRemove(true);
     if (!temporario.open()) {
         erro = Privado::DiscoCheio(temporario) ? Privado::TextoDiscoCheio(destino)
