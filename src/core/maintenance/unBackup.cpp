@@ -712,6 +712,7 @@ QString TBackup::PrepararRestauracao(const QString& arquivo, int modo)
 {
     m_erro.clear();
     m_modo = modo;
+    m_copiaProposta.clear();
     CopiaAnterior.clear();
     DefinirTabelas(modo == 1);
     if (!QFileInfo::exists(arquivo))
@@ -747,12 +748,17 @@ QString TBackup::PrepararRestauracao(const QString& arquivo, int modo)
     return QString();
 }
 
+QString TBackup::PastaDaCopiaAnterior() const
+{
+    return m_pastaCopiaAnterior.isEmpty() ? PastaBackup() : m_pastaCopiaAnterior;
+}
+
 bool TBackup::ConfirmarRestauracao(const QString& arquivo)
 {
-    const QString pasta = m_pastaCopiaAnterior.isEmpty() ? PastaBackup() : m_pastaCopiaAnterior;
-    const QString copia = FazerCopiaAnterior
-                              ? QDir::toNativeSeparators(QDir(pasta).filePath(NomeCopiaAnterior(QDateTime::currentDateTime())))
-                              : QStringLiteral("(nenhuma cópia)");
+    // The name asked about is the name the copy takes (unless another copy
+    // took it meanwhile: then the next free one, which the success names).
+    m_copiaProposta = QDir(PastaDaCopiaAnterior()).filePath(NomeCopiaAnterior(QDateTime::currentDateTime()));
+    const QString copia = FazerCopiaAnterior ? QDir::toNativeSeparators(m_copiaProposta) : QStringLiteral("(nenhuma cópia)");
     return Utilitarios().ShowMessageArgs(QStringLiteral("990663"), TTipoMensagem::Confirmacao,
                                          {TBotao::Sim, TBotao::Nao}, {QDir::toNativeSeparators(arquivo), copia},
                                          TBotao::Sim)
@@ -763,7 +769,7 @@ QString TBackup::GuardarCopiaAnterior()
 {
     if (!FazerCopiaAnterior)
         return QStringLiteral("0252");
-    const QString pasta = m_pastaCopiaAnterior.isEmpty() ? PastaBackup() : m_pastaCopiaAnterior;
+    const QString pasta = PastaDaCopiaAnterior();
     if (!Privado::CriarPasta(pasta)) {
         Falhar(QStringLiteral("não foi possível criar a pasta ") + pasta);
         return QStringLiteral("0107");
@@ -771,8 +777,10 @@ QString TBackup::GuardarCopiaAnterior()
     // The restore's own work folder keeps the extracted archive meanwhile;
     // the copy is made in a folder of its own and never replaces a file.
     const QStringList tabelas = m_tabelas;
-    const QString codigo =
-        Gerar(QDir(pasta).filePath(NomeCopiaAnterior(QDateTime::currentDateTime())), &CopiaAnterior);
+    const QString destino = m_copiaProposta.isEmpty()
+                                ? QDir(pasta).filePath(NomeCopiaAnterior(QDateTime::currentDateTime()))
+                                : m_copiaProposta;
+    const QString codigo = Gerar(destino, &CopiaAnterior);
     m_tabelas = tabelas;
     if (codigo != QLatin1String("0252"))
         CopiaAnterior.clear();

@@ -124,6 +124,7 @@ private:
     bool LerArquivoVersao(const QString& pasta);
     // The backup into `destino`; with `gravadoEm`, into a name that replaces nothing.
     QString Gerar(const QString& destino, QString* gravadoEm);
+    QString PastaDaCopiaAnterior() const;
     QString PastaExtraida() const;
     void AvancarGeradores();
     void ValidarRestaurados();
@@ -137,6 +138,7 @@ private:
     QString m_erro;
     QString m_pastaTrabalho;
     QString m_pastaCopiaAnterior;
+    QString m_copiaProposta;  // the copy's name as the question gave it
     std::unique_ptr<TPastaExecucao> m_execucao;  // the restore's extracted archive
     int m_modo = 0;
 };

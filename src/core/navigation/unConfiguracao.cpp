@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "unArquivoEntrada.h"
 #include "unArquivoPrivado.h"
 #include "unErros.h"
 #include "unPastaExecucao.h"
@@ -53,10 +54,12 @@ void TConfiguracao::Aplicar() const
 
 QStringList TConfiguracao::LerLinhas(const QString& arquivo)
 {
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EErro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                        .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()));
+    // A FIFO or a device in its place would hold the start-up for ever.
+    constexpr qint64 Maximo = 1 << 20;
+    QFile entrada;
+    const Entrada::TResultado aberto = Entrada::Abrir(entrada, arquivo, Maximo);
+    if (!aberto.Ok())
+        throw EErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(QDir::toNativeSeparators(arquivo), aberto.Erro));
     QTextStream texto(&entrada);
     QStringList linhas;
     QString linha;

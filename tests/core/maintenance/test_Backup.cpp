@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <functional>
 #include <sys/stat.h>
@@ -480,6 +481,19 @@ TEST_F(BackupTeste, RestauracaoGuardaOsDadosQueSubstituiEPodeSerDesfeita)
     EXPECT_TRUE(pergunta.contains(QDir::toNativeSeparators(arquivo))) << pergunta.toStdString();
     // The name asked about is the one the copy took (no other copy was made this second).
     EXPECT_TRUE(pergunta.contains(QDir::toNativeSeparators(ultimaCopia))) << pergunta.toStdString();
+
+    // However long the answer takes, the copy is the file the question named.
+    {
+        roteiro->Mostradas.clear();
+        TBackup passos(banco.Conexao());
+        ASSERT_EQ(passos.PrepararRestauracao(arquivo, 0), QString());
+        ASSERT_TRUE(passos.ConfirmarRestauracao(arquivo));
+        QThread::msleep(1100);
+        ASSERT_EQ(passos.GuardarCopiaAnterior(), QStringLiteral("0252")) << passos.Erro().toStdString();
+        passos.EncerrarRestauracao();
+        EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(QDir::toNativeSeparators(passos.CopiaAnterior)))
+            << roteiro->Mostradas.first().Texto.toStdString();
+    }
 
     const QString copia = ultimaCopia;
     ASSERT_EQ(Restaurar(copia), QStringLiteral("0255")) << ultimoErro.toStdString();
