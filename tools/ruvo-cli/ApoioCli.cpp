@@ -248,7 +248,10 @@ bool LerEntrada(const QString& caminho, int tipoArquivo, QByteArray& conteudo)
 void ErroRecusa(const QString& nome, const QString& codigo)
 {
     TTipoMensagem tipo = TTipoMensagem::Informacao;
-    const QString texto = codigo.isEmpty() ? QStringLiteral("recusado") : Utilitarios().TextoMensagem(codigo, {}, tipo);
+    // The values the message would name are in the findings printed: the
+    // placeholders stay empty rather than showing "&".
+    const QString texto = codigo.isEmpty() ? QStringLiteral("recusado")
+                                           : Utilitarios().TextoMensagem(codigo, QStringList(4, QString()), tipo);
     QString detalhe = codigo.isEmpty() ? QString() : QStringLiteral(" (") + codigo + QLatin1Char(')');
     if (codigo.right(4) == CodigoErroBanco)
         detalhe += QStringLiteral("; a causa está em LogErro.log");
