@@ -580,14 +580,7 @@ TEST_F(BackupTeste, TabelaQueGanhouColunaDa0479SemMudarNada)
     const QStringList antes = RetratoBackup::Tabelas(banco.Conexao());
     // The archive's employer file lacks a column the table has.
     const QString semColuna = Arquivo(QStringLiteral("sem-coluna.zip"));
-    RetratoBackup::Refazer(bom, semColuna, [](const QString& p) {
-        const QString nome = QStringLiteral("SFGTBG03_EMPREGADO.txt");
-        QString texto = RetratoBackup::Ler(p, nome);
-        // Drop the last column and its value from every statement.
-        texto.replace(QRegularExpression(QStringLiteral(", ([A-Z_0-9]+)\\) VALUES \\((.*), ([^,]*)\\);")),
-                      QStringLiteral(") VALUES (\\2);"));
-        RetratoBackup::Gravar(p, nome, texto);
-    });
+    RetratoBackup::Refazer(bom, semColuna, RetratoBackup::SemUltimaColunaDosEmpregados);
     EXPECT_EQ(Restaurar(semColuna), QStringLiteral("0479")) << ultimoErro.toStdString();
     EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes);
 }
@@ -613,11 +606,7 @@ TEST_F(BackupTeste, ArquivoDeTabelaAusenteRecusaOBackupENomeiaAsTabelas)
     RetratoBackup::Refazer(bom, antigo, [](const QString& p) {
         QFile::remove(QDir(p).filePath(QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA.txt")));
         RetratoBackup::Gravar(p, QStringLiteral("VERSAO.txt"), QStringLiteral("2.0.6  - 01/01/2000\r\n"));
-        const QString nome = QStringLiteral("SFGTBG03_EMPREGADO.txt");  // a column short: not checked now
-        QString texto = RetratoBackup::Ler(p, nome);
-        texto.replace(QRegularExpression(QStringLiteral(", ([A-Z_0-9]+)\\) VALUES \\((.*), ([^,]*)\\);")),
-                      QStringLiteral(") VALUES (\\2);"));
-        RetratoBackup::Gravar(p, nome, texto);
+        RetratoBackup::SemUltimaColunaDosEmpregados(p);  // a column short: not checked now
     });
     roteiro->Respostas.enqueue(TBotao::Nao);
     EXPECT_EQ(Restaurar(antigo), QStringLiteral("0255")) << ultimoErro.toStdString();

@@ -89,18 +89,25 @@ QStringList RetratoDoArquivo(const QString& arquivo)
 class ExecucoesParalelas : public ::testing::Test {
 protected:
     QString Pasta(const QString& nome) const { return raiz.path() + QLatin1Char('/') + nome; }
+    // Two registers that differ in every worker's name, and what each holds.
+    void DoisRegistros()
+    {
+        a = Pasta(QStringLiteral("a"));
+        b = Pasta(QStringLiteral("b"));
+        Criar(a, Grande(QStringLiteral("ANA")));
+        Criar(b, Grande(QStringLiteral("BIA")));
+        retratoA = Retrato(Banco(a));
+        retratoB = Retrato(Banco(b));
+        ASSERT_FALSE(retratoA == retratoB);
+    }
     QTemporaryDir raiz;
+    QString a, b;
+    QStringList retratoA, retratoB;
 };
 
 TEST_F(ExecucoesParalelas, DoisBackupsDeBancosDiferentesGuardamCadaUmOSeu)
 {
-    const QString a = Pasta(QStringLiteral("a"));
-    const QString b = Pasta(QStringLiteral("b"));
-    Criar(a, Grande(QStringLiteral("ANA")));
-    Criar(b, Grande(QStringLiteral("BIA")));
-    const QStringList retratoA = Retrato(Banco(a));
-    const QStringList retratoB = Retrato(Banco(b));
-    ASSERT_FALSE(retratoA == retratoB);
+    ASSERT_NO_FATAL_FAILURE(DoisRegistros());
     for (int t = 0; t < Tentativas; ++t) {
         SCOPED_TRACE(t);
         const QString zipA = a + QStringLiteral("/a%1.zip").arg(t);
@@ -118,12 +125,7 @@ TEST_F(ExecucoesParalelas, DoisBackupsDeBancosDiferentesGuardamCadaUmOSeu)
 
 TEST_F(ExecucoesParalelas, DuasRestauracoesDeBancosDiferentesRestauramCadaUmOSeu)
 {
-    const QString a = Pasta(QStringLiteral("a"));
-    const QString b = Pasta(QStringLiteral("b"));
-    Criar(a, Grande(QStringLiteral("ANA")));
-    Criar(b, Grande(QStringLiteral("BIA")));
-    const QStringList retratoA = Retrato(Banco(a));
-    const QStringList retratoB = Retrato(Banco(b));
+    ASSERT_NO_FATAL_FAILURE(DoisRegistros());
     ASSERT_EQ(Rodar(QStringLiteral("ruvo-cli"), {"backup", "--db", Banco(a), a + "/a.zip"}).Codigo, 0);
     ASSERT_EQ(Rodar(QStringLiteral("ruvo-cli"), {"backup", "--db", Banco(b), b + "/b.zip"}).Codigo, 0);
     for (int t = 0; t < Tentativas; ++t) {

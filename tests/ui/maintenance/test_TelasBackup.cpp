@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -136,13 +135,7 @@ TEST_F(TelasBackup, StatusEMensagensDoBackupEDaRestauracao)
 
     // Every refusal is an information dialog with OK.
     const QString semColuna = Arquivo("sem-coluna.zip");
-    RetratoBackup::Refazer(arquivo, semColuna, [](const QString& p) {
-        const QString nome = QStringLiteral("SFGTBG03_EMPREGADO.txt");
-        QString texto = RetratoBackup::Ler(p, nome);
-        texto.replace(QRegularExpression(QStringLiteral(", ([A-Z_0-9]+)\\) VALUES \\((.*), ([^,]*)\\);")),
-                      QStringLiteral(") VALUES (\\2);"));
-        RetratoBackup::Gravar(p, nome, texto);
-    });
+    RetratoBackup::Refazer(arquivo, semColuna, RetratoBackup::SemUltimaColunaDosEmpregados);
     const QString danificado = Arquivo("danificado.zip");
     RetratoBackup::Refazer(arquivo, danificado, [](const QString& p) {
         RetratoBackup::Gravar(p, "SFGTBG02_EMPRESA.txt", RetratoBackup::Ler(p, "SFGTBG02_EMPRESA.txt") + "DELETE FROM X;\r\n");
