@@ -185,9 +185,9 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (247, 'I
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (248, 'Situação da conta da empresa inválida.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (250, 'Não foi possível gravar o protocolo ou as informações do arquivo.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (251, 'Arquivo de backup não encontrado.');
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (252, 'Backup gerado com sucesso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (252, 'Backup gerado com sucesso em &.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (253, 'Carga do arquivo de saldo realizada parcialmente. Verifique o relatório de inconsistências.');
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (255, 'Backup restaurado com sucesso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (255, 'Backup restaurado com sucesso. Os dados anteriores à restauração foram guardados em &.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (256, 'Certificado digital não encontrado. Arquivos não recebidos.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (258, 'Não foi possível excluir o arquivo enviado.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (259, 'Não foi possível consultar a caixa postal da TIRVA.');
@@ -406,6 +406,13 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (642, 'O
 
 -- Closing interrupted during the send
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (650, 'O arquivo rescisório & foi entregue ao banco em & sem que o fechamento fosse registrado: o sistema foi interrompido durante o envio. Confira com o banco se o arquivo foi recebido antes de enviar outro. Deseja gerar e enviar um novo arquivo rescisório?');
+
+-- Input files refused for what they are, and the safety of backups and closings
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (660, 'Não é um arquivo comum (é uma pasta, um dispositivo ou um canal); o arquivo não foi lido.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (661, 'Arquivo maior do que um arquivo deste tipo pode ser; o arquivo não foi lido.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (662, 'Arquivo com mais linhas do que um arquivo deste tipo pode ter; o arquivo não foi lido.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (663, 'Todos os dados atuais serão substituídos pelos do backup &. Antes da restauração, uma cópia dos dados atuais será gravada em &. Deseja continuar?');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (664, 'O arquivo rescisório a ser enviado não é o que este fechamento gerou (identificação ou número de controle diferente). Nada foi enviado.');
 
 -- First start, index package, bank files kept and imported, what a load did
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (700, 'Nenhum pacote de índices foi carregado, e sem ele não há período de recolhimento aceito. Carregue o pacote de índices em Ferramentas > Carga > Índices do FGTS e repita a operação.');

@@ -208,7 +208,7 @@ int main(int argc, char** argv)
         if (!arquivo.open(QIODevice::ReadOnly))
             return 1;
         const RespostaRescisorio::TResultado resposta =
-            RespostaRescisorio::Responder(TArquivo::DividirLinhas(arquivo.readAll()), TOpcoesResposta());
+            RespostaRescisorio::Responder(TArquivo::DividirLinhas(arquivo.readAll()).ParaLista(), TOpcoesResposta());
         if (!resposta.Aceito) {
             std::fprintf(stderr, "the stand-in refused the file: %s\n", qUtf8Printable(resposta.Motivo));
             return 1;

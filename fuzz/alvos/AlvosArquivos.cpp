@@ -151,7 +151,7 @@ bool CamposGuia(const QByteArray& entrada)
     AmbienteFuzz::Banco();
     return AmbienteFuzz::Desfeito("campos_guia", [&] {
             TArqGuia guia(TArqGuia::GuiaProcessada);
-            const QStringList linhas = TArquivo::DividirLinhas(entrada);
+            const QStringList linhas = TArquivo::DividirLinhas(entrada).ParaLista();
             for (int i = 0; i < linhas.size(); ++i) {
                 TRegistroGuia registro;
                 if (!guia.LerRegistro(linhas.at(i), i, registro))

@@ -99,6 +99,8 @@ bool Restaurar(const char* alvo, const QByteArray& entrada, int modo)
     return AmbienteFuzz::Desfeito(alvo, [&] {
         TBackup backup(*Sistema::Conexao);
         backup.DefinirPastaTrabalho(AmbienteFuzz::Pasta() + QStringLiteral("temp/"));
+        // Each input would leave a backup of the database behind.
+        backup.FazerCopiaAnterior = false;
         return backup.Restaurar(arquivo, modo) == QLatin1String("0255");
     });
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "unAcessoBanco.h"
+#include "UnArquivo.h"
+#include "unArquivoEntrada.h"
 #include "unArquivosDisponiveis.h"
 #include "unComponenteLocal.h"
 #include "unComponenteTransferencia.h"
@@ -13,7 +15,9 @@
 #include "unFBUtils.h"
 #include "unMensagem.h"
 #include "unPastaDados.h"
+#include "unNegocio.h"
 #include "unSistema.h"
+#include "unUtilitarios.h"
 #include "unVerificacaoBanco.h"
 
 namespace {
@@ -241,10 +245,39 @@ TRespostasCli::~TRespostasCli()
 
 // ---- TCanalCli -----------------------------------------------------------------
 
+QString PastaBanco(const TArgumentos& args)
+{
+    const QString pasta = args.Valor(QStringLiteral("--pasta-banco"));
+    if (!QFileInfo(pasta).isDir())
+        throw EErro(QStringLiteral("Pasta do banco não encontrada: ") + pasta);
+    return pasta;
+}
+
+bool LerEntrada(const QString& caminho, int tipoArquivo, QByteArray& conteudo)
+{
+    const Entrada::TResultado lido = Entrada::Ler(caminho, TArquivo::Limite(tipoArquivo).Bytes, conteudo);
+    if (!lido.Ok())
+        Erro(lido.Erro);
+    return lido.Ok();
+}
+
+void ErroRecusa(const QString& nome, const QString& codigo)
+{
+    TTipoMensagem tipo = TTipoMensagem::Informacao;
+    // The values the message would name are in the findings printed: the
+    // placeholders stay empty rather than showing "&".
+    const QString texto = codigo.isEmpty() ? QStringLiteral("recusado")
+                                           : Utilitarios().TextoMensagem(codigo, QStringList(4, QString()), tipo);
+    QString detalhe = codigo.isEmpty() ? QString() : QStringLiteral(" (") + codigo + QLatin1Char(')');
+    if (codigo.right(4) == CodigoErroBanco)
+        detalhe += QStringLiteral("; a causa está em LogErro.log");
+    Erro(nome + QStringLiteral(": ") + texto + detalhe);
+}
+
 TCanalCli::TCanalCli(const TArgumentos& args)
 {
     if (args.Tem(QStringLiteral("--pasta-banco")))
-        m_anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(args.Valor(QStringLiteral("--pasta-banco"))));
+        m_anterior = InstalarNuxDALK(std::make_unique<TComponenteLocal>(PastaBanco(args)));
     Sistema::CanalArquivo = args.Tem(QStringLiteral("--offline")) ? QStringLiteral("N") : QStringLiteral("S");
 }
 

@@ -139,6 +139,19 @@ private:
     std::unique_ptr<TComponenteTransferencia> m_anterior;
 };
 
+// The mailbox folder named by --pasta-banco; a folder that does not exist is
+// an error naming it (a mistyped name would otherwise be an empty mailbox).
+QString PastaBanco(const TArgumentos& args);
+
+// The content of an input file of the exchange-file kind `tipoArquivo`:
+// only a regular file, no larger than the kind can be. False after the
+// reason is written on standard error.
+bool LerEntrada(const QString& caminho, int tipoArquivo, QByteArray& conteudo);
+
+// A file a reader refused: its name and the system's text of the code, on
+// standard error (the findings themselves go to standard output).
+void ErroRecusa(const QString& nome, const QString& codigo);
+
 // Every file of kind `tipo` waiting in the bank's mailbox, fetched and handed
 // to `processar`, which returns true when the file was stored. A stored file
 // leaves the mailbox; a refused one is marked with 0209. Writes `nenhum` when

@@ -41,6 +41,7 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
     int identificador = 0;
     int empresas = 0;
     int trabalhadores = 0;
+    QString codigoArquivo;
     const TResultadoExecucao resultado = ExecutarEAguardar(
         TModoExecucao::ChaveIdentificacao, AD::Leitor(AD::ChaveIdentificacao, conteudo, geracao), progresso,
         [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
@@ -48,6 +49,7 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
             identificador = arquivo.IdentificadorGravado;
             empresas = arquivo.EmpresasGravadas;
             trabalhadores = arquivo.TrabalhadoresGravados;
+            codigoArquivo = arquivo.CodigoMensagem;
         });
     relogio.stop();
     Progresso(QString());
@@ -61,6 +63,8 @@ bool Carregar(const QString& nome, const QByteArray& conteudo, const QDate& gera
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
     EscreverInconsistencias(4);
+    // The reader's own code says why (a database failure, a size); the run's is generic.
+    ErroRecusa(nome, codigoArquivo.isEmpty() ? resultado.CodigoResultado : codigoArquivo);
     return false;
 }
 
@@ -77,12 +81,11 @@ int CarregarChaves(const QStringList& argumentos)
     TCanalCli canal(args);
 
     if (!args.Posicionais().isEmpty()) {
-        QFile arquivo(args.Posicionais().first());
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+        const QString caminho = args.Posicionais().first();
+        QByteArray conteudo;
+        if (!LerEntrada(caminho, TiposArquivo::ChaveIdentificacao, conteudo))
             return 2;
-        }
-        return Carregar(arquivo.fileName(), arquivo.readAll(), QFileInfo(arquivo).lastModified().date()) ? 0 : 1;
+        return Carregar(caminho, conteudo, QFileInfo(caminho).lastModified().date()) ? 0 : 1;
     }
 
     return ReceberDaCaixa(AD::ChaveIdentificacao, QStringLiteral("nenhum arquivo de ocorrência de chave de identificação"),

@@ -66,6 +66,9 @@ bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarT
             completa = false;
         }
     }
+    if (!completa)
+        ErroRecusa(QStringLiteral("carga de saldo incompleta"),
+                   carga.CodigoMensagem.isEmpty() ? QStringLiteral("0253") : carga.CodigoMensagem);
     Escrever(QStringLiteral("gravadas;pendentes;completa"));
     Escrever(QStringLiteral("%1;%2;%3").arg(gravadas)
                  .arg(atualizarTodos ? 0 : carga.ContasPendentes.size())
@@ -88,14 +91,12 @@ int CarregarSaldo(const QStringList& argumentos)
         return 1;
     const bool todos = args.Tem(QStringLiteral("--atualizar-todos"));
     if (!daCaixa) {
-        QFile arquivo(args.Posicionais().first());
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+        QByteArray conteudo;
+        if (!LerEntrada(args.Posicionais().first(), TiposArquivo::CargaSaldo, conteudo))
             return 2;
-        }
-        return Carregar(arquivo.readAll(), Datas::Hoje(), todos) ? 0 : 1;
+        return Carregar(conteudo, Datas::Hoje(), todos) ? 0 : 1;
     }
-    TComponenteLocal caixa(args.Valor(QStringLiteral("--pasta-banco")));
+    TComponenteLocal caixa(PastaBanco(args));
     bool tudoCompleto = true;
     int carregados = 0;
     for (const TArquivoCaixa& a : caixa.Caixa()) {

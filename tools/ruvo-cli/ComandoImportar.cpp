@@ -116,6 +116,10 @@ int Importar(const QStringList& argumentos)
     TAtualizacaoBanco(*Sistema::Conexao).RepararIndicadores();
     if (!sucesso) {
         EscreverAchados();
+        // A file refused for what it is says so, rather than "cannot be opened".
+        ErroRecusa(arquivo.NomeArquivo, arquivo.MensagemRecusa() > 0
+                                            ? QString::number(arquivo.MensagemRecusa()).rightJustified(4, QLatin1Char('0'))
+                                            : arquivo.CodigoMensagem);
         return 1;
     }
     const TContagemFolha& c = arquivo.Contagem;

@@ -39,12 +39,14 @@ bool Importar(const QString& nome, const QByteArray& conteudo)
     relogio.start(200);
     int guias = 0;
     int vinculos = 0;
+    QString codigoArquivo;
     const TResultadoExecucao resultado = ExecutarEAguardar(
         TModoExecucao::RetornoGuia, AD::Leitor(AD::GuiasProcessadas, conteudo, QDate()), progresso,
         [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
             const TArqRetornoGuia& arquivo = static_cast<TTrabalhoRetornoGuia&>(t).Arquivo();
             guias = arquivo.GuiasGravadas;
             vinculos = static_cast<int>(arquivo.VinculosAtualizados.size());
+            codigoArquivo = arquivo.CodigoMensagem;
         });
     relogio.stop();
     Progresso(QString());
@@ -54,6 +56,8 @@ bool Importar(const QString& nome, const QByteArray& conteudo)
     }
     Escrever(QStringLiteral("arquivo: %1   recusado (%2)").arg(nome, resultado.CodigoResultado));
     EscreverInconsistencias(5);
+    // The reader's own code says why (a database failure, a size); the run's is generic.
+    ErroRecusa(nome, codigoArquivo.isEmpty() ? resultado.CodigoResultado : codigoArquivo);
     return false;
 }
 
@@ -69,14 +73,13 @@ int Receber(const QStringList& argumentos)
     TCanalCli canal(args);
 
     if (args.Tem(QStringLiteral("--arquivo"))) {
-        QFile arquivo(args.Valor(QStringLiteral("--arquivo")));
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            Erro(QStringLiteral("Não foi possível ler ") + arquivo.fileName());
+        const QString caminho = args.Valor(QStringLiteral("--arquivo"));
+        QByteArray conteudo;
+        if (!LerEntrada(caminho, TiposArquivo::Guias, conteudo))
             return 2;
-        }
-        if (!Importar(arquivo.fileName(), arquivo.readAll()))
+        if (!Importar(caminho, conteudo))
             return 1;
-        AD::MarcarImportada(arquivo.fileName());
+        AD::MarcarImportada(caminho);
         return 0;
     }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "unArquivoEntrada.h"
 #include "unTDBUtils.h"
 
 namespace Sistema {
@@ -26,8 +27,8 @@ QString PastaImagens() { return PastaDalk() + QStringLiteral("_img/"); }
 
 QString CaminhoConexao()
 {
-    QFile servidor(ArquivoBanco() + QStringLiteral(".servidor"));
-    if (servidor.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile servidor;
+    if (Entrada::Abrir(servidor, ArquivoBanco() + QStringLiteral(".servidor"), 64 * 1024).Ok()) {
         const QString caminho = QString::fromUtf8(servidor.readLine()).trimmed();
         if (!caminho.isEmpty())
             return caminho;

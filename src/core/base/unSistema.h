@@ -33,7 +33,7 @@ extern int ModoEdicao;                     // 0 inclusion, 1 alteration, 2 brows
 QString PastaDalk();        // <host>/DALK/
 QString ArquivoIni();       // <host>/DALK/DALK.ini
 QString ArquivoBanco();     // <host>/DALK/BD/RUVO.FDB
-QString PastaTemp();        // <host>/DALK/TEMP/ (also the outgoing-file folder)
+QString PastaTemp();        // <host>/DALK/TEMP/: where each run makes its own scratch folder
 QString PastaImagens();     // <host>/DALK/_img/
 // What the connection opens: the embedded file, or the server path named in
 // DALK/BD/RUVO.FDB.servidor ("host:/path/RUVO.FDB") when that file exists.

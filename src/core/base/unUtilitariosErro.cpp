@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include "unArquivoPrivado.h"
 #include "unErros.h"
 #include "unPastaDados.h"
 #include "unSistema.h"
@@ -30,8 +31,9 @@ void GravarLog(const QString& mensagemTecnica, const QString& nomeClasse)
     const QString pasta = PastaDoLog();
     if (pasta.isEmpty())
         return;
-    QFile arquivo(QDir(pasta).filePath(QStringLiteral("LogErro.log")));
-    if (!arquivo.open(QIODevice::Append | QIODevice::Text))
+    // Failing statements name people: the log is its owner's only, and kept in bounds.
+    QFile arquivo;
+    if (!Privado::AbrirLog(arquivo, QDir(pasta).filePath(QStringLiteral("LogErro.log"))))
         return;
     const QString traco(68, QLatin1Char('-'));
     // Windows are named only from their own thread: a worker must not wait

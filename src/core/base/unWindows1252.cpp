@@ -36,14 +36,13 @@ QByteArray Codificar(const QString& texto)
 
 QString Decodificar(const QByteArray& bytes)
 {
-    QString texto;
-    texto.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto valor = static_cast<unsigned char>(b);
+    // Latin-1 and Windows-1252 differ only in 0x80-0x9F: the fast Latin-1
+    // conversion first, then those few characters.
+    QString texto = QString::fromLatin1(bytes);
+    for (QChar& c : texto) {
+        const char16_t valor = c.unicode();
         if (valor >= 0x80 && valor <= 0x9F)
-            texto.append(QChar(Faixa80a9F[valor - 0x80]));
-        else
-            texto.append(QChar(static_cast<char16_t>(valor)));
+            c = QChar(Faixa80a9F[valor - 0x80]);
     }
     return texto;
 }

@@ -11,6 +11,7 @@
 #include "UThread.h"
 #include "unArqOcorrenciaChaveIdentificacao.h"
 #include "unArqRetornoGuia.h"
+#include "unArquivoPrivado.h"
 #include "unComponenteTransferencia.h"
 #include "unSistema.h"
 
@@ -151,9 +152,10 @@ TBusca Buscar(int tipo, const TArquivo& arquivo)
     if (busca.Resultado != 0)
         return busca;
     const QString pasta = PastaRecebidos();
+    // The bank's files name people: the copies are their owner's only.
     QSaveFile copia(pasta + NomeCopia(tipo, arquivo));
-    if (QDir().mkpath(pasta) && copia.open(QIODevice::WriteOnly) && copia.write(busca.Conteudo) == busca.Conteudo.size()
-        && copia.commit())
+    if (Privado::CriarPasta(pasta) && copia.open(QIODevice::WriteOnly) && Privado::Restringir(copia)
+        && copia.write(busca.Conteudo) == busca.Conteudo.size() && copia.commit())
         busca.Copia = copia.fileName();
     return busca;
 }

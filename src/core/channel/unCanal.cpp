@@ -20,13 +20,12 @@ void MostrarErro(const QString& codigo)
 
 // The clerk sees the coded message; the log names the folder, for whoever
 // has to fix its permissions.
-QString FalhaPastaTemporaria(const QString& prefixo, const QString& pasta)
+void FalhaPastaTemporaria(const QString& prefixo, const QString& pasta)
 {
     Utilitarios().RegistrarErro(QStringLiteral("Não foi possível criar o diretório temporário (%1)")
                                     .arg(QDir::toNativeSeparators(pasta)),
                                 QStringLiteral("PastaTemporaria"));
     MostrarErro(prefixo + QStringLiteral("0227"));
-    return {};
 }
 
 // How many files of a mailbox type wait in the inbox (0 when it cannot be listed).
@@ -84,15 +83,20 @@ bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero)
     return false;
 }
 
-QString PastaTemporaria(const QString& prefixo)
+std::unique_ptr<TPastaExecucao> PastaTemporaria(const QString& prefixo)
 {
     const QString caminho = NuxDALK().Caminho();
     // Without the component's folder the scratch folder would land at the root.
-    if (caminho.trimmed().isEmpty())
-        return FalhaPastaTemporaria(prefixo, QStringLiteral("DALK/TEMP"));
-    const QString pasta = QDir::cleanPath(QDir(caminho).filePath(QStringLiteral("DALK/TEMP")));
-    if (!QDir().mkpath(pasta))
-        return FalhaPastaTemporaria(prefixo, pasta);
+    if (caminho.trimmed().isEmpty()) {
+        FalhaPastaTemporaria(prefixo, QStringLiteral("DALK/TEMP"));
+        return nullptr;
+    }
+    const QString raiz = QDir::cleanPath(QDir(caminho).filePath(QStringLiteral("DALK/TEMP")));
+    auto pasta = std::make_unique<TPastaExecucao>(QStringLiteral("envio"), raiz);
+    if (!pasta->Valida()) {
+        FalhaPastaTemporaria(prefixo, raiz);
+        return nullptr;
+    }
     return pasta;
 }
 

@@ -5,10 +5,12 @@
 // component turned into system messages.
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "unDatas.h"
 #include "unMensagem.h"
+#include "unPastaExecucao.h"
 
 // The certificate of the signed-in party. A failed call leaves kind 0,
 // number 0 and an empty text; a text that does not read as a registration
@@ -29,10 +31,11 @@ TRetInfoCert ObterInfoCert();
 // shows prefixo + "0261"; another registration shows prefixo + "0380".
 bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero);
 
-// The component's folder + "/DALK/TEMP" (no trailing separator), created when
-// missing. Shows prefixo + "0227" and answers empty when the component has no
-// folder or the scratch folder cannot be created; LogErro.log names the folder.
-QString PastaTemporaria(const QString& prefixo);
+// A scratch folder of this run below the component's folder + "/DALK/TEMP"
+// (created when missing), removed with the object. Shows prefixo + "0227"
+// and answers null when the component has no folder or the scratch folder
+// cannot be created; LogErro.log names the folder.
+std::unique_ptr<TPastaExecucao> PastaTemporaria(const QString& prefixo);
 
 struct TRetEnvio {
     int Resultado = 0;

@@ -226,7 +226,7 @@ bool TComponenteLocal::LinhasEnviadas(const TArquivoEnviado& enviado, QStringLis
     QFile arquivo(PastaEnviado(enviado.Protocolo) + enviado.Nome);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    linhas = TArquivo::DividirLinhas(arquivo.readAll());
+    linhas = TArquivo::DividirLinhas(arquivo.readAll()).ParaLista();
     return true;
 }
 
@@ -629,6 +629,12 @@ qint64 TComponenteLocal::EntregarArquivo(const QString& tipo, const QString& cam
     if (conteudo.size() > TamanhoMaximoEntrega)
         throw EErro(QStringLiteral("Arquivo maior que o limite de %1: ").arg(limite) + caminho);
     return Entregar(tipo, info.fileName(), conteudo, dataGeracao);
+}
+
+QString TComponenteLocal::CertificadoAtual() const
+{
+    QStringList linhas;
+    return LerLinhas(Arquivo(Certificado), linhas) && !linhas.isEmpty() ? linhas.first() : QString();
 }
 
 void TComponenteLocal::DefinirCertificado(const QString& texto)

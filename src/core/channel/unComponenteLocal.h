@@ -97,6 +97,8 @@ public:
     // The lines of the copy kept of a sent file; false when the copy is not there.
     bool LinhasEnviadas(const TArquivoEnviado& enviado, QStringList& linhas) const;
     void DefinirCertificado(const QString& texto);
+    // The certificate signed in, as the bank sees it (empty when none).
+    QString CertificadoAtual() const;
     // The code `funcao` (one of Funcoes()) answers from now on, without doing
     // anything: a forced 0 is a success with empty outs.
     void ForcarResultado(const QString& funcao, int codigo);

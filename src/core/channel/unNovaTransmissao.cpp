@@ -103,10 +103,10 @@ TResultadoNovaTransmissao NovaTransmissao(const QString& protocolo, TDateTime en
     }
     if (!ValidarCertificado(QStringLiteral("FE"), linhas.first().mid(60, 1).toInt(), linhas.first().mid(61, 14).toLongLong()))
         return resultado;
-    const QString pasta = PastaTemporaria(QStringLiteral("AE"));
-    if (pasta.isEmpty())
+    const auto execucao = PastaTemporaria(QStringLiteral("AE"));
+    if (!execucao)
         return resultado;
-    const QString nome = pasta + QStringLiteral("/DALK")
+    const QString nome = execucao->Caminho() + QStringLiteral("DALK")
         + Datas::ParaQDateTime(Utilitarios().DatabaseNow(true)).toString(QStringLiteral("yyyyMMddHHmmss"));
 
     TAlocadorSegundos segundos(conexao);

@@ -7,6 +7,8 @@
 
 #include "UnArquivo.h"
 #include "unArqGuia.h"
+#include "unArquivoPrivado.h"
+#include "unCanal.h"
 #include "unCodigoBarras.h"
 #include "unRespostaChaves.h"
 #include "unUtilitarios.h"
@@ -23,6 +25,7 @@ constexpr int EntradasProcessadas = 21; // per processed line
 constexpr int TamanhoEntrada = 21;
 
 // Rejection codes of the notice (the reader records their messages).
+const QString RecusaResponsavel = QStringLiteral("01");
 const QString RecusaCodigoBarras = QStringLiteral("05");
 const QString RecusaEstrutura = QStringLiteral("14");
 
@@ -351,10 +354,10 @@ bool GravarRespostaOffline(const QString& enviado, const QString& destino)
                                     QStringLiteral("RespostaRescisorio"));
         return false;
     }
-    const QByteArray conteudo = Conteudo(Responder(TArquivo::DividirLinhas(arquivo.readAll()), TOpcoesResposta()).Linhas);
+    const QByteArray conteudo = Conteudo(Responder(TArquivo::DividirLinhas(arquivo.readAll()).ParaLista(), TOpcoesResposta()).Linhas);
     QSaveFile saida(destino);
     if (!QDir().mkpath(QFileInfo(destino).absolutePath()) || !saida.open(QIODevice::WriteOnly)
-        || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
+        || !Privado::Restringir(saida) || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
         Utilitarios().RegistrarErro(QStringLiteral("Não foi possível gravar a resposta ") + destino,
                                     QStringLiteral("RespostaRescisorio"));
         return false;
@@ -374,7 +377,18 @@ QList<TRespostaBanco> ResponderRescisorio(TComponenteLocal& componente, const TA
                              + componente.PastaEnviado(enviado.Protocolo) + enviado.Nome;
         return {resposta};
     }
-    const TResultado resultado = Responder(enviadas, opcoes);
+    TResultado resultado;
+    // The bank answers only for the party whose certificate sent the file.
+    const TRetInfoCert certificado = InterpretarCertificado(componente.CertificadoAtual());
+    const QString cabecalho = enviadas.value(0);
+    if (certificado.Tipo != Campo(cabecalho, 61, 1).toInt() || certificado.Numero != Campo(cabecalho, 62, 14).toLongLong()
+        || certificado.Tipo == 0) {
+        resultado.Motivo = QStringLiteral("responsável do arquivo (%1 %2) diferente do certificado (%3)")
+                               .arg(Campo(cabecalho, 61, 1), Campo(cabecalho, 62, 14), certificado.Texto);
+        resultado.Linhas = Rejeitar(enviadas, RecusaResponsavel, QDate::currentDate());
+    } else {
+        resultado = Responder(enviadas, opcoes);
+    }
     const QByteArray conteudo = Conteudo(resultado.Linhas);
     resposta.TipoResposta = QStringLiteral("GRP");
     resposta.Nome = QFileInfo(enviado.Nome).completeBaseName() + QStringLiteral(".grf");

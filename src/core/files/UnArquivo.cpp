@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
 #include "unErros.h"
+#include "unSistema.h"
 #include "unWindows1252.h"
 
 namespace {
@@ -53,18 +56,64 @@ bool TArquivo::ValidarCaminho(bool recusarAberto) const
     return !(recusarAberto && Aberto);
 }
 
+TLimiteArquivo TArquivo::Limite(int tipoArquivo)
+{
+    // Lines as their sequence numbers count them; each of the longest record
+    // of the kind and a CR LF.
+    auto limite = [](qsizetype linhas, int registro) {
+        return TLimiteArquivo{static_cast<qint64>(linhas) * (registro + 2), linhas};
+    };
+    switch (tipoArquivo) {
+    case TiposArquivo::Folha:
+        return limite(1000000, 360);  // no sequence number: a ceiling far above any payroll
+    case TiposArquivo::CargaSaldo:
+        return limite(999999, 160);  // six-digit sequence
+    case TiposArquivo::Rescisorio:
+        return limite(999999, 533);
+    case TiposArquivo::ChaveIdentificacao:
+        return limite(99999, 500);  // five-digit line number
+    case TiposArquivo::Guias:
+        return limite(999999, 533);  // six-digit sequence (the notice: 500 characters)
+    default:
+        return limite(1000000, 533);
+    }
+}
+
+bool TArquivo::Recusar(int mensagem, const QString& conteudo)
+{
+    Linhas.clear();
+    m_recusado = true;
+    m_mensagemRecusa = mensagem;
+    // A file read without a database (a plain look at its lines) only refuses.
+    if (ComandoSql || Sistema::ConexaoAuxiliar || Sistema::Conexao)
+        RegistrarInconsistencia(conteudo, QString(), 0, mensagem);
+    return false;
+}
+
 bool TArquivo::AbrirLeitura()
 {
+    m_recusado = false;
     if (!ValidarCaminho(true))
         return false;
-    m_arquivo.setFileName(NomeArquivo);
-    if (!m_arquivo.open(QIODevice::ReadOnly))
+    const TLimiteArquivo limite = Limite(TipoArquivo);
+    const Entrada::TResultado aberto = Entrada::Abrir(m_arquivo, NomeArquivo, limite.Bytes);
+    if (aberto.Recusa == Entrada::TRecusa::NaoRegular)
+        return Recusar(MensagemArquivoNaoComum, NomeArquivo);
+    if (aberto.Recusa == Entrada::TRecusa::Grande)
+        return Recusar(MensagemArquivoGrande,
+                       QStringLiteral("%1 bytes (máximo %2)").arg(aberto.Tamanho).arg(limite.Bytes));
+    if (!aberto.Ok())
         return false;
     Modo = QLatin1Char('L');
     Aberto = true;
     Linhas.clear();
     try {
-        CarregarLinhas();
+        if (!CarregarLinhas() && m_recusado) {
+            Fechar();  // refused for its size: a finding is recorded
+            return false;
+        }
+    } catch (const EAbortoSilencioso&) {
+        throw;
     } catch (const EErro&) {
         Linhas.clear();  // the open stands; the reader finds no lines
     }
@@ -79,11 +128,48 @@ bool TArquivo::CarregarLinhas()
         throw ENegocio(QStringLiteral("Execução não permitida pois o Arquivo não está aberto para Leitura."));
     if (!m_arquivo.seek(0))
         return false;
-    const QByteArray bytes = m_arquivo.readAll();
-    if (m_arquivo.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    const TLimiteArquivo limite = Limite(TipoArquivo);
+    const Entrada::TResultado lido = Entrada::LerAberto(m_arquivo, limite.Bytes, bytes);
+    if (lido.Recusa == Entrada::TRecusa::Grande)
+        return Recusar(MensagemArquivoGrande,
+                       QStringLiteral("%1 bytes (máximo %2)").arg(lido.Tamanho).arg(limite.Bytes));
+    if (!lido.Ok())
         return false;
-    Linhas = DividirLinhas(bytes);
+    return CarregarConteudo(bytes);
+}
+
+bool TArquivo::CarregarConteudo(const QByteArray& conteudo)
+{
+    m_recusado = false;
+    const TLimiteArquivo limite = Limite(TipoArquivo);
+    if (conteudo.size() > limite.Bytes)
+        return Recusar(MensagemArquivoGrande,
+                       QStringLiteral("%1 bytes (máximo %2)").arg(conteudo.size()).arg(limite.Bytes));
+    bool excedeu = false;
+    Linhas = TLinhas::DeBytes(conteudo, limite.Linhas, &excedeu);
+    if (excedeu)
+        return Recusar(MensagemArquivoLinhas, QStringLiteral("mais de %1 linhas").arg(limite.Linhas));
     return true;
+}
+
+bool TArquivo::CarregarArquivo(const QString& caminho)
+{
+    Linhas.clear();
+    m_recusado = false;
+    const TLimiteArquivo limite = Limite(TipoArquivo);
+    QByteArray bytes;
+    const Entrada::TResultado lido = Entrada::Ler(caminho, limite.Bytes, bytes);
+    switch (lido.Recusa) {
+    case Entrada::TRecusa::Nenhuma:
+        return CarregarConteudo(bytes);
+    case Entrada::TRecusa::NaoRegular:
+        return Recusar(MensagemArquivoNaoComum, caminho);
+    case Entrada::TRecusa::Grande:
+        return Recusar(MensagemArquivoGrande, QStringLiteral("%1 bytes (máximo %2)").arg(lido.Tamanho).arg(limite.Bytes));
+    default:
+        return false;
+    }
 }
 
 void TArquivo::Fechar()
@@ -159,8 +245,9 @@ bool TArquivo::SalvarLinhas(const QString& caminho) const
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
-    for (const QString& linha : Linhas) {
-        QByteArray bytes = Windows1252::Codificar(linha);
+    Privado::Restringir(arquivo);
+    for (qsizetype i = 0; i < Linhas.size(); ++i) {
+        QByteArray bytes = Linhas.Bytes(i);
         bytes.append("\r\n", 2);
         if (arquivo.write(bytes) != bytes.size()) {
             arquivo.cancelWriting();
@@ -170,23 +257,9 @@ bool TArquivo::SalvarLinhas(const QString& caminho) const
     return arquivo.commit();
 }
 
-QStringList TArquivo::DividirLinhas(const QByteArray& bytes)
+TLinhas TArquivo::DividirLinhas(const QByteArray& bytes)
 {
-    QStringList linhas;
-    qsizetype inicio = 0;
-    const qsizetype tamanho = bytes.size();
-    for (qsizetype i = 0; i < tamanho; ++i) {
-        const char c = bytes.at(i);
-        if (c != '\n' && c != '\r')
-            continue;
-        linhas.append(Windows1252::Decodificar(bytes.mid(inicio, i - inicio)));
-        if (c == '\r' && i + 1 < tamanho && bytes.at(i + 1) == '\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < tamanho)
-        linhas.append(Windows1252::Decodificar(bytes.mid(inicio)));
-    return linhas;
+    return TLinhas::DeBytes(bytes);
 }
 
 QString TArquivo::Campo(const QString& linha, int posicao, int tamanho)

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "UnInconsistencia.h"
+#include "unLinhas.h"
 #include "unRegRegistro.h"
 #include "unNegocio.h"
 
@@ -32,6 +33,20 @@ inline constexpr int ChaveIdentificacao = 4;
 inline constexpr int Guias = 5;
 }  // namespace TiposArquivo
 
+// The largest file of each kind that can be legitimate: as many lines as
+// its sequence numbers can count (a generous ceiling where it has none),
+// each of its longest record and a CR LF. A reader refuses a larger file
+// before reading it, and stops counting lines past the limit.
+struct TLimiteArquivo {
+    qint64 Bytes = 0;
+    qsizetype Linhas = 0;
+};
+
+// Findings of a refused input file (line 0).
+inline constexpr int MensagemArquivoNaoComum = 660;
+inline constexpr int MensagemArquivoGrande = 661;
+inline constexpr int MensagemArquivoLinhas = 662;
+
 class TArquivo : public TNegocio {
 public:
     TArquivo();
@@ -41,10 +56,23 @@ public:
     // False when the name is empty, its folder does not exist, or (with the
     // flag) this object already holds the file open. Shows and raises nothing.
     bool ValidarCaminho(bool recusarAberto) const;
-    // Opens NomeArquivo for reading and loads every line into Linhas.
+    // Opens NomeArquivo for reading and loads every line into Linhas. A path
+    // that is not a regular file, or a file larger than its kind can be, is
+    // not read: the reason is recorded as a finding of the run (660, 661,
+    // 662) and the result is false, as for a file that cannot be opened.
     bool AbrirLeitura();
     bool CarregarLinhas();
     void Fechar();
+    // The lines of content fetched from the bank, under the same limits;
+    // false (with the finding recorded) when it is refused.
+    bool CarregarConteudo(const QByteArray& conteudo);
+    // The lines of a file on disk read whole (offline test files), under
+    // the same rules as AbrirLeitura; nothing stays open.
+    bool CarregarArquivo(const QString& caminho);
+    static TLimiteArquivo Limite(int tipoArquivo);
+    // The finding with which the last load refused the file for what it is
+    // (660, 661, 662), or 0.
+    int MensagemRecusa() const { return m_recusado ? m_mensagemRecusa : 0; }
 
     virtual bool ExcluirInconsistencias();
     // Records one finding of the run. Each text is made storable first (cut to
@@ -76,7 +104,7 @@ public:
 
     // Splits a file's bytes into lines: CR LF, LF or a lone CR ends a line;
     // the last line needs no end.
-    static QStringList DividirLinhas(const QByteArray& bytes);
+    static TLinhas DividirLinhas(const QByteArray& bytes);
     // Field of a fixed-width line, 1-based: the part of it that the line holds,
     // empty when the line ends before the field starts.
     static QString Campo(const QString& linha, int posicao, int tamanho);
@@ -88,10 +116,14 @@ public:
     int LinhaAtual = 0;
     int TipoArquivo = 0;
     TDBUtils* ComandoSql = nullptr;  // not owned
-    QStringList Linhas;
+    TLinhas Linhas;
     TInconsistencia& Inconsistencia() { return *m_inconsistencia; }
 
 private:
+    bool Recusar(int mensagem, const QString& conteudo);
+
     QFile m_arquivo;
     std::unique_ptr<TInconsistencia> m_inconsistencia;
+    bool m_recusado = false;  // the last load was refused for what the file is
+    int m_mensagemRecusa = 0;
 };

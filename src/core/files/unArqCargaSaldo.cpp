@@ -143,15 +143,7 @@ bool TArqCargaSaldo::Cancelado()
 
 bool TArqCargaSaldo::ProcessarArquivo(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Limpar();
-        ExcluirInconsistencias();
-        Registrar(151, 0, caminho);
-        CodigoMensagem = QStringLiteral("0402");
-        return false;
-    }
-    NomeArquivo = Windows1252::Decodificar(arquivo.readAll());
+    m_caminhoArquivo = caminho;
     return Processar();
 }
 
@@ -176,18 +168,15 @@ bool TArqCargaSaldo::Processar()
 
 bool TArqCargaSaldo::LerLinhas()
 {
-    if (Sistema::CanalArquivo == QLatin1String("N")) {
-        const QString teste = Sistema::PastaDalk() + QStringLiteral("Teste_Saldo.txt");
-        QFile arquivo(teste);
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            Registrar(151, 0, teste);
-            return false;
-        }
-        Linhas = DividirLinhas(arquivo.readAll());
-    } else {
-        Linhas = DividirLinhas(Windows1252::Codificar(NomeArquivo));
-    }
-    return true;
+    const QString caminho = Sistema::CanalArquivo == QLatin1String("N")
+                                ? Sistema::PastaDalk() + QStringLiteral("Teste_Saldo.txt")
+                                : m_caminhoArquivo;
+    if (caminho.isEmpty())
+        return CarregarConteudo(Conteudo.isEmpty() ? Windows1252::Codificar(NomeArquivo) : Conteudo);
+    if (CarregarArquivo(caminho))
+        return true;
+    Registrar(151, 0, caminho);
+    return false;
 }
 
 bool TArqCargaSaldo::ExecutarPassos()
@@ -983,7 +972,7 @@ TResultadoPendentes TArqCargaSaldo::SalvarPendentes(const QList<TContaCarga>& co
 
 TTrabalhoCargaSaldo::TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime dataGeracao)
 {
-    m_arquivo.NomeArquivo = Windows1252::Decodificar(conteudo);
+    m_arquivo.Conteudo = conteudo;
     m_arquivo.DataGeracao = dataGeracao;
 }
 

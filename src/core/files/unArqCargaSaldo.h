@@ -113,7 +113,7 @@ public:
     // when some account was stored and "0402" otherwise.
     bool Processar() override;
 
-    // The load of a file on disk (its bytes become NomeArquivo's content).
+    // The load of a file on disk.
     bool ProcessarArquivo(const QString& caminho);
 
     // Whether an account is complete: situation 0, and the bank's name equal
@@ -131,7 +131,9 @@ public:
     static TResultadoPendentes SalvarPendentes(const QList<TContaCarga>& contas);
 
     // ---- Inputs ---------------------------------------------------------------------
-    // NomeArquivo holds the file's content itself, as fetched from the bank.
+    // The file's content, as fetched from the bank; when empty, NomeArquivo
+    // holds the content itself as text.
+    QByteArray Conteudo;
     TDateTime DataGeracao = DataNula;  // the file's generation date at the bank
     TProgresso* Progresso = nullptr;   // not owned; none: no gauge, never cancelled
 
@@ -196,6 +198,7 @@ private:
     qint64 m_numeroEmpresaTirva = 0;
     TDateTime m_dataCredito = DataNula;
     TDateTime m_dataArquivo = DataNula;
+    QString m_caminhoArquivo;  // ProcessarArquivo's file
 
     QHash<QString, TVinculoCarga> m_vinculos;
     QSet<QString> m_contasDoArquivo;  // link + bank account already read

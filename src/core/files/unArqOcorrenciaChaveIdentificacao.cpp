@@ -142,10 +142,8 @@ bool TArqChaveIdentificacao::Executar(TProgresso& progresso)
 
 bool TArqChaveIdentificacao::CarregarConteudo()
 {
-    if (Sistema::CanalArquivo != QLatin1String("N")) {
-        Linhas = DividirLinhas(m_conteudo);
-        return true;
-    }
+    if (Sistema::CanalArquivo != QLatin1String("N"))
+        return TArquivo::CarregarConteudo(m_conteudo);
     NomeArquivo = ArquivoTeste();
     if (!AbrirLeitura()) {
         Registrar(151, 0, NomeArquivo);

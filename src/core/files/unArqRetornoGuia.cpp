@@ -73,7 +73,10 @@ TArqRetornoGuia::~TArqRetornoGuia() = default;
 
 void TArqRetornoGuia::DefinirConteudo(const QByteArray& conteudo)
 {
-    Linhas = DividirLinhas(conteudo);
+    // Split at the run, under the limits of the kind, so that a refusal is
+    // one of the run's findings.
+    m_conteudo = conteudo;
+    m_temConteudo = true;
 }
 
 QString TArqRetornoGuia::ArquivoTeste()
@@ -240,12 +243,12 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
 
     if (Sistema::CanalArquivo == QLatin1String("N")) {
         NomeArquivo = ArquivoTeste();
-        QFile teste(NomeArquivo);
-        if (!teste.open(QIODevice::ReadOnly)) {
+        if (!CarregarArquivo(NomeArquivo)) {
             RegistrarInconsistencia(NomeArquivo, QString(), 0, 151);
             return false;
         }
-        Linhas = DividirLinhas(teste.readAll());
+    } else if (m_temConteudo && !CarregarConteudo(m_conteudo)) {
+        return false;
     }
     if (Linhas.isEmpty()) {  // nothing came: the structure's finding, with nothing to name
         CodigoMensagem = QStringLiteral("0385");

@@ -109,6 +109,8 @@ private:
     TEmpresa& EmpresaCadastrada(int tipo, qint64 inscricao);
 
     TProgresso* m_progresso = nullptr;
+    QByteArray m_conteudo;  // as fetched, split when the run starts
+    bool m_temConteudo = false;
     std::unique_ptr<TProtocolo> m_protocolo;
     TArrRegRegistro m_indice;
     TRegistroGuia m_registro;

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "unApoioRegistro.h"
+#include "unArquivoPrivado.h"
 #include "unCodigoBarras.h"
 #include "unCanal.h"
 #include "unErros.h"
@@ -299,9 +300,10 @@ bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& guias)
     if (!ValidarCertificado(PrefixoMensagem, responsavel.TipoInscricao, responsavel.Inscricao.toLongLong()))
         return false;
     Mostrar(PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao);
-    const QString pasta = PastaTemporaria(PrefixoMensagem);
-    if (pasta.isEmpty())
+    const auto execucao = PastaTemporaria(PrefixoMensagem);
+    if (!execucao)
         return false;
+    const QString pasta = execucao->Caminho();
     const QString semExtensao = QDir(pasta).filePath(
         QStringLiteral("DALKRE") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
     ArquivoEnviado = semExtensao + QStringLiteral(".GRF");
@@ -339,9 +341,10 @@ bool TSolicitacaoReenvio::Enviar(const QString& semExtensao, const QList<TGuiaRe
     }
     const QString grf = semExtensao + QStringLiteral(".GRF");
     QSaveFile arquivo(grf);
-    const QByteArray bytes = Conteudo(Linhas);
+    const QByteArray bytes = Conteudo(Linhas.ParaLista());
     TProtocolo controle(&Conexao());
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit()
+    if (!arquivo.open(QIODevice::WriteOnly) || !Privado::Restringir(arquivo) || arquivo.write(bytes) != bytes.size()
+        || !arquivo.commit()
         || !controle.GravarArquivoControle(semExtensao)) {
         CodigoMensagem = QStringLiteral("0227");
         Mostrar(PrefixoMensagem + CodigoMensagem, TTipoMensagem::Erro);

@@ -249,9 +249,10 @@ bool TSolicitacaoSaldoRecisorio::Solicitar(const TArrRegRegistro& indice, const 
     TResponsavel& responsavel = *m_responsavel;
     if (!ValidarCertificado(PrefixoMensagem, responsavel.TipoInscricao, responsavel.Inscricao.toLongLong()))
         return false;
-    const QString pasta = PastaTemporaria(PrefixoMensagem);
-    if (pasta.isEmpty())
+    const auto execucao = PastaTemporaria(PrefixoMensagem);
+    if (!execucao)
         return false;
+    const QString pasta = execucao->Caminho();
     const QString grf = QDir(pasta).filePath(NomeGRF);
     const QString gr1 = QDir(pasta).filePath(NomeGR1);
     bool sucesso = false;

@@ -8,12 +8,15 @@
 #include "UThread.h"
 #include "unApoioRegistro.h"
 #include "unArqGuia.h"
+#include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
 #include "unEmpresa.h"
 #include "unEnvioPendente.h"
 #include "unGuiaEmpresa.h"
 #include "unGuiaTrabalhador.h"
 #include "unIndices.h"
 #include "unProgresso.h"
+#include "unPastaExecucao.h"
 #include "unProtocolo.h"
 #include "unSistema.h"
 #include "unSqlLiteral.h"
@@ -39,6 +42,7 @@ constexpr int MensagemSaldoMinimo = 449;
 constexpr int MensagemSemContrato = 514;
 constexpr int MensagemConsignadoCategoria = 518;
 constexpr int MensagemContratoSemData = 519;
+constexpr int MensagemArquivoAlheio = 664;
 
 const QString CodigoProvisorio = QString(44, QLatin1Char('9'));
 
@@ -203,6 +207,7 @@ void TArqRescisorio::Limpar()
     m_totaisArquivo = TTotaisRescisorio();
     *m_empresa = TEmpresaAtual();
     NomeArquivo.clear();
+    m_pasta.reset();
     m_gravado = false;
     m_enviado = false;
     m_falhaAposAceite = false;
@@ -521,7 +526,7 @@ bool TArqRescisorio::FecharEmpresa()
                                 QString::number(empresa.Tipo), QString::number(empresa.Inscricao), empresa.Nome);
         return false;
     }
-    Linhas[empresa.IndiceLinha] = linha;
+    Linhas.Substituir(empresa.IndiceLinha, linha);
     const QString digitavel = LinhaDigitavel(codigo);
     if (!m_guia->GuiaEmpresa().AlterarCodigoBarras(m_placeholder, digitavel)
         || !m_protocolo->AlterarEnvioEmpresa(TProtocolo::ProtocoloProvisorio, empresa.Tipo, m_pagamento, digitavel, 0,
@@ -700,12 +705,14 @@ bool TArqRescisorio::LerParaGuia(int numeroLinha)
 
 bool TArqRescisorio::GravarLinhasEArquivo()
 {
-    if (!QDir().mkpath(Sistema::PastaTemp())) {
+    // The file keeps the name the bank knows, in a folder of this run only:
+    // two closings in the same second never hand over each other's file.
+    m_pasta = std::make_unique<TPastaExecucao>(QStringLiteral("fechamento"));
+    if (!m_pasta->Valida()) {
         RegistrarResponsavel(MensagemPastaTemporaria, Sistema::PastaTemp());
         return false;
     }
-    NomeArquivo = Sistema::PastaTemp() + QStringLiteral("DALK")
-        + Relogio().toString(QStringLiteral("yyyyMMddHHmmss"));
+    NomeArquivo = m_pasta->Caminho() + QStringLiteral("DALK") + Relogio().toString(QStringLiteral("yyyyMMddHHmmss"));
     if (!SalvarLinhas(CaminhoArquivo())) {
         RegistrarResponsavel(MensagemGravacao, CaminhoArquivo());
         return false;
@@ -718,6 +725,21 @@ bool TArqRescisorio::GravarLinhasEArquivo()
     return true;
 }
 
+bool TArqRescisorio::ArquivoDesteFechamento() const
+{
+    QFile arquivo;
+    if (Linhas.isEmpty() || !Entrada::Abrir(arquivo, CaminhoArquivo()).Ok())
+        return false;
+    qint64 tamanho = 0;
+    for (qsizetype i = 0; i < Linhas.size(); ++i)
+        tamanho += Linhas.Bytes(i).size() + 2;
+    const QByteArray cabecalho = Linhas.Bytes(0);
+    const QByteArray lido = arquivo.read(cabecalho.size());
+    // Positions 61-75 identify the responsible party, 341-370 the control number.
+    return arquivo.size() == tamanho && lido.size() == cabecalho.size() && lido.mid(60, 15) == cabecalho.mid(60, 15)
+           && lido.mid(340, 30) == cabecalho.mid(340, 30) && lido == cabecalho;
+}
+
 bool TArqRescisorio::EnviarEConfirmar(TProgresso& progresso)
 {
     // From here on the file may reach the bank: a cancel that came first
@@ -726,6 +748,10 @@ bool TArqRescisorio::EnviarEConfirmar(TProgresso& progresso)
         return false;
     // Named in the database before the bank may hold it: should the process
     // die before the commit below, the record survives and names the file.
+    if (!ArquivoDesteFechamento()) {
+        RegistrarResponsavel(MensagemArquivoAlheio, QFileInfo(CaminhoArquivo()).fileName());
+        return false;
+    }
     m_identificadorPendente = Linhas.first().mid(340, 30);
     try {
         EnvioPendente::Registrar(m_identificadorPendente, QFileInfo(CaminhoArquivo()).fileName(),
@@ -797,10 +823,16 @@ void TArqRescisorio::EsquecerEnvioPendente()
 
 void TArqRescisorio::Finalizar()
 {
-    if (m_gravado && Sistema::GravaArquivo != QLatin1String("S"))
-        QFile::remove(CaminhoArquivo());
     if (!NomeArquivo.isEmpty())
         QFile::remove(CaminhoControle());
+    if (m_gravado && Sistema::GravaArquivo == QLatin1String("S")) {
+        // The copy kept stays in DALK/TEMP, beside no other run's file: it
+        // replaces nothing there.
+        const QString guardado = Privado::MoverSemSubstituir(CaminhoArquivo(), Sistema::PastaTemp() + QFileInfo(CaminhoArquivo()).fileName());
+        if (!guardado.isEmpty())
+            NomeArquivo = guardado.chopped(4);
+    }
+    m_pasta.reset();  // the run's folder and whatever is left in it
 
     if (m_falhaAposAceite) {
         // The bank holds the file: the user must be able to quote it.

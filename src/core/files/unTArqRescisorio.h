@@ -102,6 +102,8 @@ struct TTotaisRescisorio {
     void Somar(const TTotaisRescisorio& outro);
 };
 
+class TPastaExecucao;
+
 class TArqRescisorio : public TArquivo {
 public:
     // Results of the bank's send call with a handling of their own.
@@ -170,6 +172,9 @@ private:
     bool Gerar(TProgresso& progresso);
     bool GerarVinculos(TProgresso& progresso);
     bool GravarLinhasEArquivo();
+    // Whether the file about to be handed over is the one this run wrote:
+    // the same header (identification and control number) and length.
+    bool ArquivoDesteFechamento() const;
     bool EnviarEConfirmar(TProgresso& progresso);
     // Drops the record of the file handed to the bank, if one was made.
     void EsquecerEnvioPendente();
@@ -215,6 +220,7 @@ private:
     TTotaisRescisorio m_totaisArquivo;
     QList<TGuiaGerada> m_guias;
     std::unique_ptr<TTabelaAliquotas> m_minimos;  // read on the first link
+    std::unique_ptr<TPastaExecucao> m_pasta;      // where the run writes its ".GRF" and ".GR1"
     bool m_gravado = false;           // the ".GRF" was written
     bool m_enviado = false;           // the bank's send call answered
     QString m_identificadorPendente;  // recorded before the hand-over, until the commit

@@ -7,10 +7,14 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 #include <zip.h>
 
 #include "UnTComplementoSaldo.h"
+#include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
 #include "unErros.h"
+#include "unPastaExecucao.h"
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unTDiaUtil.h"
@@ -89,6 +93,7 @@ bool GravarEntrada(zip_t* arquivo, zip_uint64_t indice, const QString& destino, 
         erro = saida.errorString();
         return false;
     }
+    Privado::Restringir(saida);
     char bloco[64 * 1024];
     qint64 total = 0;
     for (;;) {
@@ -414,12 +419,13 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
 {
     CodigoMensagem.clear();
     Detalhe.clear();
-    if (PastaTrabalho.isEmpty())
-        PastaTrabalho = Sistema::PastaTemp();
 
     Avisar(QStringLiteral("Preparando a pasta temporária"));
-    if (!PrepararPasta())
-        return Falhar(PastaTemporariaIndisponivel, QStringLiteral("Não foi possível criar ") + PastaTrabalho);
+    // A folder of this run only, gone when it ends.
+    TPastaExecucao execucao(QStringLiteral("indices"), PastaTrabalho);
+    if (!execucao.Valida())
+        return Falhar(PastaTemporariaIndisponivel, execucao.Erro());
+    m_pasta = execucao.Caminho();
 
     Avisar(QStringLiteral("Extraindo os arquivos"));
     if (!ExtrairArquivo(arquivoZip))
@@ -468,18 +474,20 @@ QString TImportacaoIndices::Importar(const QString& arquivoZip)
     return CodigoMensagem;
 }
 
-bool TImportacaoIndices::PrepararPasta()
-{
-    QDir pasta(PastaTrabalho);
-    if (!pasta.exists() && !QDir().mkpath(PastaTrabalho))
-        return false;
-    return QFileInfo(PastaTrabalho).isDir();
-}
-
 bool TImportacaoIndices::ExtrairArquivo(const QString& arquivoZip)
 {
+    // Only a regular file: a FIFO would hold the run for ever.
+    QFile entrada;
+    const Entrada::TResultado aberto = Entrada::Abrir(entrada, arquivoZip);
+    if (!aberto.Ok()) {
+        Falhar(ImportacaoIndicesFalhou, aberto.Erro);
+        return false;
+    }
     int erro = 0;
-    std::unique_ptr<zip_t, FecharZip> arquivo(zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_RDONLY, &erro));
+    const int descritor = ::dup(entrada.handle());
+    std::unique_ptr<zip_t, FecharZip> arquivo(descritor >= 0 ? zip_fdopen(descritor, 0, &erro) : nullptr);
+    if (!arquivo && descritor >= 0)
+        ::close(descritor);
     if (!arquivo) {
         zip_error_t detalhe;
         zip_error_init_with_code(&detalhe, erro);
@@ -506,8 +514,8 @@ bool TImportacaoIndices::ExtrairArquivo(const QString& arquivoZip)
             Falhar(ImportacaoIndicesFalhou, QStringLiteral("Entrada inesperada: ") + nome);
             return false;
         }
-        const QString destino = QDir(PastaTrabalho).filePath(maiusculo);
-        if (!DentroDaPasta(PastaTrabalho, destino)) {
+        const QString destino = QDir(m_pasta).filePath(maiusculo);
+        if (!DentroDaPasta(m_pasta, destino)) {
             Falhar(ImportacaoIndicesFalhou, QStringLiteral("Entrada inesperada: ") + nome);
             return false;
         }
@@ -527,10 +535,6 @@ bool TImportacaoIndices::ExtrairArquivo(const QString& arquivoZip)
         entradas.append({i, destino});
     }
 
-    // Copies left by an earlier run must never stand in for a missing entry.
-    for (const QString& nome : esperados)
-        QFile::remove(QDir(PastaTrabalho).filePath(nome));
-
     for (const auto& [indice, destino] : entradas) {
         QString motivo;
         if (!GravarEntrada(arquivo.get(), indice, destino, motivo)) {
@@ -544,7 +548,7 @@ bool TImportacaoIndices::ExtrairArquivo(const QString& arquivoZip)
 bool TImportacaoIndices::ConferirControles()
 {
     for (const TArquivoIndice& arquivo : ArquivosIndice) {
-        const QString caminho = QDir(PastaTrabalho).filePath(QString::fromLatin1(arquivo.Nome));
+        const QString caminho = QDir(m_pasta).filePath(QString::fromLatin1(arquivo.Nome));
         if (!VerificarArquivoIndice(caminho)) {
             Falhar(ImportacaoIndicesFalhou,
                    QStringLiteral("Arquivo de controle não confere: ") + QString::fromLatin1(arquivo.Nome));
@@ -561,7 +565,7 @@ bool TImportacaoIndices::ConferirComandos(QList<int>& quantidades)
         const QString nome = QString::fromLatin1(arquivo.Nome);
         const QString tabela = QString::fromLatin1(arquivo.Tabela);
         Avisar(QStringLiteral("Conferindo os comandos de ") + nome);
-        TLinhasArquivo linhas(QDir(PastaTrabalho).filePath(nome));
+        TLinhasArquivo linhas(QDir(m_pasta).filePath(nome));
         if (!linhas.Abrir()) {
             Falhar(ImportacaoIndicesFalhou, QStringLiteral("Não foi possível ler ") + nome);
             return false;
@@ -607,7 +611,7 @@ void TImportacaoIndices::ExecutarArquivo(const QString& nome, int quantidade)
 {
     // Every line was checked by ConferirComandos: what runs here is only
     // inserts of literal values into this file's own table.
-    TLinhasArquivo linhas(QDir(PastaTrabalho).filePath(nome));
+    TLinhasArquivo linhas(QDir(m_pasta).filePath(nome));
     if (!linhas.Abrir())
         throw EErro(QStringLiteral("Não foi possível ler ") + nome);
     int executados = 0;

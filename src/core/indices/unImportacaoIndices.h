@@ -75,14 +75,14 @@ public:
     // RecalcularComplementosDaEdicao by the constructor.
     std::function<void(TDateTime novoEdital)> RecalcularComplementos;
 
-    // Scratch folder for the extracted entries; the DALK temporary folder by default.
+    // Where the run's scratch folder for the extracted entries is made; the
+    // DALK temporary folder by default.
     QString PastaTrabalho;
 
     QString CodigoMensagem;
     QString Detalhe;  // why it failed, for the error log
 
 private:
-    bool PrepararPasta();
     bool ExtrairArquivo(const QString& arquivoZip);
     bool ConferirControles();
     // Every line of every data file checked, and the statements counted
@@ -94,4 +94,5 @@ private:
     void Avisar(const QString& etapa, int atual = 0, int total = 0) const;
 
     TDBUtils* m_conexao;
+    QString m_pasta;  // the run's own scratch folder, while it runs
 };

@@ -1,12 +1,26 @@
 #include "unArquivoZip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
+#include "unPastaExecucao.h"
 
 namespace Zip {
 
@@ -24,6 +38,8 @@ using TEntrada = std::unique_ptr<zip_file_t, FecharEntrada>;
 
 QString TextoErro(zip_error_t* erro)
 {
+    if (Privado::DiscoCheio(zip_error_code_system(erro)))
+        return QStringLiteral("disco cheio");
     return QString::fromLocal8Bit(zip_error_strerror(erro));
 }
 
@@ -43,6 +59,33 @@ TZip Abrir(const QString& origem, int modo, QString& erro)
         zip_error_fini(&detalhe);
     }
     return TZip(arquivo);
+}
+
+// An archive to read: only a regular file, opened once and handed to libzip
+// by its descriptor, so that the file checked is the file read.
+TZip AbrirLeitura(const QString& origem, QString& erro)
+{
+    QFile arquivo;
+    const Entrada::TResultado aberto = Entrada::Abrir(arquivo, origem);
+    if (!aberto.Ok()) {
+        erro = aberto.Erro;
+        return nullptr;
+    }
+    const int descritor = ::dup(arquivo.handle());
+    if (descritor < 0) {
+        erro = origem + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return nullptr;
+    }
+    int codigo = 0;
+    zip_t* zip = zip_fdopen(descritor, ZIP_CHECKCONS, &codigo);
+    if (!zip) {
+        ::close(descritor);
+        zip_error_t detalhe;
+        zip_error_init_with_code(&detalhe, codigo);
+        erro = TextoErro(&detalhe);
+        zip_error_fini(&detalhe);
+    }
+    return TZip(zip);
 }
 
 bool EhLinkSimbolico(zip_t* arquivo, zip_uint64_t indice)
@@ -85,18 +128,24 @@ bool Verificar(zip_t* arquivo, const QStringList& permitidos, QStringList& entra
     return true;
 }
 
-bool GravarEntrada(zip_t* arquivo, const QString& nome, const QString& destino, QString& erro)
+// Writes one entry, never more than `limite` bytes of it; `gravados` grows
+// by what was written.
+bool GravarEntrada(zip_t* arquivo, const QString& nome, const QString& destino, qint64 limite, qint64& gravados,
+                   QString& erro)
 {
     TEntrada entrada(zip_fopen(arquivo, nome.toLatin1().constData(), ZIP_FL_ENC_RAW));
     if (!entrada) {
         erro = nome + QStringLiteral(": ") + TextoErro(arquivo);
         return false;
     }
+    // Unbuffered, so that a full disk is seen at the write that meets it.
     QFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         erro = destino + QStringLiteral(": ") + saida.errorString();
         return false;
     }
+    Privado::Restringir(saida);
+    qint64 daEntrada = 0;
     char bloco[65536];
     for (;;) {
         const zip_int64_t lidos = zip_fread(entrada.get(), bloco, sizeof bloco);
@@ -106,78 +155,246 @@ bool GravarEntrada(zip_t* arquivo, const QString& nome, const QString& destino, 
         }
         if (lidos == 0)
             break;
-        if (saida.write(bloco, lidos) != lidos) {
-            erro = destino + QStringLiteral(": ") + saida.errorString();
+        daEntrada += lidos;
+        gravados += lidos;
+        if (daEntrada > limite) {
+            erro = QStringLiteral("a entrada %1 se expande além do limite de %2 bytes").arg(nome).arg(limite);
             return false;
         }
-    }
-    if (!saida.flush()) {
-        erro = destino + QStringLiteral(": ") + saida.errorString();
-        return false;
+        errno = 0;
+        if (saida.write(bloco, lidos) != lidos) {
+            erro = Privado::DiscoCheio(saida) ? Privado::TextoDiscoCheio(destino)
+                                              : destino + QStringLiteral(": ") + saida.errorString();
+            return false;
+        }
     }
     return true;
 }
 
+// The declared sizes of the entries, checked against the limits and against
+// the free space of the folder they go to.
+bool VerificarTamanhos(zip_t* arquivo, const QStringList& entradas, const TLimites& limites, const QString& pasta,
+                       QList<qint64>& declarados, qint64& total, QString& erro)
+{
+    qint64 porEntrada = 0;
+    porEntrada = limites.PorEntrada > 0 ? limites.PorEntrada : std::numeric_limits<qint64>::max();
+    total = porEntrada;
+    if (limites.PorEntrada > 0 && entradas.size() > 0)
+        total = limites.PorEntrada > std::numeric_limits<qint64>::max() / entradas.size()
+                    ? std::numeric_limits<qint64>::max()
+                    : limites.PorEntrada * entradas.size();
+    if (limites.Total > 0)
+        total = qMin(total, limites.Total);
+    qint64 soma = 0;
+    for (const QString& nome : entradas) {
+        zip_stat_t estado;
+        zip_stat_init(&estado);
+        if (zip_stat(arquivo, nome.toLatin1().constData(), ZIP_FL_ENC_RAW, &estado) != 0
+            || !(estado.valid & ZIP_STAT_SIZE)) {
+            erro = QStringLiteral("tamanho desconhecido da entrada ") + nome;
+            return false;
+        }
+        if (estado.size > static_cast<zip_uint64_t>(porEntrada)) {
+            erro = QStringLiteral("a entrada %1 tem %2 bytes, acima do limite de %3").arg(nome).arg(estado.size).arg(porEntrada);
+            return false;
+        }
+        soma += static_cast<qint64>(estado.size);
+        declarados << static_cast<qint64>(estado.size);
+        if (soma > total) {
+            erro = QStringLiteral("o arquivo compactado se expande além do limite de %1 bytes").arg(total);
+            return false;
+        }
+    }
+    struct statvfs disco {};
+    if (::statvfs(QFile::encodeName(pasta).constData(), &disco) == 0) {
+        const qint64 livre = static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize);
+        if (soma > livre) {
+            erro = Privado::TextoDiscoCheio(pasta)
+                   + QStringLiteral(" (o backup ocupa %1 bytes; há %2 livres)").arg(soma).arg(livre);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every entry read to its end with the password: a wrong password or
+// damaged data fails here (libzip checks each entry's CRC at its end).
+bool LerTudo(zip_t* arquivo, QString& erro)
+{
+    const zip_int64_t quantidade = zip_get_num_entries(arquivo, 0);
+    char bloco[65536];
+    for (zip_int64_t i = 0; i < quantidade; ++i) {
+        TEntrada entrada(zip_fopen_index(arquivo, static_cast<zip_uint64_t>(i), 0));
+        if (!entrada) {
+            erro = TextoErro(arquivo);
+            return false;
+        }
+        zip_int64_t lidos = 0;
+        while ((lidos = zip_fread(entrada.get(), bloco, sizeof bloco)) > 0) {
+        }
+        if (lidos < 0) {
+            erro = TextoErro(zip_file_get_error(entrada.get()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Sincronizar(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) && ::fsync(arquivo.handle()) == 0;
+}
+
+// The archive in the making is ".ruvo-<pid>-XXXXXX" beside its destination
+// (and libzip's own "<that>.XXXXXX" while it closes). A run killed there
+// leaves it behind; the next archive made in that folder removes those of
+// processes that are gone.
+const QString PrefixoProvisorio = QStringLiteral(".ruvo-");
+
+void RemoverProvisoriosAbandonados(const QDir& pasta)
+{
+    static const QRegularExpression padrao(QStringLiteral("^\\.ruvo-([0-9]+)-"));
+    const QStringList nomes = pasta.entryList({PrefixoProvisorio + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& nome : nomes) {
+        const QRegularExpressionMatch achado = padrao.match(nome);
+        if (!achado.hasMatch())
+            continue;
+        const pid_t dono = static_cast<pid_t>(achado.captured(1).toLongLong());
+        if (::kill(dono, 0) != 0 && errno == ESRCH)
+            QFile::remove(pasta.filePath(nome));
+    }
+}
+
+// Puts the finished archive in place: over `destino`, or (without replacing
+// anything) under the first free name beside it.
+bool Colocar(const QString& caminho, const QString& destino, QString* gravadoEm, QString& erro)
+{
+    if (!gravadoEm) {
+        if (std::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) == 0)
+            return true;
+    } else {
+        *gravadoEm = Privado::MoverSemSubstituir(caminho, destino);
+        if (!gravadoEm->isEmpty())
+            return true;
+    }
+    erro = Privado::DiscoCheio(errno) ? Privado::TextoDiscoCheio(destino)
+                                      : destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
 }  // namespace
 
-bool Compactar(const QString& destino, const QStringList& arquivos, const QString& senha, QString& erro)
+bool Compactar(const QString& destino, const QStringList& arquivos, const QString& senha, QString& erro,
+               QString* gravadoEm)
 {
-    TZip zip = Abrir(destino, ZIP_CREATE | ZIP_TRUNCATE, erro);
-    if (!zip)
+    // The archive is made under a name of its own beside the destination;
+    // what stands at the destination is replaced only by a verified archive.
+    const QFileInfo alvo(destino);
+    RemoverProvisoriosAbandonados(alvo.absoluteDir());
+    QTemporaryFile temporario(alvo.absolutePath() + QLatin1Char('/') + PrefixoProvisorio
+                              + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    temporario.setAutoRemove(true);
+    if (!temporario.open()) {
+        erro = Privado::DiscoCheio(temporario) ? Privado::TextoDiscoCheio(destino)
+                                               : destino + QStringLiteral(": ") + temporario.errorString();
         return false;
-    const QByteArray chave = senha.toLatin1();
-    for (const QString& caminho : arquivos) {
-        const QByteArray nome = QFileInfo(caminho).fileName().toLatin1();
-        zip_source_t* fonte = zip_source_file(zip.get(), QFile::encodeName(caminho).constData(), 0, -1);
-        if (!fonte) {
-            erro = caminho + QStringLiteral(": ") + TextoErro(zip.get());
+    }
+    Privado::Restringir(temporario);
+    const QString caminho = temporario.fileName();
+    const TArquivoProvisorio provisorio(caminho);
+    temporario.close();
+    {
+        TZip zip = Abrir(caminho, ZIP_CREATE | ZIP_TRUNCATE, erro);
+        if (!zip)
+            return false;
+        const QByteArray chave = senha.toLatin1();
+        for (const QString& arquivo : arquivos) {
+            const QByteArray nome = QFileInfo(arquivo).fileName().toLatin1();
+            zip_source_t* fonte = zip_source_file(zip.get(), QFile::encodeName(arquivo).constData(), 0, -1);
+            if (!fonte) {
+                erro = arquivo + QStringLiteral(": ") + TextoErro(zip.get());
+                return false;
+            }
+            const zip_int64_t indice = zip_file_add(zip.get(), nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
+            if (indice < 0) {
+                zip_source_free(fonte);
+                erro = arquivo + QStringLiteral(": ") + TextoErro(zip.get());
+                return false;
+            }
+            const auto i = static_cast<zip_uint64_t>(indice);
+            if (zip_set_file_compression(zip.get(), i, ZIP_CM_DEFLATE, 9) != 0
+                || zip_file_set_encryption(zip.get(), i, ZIP_EM_TRAD_PKWARE, chave.constData()) != 0) {
+                erro = arquivo + QStringLiteral(": ") + TextoErro(zip.get());
+                return false;
+            }
+        }
+        // zip_close writes the archive (reading the sources only now); on
+        // failure the handle stays open and is discarded.
+        if (zip_close(zip.get()) != 0) {
+            erro = destino + QStringLiteral(": ") + TextoErro(zip.get());
             return false;
         }
-        const zip_int64_t indice = zip_file_add(zip.get(), nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
-        if (indice < 0) {
-            zip_source_free(fonte);
-            erro = caminho + QStringLiteral(": ") + TextoErro(zip.get());
+        zip.release();
+    }
+    Privado::Restringir(caminho);  // libzip wrote it anew
+    {
+        TZip lido = Abrir(caminho, ZIP_RDONLY | ZIP_CHECKCONS, erro);
+        if (!lido)
+            return false;
+        if (zip_get_num_entries(lido.get(), 0) != arquivos.size()) {
+            erro = destino + QStringLiteral(": o arquivo gravado não tem todas as entradas");
             return false;
         }
-        const auto i = static_cast<zip_uint64_t>(indice);
-        if (zip_set_file_compression(zip.get(), i, ZIP_CM_DEFLATE, 9) != 0
-            || zip_file_set_encryption(zip.get(), i, ZIP_EM_TRAD_PKWARE, chave.constData()) != 0) {
-            erro = caminho + QStringLiteral(": ") + TextoErro(zip.get());
+        zip_set_default_password(lido.get(), senha.toLatin1().constData());
+        if (!LerTudo(lido.get(), erro)) {
+            erro = destino + QStringLiteral(": o arquivo gravado não pôde ser lido de volta (") + erro + QLatin1Char(')');
             return false;
         }
     }
-    // zip_close writes the archive (reading the sources only now); on failure
-    // the handle stays open and is discarded, and no half archive is left.
-    if (zip_close(zip.get()) != 0) {
-        erro = destino + QStringLiteral(": ") + TextoErro(zip.get());
-        QFile::remove(destino);
+    if (!Sincronizar(caminho)) {
+        erro = Privado::DiscoCheio(errno) ? Privado::TextoDiscoCheio(destino)
+                                          : destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    zip.release();
+    if (!Colocar(caminho, destino, gravadoEm, erro))
+        return false;
+    temporario.setAutoRemove(false);  // it is the destination now
     return true;
 }
 
 bool ListarEntradas(const QString& origem, const QStringList& permitidos, QStringList& entradas, QString& erro)
 {
-    TZip zip = Abrir(origem, ZIP_RDONLY | ZIP_CHECKCONS, erro);
+    TZip zip = AbrirLeitura(origem, erro);
     return zip && Verificar(zip.get(), permitidos, entradas, erro);
 }
 
 bool Extrair(const QString& origem, const QString& senha, const QStringList& permitidos, const QString& pasta,
-             QString& erro)
+             QString& erro, const TLimites& limites)
 {
-    TZip zip = Abrir(origem, ZIP_RDONLY | ZIP_CHECKCONS, erro);
+    TZip zip = AbrirLeitura(origem, erro);
     QStringList entradas;
     if (!zip || !Verificar(zip.get(), permitidos, entradas, erro))
+        return false;
+    // An entry may not grow past its declared size either: a directory that
+    // lies is caught at the first byte too many, not after the whole bomb.
+    QList<qint64> declarados;
+    qint64 total = 0;
+    if (!VerificarTamanhos(zip.get(), entradas, limites, pasta, declarados, total, erro))
         return false;
     zip_set_default_password(zip.get(), senha.toLatin1().constData());
     const QDir destino(pasta);
     QStringList gravados;
-    for (const QString& nome : entradas) {
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < entradas.size(); ++i) {
+        const QString& nome = entradas.at(i);
         // The permitted name, never the archive's bytes, becomes the path.
         const QString caminho = destino.filePath(permitidos.at(permitidos.indexOf(nome)));
         gravados << caminho;
-        if (!GravarEntrada(zip.get(), nome, caminho, erro)) {
+        const bool ok = GravarEntrada(zip.get(), nome, caminho, qMin(declarados.at(i), total - bytes), bytes, erro);
+        if (!ok || bytes > total) {
+            if (ok)
+                erro = QStringLiteral("o arquivo compactado se expande além do limite de %1 bytes").arg(total);
             for (const QString& gravado : gravados)
                 QFile::remove(gravado);
             return false;

@@ -9,23 +9,45 @@
 
 namespace Zip {
 
-// Writes `arquivos` (full paths) into a new archive at `destino`, each under
+// How far an archive may expand when it is extracted. An entry may not
+// exceed `PorEntrada`; the whole archive may not exceed its entry count
+// times that, nor `Total`. Both are checked against the archive's directory
+// before anything is written, and against the bytes actually written while
+// extracting (a directory can lie).
+struct TLimites {
+    qint64 PorEntrada = 0;
+    qint64 Total = 0;
+};
+// The ceilings of a backup: a table file of 1 GiB holds well over a million
+// rows; 4 GiB for all of them.
+inline constexpr qint64 MaximoEntradaBackup = qint64(1) << 30;
+inline constexpr qint64 MaximoTotalBackup = qint64(4) << 30;
+inline constexpr TLimites LimitesBackup{MaximoEntradaBackup, MaximoTotalBackup};
+
+// Writes `arquivos` (full paths) into an archive at `destino`, each under
 // its bare file name, deflated at level 9 and encrypted with the traditional
-// zip password scheme. On failure `destino` does not exist afterwards and
-// `erro` says why.
-bool Compactar(const QString& destino, const QStringList& arquivos, const QString& senha, QString& erro);
+// zip password scheme. The archive is written beside `destino` under another
+// name, owner-only, then opened again and every entry read with the password;
+// only then is it renamed over `destino`. On any failure `destino` is as it
+// was (an earlier archive there survives) and `erro` says why.
+// With `gravadoEm`, nothing is ever replaced: the archive takes `destino`,
+// or the first free of "name-2.zip", "name-3.zip"... beside it, and
+// `gravadoEm` names what it took.
+bool Compactar(const QString& destino, const QStringList& arquivos, const QString& senha, QString& erro,
+               QString* gravadoEm = nullptr);
 
 // The names of the archive's entries, checked: each must be one of
 // `permitidos` (exact, bare names), appear once, and be a plain file (no
 // folder, no symbolic link). False with the reason in `erro` otherwise, or
-// when the archive cannot be opened.
+// when the archive cannot be opened (only a regular file is opened).
 bool ListarEntradas(const QString& origem, const QStringList& permitidos, QStringList& entradas, QString& erro);
 
-// Checks the archive as ListarEntradas does, then writes each entry into
-// `pasta` under its (permitted) name. Nothing is written when the check
-// fails; when reading an entry fails (wrong password, damaged data) the files
-// written so far are removed. False with the reason in `erro`.
+// Checks the archive as ListarEntradas does and against `limites`, then
+// writes each entry into `pasta` under its (permitted) name. Nothing is
+// written when a check fails; when reading or writing an entry fails (wrong
+// password, damaged data, a limit passed, a full disk) the files written so
+// far are removed. False with the reason in `erro`.
 bool Extrair(const QString& origem, const QString& senha, const QStringList& permitidos, const QString& pasta,
-             QString& erro);
+             QString& erro, const TLimites& limites = LimitesBackup);
 
 }  // namespace Zip

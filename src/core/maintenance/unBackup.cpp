@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include "UnInconsistencia.h"
+#include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
 #include "unArquivoZip.h"
 #include "unAtualizacaoBanco.h"
 #include "unErros.h"
@@ -124,12 +126,19 @@ QString HoraArquivo(const QString& texto)
     return fracao.count(QLatin1Char('0')) == fracao.size() ? texto.left(ponto) : texto;
 }
 
-QString LerTexto(const QString& caminho)
+// A table file of the archive, opened for reading as a stream.
+void AbrirTabela(QFile& arquivo, const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EErro(caminho + QStringLiteral(": ") + arquivo.errorString());
-    return Windows1252::Decodificar(arquivo.readAll());
+    const Entrada::TResultado aberto = Entrada::Abrir(arquivo, caminho);
+    if (!aberto.Ok())
+        throw EErro(aberto.Erro);
+}
+
+// The failure of a write, saying so when the disk is full.
+QString FalhaGravacao(const QFileDevice& arquivo, const QString& caminho)
+{
+    return Privado::DiscoCheio(arquivo) ? Privado::TextoDiscoCheio(caminho)
+                                         : caminho + QStringLiteral(": ") + arquivo.errorString();
 }
 
 // The auxiliary connection pointed at the restore's own for as long as the
@@ -155,6 +164,8 @@ TBackup::TBackup(TDBUtils& conexao, TProgresso* progresso) : m_conexao(conexao),
 {
     DefinirTabelas(false);
 }
+
+TBackup::~TBackup() = default;
 
 void TBackup::DefinirTabelas(bool versaoAntiga)
 {
@@ -182,6 +193,17 @@ QString TBackup::PastaTrabalho() const
 QString TBackup::NomeProposto(const QDateTime& momento)
 {
     return QStringLiteral("RUVO_db_") + momento.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".zip");
+}
+
+QString TBackup::NomeCopiaAnterior(const QDateTime& momento)
+{
+    return QStringLiteral("RUVO_db_antes_da_restauracao_") + momento.toString(QStringLiteral("yyyyMMddHHmmss"))
+           + QStringLiteral(".zip");
+}
+
+QString TBackup::PastaExtraida() const
+{
+    return m_execucao ? m_execucao->Caminho() : QString();
 }
 
 bool TBackup::Falhar(const QString& motivo)
@@ -212,25 +234,33 @@ bool TBackup::GravarVersao(const QString& pasta)
 {
     QSaveFile arquivo(QDir(pasta).filePath(ArquivoVersao));
     if (!arquivo.open(QIODevice::WriteOnly))
-        return Falhar(arquivo.fileName() + QStringLiteral(": ") + arquivo.errorString());
+        return Falhar(FalhaGravacao(arquivo, arquivo.fileName()));
+    Privado::Restringir(arquivo);
     arquivo.write(Windows1252::Codificar(Utilitarios().VersionText(true)) + "\r\n");
     if (!arquivo.commit())
-        return Falhar(arquivo.fileName() + QStringLiteral(": ") + arquivo.errorString());
+        return Falhar(FalhaGravacao(arquivo, arquivo.fileName()));
     return true;
 }
 
-bool TBackup::LerVersao(const QString& pasta, int modo)
+bool TBackup::LerArquivoVersao(const QString& pasta)
 {
     Versao.clear();
     LinhaVersao.clear();
     MesmaVersao = false;
-    QFile arquivo(QDir(pasta).filePath(ArquivoVersao));
-    if (!arquivo.open(QIODevice::ReadOnly))
+    QFile arquivo;
+    if (!Entrada::Abrir(arquivo, QDir(pasta).filePath(ArquivoVersao)).Ok())
         return Falhar(QStringLiteral("o backup não tem o arquivo ") + ArquivoVersao);
     LinhaVersao = Windows1252::Decodificar(arquivo.readLine(1024)).trimmed();
     if (LinhaVersao.isEmpty())
         return Falhar(QStringLiteral("o arquivo ") + ArquivoVersao + QStringLiteral(" está vazio"));
     Versao = LinhaVersao.left(6);
+    return true;
+}
+
+bool TBackup::LerVersao(const QString& pasta, int modo)
+{
+    if (!LerArquivoVersao(pasta))
+        return false;
     if (modo != 0)
         return true;
     // Same version: the whole line, version date included, as this program writes it.
@@ -240,6 +270,21 @@ bool TBackup::LerVersao(const QString& pasta, int modo)
                                             {TBotao::Sim, TBotao::Nao}, TBotao::Sim)
                   == TBotao::Sim;
     return true;
+}
+
+QStringList TBackup::TabelasFaltando(const QString& pasta) const
+{
+    bool numero = false;
+    const int versao = QString(Versao).remove(QLatin1Char('.')).trimmed().toInt(&numero);
+    QStringList faltando;
+    for (const QString& tabela : TodasTabelas) {
+        // An archive made before the loan contracts existed has no file for them.
+        if (tabela == TabelaConsignados && numero && versao < 207)
+            continue;
+        if (!QFileInfo::exists(QDir(pasta).filePath(tabela + QStringLiteral(".txt"))))
+            faltando << tabela;
+    }
+    return faltando;
 }
 
 bool TBackup::VersaoAntigaAceita() const
@@ -291,7 +336,8 @@ void TBackup::ExportarTabela(const QString& tabela, const QString& caminho)
                            + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
-        throw EErro(caminho + QStringLiteral(": ") + arquivo.errorString());
+        throw EErro(FalhaGravacao(arquivo, caminho));
+    Privado::Restringir(arquivo);
     for (dados->First(); !dados->Eof(); dados->Next()) {
         QStringList valores;
         for (int i = 0; i < colunas.size(); ++i) {
@@ -320,11 +366,13 @@ void TBackup::ExportarTabela(const QString& tabela, const QString& caminho)
                 valores << texto.trimmed();
             }
         }
-        arquivo.write(Windows1252::Codificar(cabeca + valores.join(QStringLiteral(", ")) + QStringLiteral(");"))
-                      + "\r\n");
+        const QByteArray linha =
+            Windows1252::Codificar(cabeca + valores.join(QStringLiteral(", ")) + QStringLiteral(");")) + "\r\n";
+        if (arquivo.write(linha) != linha.size())
+            throw EErro(FalhaGravacao(arquivo, caminho));
     }
     if (!arquivo.commit())
-        throw EErro(caminho + QStringLiteral(": ") + arquivo.errorString());
+        throw EErro(FalhaGravacao(arquivo, caminho));
 }
 
 bool TBackup::ExportarTabelas(const QString& pasta)
@@ -353,24 +401,37 @@ bool TBackup::ExportarTabelas(const QString& pasta)
 
 QString TBackup::GerarBackup(const QString& destino)
 {
+    return Gerar(destino, nullptr);
+}
+
+QString TBackup::Gerar(const QString& destino, QString* gravadoEm)
+{
+    m_erro.clear();
     DefinirTabelas(false);
-    const QString pasta = PastaTrabalho();
-    if (!QDir().mkpath(pasta))
+    // A folder of this run only: two backups side by side never mix tables.
+    const TPastaExecucao execucao(QStringLiteral("backup"), m_pastaTrabalho);
+    if (!execucao.Valida()) {
+        Falhar(execucao.Erro());
         return QStringLiteral("0227");
-    LimparTemporarios(pasta);
+    }
     if (!m_conexao.Connected())
         return QString();
+    const QString pasta = execucao.Caminho();
     QStringList arquivos = {QDir(pasta).filePath(ArquivoVersao)};
     for (const QString& tabela : m_tabelas)
         arquivos << QDir(pasta).filePath(tabela + QStringLiteral(".txt"));
-    QString erroZip;
-    const bool ok = ExportarTabelas(pasta) && (Zip::Compactar(destino, arquivos, QLatin1String(SenhaBackup), erroZip)
-                                               || Falhar(erroZip));
-    LimparTemporarios(pasta);
+    bool ok = ExportarTabelas(pasta);
+    if (ok) {
+        if (AoCompactar)
+            AoCompactar();
+        QString erroZip;
+        // Written beside the destination and put in its place only when
+        // whole and readable: a failure leaves an earlier archive there.
+        ok = Zip::Compactar(destino, arquivos, QLatin1String(SenhaBackup), erroZip, gravadoEm) || Falhar(erroZip);
+    }
     if (ok)
         return QStringLiteral("0252");
     Utilitarios().RegistrarErro(m_erro, QStringLiteral("TBackup"));
-    QFile::remove(destino);  // never a half-made archive
     return QStringLiteral("0107");
 }
 
@@ -391,7 +452,9 @@ void TBackup::InserirArquivo(const QString& tabela, const QString& caminho, QStr
     QHash<QString, QString> permitidas;  // as read -> as the catalogue names it
     for (const TColuna& coluna : Colunas(tabela))
         permitidas.insert(coluna.Nome, coluna.Nome);
-    Backup::TLeitorInsercoes leitor(LerTexto(caminho));
+    QFile arquivo;
+    AbrirTabela(arquivo, caminho);
+    Backup::TLeitorArquivoInsercoes leitor(arquivo);
     Backup::TInsercao insercao;
     bool primeira = true;
     while (leitor.Proxima(insercao)) {
@@ -473,15 +536,13 @@ bool TBackup::RestaurarTabelas(const QString& pasta)
     if (!dir.exists())
         return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
     ArquivoFaltando = false;
-    bool algumArquivo = false;
-    for (const QString& tabela : m_tabelas) {
-        const bool existe = QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt")));
-        ArquivoFaltando = ArquivoFaltando || !existe;
-        algumArquivo = algumArquivo || existe;
-    }
-    // An archive without table files would only empty the database.
-    if (!algumArquivo)
-        return Falhar(QStringLiteral("o backup não contém arquivos de tabelas"));
+    for (const QString& tabela : m_tabelas)
+        ArquivoFaltando = ArquivoFaltando || !QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt")));
+    // Every table is emptied: an archive lacking a table's file would wipe
+    // that table (one holding only the version file, the whole register).
+    const QStringList faltando = TabelasFaltando(pasta);
+    if (!faltando.isEmpty())
+        return Falhar(QStringLiteral("faltam no backup os arquivos das tabelas ") + faltando.join(QStringLiteral(", ")));
     if (m_progresso)
         m_progresso->DefinirMaximo(static_cast<int>(m_tabelas.size()) + 1);
     try {
@@ -533,22 +594,33 @@ bool TBackup::RestaurarTabelas(const QString& pasta)
 
 void TBackup::InserirArquivoAntigo(const QString& tabela, const QString& caminho)
 {
-    QStringList linhas = LerTexto(caminho).split(QLatin1Char('\n'));
-    for (QString& linha : linhas) {
-        if (linha.endsWith(QLatin1Char('\r')))
-            linha.chop(1);
-    }
-    while (!linhas.isEmpty() && linhas.constLast().trimmed().isEmpty())
-        linhas.removeLast();
-    if (linhas.isEmpty())
+    QFile arquivo;
+    AbrirTabela(arquivo, caminho);
+    Backup::TLeitorLinhas leitor(arquivo, Backup::TLeitorArquivoInsercoes::MaximoInstrucao);
+    QByteArray bruta;
+    if (!leitor.Proxima(bruta)) {
+        if (!leitor.Erro().isEmpty())
+            throw EErro(tabela + QStringLiteral(": ") + leitor.Erro());
         return;
+    }
+    const QString primeira = Windows1252::Decodificar(bruta);
+    if (primeira.trimmed().isEmpty()) {
+        // Only blank lines may follow: a file without its column line is empty.
+        while (leitor.Proxima(bruta)) {
+            if (!bruta.trimmed().isEmpty())
+                throw EErro(tabela + QStringLiteral(": linha de colunas em branco"));
+        }
+        if (!leitor.Erro().isEmpty())
+            throw EErro(tabela + QStringLiteral(": ") + leitor.Erro());
+        return;
+    }
     QSet<QString> permitidas;
     for (const TColuna& coluna : Colunas(tabela))
         permitidas.insert(coluna.Nome);
     const bool inconsistencias = tabela == TabelaInconsistencias;
     QStringList colunas;
     QSet<int> posicoesData;
-    for (QString coluna : linhas.first().split(QLatin1Char(','))) {
+    for (QString coluna : primeira.split(QLatin1Char(','))) {
         coluna = NomeAtual(tabela, coluna.remove(QLatin1Char('\'')).trimmed().toUpper());
         if (!permitidas.contains(coluna) || colunas.contains(coluna))
             throw EErro(tabela + QStringLiteral(": coluna desconhecida ou repetida (") + coluna.left(40) + QLatin1Char(')'));
@@ -561,11 +633,13 @@ void TBackup::InserirArquivoAntigo(const QString& tabela, const QString& caminho
                            + (inconsistencias ? QStringLiteral("NU_INCONSISTENCIA, ") : QString())
                            + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                            + (inconsistencias ? QStringLiteral("GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1), ") : QString());
-    for (qsizetype n = 1; n < linhas.size(); ++n) {
-        const QString onde = tabela + QStringLiteral(", linha ") + QString::number(n + 1) + QStringLiteral(": ");
+    // Blank lines count only when a row follows them: those at the end are no rows.
+    int brancasPendentes = 0;
+    auto inserir = [&](const QString& linha, int numero) {
+        const QString onde = tabela + QStringLiteral(", linha ") + QString::number(numero) + QStringLiteral(": ");
         QList<Backup::TValor> campos;
         QString erro;
-        if (!Backup::CamposLinhaAntiga(linhas.at(n), campos, erro))
+        if (!Backup::CamposLinhaAntiga(linha, campos, erro))
             throw EErro(onde + erro);
         if (campos.size() != colunas.size())
             throw EErro(onde + QStringLiteral("quantidade de valores diferente da de colunas"));
@@ -586,7 +660,19 @@ void TBackup::InserirArquivoAntigo(const QString& tabela, const QString& caminho
             literais << Backup::Literal(campo);
         }
         m_conexao.ExecSQL(cabeca + literais.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    };
+    while (leitor.Proxima(bruta)) {
+        const QString linha = Windows1252::Decodificar(bruta);
+        if (linha.trimmed().isEmpty()) {
+            ++brancasPendentes;
+            continue;
+        }
+        for (; brancasPendentes > 0; --brancasPendentes)
+            inserir(QString(), leitor.Numero() - brancasPendentes);
+        inserir(linha, leitor.Numero());
     }
+    if (!leitor.Erro().isEmpty())
+        throw EErro(tabela + QStringLiteral(": ") + leitor.Erro());
 }
 
 bool TBackup::RestaurarVersaoAntiga(const QString& pasta)
@@ -626,52 +712,109 @@ QString TBackup::PrepararRestauracao(const QString& arquivo, int modo)
 {
     m_erro.clear();
     m_modo = modo;
+    m_copiaProposta.clear();
+    CopiaAnterior.clear();
     DefinirTabelas(modo == 1);
-    if (!QFileInfo(arquivo).isFile())
+    if (!QFileInfo::exists(arquivo))
         return QStringLiteral("0251");
-    const QString pasta = PastaTrabalho();
-    if (!QDir().mkpath(pasta))
+    // The archive is extracted into a folder of this run only.
+    m_execucao = std::make_unique<TPastaExecucao>(QStringLiteral("restauracao"), m_pastaTrabalho);
+    if (!m_execucao->Valida()) {
+        Falhar(m_execucao->Erro());
+        m_execucao.reset();
         return QStringLiteral("0227");
-    EncerrarRestauracao();
+    }
+    const QString pasta = PastaExtraida();
     QString erroZip;
-    if (!Zip::Extrair(arquivo, QLatin1String(SenhaBackup), NomesPermitidos(), pasta, erroZip)) {
+    if (!Zip::Extrair(arquivo, QLatin1String(SenhaBackup), NomesPermitidos(), pasta, erroZip, Limites)) {
         Falhar(erroZip);
         return QStringLiteral("0570");
     }
-    if (!LerVersao(pasta, modo))
+    if (!LerArquivoVersao(pasta))
         return QStringLiteral("0104");
-    if (modo == 1 && !VersaoAntigaAceita()) {
-        Falhar(QStringLiteral("o backup não é da versão antiga: ") + LinhaVersao);
-        return QStringLiteral("0104");
+    if (modo == 1) {
+        if (!VersaoAntigaAceita()) {
+            Falhar(QStringLiteral("o backup não é da versão antiga: ") + LinhaVersao);
+            return QStringLiteral("0104");
+        }
+        return QString();
     }
+    const QStringList faltando = TabelasFaltando(pasta);
+    if (!faltando.isEmpty()) {
+        Falhar(QStringLiteral("faltam no backup os arquivos das tabelas ") + faltando.join(QStringLiteral(", ")));
+        return QStringLiteral("0570");
+    }
+    LerVersao(pasta, modo);  // asks 0477 when the version differs
     return QString();
+}
+
+QString TBackup::PastaDaCopiaAnterior() const
+{
+    return m_pastaCopiaAnterior.isEmpty() ? PastaBackup() : m_pastaCopiaAnterior;
+}
+
+bool TBackup::ConfirmarRestauracao(const QString& arquivo)
+{
+    // The name asked about is the name the copy takes (unless another copy
+    // took it meanwhile: then the next free one, which the success names).
+    m_copiaProposta = QDir(PastaDaCopiaAnterior()).filePath(NomeCopiaAnterior(QDateTime::currentDateTime()));
+    const QString copia = FazerCopiaAnterior ? QDir::toNativeSeparators(m_copiaProposta) : QStringLiteral("(nenhuma cópia)");
+    return Utilitarios().ShowMessageArgs(QStringLiteral("990663"), TTipoMensagem::Confirmacao,
+                                         {TBotao::Sim, TBotao::Nao}, {QDir::toNativeSeparators(arquivo), copia},
+                                         TBotao::Sim)
+           == TBotao::Sim;
+}
+
+QString TBackup::GuardarCopiaAnterior()
+{
+    if (!FazerCopiaAnterior)
+        return QStringLiteral("0252");
+    const QString pasta = PastaDaCopiaAnterior();
+    if (!Privado::CriarPasta(pasta)) {
+        Falhar(QStringLiteral("não foi possível criar a pasta ") + pasta);
+        return QStringLiteral("0107");
+    }
+    // The restore's own work folder keeps the extracted archive meanwhile;
+    // the copy is made in a folder of its own and never replaces a file.
+    const QStringList tabelas = m_tabelas;
+    const QString destino = m_copiaProposta.isEmpty()
+                                ? QDir(pasta).filePath(NomeCopiaAnterior(QDateTime::currentDateTime()))
+                                : m_copiaProposta;
+    const QString codigo = Gerar(destino, &CopiaAnterior);
+    m_tabelas = tabelas;
+    if (codigo != QLatin1String("0252"))
+        CopiaAnterior.clear();
+    return codigo;
 }
 
 QString TBackup::ExecutarRestauracao()
 {
+    const QString pasta = PastaExtraida();
     if (m_modo == 1)
-        return RestaurarVersaoAntiga(PastaTrabalho()) ? QStringLiteral("0255") : QStringLiteral("0104");
-    if (RestaurarTabelas(PastaTrabalho()))
+        return RestaurarVersaoAntiga(pasta) ? QStringLiteral("0255") : QStringLiteral("0104");
+    if (RestaurarTabelas(pasta))
         return QStringLiteral("0255");
     return EstruturaMudou ? QStringLiteral("0479") : QStringLiteral("0104");
 }
 
 void TBackup::EncerrarRestauracao()
 {
-    // The extracted files of both layouts go, whatever the mode.
-    const QStringList tabelas = m_tabelas;
-    DefinirTabelas(false);
-    LimparTemporarios(PastaTrabalho());
-    m_tabelas = tabelas;
+    m_execucao.reset();  // the extracted files go with the run's folder
 }
 
 QString TBackup::Restaurar(const QString& arquivo, int modo)
 {
     QString codigo = PrepararRestauracao(arquivo, modo);
-    if (codigo.isEmpty())
-        codigo = ExecutarRestauracao();
-    if (codigo != QLatin1String("0251") && codigo != QLatin1String("0227"))
+    if (codigo.isEmpty() && !ConfirmarRestauracao(arquivo)) {
         EncerrarRestauracao();
+        return QString();
+    }
+    if (codigo.isEmpty()) {
+        // Nothing is replaced before the data it replaces is kept.
+        const QString copia = GuardarCopiaAnterior();
+        codigo = copia == QLatin1String("0252") ? ExecutarRestauracao() : copia;
+    }
+    EncerrarRestauracao();
     if (codigo != QLatin1String("0255"))
         Utilitarios().RegistrarErro(m_erro, QStringLiteral("TBackup"));
     return codigo;

@@ -8,9 +8,13 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 #include "UThread.h"
+#include "unArquivoZip.h"
 #include "unLeituraBackup.h"
+#include "unPastaExecucao.h"
 
 class TDBUtils;
 class TProgresso;
@@ -22,6 +26,7 @@ inline const QString ArquivoVersao = QStringLiteral("VERSAO.txt");
 class TBackup {
 public:
     explicit TBackup(TDBUtils& conexao, TProgresso* progresso = nullptr);
+    ~TBackup();
 
     // The 24 tables of the current layout, or the first 21 for the older one.
     void DefinirTabelas(bool versaoAntiga);
@@ -37,6 +42,10 @@ public:
     // same-version flag, or asks 0477 (Yes: validation wanted); mode 1 only
     // keeps the version for VersaoAntigaAceita.
     bool LerVersao(const QString& pasta, int modo);
+    // The tables of the current layout whose file the extracted archive in
+    // `pasta` lacks (the loan contracts are not asked of an archive made
+    // before they existed). Needs the version read.
+    QStringList TabelasFaltando(const QString& pasta) const;
     bool VersaoAntigaAceita() const;
     // VERSAO.txt and every table file; false (with Erro()) on a database error.
     bool ExportarTabelas(const QString& pasta);
@@ -47,22 +56,42 @@ public:
 
     // The whole commands, without dialogs; each returns the message code to
     // show: backup "0252" (done), "0227", "0107"; restore "0255" (done),
-    // "0251", "0104", "0479", "0570" (archive unreadable or refused). The
-    // restore leaves HouveInconsistencia for the 0478 question.
+    // "0251", "0104", "0479", "0570" (archive unreadable or refused), "0107"
+    // (the copy of the current data could not be made), or empty when the
+    // user answered No to 0663. The restore leaves HouveInconsistencia for
+    // the 0478 question and CopiaAnterior for 0663 and 0255.
     QString GerarBackup(const QString& destino);
     QString Restaurar(const QString& arquivo, int modo);
-    // The restore in its three steps, for a screen that runs the middle one on
-    // the worker: Preparar extracts and reads the version (asking 0477 on the
-    // calling thread) and returns a code when it stops there, empty to go on;
-    // Executar touches the database only; Encerrar empties the work folder.
+    // The restore in its steps, for a screen that runs the database one on
+    // the worker: Preparar extracts, checks and reads the version (asking
+    // 0477 on the calling thread) and returns a code when it stops there,
+    // empty to go on; Confirmar asks 0663, naming the archive and the copy
+    // about to be made; GuardarCopia backs the current data up into
+    // CopiaAnterior ("0252", or "0107"); Executar touches the database only;
+    // Encerrar removes the run's work folder.
     QString PrepararRestauracao(const QString& arquivo, int modo);
+    bool ConfirmarRestauracao(const QString& arquivo);
+    QString GuardarCopiaAnterior();
     QString ExecutarRestauracao();
     void EncerrarRestauracao();
 
     static QString PastaBackup();    // <host>/DALK/Backup/
-    // <host>/DALK/TEMP/, unless another folder was given (the command line's --temp).
+    // Where the run's work folder is made: <host>/DALK/TEMP/, unless another
+    // folder was given (the command line's --temp).
     QString PastaTrabalho() const;
     void DefinirPastaTrabalho(const QString& pasta) { m_pastaTrabalho = pasta; }
+    // Where a restore keeps the copy of the data it replaces (PastaBackup()
+    // unless given), and whether it makes one at all.
+    void DefinirPastaCopiaAnterior(const QString& pasta) { m_pastaCopiaAnterior = pasta; }
+    bool FazerCopiaAnterior = true;
+    // The copy's name: says what it is, with the moment, never taken from
+    // another copy ("RUVO_db_antes_da_restauracao_yyyymmddhhnnss.zip").
+    static QString NomeCopiaAnterior(const QDateTime& momento);
+    // How far an archive may expand when it is restored.
+    Zip::TLimites Limites = Zip::LimitesBackup;
+    // Called when the tables are written and the archive is about to be
+    // compressed (the screen's status line).
+    std::function<void()> AoCompactar;
     // "RUVO_db_yyyymmddhhnn.zip" for the given moment.
     static QString NomeProposto(const QDateTime& momento);
 
@@ -72,6 +101,7 @@ public:
     // What the last failure was, for the log and the command line.
     const QString& Erro() const { return m_erro; }
 
+    QString CopiaAnterior;        // the copy of the data before the restore, once made
     QString Versao;               // first six characters of the trimmed version line
     QString LinhaVersao;          // the whole trimmed line
     bool ArquivoFaltando = false;
@@ -91,6 +121,11 @@ private:
     // columns of its first statement go to `primeirasColunas`.
     void InserirArquivo(const QString& tabela, const QString& caminho, QStringList& primeirasColunas);
     void InserirArquivoAntigo(const QString& tabela, const QString& caminho);
+    bool LerArquivoVersao(const QString& pasta);
+    // The backup into `destino`; with `gravadoEm`, into a name that replaces nothing.
+    QString Gerar(const QString& destino, QString* gravadoEm);
+    QString PastaDaCopiaAnterior() const;
+    QString PastaExtraida() const;
     void AvancarGeradores();
     void ValidarRestaurados();
     void Avancar();
@@ -102,6 +137,9 @@ private:
     QHash<QString, QList<TColuna>> m_colunas;
     QString m_erro;
     QString m_pastaTrabalho;
+    QString m_pastaCopiaAnterior;
+    QString m_copiaProposta;  // the copy's name as the question gave it
+    std::unique_ptr<TPastaExecucao> m_execucao;  // the restore's extracted archive
     int m_modo = 0;
 };
 

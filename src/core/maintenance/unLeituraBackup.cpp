@@ -1,8 +1,10 @@
 #include "unLeituraBackup.h"
 
+#include <QIODevice>
 #include <QRegularExpression>
 
 #include "unSqlLiteral.h"
+#include "unWindows1252.h"
 
 namespace Backup {
 
@@ -178,6 +180,113 @@ bool TLeitorInsercoes::Proxima(TInsercao& insercao)
         return Falhar(QStringLiteral("';' ausente ao fim da instrução"));
     if (insercao.Colunas.size() != insercao.Valores.size())
         return Falhar(QStringLiteral("quantidade de valores diferente da de colunas"));
+    return true;
+}
+
+// ---- Current layout, read as a stream -----------------------------------------
+
+bool TLeitorArquivoInsercoes::Encher()
+{
+    // What was consumed goes; one more block comes.
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    const QByteArray bloco = m_arquivo.read(64 * 1024);
+    if (bloco.isEmpty())
+        return false;
+    m_buffer += bloco;
+    return true;
+}
+
+bool TLeitorArquivoInsercoes::LerInstrucao(QByteArray& instrucao)
+{
+    // Up to the first ";" outside quotes ('text', "identifier"); a doubled
+    // quote inside a text is two quotes, which this toggling handles.
+    instrucao.clear();
+    char aspa = 0;
+    qsizetype i = m_pos;
+    int linhas = 0;
+    m_linhaInstrucao = m_linha;
+    bool inicio = true;
+    for (;;) {
+        if (i >= m_buffer.size()) {
+            const qsizetype lidos = i - m_pos;
+            if (!Encher()) {
+                // The rest, with no ";": the parser says what is wrong with it.
+                instrucao = m_buffer.mid(m_pos);
+                m_pos = m_buffer.size();
+                m_linha += linhas;
+                return !instrucao.trimmed().isEmpty();
+            }
+            i = m_pos + lidos;
+            continue;
+        }
+        const char c = m_buffer.at(i);
+        if (inicio && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+            // Blanks between statements do not count towards one.
+            if (c == '\n')
+                ++m_linha;
+            ++m_pos;
+            i = m_pos;
+            m_linhaInstrucao = m_linha;
+            continue;
+        }
+        inicio = false;
+        if (c == '\n')
+            ++linhas;
+        if (aspa) {
+            if (c == aspa)
+                aspa = 0;
+        } else if (c == '\'' || c == '"') {
+            aspa = c;
+        } else if (c == ';') {
+            instrucao = m_buffer.mid(m_pos, i + 1 - m_pos);
+            m_pos = i + 1;
+            m_linha += linhas;
+            return true;
+        }
+        ++i;
+        if (i - m_pos > MaximoInstrucao) {
+            m_erro = QStringLiteral("instrução com mais de %1 bytes (linha %2)").arg(MaximoInstrucao).arg(m_linhaInstrucao);
+            return false;
+        }
+    }
+}
+
+bool TLeitorArquivoInsercoes::Proxima(TInsercao& insercao)
+{
+    m_erro.clear();
+    QByteArray instrucao;
+    if (!LerInstrucao(instrucao))
+        return false;
+    TLeitorInsercoes leitor(Windows1252::Decodificar(instrucao));
+    if (leitor.Proxima(insercao))
+        return true;
+    const QString erro = leitor.Erro().isEmpty() ? QStringLiteral("instrução inválida") : leitor.Erro();
+    // The statement's own line count starts at 1: the file's line is ours.
+    m_erro = erro + QStringLiteral(" (instrução da linha ") + QString::number(m_linhaInstrucao) + QLatin1Char(')');
+    return false;
+}
+
+bool TLeitorLinhas::Proxima(QByteArray& linha)
+{
+    linha.clear();
+    if (m_arquivo.atEnd())
+        return false;
+    // readLine keeps room for its terminator: one byte more than the limit
+    // tells a line that is too long.
+    linha = m_arquivo.readLine(m_maximo + 2);
+    if (linha.isEmpty() && !m_arquivo.atEnd()) {
+        m_erro = QStringLiteral("falha de leitura");
+        return false;
+    }
+    ++m_numero;
+    const bool completa = linha.endsWith('\n') || m_arquivo.atEnd();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    if (!completa || linha.size() > m_maximo) {
+        m_erro = QStringLiteral("linha %1 com mais de %2 bytes").arg(m_numero).arg(m_maximo);
+        return false;
+    }
     return true;
 }
 

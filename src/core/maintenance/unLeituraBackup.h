@@ -5,9 +5,12 @@
 // the parsed values. Anything that is not a plain INSERT of literals is an
 // error, so an archive from a stranger can only ever insert rows.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 namespace Backup {
 
@@ -60,6 +63,49 @@ private:
 
     QString m_texto;
     qsizetype m_pos = 0;
+    QString m_erro;
+};
+
+// The statements of a table file read from a device one at a time, so that
+// a file of any size is restored in bounded memory: the bytes of one
+// statement (up to its ";" outside quotes) at most. A statement longer than
+// MaximoInstrucao is an error, as no row of the register comes near it.
+class TLeitorArquivoInsercoes {
+public:
+    static constexpr qsizetype MaximoInstrucao = 1 << 20;
+
+    explicit TLeitorArquivoInsercoes(QIODevice& arquivo) : m_arquivo(arquivo) {}
+
+    // As TLeitorInsercoes::Proxima.
+    bool Proxima(TInsercao& insercao);
+    const QString& Erro() const { return m_erro; }
+    int Linha() const { return m_linhaInstrucao; }  // where the current statement starts
+
+private:
+    bool LerInstrucao(QByteArray& instrucao);
+    bool Encher();
+
+    QIODevice& m_arquivo;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    int m_linha = 1;
+    int m_linhaInstrucao = 1;
+    QString m_erro;
+};
+
+// The lines of a file read from a device one at a time, each without its
+// line end and no longer than `maximo` bytes (false, with Erro, otherwise).
+class TLeitorLinhas {
+public:
+    TLeitorLinhas(QIODevice& arquivo, qsizetype maximo) : m_arquivo(arquivo), m_maximo(maximo) {}
+    bool Proxima(QByteArray& linha);
+    const QString& Erro() const { return m_erro; }
+    int Numero() const { return m_numero; }
+
+private:
+    QIODevice& m_arquivo;
+    qsizetype m_maximo;
+    int m_numero = 0;
     QString m_erro;
 };
 

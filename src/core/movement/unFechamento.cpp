@@ -36,7 +36,7 @@ bool TTrabalhoRescisorio::Executar(TProgresso& progresso)
     ArquivoGRF = arquivo.CaminhoArquivo();
     ArquivoGR1 = arquivo.CaminhoControle();
     Guias = arquivo.Guias();
-    Linhas = arquivo.Linhas;
+    Linhas = arquivo.Linhas.ParaLista();
     return sucesso;
 }
 

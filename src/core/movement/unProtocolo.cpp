@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "unArquivoPrivado.h"
 #include "unTransacao.h"
 #include "unSqlLiteral.h"
 #include "unUtilitarios.h"
@@ -485,6 +486,7 @@ bool TProtocolo::GravarArquivoControle(const QString& nomeSemExtensao)
     QSaveFile controle(nomeSemExtensao + QStringLiteral(".GR1"));
     if (!controle.open(QIODevice::WriteOnly))
         return false;
+    Privado::Restringir(controle);
     const QByteArray linha = codigo.toLatin1() + "\r\n";
     if (controle.write(linha) != linha.size()) {
         controle.cancelWriting();

@@ -6,7 +6,10 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include "unArquivoEntrada.h"
+#include "unArquivoPrivado.h"
 #include "unErros.h"
+#include "unPastaExecucao.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -68,10 +71,12 @@ void TConfiguracao::Aplicar() const
 
 QStringList TConfiguracao::LerLinhas(const QString& arquivo)
 {
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EErro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                        .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()));
+    // A FIFO or a device in its place would hold the start-up for ever.
+    constexpr qint64 Maximo = 1 << 20;
+    QFile entrada;
+    const Entrada::TResultado aberto = Entrada::Abrir(entrada, arquivo, Maximo);
+    if (!aberto.Ok())
+        throw EErro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(QDir::toNativeSeparators(arquivo), aberto.Erro));
     QTextStream texto(&entrada);
     QStringList linhas;
     QString linha;
@@ -85,10 +90,13 @@ namespace Pastas {
 void PrepararTemp()
 {
     const QString pasta = Sistema::PastaTemp();
-    if (QFileInfo(pasta).isDir())
+    if (QFileInfo(pasta).isDir()) {
         Utilitarios().ExcluirArquivosPasta(pasta);
-    else
-        QDir().mkpath(pasta);
+        // What killed runs left; the folders of runs still going stay.
+        TPastaExecucao::RemoverAbandonadas(pasta);
+    } else {
+        Privado::CriarPasta(pasta);
+    }
 }
 
 void EsvaziarTemp()

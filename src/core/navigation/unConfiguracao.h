@@ -37,7 +37,8 @@ namespace Pastas {
 
 // Emptying deletes every file directly in the folder; sub-folders and their
 // contents stay, and a file that cannot be deleted is left as it is.
-// Start-up: empties DALK/TEMP of files, or creates it (a failure is ignored).
+// Start-up: empties DALK/TEMP of files, or creates it (a failure is ignored);
+// the scratch folders that killed runs left in it go too.
 void PrepararTemp();
 // Exit: empties DALK/TEMP of files when the folder exists.
 void EsvaziarTemp();

@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include "unArquivoPrivado.h"
 #include "unErros.h"
 #include "unMensagem.h"
 #include "unSistema.h"
@@ -33,8 +34,9 @@ void TDBUtils::WriteLog(const QString& texto, const QString& erro, bool falhou)
     const QString pasta = PastaLog.isEmpty() ? Sistema::PastaHost : PastaLog;
     if (pasta.isEmpty())
         return;
-    QFile arquivo(QDir(pasta).filePath(QStringLiteral("DALKBD.log")));
-    if (!arquivo.open(QIODevice::Append | QIODevice::Text))
+    // Every statement, with the names and numbers in it: the owner's only.
+    QFile arquivo;
+    if (!Privado::AbrirLog(arquivo, QDir(pasta).filePath(QStringLiteral("DALKBD.log"))))
         return;
     QTextStream saida(&arquivo);
     saida << "\n";

@@ -13,6 +13,7 @@
 #include "UThread.h"
 #include "uComandosRelatorios.h"
 #include "uCursorEspera.h"
+#include "unArquivoPrivado.h"
 #include "unBackup.h"
 #include "unTravaOperacao.h"
 #include "unDatas.h"
@@ -22,9 +23,12 @@
 
 namespace {
 
-void Mensagem(const QString& codigo, TTipoMensagem tipo = TTipoMensagem::Informacao)
+// Every message of these dialogs is an information dialog with OK (only
+// the questions 0477, 0478 and 0663 ask).
+void Mensagem(const QString& codigo, const QString& argumento = QString())
 {
-    Utilitarios().ShowMessage(QStringLiteral("99") + codigo, tipo, {TBotao::OK}, TBotao::OK);
+    Utilitarios().ShowMessage(QStringLiteral("99") + codigo, TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK,
+                              argumento);
 }
 
 const QString FiltroZip = QStringLiteral("Arquivos Zip (*.zip)");
@@ -94,9 +98,9 @@ void TfrmDialogoBackup::Ocupado(bool ocupado)
 
 bool TfrmDialogoBackup::CriarPastaBackup()
 {
-    if (QDir().mkpath(TBackup::PastaBackup()))
+    if (Privado::CriarPasta(TBackup::PastaBackup()))
         return true;
-    Mensagem(QStringLiteral("0137"), TTipoMensagem::Erro);
+    Mensagem(QStringLiteral("0137"));
     return false;
 }
 
@@ -127,12 +131,13 @@ void TfrmBackup::Avancar()
     {
         CursorEspera ampulheta;
         TBackup backup(*Sistema::Conexao);
+        backup.AoCompactar = [this] { Status(QStringLiteral("Aguarde compactação do Backup!")); };
         codigo = backup.GerarBackup(destino);
     }
     Ocupado(false);
     if (codigo.isEmpty())
         return;  // no database connection
-    Mensagem(codigo, codigo == QLatin1String("0252") ? TTipoMensagem::Informacao : TTipoMensagem::Erro);
+    Mensagem(codigo, QDir::toNativeSeparators(destino));
     if (codigo == QLatin1String("0252"))
         accept();
 }
@@ -166,6 +171,20 @@ void TfrmRestaurarBackup::Avancar()
     Ocupado(true);
     TBackup backup(*Sistema::Conexao);
     QString codigo = backup.PrepararRestauracao(arquivo, m_modo);
+    if (codigo.isEmpty() && !backup.ConfirmarRestauracao(arquivo)) {
+        backup.EncerrarRestauracao();
+        Ocupado(false);
+        return;
+    }
+    if (codigo.isEmpty()) {
+        // What the restore replaces is kept first, so that it can be undone.
+        Status(QStringLiteral("Aguarde cópia dos dados atuais!"));
+        CursorEspera ampulheta;
+        backup.AoCompactar = [this] { Status(QStringLiteral("Aguarde compactação dos dados atuais!")); };
+        codigo = backup.GuardarCopiaAnterior();
+        if (codigo == QLatin1String("0252"))
+            codigo.clear();
+    }
     if (codigo.isEmpty()) {
         Status(QStringLiteral("Aguarde restauração do Backup!"));
         CursorEspera ampulheta;
@@ -186,14 +205,13 @@ void TfrmRestaurarBackup::Avancar()
                                    : (resultado.CodigoResultado.isEmpty() ? QStringLiteral("0104")
                                                                           : resultado.CodigoResultado);
     }
-    if (codigo != QLatin1String("0251") && codigo != QLatin1String("0227"))
-        backup.EncerrarRestauracao();
+    backup.EncerrarRestauracao();
     // Restored or undone: the other desks need not wait for the messages.
     trava.Liberar();
     if (codigo != QLatin1String("0255")) {
         Ocupado(false);
         Utilitarios().RegistrarErro(backup.Erro(), QStringLiteral("TBackup"));
-        Mensagem(codigo, TTipoMensagem::Erro);
+        Mensagem(codigo);
         return;
     }
     Status(QStringLiteral("Preparando visualização da tela!"));
@@ -210,7 +228,7 @@ void TfrmRestaurarBackup::Avancar()
                == TBotao::Sim) {
         ComandosRelatorios::RelatorioInconsistencia(3, this);
     } else if (!backup.HouveInconsistencia) {
-        Mensagem(QStringLiteral("0255"));
+        Mensagem(QStringLiteral("0255"), QDir::toNativeSeparators(backup.CopiaAnterior));
     }
     accept();
 }

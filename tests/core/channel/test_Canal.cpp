@@ -121,15 +121,24 @@ TEST(Canal, PastaTemporariaFicaAbaixoDoComponenteOuFalhaCom0227)
     RoteiroInstalado roteiro;
 
     caixa->DefinirCaminho(caixa.Raiz() + QStringLiteral("instalacao"));
-    const QString pasta = PastaTemporaria(QStringLiteral("AE"));
-    EXPECT_EQ(pasta, caixa.Raiz() + QStringLiteral("instalacao/DALK/TEMP"));
-    EXPECT_TRUE(QDir(pasta).exists());
-    EXPECT_EQ(PastaTemporaria(QStringLiteral("AE")), pasta);  // already there
-    EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+    const QString raiz = caixa.Raiz() + QStringLiteral("instalacao/DALK/TEMP/");
+    {
+        // Each call is a run of its own: two folders side by side, owner-only.
+        const auto primeira = PastaTemporaria(QStringLiteral("AE"));
+        const auto segunda = PastaTemporaria(QStringLiteral("AE"));
+        ASSERT_TRUE(primeira && segunda);
+        EXPECT_TRUE(primeira->Caminho().startsWith(raiz)) << primeira->Caminho().toStdString();
+        EXPECT_NE(primeira->Caminho(), segunda->Caminho());
+        EXPECT_TRUE(QDir(primeira->Caminho()).exists());
+        EXPECT_EQ(QFileInfo(primeira->Caminho()).permissions() & 0x0077, QFileDevice::Permissions());
+        EXPECT_TRUE(roteiro->Mostradas.isEmpty());
+    }
+    EXPECT_TRUE(QDir(raiz).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "removed at the end of the run";
 
     // By default the component's folder is the host's.
     CaixaTeste padrao;
-    EXPECT_EQ(PastaTemporaria(QStringLiteral("AE")), QDir::cleanPath(banco.PastaHost() + QStringLiteral("DALK/TEMP")));
+    EXPECT_TRUE(PastaTemporaria(QStringLiteral("AE"))->Caminho().startsWith(banco.PastaHost() + QStringLiteral("DALK/TEMP/")));
 
     struct Caso {
         const char* nome;
@@ -144,7 +153,7 @@ TEST(Canal, PastaTemporariaFicaAbaixoDoComponenteOuFalhaCom0227)
     for (const Caso& caso : falhas) {
         padrao->DefinirCaminho(caso.caminho);
         roteiro->Mostradas.clear();
-        EXPECT_TRUE(PastaTemporaria(QStringLiteral("TI")).isEmpty()) << caso.nome;
+        EXPECT_EQ(PastaTemporaria(QStringLiteral("TI")), nullptr) << caso.nome;
         EXPECT_EQ(CodigosMostrados(*roteiro), QStringList{QStringLiteral("TI0227")}) << caso.nome;
     }
     // The message shown is the coded one; the log names the folder that failed.

@@ -147,7 +147,7 @@ TEST_F(RuvoCliChaves, AvisoDeReenvioDefeituosoRegistraOsCodigosDoDefeito)
         << Texto(s);
     QFile copia(s.Linhas[0].mid(7));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << Texto(s);
-    const QStringList aviso = TArquivo::DividirLinhas(copia.readAll());
+    const QStringList aviso = TArquivo::DividirLinhas(copia.readAll()).ParaLista();
     ASSERT_EQ(aviso.size(), 3);
 
     const auto trocar = [](QString linha, int posicao, const QString& texto) {

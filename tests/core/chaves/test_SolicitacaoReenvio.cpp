@@ -165,7 +165,7 @@ TEST_F(Reenvio, DuasGuiasDaMesmaEmpresaViramDuasLinhasDoProtocolo)
     EXPECT_TRUE(enviados[0].Nome.startsWith(QStringLiteral("DALKRE")) && enviados[0].Nome.endsWith(QStringLiteral(".GRF")));
     QFile enviado(caixa->PastaEnviado(enviados[0].Protocolo) + enviados[0].Nome);
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(enviado.readAll(), TSolicitacaoReenvio::Conteudo(solicitacao.Linhas));
+    EXPECT_EQ(enviado.readAll(), TSolicitacaoReenvio::Conteudo(solicitacao.Linhas.ParaLista()));
     EXPECT_FALSE(QFile::exists(solicitacao.ArquivoEnviado));
     EXPECT_FALSE(QFile::exists(QString(solicitacao.ArquivoEnviado).replace(QStringLiteral(".GRF"), QStringLiteral(".GR1"))));
 }

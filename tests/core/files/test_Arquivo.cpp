@@ -140,7 +140,7 @@ TEST(ArquivoEscrita, SalvaEmWindows1252ComCrLfEReleIgual)
 {
     QTemporaryDir pasta;
     TArquivoTeste escrito(nullptr);
-    escrito.Linhas = {T("00AÇÃO"), T("40d'Ávila € –"), QStringLiteral("90   ")};
+    escrito.Linhas = QStringList{T("00AÇÃO"), T("40d'Ávila € –"), QStringLiteral("90   ")};
     const QString caminho = pasta.filePath(QStringLiteral("saida.GRF"));
     ASSERT_TRUE(escrito.SalvarLinhas(caminho));
     EXPECT_EQ(Conteudo(caminho), QByteArray("00A\xc7\xc3O\r\n40d'\xc1vila \x80 \x96\r\n90   \r\n"));

@@ -467,6 +467,37 @@ TEST_F(Rescisorio, CancelarSoAteOEnvio)
     EXPECT_EQ(caixa->Enviados().size(), 1);
 }
 
+// Only the file this run wrote is handed to the bank: one put in its place
+// (another run's, with another header) is refused before the hand-over, and
+// nothing of the run stays.
+TEST_F(Rescisorio, SoEntregaOArquivoQueEsteFechamentoGerou)
+{
+    dados.Padrao();
+    const QStringList antes = Retrato(banco, {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")});
+    // The last moment before the hand-over: the file is swapped there.
+    struct TTroca : TProgressoCompartilhado {
+        TArqRescisorio* Arquivo = nullptr;
+        bool DesabilitarCancelamento() override
+        {
+            QFile grf(Arquivo->CaminhoArquivo());
+            if (grf.open(QIODevice::ReadWrite)) {
+                QByteArray bytes = grf.readAll();
+                bytes.replace(340, 30, QByteArray(30, '7'));  // another control number
+                grf.seek(0);
+                grf.write(bytes);
+            }
+            return TProgressoCompartilhado::DesabilitarCancelamento();
+        }
+    } troca;
+    arquivo = std::make_unique<TArqRescisorio>();
+    troca.Arquivo = arquivo.get();
+    EXPECT_FALSE(arquivo->Executar(troca));
+    EXPECT_TRUE(caixa->Enviados().isEmpty());
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 664")), 1);
+    EXPECT_EQ(Retrato(banco, {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO")}), antes);
+    EXPECT_FALSE(QFileInfo::exists(arquivo->CaminhoArquivo())) << "the run's folder went with it";
+}
+
 TEST_F(Rescisorio, SemCanalOProtocoloComecaCom123456)
 {
     Sistema::CanalArquivo = QStringLiteral("N");

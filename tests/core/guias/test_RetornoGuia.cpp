@@ -434,4 +434,28 @@ TEST_F(RuvoCliGuias, SaldoDepoisDasGuiasNaoFechaDuasVezes)
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO WHERE NU_ARQUIVO = 3")), 1);
 }
 
+// The bank answers only for the party whose certificate sent the file: a
+// termination file of another responsible party gets a rejection notice,
+// never processed guides.
+TEST_F(RuvoCliGuias, ArquivoDeOutroResponsavelERejeitadoPeloBanco)
+{
+    Fechar();
+    if (HasFatalFailure())
+        return;
+    TComponenteLocal(Nux()).DefinirCertificado(QStringLiteral("0198765432000198"));
+    TSaida s = Banco({QStringLiteral("--banco"), QStringLiteral("237"), QStringLiteral("--agencia"), QStringLiteral("01234"),
+                      QStringLiteral("--quitacao"), QStringLiteral("06/03/2015")});
+    ASSERT_EQ(s.Codigo, 0) << Texto(s);
+    EXPECT_TRUE(s.Linhas.join(QLatin1Char('\n')).contains(QStringLiteral("rejeitado"))) << Texto(s);
+
+    s = Cli({QStringLiteral("receber"), QStringLiteral("--pasta-banco"), Nux()});
+    EXPECT_EQ(s.Codigo, 1) << Texto(s);
+    EXPECT_FALSE(s.Erros.isEmpty());
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")), 0);
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG08_GUIA_TOTALIZADORA WHERE NU_BANCO = '237'")), 0);
+    // The rejection names the responsible party's inscription code (01).
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 456")), 1)
+        << Texto(s);
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(RetornoOffline, FechamentoDeixaARespostaQueImportarLe)
     ASSERT_TRUE(QFile::exists(fixo));
     QFile arquivo(fixo);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QStringList linhas = TArquivo::DividirLinhas(arquivo.readAll());
+    const QStringList linhas = TArquivo::DividirLinhas(arquivo.readAll()).ParaLista();
     ASSERT_EQ(linhas.size(), 8);  // 00 10 40 42 40 42 80 90, as the bank answers
     EXPECT_EQ(linhas[1].size(), 533);
 

@@ -232,7 +232,8 @@ TEST_F(ImportacaoTeste, NomesComSubidaDePastaNaoSaemDaPastaTemporaria)
 TEST_F(ImportacaoTeste, CopiasDeUmaImportacaoAnteriorNaoSuprememEntradaQueFalta)
 {
     ASSERT_EQ(Importar(PacoteBom()), QStringLiteral("0074"));
-    ASSERT_TRUE(QFileInfo::exists(Sistema::PastaTemp() + QStringLiteral("PRORATA.001")));
+    // The run's extracted entries went with its folder: nothing is left to stand in.
+    EXPECT_TRUE(QDir(Sistema::PastaTemp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     const std::string antes = Estado();
 
     // Eight entries again, but PRORATA.001 replaced by a second DIAUTIL.001.

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
 #include <functional>
 #include <sys/stat.h>
 #include <zip.h>
@@ -23,6 +26,7 @@
 #include "unLeituraBackup.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
+#include "unWindows1252.h"
 
 namespace {
 
@@ -75,6 +79,64 @@ TEST(LeituraBackup, QualquerOutraInstrucaoERecusada)
         }
         todas = leitor.Erro().isEmpty();
         EXPECT_FALSE(todas) << caso;
+    }
+}
+
+// A table file read as a stream gives the same statements whatever the
+// blocks it arrives in: quotes, ";" and line breaks across block boundaries.
+TEST(LeituraBackup, ArquivoLidoEmBlocosDaAsMesmasInstrucoes)
+{
+    QByteArray texto;
+    QList<QString> esperados;
+    for (int n = 0; n < 3000; ++n) {
+        // Texts of varying length, so that every kind of character falls on a boundary.
+        const QString valor = QStringLiteral("D'AVILA; (x) ").repeated(n % 7) + QStringLiteral("ç\nfim");
+        esperados << valor;
+        QString escapado = valor;
+        escapado.replace(QLatin1Char('\''), QStringLiteral("''"));
+        texto += Windows1252::Codificar(QStringLiteral("INSERT INTO T (A, \"B;C\") VALUES ('") + escapado
+                                        + QStringLiteral("', ") + QString::number(n) + QStringLiteral(");\r\n"));
+        if (n % 500 == 0)
+            texto += "\r\n\r\n";  // blank lines between statements
+    }
+    QBuffer buffer(&texto);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    Backup::TLeitorArquivoInsercoes leitor(buffer);
+    Backup::TInsercao i;
+    int n = 0;
+    while (leitor.Proxima(i)) {
+        ASSERT_LT(n, esperados.size());
+        ASSERT_EQ(i.Colunas, (QStringList{"A", "B;C"}));
+        ASSERT_EQ(i.Valores.value(0), TValor::Texto(esperados.at(n))) << n;
+        ASSERT_EQ(i.Valores.value(1), TValor::Numero(QString::number(n))) << n;
+        ++n;
+    }
+    EXPECT_TRUE(leitor.Erro().isEmpty()) << leitor.Erro().toStdString();
+    EXPECT_EQ(n, esperados.size());
+}
+
+TEST(LeituraBackup, ArquivoEmBlocosRecusaInstrucaoLongaEFimSemPontoEVirgula)
+{
+    struct Caso {
+        const char* Nome;
+        QByteArray Texto;
+        const char* Erro;
+    };
+    const QList<Caso> casos = {
+        {"texto sem fim maior que o limite",
+         "INSERT INTO T (A) VALUES (1);\r\nINSERT INTO T (A) VALUES ('" + QByteArray(2 << 20, 'x'), "instrução com mais de"},
+        {"última sem ;", "INSERT INTO T (A) VALUES (1);\r\n\r\nINSERT INTO T (A) VALUES (2)", "linha 3"},
+        {"outra instrução", "INSERT INTO T (A) VALUES (1);\nDELETE FROM T;", "não é um INSERT"},
+    };
+    for (const Caso& caso : casos) {
+        QByteArray texto = caso.Texto;
+        QBuffer buffer(&texto);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        Backup::TLeitorArquivoInsercoes leitor(buffer);
+        Backup::TInsercao i;
+        EXPECT_TRUE(leitor.Proxima(i)) << caso.Nome;
+        EXPECT_FALSE(leitor.Proxima(i)) << caso.Nome;
+        EXPECT_TRUE(leitor.Erro().contains(QString::fromUtf8(caso.Erro))) << caso.Nome << ": " << leitor.Erro().toStdString();
     }
 }
 
@@ -154,8 +216,10 @@ protected:
     QString Restaurar(const QString& arquivo, int modo = 0)
     {
         TBackup backup(banco.Conexao());
+        backup.Limites = limites;
         const QString codigo = backup.Restaurar(arquivo, modo);
         ultimoErro = backup.Erro();
+        ultimaCopia = backup.CopiaAnterior;
         inconsistencias = backup.HouveInconsistencia;
         return codigo;
     }
@@ -168,6 +232,8 @@ protected:
     }
 
     QString ultimoErro;
+    QString ultimaCopia;
+    Zip::TLimites limites = Zip::LimitesBackup;
     bool inconsistencias = false;
 };
 
@@ -185,7 +251,7 @@ TEST_F(BackupTeste, BackupERestauracaoDevolvemCadaTabelaExata)
 
     EXPECT_EQ(Restaurar(arquivo), QStringLiteral("0255")) << ultimoErro.toStdString();
     EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes);
-    EXPECT_TRUE(roteiro->Codigos().isEmpty()) << "same version asks nothing";
+    EXPECT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("990663")}) << "same version asks only whether to go on";
     PastaTrabalhoLimpa();
     // Seconds and their fraction came back.
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT CAST(DT_ENVIO_PROTOCOLO AS VARCHAR(30)) FROM SFGTBG13_PROTOCOLO")),
@@ -216,21 +282,49 @@ TEST_F(BackupTeste, ArquivoTemAs25EntradasCifradasComASenha)
     EXPECT_NE(semSenha.exitCode(), 0);
 }
 
-TEST_F(BackupTeste, ArquivoDeTabelaQueNaoPodeSerGravadoDa0107ESemArquivo)
+TEST_F(BackupTeste, BackupQueFalhaDa0107EDeixaOArquivoAnteriorIntacto)
 {
     Popular(banco);
-    // A folder where a table's file must go: the file cannot be written.
-    ASSERT_TRUE(QDir().mkpath(QDir(Sistema::PastaTemp()).filePath(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL.txt"))));
-    TBackup backup(banco.Conexao());
-    EXPECT_EQ(backup.GerarBackup(Arquivo(QStringLiteral("b.zip"))), QStringLiteral("0107"));
-    EXPECT_FALSE(QFileInfo::exists(Arquivo(QStringLiteral("b.zip"))));
-    QDir(QDir(Sistema::PastaTemp()).filePath(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL.txt"))).removeRecursively();
+    const QString destino = FazerBackup();
+    QFile anterior(destino);
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    const QByteArray bytes = anterior.readAll();
+    anterior.close();
 
-    // A zip that cannot be closed (its folder does not exist).
+    // A table the program can no longer read: the export stops half-way.
+    auto dono = banco.ConexaoDono();
+    dono->ExecSQL(QStringLiteral("REVOKE SELECT ON SFGTBG09_GUIA_INDIVIDUAL FROM DALK_USER2004"));
+    dono->Disconnect();
+    banco.Conexao().Disconnect();
+    banco.Conexao().Connect();
+    TBackup backup(banco.Conexao());
+    EXPECT_EQ(backup.GerarBackup(destino), QStringLiteral("0107"));
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), bytes) << "the earlier archive is untouched";
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(destino).fileName()})
+        << "no half-made archive beside it";
+
+    // A zip that cannot be placed (its folder does not exist).
     const QString semPasta = Arquivo(QStringLiteral("nao/existe/b.zip"));
     EXPECT_EQ(backup.GerarBackup(semPasta), QStringLiteral("0107"));
     EXPECT_FALSE(QFileInfo::exists(semPasta));
-    PastaTrabalhoLimpa();
+    EXPECT_TRUE(QDir(Sistema::PastaTemp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "the run's work folder went with it";
+}
+
+TEST_F(BackupTeste, ArquivoDoBackupSoDoDonoEVerificadoAntesDeOcuparODestino)
+{
+    Popular(banco);
+    const QString destino = FazerBackup();
+    EXPECT_EQ(QFileInfo(destino).permissions() & 0x0077, QFileDevice::Permissions()) << "owner only";
+    // A second backup to the same name replaces it with a whole, readable archive.
+    banco.Exec(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = 'SEGUNDO'"));
+    FazerBackup();
+    QStringList entradas;
+    QString erro;
+    EXPECT_TRUE(Zip::ListarEntradas(destino, TBackup::NomesPermitidos(), entradas, erro)) << erro.toStdString();
+    EXPECT_EQ(entradas.size(), TBackup::NomesPermitidos().size());
+    EXPECT_EQ(QFileInfo(destino).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 // ---- Hostile and damaged archives ---------------------------------------------------
@@ -310,7 +404,10 @@ TEST_F(BackupTeste, ArquivoHostilOuDanificadoNaoMudaNadaNemEscreveForaDaPasta)
          }, "0570"},
         {"nome parecido em outra caixa",
          [&](const QString& d) { ZipManual(d).Entrada("VERSAO.txt", LinhaVersaoAtual()).Entrada("versao.txt", LinhaVersaoAtual()).Fechar(); }, "0570"},
-        {"só VERSAO.txt", [&](const QString& d) { ZipManual(d).Entrada("VERSAO.txt", LinhaVersaoAtual()).Fechar(); }, "0104"},
+        {"só VERSAO.txt", [&](const QString& d) { ZipManual(d).Entrada("VERSAO.txt", LinhaVersaoAtual()).Fechar(); }, "0570"},
+        {"VERSAO.txt e uma tabela vazia",
+         [&](const QString& d) { ZipManual(d).Entrada("VERSAO.txt", LinhaVersaoAtual()).Entrada("SFGTBG03_EMPREGADO.txt", "").Fechar(); },
+         "0570"},
         {"sem VERSAO.txt", editar([](const QString& p) { QFile::remove(QDir(p).filePath(QStringLiteral("VERSAO.txt"))); }), "0104"},
         {"DELETE no arquivo", editar([&](const QString& p) { linhaDe(p, empresa, QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO;\r\n")); }), "0104"},
         {"outra tabela no arquivo",
@@ -357,6 +454,125 @@ TEST_F(BackupTeste, ArquivoHostilOuDanificadoNaoMudaNadaNemEscreveForaDaPasta)
     EXPECT_EQ(Restaurar(Arquivo(QStringLiteral("nao-existe.zip"))), QStringLiteral("0251"));
 }
 
+// The restore keeps the data it replaces in a backup of its own, named in
+// its question: a wrong restore is undone by restoring that copy.
+TEST_F(BackupTeste, RestauracaoGuardaOsDadosQueSubstituiEPodeSerDesfeita)
+{
+    Popular(banco);
+    const QString arquivo = FazerBackup();
+    const QStringList doArquivo = RetratoBackup::Tabelas(banco.Conexao());
+    banco.Exec(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = 'D''ÁVILA, O ATUAL'"));
+    const QStringList atuais = RetratoBackup::Tabelas(banco.Conexao());
+
+    roteiro->Respostas.enqueue(TBotao::Nao);
+    EXPECT_EQ(Restaurar(arquivo), QString()) << "answered No: nothing happens";
+    EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), atuais);
+    EXPECT_FALSE(QDir(TBackup::PastaBackup()).exists() && !QDir(TBackup::PastaBackup()).isEmpty());
+
+    roteiro->Mostradas.clear();
+    ASSERT_EQ(Restaurar(arquivo), QStringLiteral("0255")) << ultimoErro.toStdString();
+    EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), doArquivo);
+    ASSERT_FALSE(ultimaCopia.isEmpty());
+    EXPECT_EQ(QFileInfo(ultimaCopia).absolutePath() + QLatin1Char('/'), QFileInfo(TBackup::PastaBackup()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(ultimaCopia).fileName().startsWith(QStringLiteral("RUVO_db_antes_da_restauracao_")));
+    EXPECT_EQ(QFileInfo(ultimaCopia).permissions() & 0x0077, QFileDevice::Permissions());
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    const QString pergunta = roteiro->Mostradas.first().Texto;
+    EXPECT_TRUE(pergunta.contains(QDir::toNativeSeparators(arquivo))) << pergunta.toStdString();
+    // The name asked about is the one the copy took (no other copy was made this second).
+    EXPECT_TRUE(pergunta.contains(QDir::toNativeSeparators(ultimaCopia))) << pergunta.toStdString();
+
+    // However long the answer takes, the copy is the file the question named.
+    {
+        roteiro->Mostradas.clear();
+        TBackup passos(banco.Conexao());
+        ASSERT_EQ(passos.PrepararRestauracao(arquivo, 0), QString());
+        ASSERT_TRUE(passos.ConfirmarRestauracao(arquivo));
+        QThread::msleep(1100);
+        ASSERT_EQ(passos.GuardarCopiaAnterior(), QStringLiteral("0252")) << passos.Erro().toStdString();
+        passos.EncerrarRestauracao();
+        EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(QDir::toNativeSeparators(passos.CopiaAnterior)))
+            << roteiro->Mostradas.first().Texto.toStdString();
+    }
+
+    const QString copia = ultimaCopia;
+    ASSERT_EQ(Restaurar(copia), QStringLiteral("0255")) << ultimoErro.toStdString();
+    EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), atuais) << "the wrong restore undone";
+    EXPECT_NE(ultimaCopia, copia) << "a second copy never replaces the first";
+    EXPECT_TRUE(QFileInfo::exists(copia));
+}
+
+// A few hundred bytes of archive may claim or hold gigabytes: each entry and
+// the whole are held to their limits, from the directory and while writing.
+TEST_F(BackupTeste, ArquivoQueSeExpandeAlemDoLimiteERecusado)
+{
+    Popular(banco);
+    const QStringList antes = RetratoBackup::Tabelas(banco.Conexao());
+    limites = Zip::TLimites{64 * 1024, 160 * 1024};
+    const QByteArray versao = LinhaVersaoAtual();
+    auto completo = [&](const QString& destino, const QMap<QByteArray, QByteArray>& conteudos) {
+        ZipManual zip(destino);
+        zip.Entrada("VERSAO.txt", versao);
+        for (const QString& nome : TBackup::NomesPermitidos().mid(1)) {
+            const QByteArray chave = nome.toLatin1();
+            zip.Entrada(chave, conteudos.value(chave));
+        }
+        zip.Fechar();
+    };
+    // Blank lines compress to nothing: a valid table file, had it been small.
+    const QByteArray grande(100 * 1024, '\n');
+    const QByteArray medio(60 * 1024, '\n');
+    struct Caso {
+        const char* Nome;
+        std::function<void(const QString&)> Montar;
+        const char* Erro;
+    };
+    const QList<Caso> casos = {
+        {"uma entrada acima do limite", [&](const QString& d) { completo(d, {{"SFGTBG02_EMPRESA.txt", grande}}); },
+         "acima do limite"},
+        {"todas juntas acima do limite",
+         [&](const QString& d) {
+             completo(d, {{"SFGTBG02_EMPRESA.txt", medio}, {"SFGTBG03_EMPREGADO.txt", medio}, {"SFGTBG13_PROTOCOLO.txt", medio}});
+         },
+         "além do limite"},
+        {"diretório que mente o tamanho",
+         [&](const QString& d) {
+             completo(d, {{"SFGTBG02_EMPRESA.txt", medio}});
+             // The directory and the local header claim 100 bytes for it.
+             QFile f(d);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             QByteArray bytes = f.readAll();
+             QByteArray declarado(4, 0);
+             qToLittleEndian<quint32>(medio.size(), declarado.data());
+             QByteArray mentira(4, 0);
+             qToLittleEndian<quint32>(100, mentira.data());
+             for (const QByteArray assinatura : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
+                 const int deslocamento = assinatura.at(2) == 3 ? 22 : 24;
+                 for (qsizetype i = bytes.indexOf(assinatura); i >= 0; i = bytes.indexOf(assinatura, i + 1))
+                     if (bytes.mid(i + deslocamento, 4) == declarado)
+                         bytes.replace(i + deslocamento, 4, mentira);
+             }
+             f.seek(0);
+             f.write(bytes);
+         },
+         "além do limite"},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        const QString destino = Arquivo(QStringLiteral("bomba%1.zip").arg(++n));
+        caso.Montar(destino);
+        EXPECT_LT(QFileInfo(destino).size(), 8 * 1024) << caso.Nome;
+        EXPECT_EQ(Restaurar(destino), QStringLiteral("0570")) << caso.Nome;
+        EXPECT_TRUE(ultimoErro.contains(QString::fromUtf8(caso.Erro))) << caso.Nome << ": " << ultimoErro.toStdString();
+        EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes) << caso.Nome;
+        EXPECT_TRUE(QDir(Sistema::PastaTemp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+            << caso.Nome;
+    }
+    // Under the usual ceilings the same archive is an ordinary one (of empty tables).
+    limites = Zip::LimitesBackup;
+    EXPECT_EQ(Restaurar(Arquivo(QStringLiteral("bomba1.zip"))), QStringLiteral("0255")) << ultimoErro.toStdString();
+}
+
 TEST_F(BackupTeste, TabelaQueGanhouColunaDa0479SemMudarNada)
 {
     Popular(banco);
@@ -364,33 +580,37 @@ TEST_F(BackupTeste, TabelaQueGanhouColunaDa0479SemMudarNada)
     const QStringList antes = RetratoBackup::Tabelas(banco.Conexao());
     // The archive's employer file lacks a column the table has.
     const QString semColuna = Arquivo(QStringLiteral("sem-coluna.zip"));
-    RetratoBackup::Refazer(bom, semColuna, [](const QString& p) {
-        const QString nome = QStringLiteral("SFGTBG03_EMPREGADO.txt");
-        QString texto = RetratoBackup::Ler(p, nome);
-        // Drop the last column and its value from every statement.
-        texto.replace(QRegularExpression(QStringLiteral(", ([A-Z_0-9]+)\\) VALUES \\((.*), ([^,]*)\\);")),
-                      QStringLiteral(") VALUES (\\2);"));
-        RetratoBackup::Gravar(p, nome, texto);
-    });
+    RetratoBackup::Refazer(bom, semColuna, RetratoBackup::SemUltimaColunaDosEmpregados);
     EXPECT_EQ(Restaurar(semColuna), QStringLiteral("0479")) << ultimoErro.toStdString();
     EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes);
 }
 
-TEST_F(BackupTeste, ArquivoDeTabelaAusenteDeixaATabelaVaziaEPulaAsVerificacoes)
+TEST_F(BackupTeste, ArquivoDeTabelaAusenteRecusaOBackupENomeiaAsTabelas)
 {
     Popular(banco);
     const QString bom = FazerBackup();
+    const QStringList antes = RetratoBackup::Tabelas(banco.Conexao());
     const QString semTabela = Arquivo(QStringLiteral("sem-tabela.zip"));
     RetratoBackup::Refazer(bom, semTabela, [](const QString& p) {
         QFile::remove(QDir(p).filePath(QStringLiteral("SFGTBG13_PROTOCOLO.txt")));
-        const QString nome = QStringLiteral("SFGTBG03_EMPREGADO.txt");  // a column short: not checked now
-        QString texto = RetratoBackup::Ler(p, nome);
-        texto.replace(QRegularExpression(QStringLiteral(", ([A-Z_0-9]+)\\) VALUES \\((.*), ([^,]*)\\);")),
-                      QStringLiteral(") VALUES (\\2);"));
-        RetratoBackup::Gravar(p, nome, texto);
+        QFile::remove(QDir(p).filePath(QStringLiteral("SFGTBG21_EMPREGADO_HMLGO.txt")));
     });
-    EXPECT_EQ(Restaurar(semTabela), QStringLiteral("0255")) << ultimoErro.toStdString();
-    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG13_PROTOCOLO")), 0);
+    EXPECT_EQ(Restaurar(semTabela), QStringLiteral("0570"));
+    EXPECT_TRUE(ultimoErro.contains(QStringLiteral("SFGTBG13_PROTOCOLO, SFGTBG21_EMPREGADO_HMLGO"))) << ultimoErro.toStdString();
+    EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes);
+    EXPECT_FALSE(roteiro->Codigos().contains(QStringLiteral("990663"))) << "refused before asking";
+
+    // Made before the loan contracts existed, an archive has no file for
+    // them: restored, with the column checks skipped as for any missing file.
+    const QString antigo = Arquivo(QStringLiteral("sem-consignados.zip"));
+    RetratoBackup::Refazer(bom, antigo, [](const QString& p) {
+        QFile::remove(QDir(p).filePath(QStringLiteral("SFGTBG22_EMPREGADO_CNSGTRA.txt")));
+        RetratoBackup::Gravar(p, QStringLiteral("VERSAO.txt"), QStringLiteral("2.0.6  - 01/01/2000\r\n"));
+        RetratoBackup::SemUltimaColunaDosEmpregados(p);  // a column short: not checked now
+    });
+    roteiro->Respostas.enqueue(TBotao::Nao);
+    EXPECT_EQ(Restaurar(antigo), QStringLiteral("0255")) << ultimoErro.toStdString();
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG22_EMPREGADO_CNSGTRA")), 0);
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG03_EMPREGADO")), 2);
 }
 
@@ -409,7 +629,7 @@ TEST_F(BackupTeste, OutraVersaoPerguntaEValidaOuMarcaTodosOsVinculos)
     ASSERT_GT(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1")), 0);
     roteiro->Respostas.enqueue(TBotao::Nao);
     EXPECT_EQ(Restaurar(comVersao(QStringLiteral("v1.zip"), QStringLiteral("2.0.7  - 01/01/2000"))), QStringLiteral("0255"));
-    EXPECT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("990477")});
+    EXPECT_EQ(roteiro->Codigos(), (QStringList{QStringLiteral("990477"), QStringLiteral("990663")}));
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO <> 'S'")), 0);
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1")), 0);
 
@@ -530,10 +750,13 @@ TEST_F(BackupTeste, LinhaDeComandoFazERestauraOuRecusaComUmaLinha)
     EXPECT_TRUE(erro.contains(QStringLiteral("0570"))) << erro.toStdString();
     EXPECT_EQ(executar({"restaurar", "--db", banco.CaminhoBanco(), lixo, arquivo}), 2);
 
-    EXPECT_EQ(executar({"restaurar", "--db", banco.CaminhoBanco(), "--temp", temp, arquivo}, &erro), 0) << erro.toStdString();
+    const QString copias = Arquivo(QStringLiteral("copias"));
+    EXPECT_EQ(executar({"restaurar", "--db", banco.CaminhoBanco(), "--temp", temp, "--pasta-backup", copias, arquivo}, &erro), 0)
+        << erro.toStdString();
+    EXPECT_EQ(QDir(copias).entryList(QDir::Files).size(), 1) << "the data replaced is kept";
     banco.Retomar();
     EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), antes);
-    EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

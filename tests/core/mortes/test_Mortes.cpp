@@ -22,6 +22,8 @@
 #include "PacoteIndices.h"
 #include "RetornoTeste.h"
 #include "RetratoBackup.h"
+#include "unArquivoZip.h"
+#include "unBackup.h"
 #include "unComponenteLocal.h"
 #include "unFBUtils.h"
 #include "unSistema.h"
@@ -320,7 +322,24 @@ TEST(Mortes, Restauracao)
     operacao.Nome = QStringLiteral("restauração");
     operacao.Argumentos = [](const QString& pasta) {
         return Cli(pasta, QStringLiteral("restaurar"),
-                   {QStringLiteral("--temp"), pasta + QStringLiteral("/temp"), pasta + QStringLiteral("/grande.zip")});
+                   {QStringLiteral("--temp"), pasta + QStringLiteral("/temp"), QStringLiteral("--pasta-backup"),
+                    pasta + QStringLiteral("/copias"), pasta + QStringLiteral("/grande.zip")});
+    };
+    // The copy of the data replaced is made before the database is touched:
+    // every archive there is whole, and a restored database has its copy.
+    operacao.Verificar = [](const QString& pasta, bool depois) {
+        const QDir copias(pasta + QStringLiteral("/copias"));
+        const QStringList arquivos = copias.entryList({QStringLiteral("*.zip")}, QDir::Files);
+        for (const QString& nome : arquivos) {
+            QStringList entradas;
+            QString erro;
+            if (!Zip::ListarEntradas(copias.filePath(nome), TBackup::NomesPermitidos(), entradas, erro)
+                || entradas.size() != TBackup::NomesPermitidos().size())
+                return QStringLiteral("cópia incompleta %1: %2").arg(nome, erro);
+        }
+        if (depois && arquivos.isEmpty())
+            return QStringLiteral("restaurado sem a cópia dos dados substituídos");
+        return QString();
     };
     Matar(antes, operacao);
 }

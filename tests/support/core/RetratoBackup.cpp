@@ -1,6 +1,7 @@
 #include "RetratoBackup.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -71,6 +72,15 @@ void Gravar(const QString& pasta, const QString& nome, const QString& texto)
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(("não grava " + nome).toStdString());
     arquivo.write(Windows1252::Codificar(texto));
+}
+
+void SemUltimaColunaDosEmpregados(const QString& pasta)
+{
+    const QString nome = QStringLiteral("SFGTBG03_EMPREGADO.txt");
+    QString texto = Ler(pasta, nome);
+    texto.replace(QRegularExpression(QStringLiteral(", ([A-Z_0-9]+)\\) VALUES \\((.*), ([^,]*)\\);")),
+                  QStringLiteral(") VALUES (\\2);"));
+    Gravar(pasta, nome, texto);
 }
 
 void PopularGrande(BancoTeste& banco, int vinculos)

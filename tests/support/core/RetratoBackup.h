@@ -23,6 +23,9 @@ void Refazer(const QString& origem, const QString& destino,
 // Replaces the text of a table file (Windows-1252) in `pasta`.
 QString Ler(const QString& pasta, const QString& nome);
 void Gravar(const QString& pasta, const QString& nome, const QString& texto);
+// Drops the last column and its value from every statement of the workers'
+// table file in `pasta`: an archive made before the table gained a column.
+void SemUltimaColunaDosEmpregados(const QString& pasta);
 
 }  // namespace RetratoBackup
 

@@ -111,7 +111,7 @@ TEST_F(ArquivosEnviadosTela, NovaTransmissaoDeArquivoAindaNaoProcessado)
     const TArquivoEnviado ultimo = caixa->Enviados().last();
     QFile arquivo(caixa->PastaEnviado(ultimo.Protocolo) + ultimo.Nome);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QStringList novas = TArquivo::DividirLinhas(arquivo.readAll());
+    const QStringList novas = TArquivo::DividirLinhas(arquivo.readAll()).ParaLista();
     EXPECT_FALSE(RetornoTeste::Responder(novas).isEmpty());
     EXPECT_NE(novas[1].mid(216, 44), enviadas[1].mid(216, 44));
     EXPECT_NE(novas[0].mid(340, 30), enviadas[0].mid(340, 30));

@@ -18,6 +18,7 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
+#include "RetratoBackup.h"
 #include "TelasTeste.h"
 #include "UnArvore.h"
 #include "VigiaModal.h"
@@ -25,6 +26,7 @@
 #include "uBackup.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
+#include "unSistema.h"
 
 namespace {
 
@@ -52,6 +54,18 @@ protected:
         roteiro->Mostradas.clear();
     }
 
+    // "&Avançar" of a restore dialog on `arquivo`; the codes shown.
+    QStringList Restaurar(const QString& arquivo)
+    {
+        roteiro->Mostradas.clear();
+        TfrmRestaurarBackup dialogo(0, [] {});
+        if (!Ativar(dialogo))
+            return {"não ativou"};
+        roteiro->Arquivos.enqueue(arquivo);
+        QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
+        return roteiro->Codigos();
+    }
+
     BancoTeste banco;
     RoteiroInstalado roteiro;
     Cadastro cadastro;
@@ -73,7 +87,7 @@ TEST_F(TelasBackup, BackupERestauracaoPelasTelas)
     roteiro->Arquivos.enqueue(arquivo);
     QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
-    EXPECT_EQ(roteiro->Codigos(), QStringList{"990255"});
+    EXPECT_EQ(roteiro->Codigos(), (QStringList{"990663", "990255"}));
     EXPECT_EQ(reconstrucoes, 1);
     EXPECT_EQ(cadastro.Empresas(), antes);
 }
@@ -106,6 +120,96 @@ TEST_F(TelasBackup, OutraEstacaoNaoEsperaAMensagemDaRestauracao)
     EXPECT_EQ(roteiro->Codigos(), QStringList{"990255"});
     EXPECT_EQ(vez, QStringList{"livre"});
     EXPECT_EQ(nome, "ALFA AÇÚCAR");
+}
+
+// The status of each step, the messages as information dialogs with OK, and
+// the paths they name: the archive made, the copy the restore keeps.
+TEST_F(TelasBackup, StatusEMensagensDoBackupEDaRestauracao)
+{
+    // The status line as it was drawn, step after step.
+    TfrmBackup dialogo;
+    ASSERT_TRUE(Ativar(dialogo));
+    QStringList status;
+    struct TVigiaStatus : QObject {
+        QLabel* rotulo;
+        QStringList* vistos;
+        bool eventFilter(QObject*, QEvent* evento) override
+        {
+            if (evento->type() == QEvent::Paint && !rotulo->text().isEmpty()
+                && (vistos->isEmpty() || vistos->last() != rotulo->text()))
+                vistos->append(rotulo->text());
+            return false;
+        }
+    } vigia;
+    vigia.rotulo = dialogo.lblStatus;
+    vigia.vistos = &status;
+    dialogo.lblStatus->installEventFilter(&vigia);
+    const QString arquivo = Arquivo("b.zip");
+    roteiro->Arquivos.enqueue(arquivo);
+    QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
+    EXPECT_EQ(status, (QStringList{"Aguarde geração do Backup!", "Aguarde compactação do Backup!"}));
+    ASSERT_EQ(roteiro->Mostradas.size(), 1);
+    EXPECT_EQ(roteiro->Mostradas.first().Tipo, TTipoMensagem::Informacao);
+    EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(QDir::toNativeSeparators(arquivo)))
+        << roteiro->Mostradas.first().Texto.toStdString();
+
+    // The restore asks naming both files, and its success names the copy.
+    EXPECT_EQ(Restaurar(arquivo), (QStringList{"990663", "990255"}));
+    const QDir copias(Sistema::PastaDalk() + "Backup");
+    const QStringList feitas = copias.entryList({"RUVO_db_antes_da_restauracao_*.zip"}, QDir::Files);
+    ASSERT_EQ(feitas.size(), 1);
+    const QString copia = QDir::toNativeSeparators(copias.filePath(feitas.first()));
+    EXPECT_TRUE(roteiro->Mostradas.at(0).Texto.contains(QDir::toNativeSeparators(arquivo)));
+    EXPECT_TRUE(roteiro->Mostradas.at(0).Texto.contains(copia)) << roteiro->Mostradas.at(0).Texto.toStdString();
+    EXPECT_TRUE(roteiro->Mostradas.at(1).Texto.contains(copia)) << roteiro->Mostradas.at(1).Texto.toStdString();
+
+    // Every refusal is an information dialog with OK.
+    const QString semColuna = Arquivo("sem-coluna.zip");
+    RetratoBackup::Refazer(arquivo, semColuna, RetratoBackup::SemUltimaColunaDosEmpregados);
+    const QString danificado = Arquivo("danificado.zip");
+    RetratoBackup::Refazer(arquivo, danificado, [](const QString& p) {
+        RetratoBackup::Gravar(p, "SFGTBG02_EMPRESA.txt", RetratoBackup::Ler(p, "SFGTBG02_EMPRESA.txt") + "DELETE FROM X;\r\n");
+    });
+    struct Caso {
+        const char* Nome;
+        std::function<QStringList()> Executar;
+        QStringList Codigos;
+    };
+    const QList<Caso> casos = {
+        {"tabela sem coluna", [&] { return Restaurar(semColuna); }, {"990663", "990479"}},
+        {"instrução recusada", [&] { return Restaurar(danificado); }, {"990663", "990104"}},
+        {"pasta do arquivo inexistente",
+         [&] {
+             roteiro->Mostradas.clear();
+             TfrmBackup backup;
+             Ativar(backup);
+             roteiro->Arquivos.enqueue(Arquivo("nao/existe/b.zip"));
+             QTest::mouseClick(backup.btnAvancar, Qt::LeftButton);
+             return roteiro->Codigos();
+         },
+         {"990107"}},
+        {"pasta de backup impossível",
+         [&] {
+             // A file where the backup folder must be.
+             QDir(Sistema::PastaDalk() + "Backup").removeRecursively();
+             QFile bloqueio(Sistema::PastaDalk() + "Backup");
+             bloqueio.open(QIODevice::WriteOnly);
+             bloqueio.close();
+             roteiro->Mostradas.clear();
+             TfrmBackup backup;
+             Ativar(backup);
+             QTest::mouseClick(backup.btnAvancar, Qt::LeftButton);
+             QFile::remove(Sistema::PastaDalk() + "Backup");
+             return roteiro->Codigos();
+         },
+         {"990137"}},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(caso.Executar(), caso.Codigos) << caso.Nome;
+        const TMensagemMostrada& ultima = roteiro->Mostradas.last();
+        EXPECT_EQ(ultima.Tipo, TTipoMensagem::Informacao) << caso.Nome;
+        EXPECT_EQ(ultima.Botoes.EmOrdem(), QList<TBotao>{TBotao::OK}) << caso.Nome;
+    }
 }
 
 TEST_F(TelasBackup, ArquivoRecusadoDeixaODialogoAbertoEOsDadosIntactos)
@@ -161,7 +265,7 @@ TEST_F(TelasBackup, PrimeiraExecucaoRestauraEMontaSoOModeloDaArvore)
     QTest::mouseClick(entrada.findChild<QPushButton*>("btnAvancar"), Qt::LeftButton);
     EXPECT_EQ(entrada.result(), QDialog::Accepted) << roteiro->Codigos().join(' ').toStdString();
     EXPECT_EQ(vigia.Vistas, QStringList{"TfrmRestaurarBackup"});
-    EXPECT_EQ(roteiro->Codigos(), QStringList{"990255"});
+    EXPECT_EQ(roteiro->Codigos(), (QStringList{"990663", "990255"}));
     EXPECT_EQ(vazio.Empresas(), cadastro.Empresas());
     // The tree model the main window will show holds the restored register.
     QStringList textos;
