@@ -61,6 +61,8 @@ function(ruvo_apoio_testes)
   add_library(ruvo_test_ui STATIC ${apoio_ui})
   target_include_directories(ruvo_test_ui PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/ui)
   target_link_libraries(ruvo_test_ui PUBLIC ruvo_test_core ruvo_ui)
+  # Window tests also start the host program itself.
+  add_dependencies(ruvo_test_ui ruvo-app)
 
   # The test programs of a layer share one precompiled header, built by a
   # small holder target with the same flags.

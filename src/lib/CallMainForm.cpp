@@ -1,7 +1,10 @@
 // The library's only exported symbol.
 #include "uAplicacao.h"
+#include "unInterrupcoes.h"
 
 extern "C" __attribute__((visibility("default"))) void CallMainForm()
 {
+    // Before the window system starts its threads.
+    Interrupcoes::Tratar("ruvo: encerrado por sinal; nada do que não foi concluído foi gravado.\n");
     TAplicacao::Executar();
 }

@@ -9,19 +9,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <pthread.h>
-#include <thread>
-#include <unistd.h>
 
 #include "ApoioCli.h"
 #include "unErros.h"
+#include "unInterrupcoes.h"
 #include "unPastaDados.h"
 #include "unPrograma.h"
-#include "unPastaExecucao.h"
 #include "unSistema.h"
 
 namespace {
@@ -54,29 +50,6 @@ int Executar(QStringList argumentos)
     throw UsoInvalido{};
 }
 
-// SIGTERM and Ctrl-C end the run promptly, whatever it is doing (waiting on
-// the database, reading, writing): the signals are blocked in every thread
-// and taken by one thread of their own, which removes the run's scratch and
-// ends the process at once. What was not committed never is: the engine
-// rolls back a transaction whose process is gone, as after a kill.
-void TratarInterrupcoes()
-{
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    // Before any other thread exists, so that every thread inherits it.
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-    std::thread([sinais] {
-        int sinal = 0;
-        if (sigwait(&sinais, &sinal) != 0)
-            return;
-        TPastaExecucao::RemoverTodasDoProcesso();
-        std::fputs("ruvo-cli: interrompido; nada do que não foi concluído foi gravado.\n", stderr);
-        _exit(128 + sinal);
-    }).detach();
-}
-
 // Whether the command named on the line draws pages.
 bool Desenha(int argc, char** argv)
 {
@@ -92,7 +65,7 @@ bool Desenha(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    TratarInterrupcoes();
+    Interrupcoes::Tratar("ruvo-cli: interrompido; nada do que não foi concluído foi gravado.\n");
     std::unique_ptr<QCoreApplication> aplicacao;
     if (Desenha(argc, argv)) {
         // Pages are drawn without a display.

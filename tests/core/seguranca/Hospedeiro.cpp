@@ -10,6 +10,7 @@
 #include "RetratoBackup.h"
 #include "unComponenteLocal.h"
 #include "unFBUtils.h"
+#include "unPastaDados.h"
 #include "unSistema.h"
 
 namespace Hospedeiro {
@@ -53,7 +54,9 @@ void Criar(const QString& pasta, const std::function<void(BancoTeste&)>& prepara
 
 QString PastaTemporariaDasFerramentas()
 {
-    return QStringLiteral(RUVO_TOOLS_DIR "/DALK/TEMP/");
+    // The tools of a build tree use the data folder of the host one folder up.
+    return PastaDados::Escolher(QDir::cleanPath(QStringLiteral(RUVO_TOOLS_DIR "/..")) + QLatin1Char('/'))
+           + QStringLiteral("DALK/TEMP/");
 }
 
 TExecucao::TExecucao(const QString& ferramenta, const QStringList& argumentos)

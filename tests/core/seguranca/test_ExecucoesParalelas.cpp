@@ -1,6 +1,6 @@
 // Runs started from one program folder at the same time, on different
 // databases: two backups, two restores, two closings. Each must work on its
-// own files only (the tools share DALK/TEMP beside them). And what a killed
+// own files only (the tools share one data folder and its DALK/TEMP). And what a killed
 // run leaves in the scratch folder is gone at the next start, while a run
 // stopped by SIGTERM or Ctrl-C ends at once without committing anything.
 

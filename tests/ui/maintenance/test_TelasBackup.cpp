@@ -117,8 +117,9 @@ TEST_F(TelasBackup, OutraEstacaoNaoEsperaAMensagemDaRestauracao)
     roteiro->Arquivos.enqueue(arquivo);
     QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
     roteiro->AoMostrar = nullptr;
-    EXPECT_EQ(roteiro->Codigos(), QStringList{"990255"});
-    EXPECT_EQ(vez, QStringList{"livre"});
+    // Held while the question before the restore waits, free at its end.
+    EXPECT_EQ(roteiro->Codigos(), (QStringList{"990663", "990255"}));
+    EXPECT_EQ(vez, (QStringList{"ocupado", "livre"}));
     EXPECT_EQ(nome, "ALFA AÇÚCAR");
 }
 
