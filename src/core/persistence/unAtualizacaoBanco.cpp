@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "unMensagensPrograma.h"
 #include "unTDBUtils.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
@@ -162,6 +163,7 @@ void TAtualizacaoBanco::AplicarAtualizacoes()
     Passo1();
     Passo2();
     Passo3();
+    MensagensPrograma::Sincronizar(m_conexao);
 }
 
 void TAtualizacaoBanco::Passo1()
