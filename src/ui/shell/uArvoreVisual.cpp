@@ -218,5 +218,5 @@ void TArvoreVisual::contextMenuEvent(QContextMenuEvent* evento)
     const QPoint posicao = evento->reason() == QContextMenuEvent::Mouse
                                ? evento->globalPos()
                                : viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
-    emit MenuSolicitado(NoDoItem(item), posicao);
+    emit MenuSolicitado(NoDoItem(item), posicao, evento->reason() != QContextMenuEvent::Mouse);
 }

@@ -42,8 +42,9 @@ public:
 signals:
     // The selected node changed (0: none).
     void SelecaoAlterada(int no);
-    // A right click: the node under the mouse is already selected.
-    void MenuSolicitado(int no, const QPoint& posicaoGlobal);
+    // A right click (the node under the mouse is already selected) or the
+    // Menu key (on the selected node).
+    void MenuSolicitado(int no, const QPoint& posicaoGlobal, bool porTeclado);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* evento) override;
