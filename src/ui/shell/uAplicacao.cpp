@@ -1,4 +1,5 @@
 #include "uAplicacao.h"
+#include "uRetornoFoco.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ TFimExecucao TAplicacao::Executar(const QString& pastaHost)
     // Every conversion of the system assumes Brazilian formats; the formatters
     // are explicit, this covers what Qt formats by itself.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TRetornoFoco::Instalar();
 
     if (!AbrirConexao())
         return TFimExecucao::FalhaInicio;

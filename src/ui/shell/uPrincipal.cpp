@@ -1,5 +1,6 @@
 #include "uPrincipal.h"
 #include "uBackup.h"
+#include "uRetornoFoco.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +85,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(TituloSistema);
+    TRetornoFoco::Instalar();
 
     CriarMenus();
     CriarAcoes();

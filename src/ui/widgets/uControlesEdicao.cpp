@@ -89,6 +89,8 @@ void InstalarFiltroTeclas(QWidget* campo, std::function<bool(QChar)> aceito)
 
 void InstalarFiltroTeclas(QWidget* campo, TFiltroTeclas filtro)
 {
+    if (filtro == TFiltroTeclas::SomenteNumeros)
+        campo->setProperty(PropriedadeSoDigitos, true);
     InstalarFiltroTeclas(campo, [filtro](QChar c) { return CaractereAceito(filtro, c); });
 }
 

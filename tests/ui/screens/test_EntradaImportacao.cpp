@@ -2,13 +2,17 @@
 // empty register and the window closes; a refused file leaves the register
 // empty and the window open.
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "GeradorFolha.h"
 #include "TelasTeste.h"
 #include "UnArvore.h"
+#include "VigiaModal.h"
+#include "uQReportPreview.h"
 #include "uEntrada.h"
 #include "unSistema.h"
 
@@ -68,4 +72,29 @@ TEST_F(EntradaImportacao, ArquivoRecusadoDeixaAJanelaAberta)
     EXPECT_TRUE(janela.isEnabled());
     EXPECT_EQ(Codigos(), (QStringList{"990209", "990476"}));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG02_EMPRESA")), 0);
+}
+
+// The inconsistency listing of a refused file is shown over the window and
+// closed: the keyboard is the window's again, as before the import.
+TEST_F(EntradaImportacao, ListagemFechadaDevolveOTecladoAJanela)
+{
+    QStringList linhas = ArquivoValido(1, 1, 0);
+    linhas[0].replace(53, 1, QLatin1Char('1'));  // remittance type 1
+    const QString caminho = m_pasta.filePath(QStringLiteral("RUVO.re"));
+    ASSERT_TRUE(Gravar(caminho, linhas));
+    m_roteiro->Arquivos << caminho;
+    m_roteiro->Respostas << TBotao::Sim << TBotao::OK;  // 990209: print the listing; 990476
+
+    TfrmEntrada janela;
+    ASSERT_TRUE(Ativar(janela));
+    VigiaModal vigia([](QWidget* modal) {
+        if (qobject_cast<TfrmPreview*>(modal))
+            static_cast<QDialog*>(modal)->reject();
+    });
+    Avancar(janela);
+    ASSERT_TRUE(vigia.Vistas.contains("TfrmPreview")) << vigia.Vistas.join(' ').toStdString();
+
+    EXPECT_TRUE(QTest::qWaitFor([&janela] { return QApplication::activeWindow() == &janela; }, 2000));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), &janela);
 }
