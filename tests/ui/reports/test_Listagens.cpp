@@ -233,7 +233,7 @@ TEST_F(Listagens, CadaListagemMostraSeuTituloEUmaLinhaConhecida)
                          QString::number(PisMaria), QStringLiteral("10/03/2024"), QStringLiteral("123")});
              return r;
          },
-         {QStringLiteral("INFORMAÇÃO DE SALDO RECISÓRIO (LEI 8.036/90 - Art. 18)"), QStringLiteral("R$ 4.321,09"),
+         {QStringLiteral("INFORMAÇÃO DE SALDO RESCISÓRIO (LEI 8.036/90 - Art. 18)"), QStringLiteral("R$ 4.321,09"),
           QStringLiteral("00000000777")}},
         {"arquivos-enviados",
          [] {
