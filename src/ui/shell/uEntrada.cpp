@@ -156,9 +156,7 @@ void TfrmEntrada::ImportarFolha()
     // The register the import fills is the one the main window builds its tree from.
     setEnabled(false);
     const bool importou = ::ImportarFolha(
-        this,
-        {QStringLiteral("Selecione o arquivo de folha de pagamento para importação"), QString(),
-         QStringLiteral("Arquivo de importação de folha de pagamento (RUVO.re)"), QStringLiteral("RUVO.re")},
+        this, PedidoArquivoFolha(),
         [](const TProgressoArvore& progresso) { return Arvore().Montar(progresso); });
     setEnabled(true);
     if (importou)

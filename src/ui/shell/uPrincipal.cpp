@@ -1023,9 +1023,7 @@ void TfrmPrincipal::ExcluirSelecao()
 void TfrmPrincipal::ImportarFolha()
 {
     // The import's screens are modal by themselves; the window is not locked.
-    ::ImportarFolha(this,
-                    {QStringLiteral("Selecione o arquivo de RUVO para importação"), QString(),
-                     QStringLiteral("Arquivo de importação RUVO (RUVO.re)"), QStringLiteral("RUVO.re")},
+    ::ImportarFolha(this, PedidoArquivoFolha(),
                     [this](const TProgressoArvore& progresso) { return RecarregarArvore(progresso); });
 }
 

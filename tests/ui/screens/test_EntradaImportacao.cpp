@@ -14,6 +14,7 @@
 #include "VigiaModal.h"
 #include "uQReportPreview.h"
 #include "uEntrada.h"
+#include "uImportacaoFolha.h"
 #include "unSistema.h"
 
 namespace {
@@ -49,6 +50,9 @@ TEST_F(EntradaImportacao, ImportacaoAceitaFechaAJanelaComOCadastroNaArvore)
 
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_FALSE(janela.isVisible());
+    // The same file dialog as the main window's "Importar Folha".
+    ASSERT_EQ(m_roteiro->PedidosArquivo.size(), 1);
+    EXPECT_EQ(m_roteiro->PedidosArquivo.first().Titulo, PedidoArquivoFolha().Titulo);
     EXPECT_EQ(Codigos(), (QStringList{"990074", "990075"}));
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 4);
     // The tree model was built from the imported register: root, two employers, four links.
