@@ -1,5 +1,7 @@
 #include "unRegrasPrincipal.h"
 
+#include "unUtilitarios.h"
+
 namespace {
 
 const TEstadoComando Oculto{false, false, {}};
@@ -188,6 +190,34 @@ TRegrasSelecao CalcularRegras(const TSituacaoSelecao& s)
     else
         RegrasMovimento(s, r);
     return r;
+}
+
+QString InscricaoLegivel(int tipo, qint64 inscricao)
+{
+    TUtilitarios& u = Utilitarios();
+    if (tipo == 1)
+        return QStringLiteral("CNPJ ") + u.FormatarCNPJ(QString::number(inscricao));
+    return QStringLiteral("CEI ") + u.ZerosEsquerda(QString::number(inscricao), 12);
+}
+
+QString DescricaoNo(const TArvore& arvore, int no)
+{
+    const EntradaArvore* e = arvore.EntradaDoNo(no);
+    if (!e)
+        return {};
+    const QString inscricao = InscricaoLegivel(e->TipoInscricao, e->Inscricao);
+    switch (NivelNo(arvore, no)) {
+    case NivelArvore::Raiz: return e->Texto + QStringLiteral(" - responsável, ") + inscricao;
+    case NivelArvore::Empresa: return e->Texto + QStringLiteral(" - ") + inscricao;
+    case NivelArvore::Alteracao:
+        return QStringLiteral("Alteração cadastral pendente: a TIRVA informa o nome ") + e->Texto;
+    default: break;
+    }
+    TUtilitarios& u = Utilitarios();
+    const EntradaArvore* empresa = arvore.EntradaDoNo(e->Pai);
+    return e->Texto + QStringLiteral(" - PIS ") + u.FormatarPIS(u.ZerosEsquerda(QString::number(e->PIS), 11))
+           + QStringLiteral(" - admissão ") + u.DataParaTexto(e->DataAdmissao) + QStringLiteral(" - ")
+           + (empresa ? empresa->Texto + QStringLiteral(", ") : QString()) + inscricao;
 }
 
 int NivelNo(const TArvore& arvore, int no)

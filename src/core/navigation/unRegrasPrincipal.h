@@ -86,6 +86,13 @@ struct TRegrasSelecao {
 
 TRegrasSelecao CalcularRegras(const TSituacaoSelecao& situacao);
 
+// The registration as the clerk reads it: "CNPJ 12.345.678/0001-95" or "CEI 123456789012".
+QString InscricaoLegivel(int tipo, qint64 inscricao);
+// What tells a node apart from another of the same name: an employer's
+// registration; a worker's PIS, admission and employer registration; a
+// pending change's origin. Empty for an unknown node.
+QString DescricaoNo(const TArvore& arvore, int no);
+
 // Level of a node of the tree (NivelArvore::Nenhum for an unknown node).
 int NivelNo(const TArvore& arvore, int no);
 // The facts of a node as the tree holds them.

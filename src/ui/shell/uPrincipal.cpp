@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -92,6 +93,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
     CriarBarraFerramentas();
     CriarArea();
     statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
+    // What tells the selected node apart (a passing message covers it for a while).
+    m_descricao = new QLabel(statusBar());
+    m_descricao->setObjectName(QStringLiteral("lblSelecao"));
+    statusBar()->addWidget(m_descricao, 1);
 
     // The frames and their business objects.
     m_comandosMovimento = std::make_unique<TComandosMovimento>(*this, this);
@@ -670,6 +675,7 @@ void TfrmPrincipal::MostrarSelecao()
     } fim{m_mostrando};
 
     const int no = NoSelecionado();
+    m_descricao->setText(DescricaoNo(Arvore(), no));
     if (no == 0 || !Arvore().EntradaDoNo(no)) {
         m_painel->OcultarTodos();
         return;
@@ -683,6 +689,8 @@ void TfrmPrincipal::MostrarSelecao()
         } catch (const std::exception&) {
         }
     }
+    // The node shown (a resolved change shows its link).
+    m_descricao->setText(DescricaoNo(Arvore(), NoSelecionado()));
     AtualizarMenus();
 }
 

@@ -27,6 +27,7 @@
 #include "unRegrasPrincipal.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QTabBar;
@@ -166,6 +167,7 @@ private:
     QTabBar* m_abas = nullptr;
     TArvoreVisual* m_arvore = nullptr;
     TPainelFrames* m_painel = nullptr;
+    QLabel* m_descricao = nullptr;  // the selected node told apart, in the status bar
     QSplitter* m_divisor = nullptr;
     QToolBar* m_barra = nullptr;
     QList<QAction*> m_acoesTopo;  // the seven top menus, by their menu actions

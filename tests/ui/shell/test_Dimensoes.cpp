@@ -225,7 +225,8 @@ TEST_F(Dimensoes, AbasDoTrabalhadorAlcancaveis)
 }
 
 // Long names show whole: the tree takes the width they need (within reason),
-// scrolls sideways beyond it, and tells the full name as the node's hint.
+// scrolls sideways beyond it, and tells the full name (and what sets the node
+// apart) as the node's hint.
 TEST_F(Dimensoes, NomesDaArvoreInteiros)
 {
     const QString empresa = "COMERCIAL DE ALIMENTOS PLANALTO CENTRAL";
@@ -245,7 +246,7 @@ TEST_F(Dimensoes, NomesDaArvoreInteiros)
         SCOPED_TRACE(nome.toStdString());
         QTreeWidgetItem* item = arvore.ItemDoNo(No(nome));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->toolTip(0), nome);
+        EXPECT_TRUE(item->toolTip(0).startsWith(nome + " - ")) << item->toolTip(0).toStdString();
         const int texto = arvore.fontMetrics().horizontalAdvance(nome);
         EXPECT_GE(arvore.visualItemRect(item).width(), texto);
     }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -609,3 +610,33 @@ TEST_F(Cadastros, SemResponsavelAArvoreFicaVaziaEmSilencio)
 }  // namespace
 
 #include "test_Principal.moc"
+
+// Two branches of one company name: the tree shows each one's registration
+// after the name; every node's hint and the status bar tell it apart.
+TEST_F(Cadastros, FiliaisDeMesmoNomeSeDistinguem)
+{
+    m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
+    m_cadastro.Empresa(1, Alfa, "PADARIA PAO DOURADO", "E");
+    m_cadastro.Empresa(1, 1234567000189, "PADARIA PAO DOURADO", "E");  // CNPJ starting with 0
+    m_cadastro.Empresa(2, 12345678901, "OBRA CENTRO", "E");
+    m_cadastro.Empregado(PisAna, "ANA");
+    m_cadastro.Vinculo({1, Alfa, PisAna, 1, "2020-01-02"}, 0);
+    Abrir();
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  OBRA CENTRO", "  PADARIA PAO DOURADO  (CNPJ 01.234.567/0001-89)",
+                                    "  PADARIA PAO DOURADO  (CNPJ 12.345.678/0001-95)", "    ANA"}));
+
+    const int filial = No("PADARIA PAO DOURADO", 0);  // the smaller registration comes first
+    Selecionar("PADARIA PAO DOURADO", 0);
+    const QString descricao = m_janela->findChild<QLabel*>("lblSelecao")->text();
+    EXPECT_EQ(descricao, "PADARIA PAO DOURADO - CNPJ 01.234.567/0001-89");
+    EXPECT_EQ(m_janela->ArvoreVisual().ItemDoNo(filial)->toolTip(0), descricao);
+    EXPECT_EQ(m_janela->ArvoreVisual().ItemDoNo(No("OBRA CENTRO"))->toolTip(0), "OBRA CENTRO - CEI 012345678901");
+    Selecionar("ANA");
+    EXPECT_EQ(m_janela->findChild<QLabel*>("lblSelecao")->text(),
+              "ANA - PIS 123.45678.91-9 - admissão 02/01/2020 - PADARIA PAO DOURADO, CNPJ 12.345.678/0001-95");
+
+    // Once one of them is renamed, neither needs its registration shown.
+    Arvore().RenomearNo("PADARIA PAO DOURADO FILIAL", "E", filial);
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  OBRA CENTRO", "  PADARIA PAO DOURADO", "    ANA",
+                                    "  PADARIA PAO DOURADO FILIAL"}));
+}
