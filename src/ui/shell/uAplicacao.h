@@ -21,6 +21,10 @@ public:
     // The sequence itself, with the host folder given and the presenter in
     // place (the plain Executar calls it with the program's folder).
     static TFimExecucao Executar(const QString& pastaHost);
+    // What the windows take from the start: Brazilian formats, Qt's own
+    // dialogs in Portuguese, and the keyboard going back to the window the
+    // clerk was in when another closes. Once per application.
+    static void PrepararInterface();
 
     // Opens the shared connection as start-up does; false when it failed
     // (the user has been told). Also loads the two dates and the switches.

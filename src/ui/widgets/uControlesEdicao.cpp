@@ -355,6 +355,22 @@ TDataEdicao::TDataEdicao(QWidget* pai) : TMaskEdicao(pai)
     QAction* abrir = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     abrir->setToolTip(QStringLiteral("Calendário"));
     connect(abrir, &QAction::triggered, this, &TDataEdicao::AbrirCalendario);
+    // As wide as a date, wherever the screen puts it.
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+}
+
+QSize TDataEdicao::sizeHint() const
+{
+    // A plain field is sized for 17 characters; a date needs its ten and a little room.
+    QSize tamanho = QLineEdit::sizeHint();
+    const QFontMetrics metricas = fontMetrics();
+    tamanho.rwidth() += metricas.horizontalAdvance(QStringLiteral("00/00/00000")) - 17 * metricas.horizontalAdvance(QLatin1Char('x'));
+    return tamanho;
+}
+
+QSize TDataEdicao::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 TDateTime TDataEdicao::LerTexto(const QString& texto, bool hojeSeVazio)

@@ -136,6 +136,9 @@ public:
 
     void AbrirCalendario();
     bool CalendarioAberto() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QCalendarWidget* Calendario() const;
 
 signals:

@@ -394,3 +394,14 @@ TEST_F(Listagens, LinhaDeComandoGravaUmaListagemPeloNome)
 }
 
 }  // namespace
+
+// The window that asks the order of the worker listing is wide enough for
+// its title beside the title bar's buttons.
+TEST(JanelaRelatorioTrabalhadores, TituloInteiro)
+{
+    TfrmRelEmpregados janela({1}, false, QString());
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Relatório de Trabalhadores"));
+    EXPECT_GE(janela.width(), janela.fontMetrics().horizontalAdvance(janela.windowTitle()) + 120);
+    janela.hide();
+}

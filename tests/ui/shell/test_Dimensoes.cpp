@@ -297,3 +297,23 @@ TEST_F(Dimensoes, ItensDasListasInteiros)
         EXPECT_GE(cabecalho->sectionSize(coluna), cabecalho->fontMetrics().horizontalAdvance(titulo));
     }
 }
+
+// A date field is as wide as a date, on the worker's "Datas" tab and
+// everywhere, however wide the window; it still shows the whole date.
+TEST_F(Dimensoes, CamposDeDataNaoSeEsticam)
+{
+    Tamanho(QSize(1366, 768));
+    Selecionar("ANA");
+    Assentar();
+    auto* frame = qobject_cast<TfrmFuncionarios*>(Frame());
+    ASSERT_NE(frame, nullptr);
+    frame->Abas()->setCurrentIndex(frame->IndicePagina(frame->edNascimento->parentWidget()));
+    Assentar();
+    for (TDataEdicao* campo : {frame->edNascimento, frame->edAdmissao, frame->edOpcao}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        const int data = campo->fontMetrics().horizontalAdvance("00/00/0000");
+        EXPECT_GE(campo->width(), data);
+        EXPECT_LE(campo->width(), data * 3);
+        EXPECT_LT(campo->width(), frame->width() / 3);
+    }
+}
