@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "uAjuda.h"
 #include "uApresentadorQt.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
@@ -96,6 +97,7 @@ void TAplicacao::PrepararInterface()
     // are explicit, this covers what Qt formats by itself.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TRetornoFoco::Instalar();
+    Ajuda::InstalarTeclaF1();
     // The texts of Qt's own dialogs (files, colours, print) in Portuguese, from
     // the system's Qt translations; without them Qt speaks English, nothing fails.
     QCoreApplication* aplicacao = QCoreApplication::instance();

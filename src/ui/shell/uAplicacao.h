@@ -22,8 +22,9 @@ public:
     // place (the plain Executar calls it with the program's folder).
     static TFimExecucao Executar(const QString& pastaHost);
     // What the windows take from the start: Brazilian formats, Qt's own
-    // dialogs in Portuguese, and the keyboard going back to the window the
-    // clerk was in when another closes. Once per application.
+    // dialogs in Portuguese, the keyboard going back to the window the clerk
+    // was in when another closes, and F1 opening the guide's page of the
+    // window in front. The first-run and main windows ask for it too.
     static void PrepararInterface();
 
     // Opens the shared connection as start-up does; false when it failed

@@ -19,14 +19,14 @@
 #include "unSistema.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
-#include "uRetornoFoco.h"
+#include "uAplicacao.h"
 
 TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmEntrada"));
     setWindowTitle(TituloSistema);
     setModal(true);
-    TRetornoFoco::Instalar();
+    TAplicacao::PrepararInterface();
 
     auto* figura = new QLabel(this);
     figura->setObjectName(QStringLiteral("imgEntrada"));

@@ -1,6 +1,6 @@
 #include "uPrincipal.h"
 #include "uBackup.h"
-#include "uRetornoFoco.h"
+#include "uAjuda.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +86,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(TituloSistema);
-    TRetornoFoco::Instalar();
+    TAplicacao::PrepararInterface();
 
     CriarMenus();
     CriarAcoes();
@@ -1095,6 +1095,9 @@ void TfrmPrincipal::ImprimirGuiaProcessada()
 
 void TfrmPrincipal::AbrirAjuda()
 {
+    // The page of what the clerk is in: the tab, or a window of this one's.
+    QWidget* foco = QApplication::focusWidget();
+    Ajuda::Abrir(Ajuda::PaginaDe(foco && foco->window() == this ? foco : this), this);
 }
 
 // A shortcut of a command that is off reaches the window: the status bar says why.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QLabel>
@@ -19,6 +20,9 @@
 
 #include "JanelaTeste.h"
 #include "TelasTeste.h"
+#include "VigiaModal.h"
+#include "uAjuda.h"
+#include "uConsultaGuias.h"
 #include "unConfiguracao.h"
 #include "unSistema.h"
 
@@ -102,7 +106,7 @@ TEST_F(Principal, LayoutMenusEBarra)
     m_janela->hide();
 }
 
-// Every command of the menus works; the help command is enabled and does nothing.
+// Every command of the menus works; the help command opens the guide.
 TEST_F(Principal, ComandosDosMenusHabilitados)
 {
     // The reports, the consultations and the search work.
@@ -124,6 +128,11 @@ TEST_F(Principal, ComandosDosMenusHabilitados)
     Acao("actAjuda")->trigger();
     EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
     EXPECT_EQ(Selecionado(), antes);
+    // The help command opens the guide.
+    auto* ajuda = m_janela->findChild<TfrmAjuda*>();
+    ASSERT_NE(ajuda, nullptr);
+    EXPECT_TRUE(ajuda->isVisible());
+    ajuda->close();
 
     // A frame that does not edit (a placeholder) offers no editing command.
     Espionar(false);
@@ -409,6 +418,49 @@ TEST_F(Principal, ComandoDesligadoDizPorQue)
     EXPECT_EQ(Botao("btnAlterar")->toolTip(), "Alterar");
     EXPECT_TRUE(Acao(TAcao::Alterar)->statusTip().isEmpty());
     EXPECT_TRUE(alterar->toolTip().isEmpty());
+    m_janela->hide();
+}
+
+// F1 opens the guide at the page of the screen in front of the clerk: the
+// register tab, the movement tab, and a window opened over the main one.
+TEST_F(Principal, F1AbreAPaginaDaTela)
+{
+    ASSERT_TRUE(Ativar(*m_janela));
+    auto paginaAberta = [](QWidget* janela) {
+        auto* ajuda = janela->findChild<TfrmAjuda*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!ajuda || !ajuda->isVisible())
+            return QString();
+        const QString pagina = ajuda->PaginaAtual();
+        // The page is the guide's text, not an error.
+        EXPECT_FALSE(ajuda->Texto()->toPlainText().contains("não foi encontrado")) << pagina.toStdString();
+        EXPECT_GT(ajuda->Texto()->toPlainText().size(), 200) << pagina.toStdString();
+        ajuda->close();
+        return pagina;
+    };
+
+    Selecionar("ALFA");
+    m_janela->ArvoreVisual().setFocus();
+    QTest::keyClick(&m_janela->ArvoreVisual(), Qt::Key_F1);
+    EXPECT_EQ(paginaAberta(m_janela.get()), "cadastro");
+
+    m_janela->MudarAba(TAbaPrincipal::Movimento);
+    m_janela->ArvoreVisual().setFocus();
+    QTest::keyClick(&m_janela->ArvoreVisual(), Qt::Key_F1);
+    EXPECT_EQ(paginaAberta(m_janela.get()), "movimento");
+
+    // In the guide filter, over the main window, F1 is that window's page.
+    QString noFiltro;
+    VigiaModal vigia([&](QWidget* janela) {
+        if (auto* filtro = qobject_cast<TfrmSelecaoGuias*>(janela)) {
+            QTest::keyClick(filtro->focusWidget() ? filtro->focusWidget() : filtro, Qt::Key_F1);
+            noFiltro = paginaAberta(filtro);
+            filtro->reject();
+        } else {
+            VigiaModal::AcaoPadrao(janela);
+        }
+    });
+    Acao(TAcao::RelGuias)->trigger();
+    EXPECT_EQ(noFiltro, "relatorios");
     m_janela->hide();
 }
 
