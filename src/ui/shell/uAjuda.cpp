@@ -149,10 +149,8 @@ void Abrir(const QString& pagina, QWidget* sobre)
     // blocked by the modal window the clerk is in.
     QWidget* janela = sobre ? sobre->window() : nullptr;
     TfrmAjuda* ajuda = janela ? janela->findChild<TfrmAjuda*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!ajuda) {
-        ajuda = new TfrmAjuda(janela);
-        ajuda->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    if (!ajuda)
+        ajuda = new TfrmAjuda(janela);  // kept, hidden, when closed: F1 shows it again
     ajuda->Mostrar(pagina);
     ajuda->show();
     ajuda->raise();
@@ -214,14 +212,7 @@ TfrmAjuda::TfrmAjuda(QWidget* pai) : QWidget(pai, Qt::Window)
             Mostrar(QString::fromLatin1(Ajuda::Paginas().at(linha).Arquivo));
     });
     // The list follows the page shown, also when a link in the text leads there.
-    connect(m_texto, &QTextBrowser::sourceChanged, this, [this] {
-        const QString pagina = PaginaAtual();
-        for (int i = 0; i < m_paginas->count(); ++i)
-            if (m_paginas->item(i)->data(Qt::UserRole).toString() == pagina && m_paginas->currentRow() != i) {
-                const QSignalBlocker bloqueio(m_paginas);
-                m_paginas->setCurrentRow(i);
-            }
-    });
+    connect(m_texto, &QTextBrowser::sourceChanged, this, [this] { MarcarNaLista(PaginaAtual()); });
     // Escape closes it, as any window the clerk opens.
     auto* sair = new QAction(this);
     sair->setShortcut(Qt::Key_Escape);
@@ -240,7 +231,18 @@ void TfrmAjuda::Mostrar(const QString& pagina)
         return;
     }
     m_texto->setSource(QUrl::fromLocalFile(arquivo), QTextDocument::MarkdownResource);
+    MarcarNaLista(pagina);
     m_texto->setFocus();
+}
+
+void TfrmAjuda::MarcarNaLista(const QString& pagina)
+{
+    for (int i = 0; i < m_paginas->count(); ++i) {
+        if (m_paginas->item(i)->data(Qt::UserRole).toString() == pagina && m_paginas->currentRow() != i) {
+            const QSignalBlocker bloqueio(m_paginas);
+            m_paginas->setCurrentRow(i);
+        }
+    }
 }
 
 QString TfrmAjuda::PaginaAtual() const

@@ -42,6 +42,8 @@ public:
     QTextBrowser* Texto() const { return m_texto; }
 
 private:
+    void MarcarNaLista(const QString& pagina);
+
     QListWidget* m_paginas;
     QTextBrowser* m_texto;
 };

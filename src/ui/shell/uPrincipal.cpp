@@ -425,7 +425,7 @@ const TDefinicaoBotao* TfrmPrincipal::TabelaBotoes(int& quantidade)
         {"btnExcluir", "Excluir", QStyle::SP_TrashIcon, A::Excluir, SemMenu},
         Separador,
         {"btnImportarFolha", "Importar Folha", QStyle::SP_DialogOpenButton, A::ImportarFolha, SemMenu},
-        {"btnReceber", "Receber Arquivos", QStyle::SP_ArrowDown, A::Receber, SemMenu},
+        {"btnReceber", "Receber", QStyle::SP_ArrowDown, A::Receber, SemMenu},
         {"btnRelatorios", "Relatórios", QStyle::SP_FileDialogContentsView, SemAcao, M::Relatorios},
         Separador,
         {"btnLocalizar", "Localizar", QStyle::SP_FileDialogStart, A::Localizar, SemMenu},

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -86,7 +87,7 @@ TEST_F(Principal, LayoutMenusEBarra)
             botoes << b->text();
         }
     }
-    EXPECT_EQ(botoes, (QStringList{"Novo", "Alterar", "Excluir", "|", "Importar Folha", "Receber Arquivos",
+    EXPECT_EQ(botoes, (QStringList{"Novo", "Alterar", "Excluir", "|", "Importar Folha", "Receber",
                                    "Relatórios", "|", "Localizar", "|", "Ajuda", "|", "Sair"}));
 
     EXPECT_EQ(Acao("actAlterar")->shortcut(), QKeySequence(Qt::Key_F8));
@@ -431,6 +432,9 @@ TEST_F(Principal, F1AbreAPaginaDaTela)
         if (!ajuda || !ajuda->isVisible())
             return QString();
         const QString pagina = ajuda->PaginaAtual();
+        // The list of pages shows which one is open.
+        auto* lista = ajuda->findChild<QListWidget*>();
+        EXPECT_EQ(lista->currentItem() ? lista->currentItem()->data(Qt::UserRole).toString() : QString(), pagina);
         // The page is the guide's text, not an error.
         EXPECT_FALSE(ajuda->Texto()->toPlainText().contains("não foi encontrado")) << pagina.toStdString();
         EXPECT_GT(ajuda->Texto()->toPlainText().size(), 200) << pagina.toStdString();
