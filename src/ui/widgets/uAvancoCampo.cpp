@@ -15,6 +15,26 @@ bool Caractere(const QKeyEvent* tecla)
            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
+// A modifier alone (Shift before a capital letter, Caps Lock): part of the
+// typing, not a key of its own.
+bool SoModificador(const QKeyEvent* tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TabSimples(const QKeyEvent* tecla)
 {
     return tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & ~Qt::KeypadModifier);
@@ -93,6 +113,8 @@ bool TAvancoCampo::FiltrarCampo(QLineEdit* campo, QEvent* evento)
     switch (evento->type()) {
     case QEvent::KeyPress: {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (SoModificador(tecla))
+            return false;
         m_digitando = nullptr;
         if (!Caractere(tecla) || campo->isReadOnly())
             return false;
@@ -108,6 +130,9 @@ bool TAvancoCampo::FiltrarCampo(QLineEdit* campo, QEvent* evento)
         return false;
     }
     case QEvent::KeyRelease:
+        if (m_digitando == campo && !SoModificador(static_cast<QKeyEvent*>(evento)))
+            m_digitando = nullptr;
+        return false;
     case QEvent::FocusOut:
     case QEvent::MouseButtonPress:
         if (m_digitando == campo)
@@ -123,6 +148,8 @@ bool TAvancoCampo::FiltrarAlvo(QEvent* evento)
     switch (evento->type()) {
     case QEvent::KeyPress: {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (SoModificador(tecla))
+            return false;
         if (TabSimples(tecla) && m_desdeAvanco.elapsed() < TabMs) {
             Desarmar();
             return true;

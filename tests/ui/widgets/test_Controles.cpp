@@ -516,6 +516,19 @@ TEST_F(FramePadraoTeste, DigitacaoNuncaPassaParaOutroCampo)
     const Caso casos[] = {
         {"texto longo digitado sem parar", "", 0, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "ABC1234"); },
          "ABC", "", f.mascara},
+        // A real keyboard presses Shift before each capital: Shift alone is no key of its own.
+        {"texto longo com Shift", "", 0,
+         [] {
+             for (const QChar c : QStringLiteral("ABC1D2E")) {
+                 const bool maiuscula = c.isLetter();
+                 if (maiuscula)
+                     QTest::keyPress(static_cast<QWidget*>(nullptr), Qt::Key_Shift);
+                 QTest::keyClicks(static_cast<QWidget*>(nullptr), QString(c), maiuscula ? Qt::ShiftModifier : Qt::NoModifier);
+                 if (maiuscula)
+                     QTest::keyRelease(static_cast<QWidget*>(nullptr), Qt::Key_Shift, Qt::ShiftModifier);
+             }
+         },
+         "ABC", "", f.mascara},
         {"tecla segurada", "AB", -1,
          [] {
              QTest::keyClicks(static_cast<QWidget*>(nullptr), "1");
