@@ -676,9 +676,22 @@ void TEscolhaLista::TextoEditado(const QString& texto)
     const QList<int> itens = ItensComecandoPor(digitado);
     if (itens.size() != 1 || m_lista->itemText(itens.first()).compare(digitado, Qt::CaseInsensitive) != 0)
         return;
-    if (QCompleter* completar = m_lista->completer(); completar && completar->popup())
+    bool sugestoesAbertas = false;
+    if (QCompleter* completar = m_lista->completer(); completar && completar->popup()) {
+        sugestoesAbertas = completar->popup()->isVisible();
         completar->popup()->hide();
-    emit Concluida();
+    }
+    // The item typed whole is the one chosen (the list would wait for Enter).
+    if (m_lista->currentIndex() != itens.first()) {
+        const QSignalBlocker bloqueio(m_lista->lineEdit());
+        m_lista->setCurrentIndex(itens.first());
+    }
+    // A list of suggestions that closes gives the keyboard back to the list
+    // once its closing is through: the choice is told after that.
+    if (sugestoesAbertas)
+        QMetaObject::invokeMethod(this, &TEscolhaLista::Concluida, Qt::QueuedConnection);
+    else
+        emit Concluida();
 }
 
 bool TEscolhaLista::eventFilter(QObject* objeto, QEvent* evento)

@@ -31,15 +31,17 @@ TRetornoFoco::TRetornoFoco(QObject* pai) : QObject(pai) {}
 bool TRetornoFoco::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::WindowActivate && tipo != QEvent::Hide)
+    if (tipo != QEvent::WindowActivate && tipo != QEvent::Hide && tipo != QEvent::Show)
         return false;
     auto* janela = qobject_cast<QWidget*>(objeto);
     if (!janela || !JanelaDeTrabalho(janela))
         return false;
     if (tipo == QEvent::WindowActivate)
         Ativada(janela);
-    else
+    else if (tipo == QEvent::Hide)
         Fechada(janela);
+    else
+        Aberta(janela);
     return false;
 }
 
@@ -53,6 +55,18 @@ void TRetornoFoco::Ativada(QWidget* janela)
     m_janelas.append(janela);
 }
 
+void TRetornoFoco::Aberta(QWidget* janela)
+{
+    // A window opened while none has the keyboard takes it (the first window
+    // of the program, with no window manager to give it).
+    QPointer<QWidget> aberta = janela;
+    QTimer::singleShot(0, janela, [aberta] {
+        QWidget* ativa = QApplication::activeWindow();
+        if (aberta && aberta->isVisible() && (!ativa || !ativa->isVisible()))
+            aberta->activateWindow();
+    });
+}
+
 void TRetornoFoco::Fechada(QWidget* janela)
 {
     m_janelas.removeAll(janela);
@@ -63,10 +77,14 @@ void TRetornoFoco::Fechada(QWidget* janela)
     // window the clerk was in takes it back (with its own focused field).
     QTimer::singleShot(0, destino, [destino] {
         QWidget* ativa = QApplication::activeWindow();
-        if (destino && destino->isVisible() && (!ativa || !ativa->isVisible())) {
-            destino->raise();
-            destino->activateWindow();
-        }
+        if (!destino || !destino->isVisible() || (ativa && ativa->isVisible()))
+            return;
+        // A modal window opened meanwhile (the next message) is where the clerk is.
+        QWidget* alvo = QApplication::activeModalWidget();
+        if (!alvo || !alvo->isVisible())
+            alvo = destino;
+        alvo->raise();
+        alvo->activateWindow();
     });
 }
 

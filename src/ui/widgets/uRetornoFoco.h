@@ -1,7 +1,8 @@
 #pragma once
 // When a window closes (a listing, a dialog, the progress screen), the
 // keyboard goes back to the window the clerk was in before it: the one that
-// opened it, or the last one used that is still open. Without a window
+// opened it, or the last one used that is still open. A window opened while
+// no window has the keyboard takes it. Without a window
 // manager that does it (and with some that do not), nothing would have the
 // keyboard, and the clerk's next key would be lost.
 
@@ -23,6 +24,7 @@ protected:
 private:
     explicit TRetornoFoco(QObject* pai);
     void Ativada(QWidget* janela);
+    void Aberta(QWidget* janela);
     void Fechada(QWidget* janela);
     // The window the keyboard goes back to, or nullptr.
     QWidget* Destino(QWidget* fechada) const;

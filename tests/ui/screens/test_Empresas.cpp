@@ -553,3 +553,27 @@ TEST_F(EmpresasTeste, NomeLongoNaoTransbordaParaOEndereco)
     QTest::keyClicks(QApplication::focusWidget(), "RUA DAS FLORES 10");
     EXPECT_EQ(frame->edLogradouro->text(), "RUA DAS FLORES 10");
 }
+
+// The UF typed whole is chosen and the cursor moves on to the next field (the
+// area code), also when each capital comes with Shift pressed, as on a real keyboard.
+TEST_F(EmpresasTeste, UFDigitadaSegueParaOProximoCampo)
+{
+    auto frame = FrameIncluindo();
+    ASSERT_TRUE(Ativar(*frame));
+    for (bool comShift : {false, true}) {
+        SCOPED_TRACE(comShift ? "com Shift" : "sem Shift");
+        frame->cbUF->Limpar();
+        frame->FocarCampo(frame->cbUF);
+        for (const QChar c : QStringLiteral("DF")) {
+            if (comShift)
+                QTest::keyPress(QApplication::focusWidget(), Qt::Key_Shift);
+            QTest::keyClicks(QApplication::focusWidget(), QString(c), comShift ? Qt::ShiftModifier : Qt::NoModifier);
+            if (comShift)
+                QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(frame->cbUF->currentText(), "DF");
+        EXPECT_GE(frame->cbUF->currentIndex(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame->edDDD->hasFocus(); }, 500))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+}

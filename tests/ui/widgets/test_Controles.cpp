@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "uAvancoCampo.h"
 #include "uControlesEdicao.h"
 #include "uFramePadrao.h"
+#include "uRetornoFoco.h"
 #include "unSistema.h"
 
 namespace {
@@ -696,10 +698,12 @@ TEST(EscolhaLista, PesquisaConcluiComItemQueNenhumOutroContinua)
     EXPECT_EQ(escolhas.Concluidas, 0);
     QTest::keyClicks(lista.lineEdit(), "2");
     EXPECT_EQ(lista.currentIndex(), 1);
-    EXPECT_EQ(escolhas.Concluidas, 1);
+    // Told once the list of suggestions has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&escolhas] { return escolhas.Concluidas == 1; }, 1000));
     lista.Limpar();
     QTest::keyClicks(lista.lineEdit(), "L");
     EXPECT_EQ(lista.currentIndex(), 2);
+    QTest::qWait(20);
     EXPECT_EQ(escolhas.Concluidas, 1) << "\"L1\" continues \"L\"";
 }
 
@@ -784,4 +788,33 @@ TEST_F(FramePadraoTeste, CalendarioFechaComOCampo)
     ASSERT_TRUE(m_frame.data->CalendarioAberto());
     m_frame.hide();
     EXPECT_FALSE(m_frame.data->CalendarioAberto());
+}
+
+// ---- The keyboard back to the window the clerk was in ---------------------------------
+
+// A message closed and the next one opened at once: the keyboard goes to the
+// new message, not back to the window under both (which would hide it).
+TEST(RetornoFoco, ProximaMensagemFicaComOTeclado)
+{
+    TRetornoFoco::Instalar();
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    ASSERT_TRUE(Ativar(janela));
+    campo->setFocus();
+
+    QDialog primeira(&janela);
+    primeira.setModal(true);
+    primeira.show();
+    QTest::qWaitForWindowActive(&primeira);
+    QDialog segunda(&janela);
+    segunda.setModal(true);
+    primeira.hide();
+    segunda.show();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &segunda);
+
+    // Once that one closes too, the window gets the keyboard back, in its field.
+    segunda.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&janela] { return QApplication::activeWindow() == &janela; }, 1000));
+    EXPECT_TRUE(campo->hasFocus());
 }
