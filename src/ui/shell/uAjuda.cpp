@@ -149,8 +149,12 @@ void Abrir(const QString& pagina, QWidget* sobre)
     // blocked by the modal window the clerk is in.
     QWidget* janela = sobre ? sobre->window() : nullptr;
     TfrmAjuda* ajuda = janela ? janela->findChild<TfrmAjuda*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!ajuda)
+    if (!ajuda) {
         ajuda = new TfrmAjuda(janela);  // kept, hidden, when closed: F1 shows it again
+        // Over the window it explains, the first time.
+        if (janela)
+            ajuda->move(janela->frameGeometry().center() - ajuda->rect().center());
+    }
     ajuda->Mostrar(pagina);
     ajuda->show();
     ajuda->raise();
