@@ -31,6 +31,16 @@ protected:
         janela.findChild<QPushButton*>(QStringLiteral("btnAvancar"))->click();
     }
 
+    // A payroll file the import refuses (remittance type 1), the answer of the file dialog.
+    bool OferecerArquivoRecusado()
+    {
+        QStringList linhas = ArquivoValido(1, 1, 0);
+        linhas[0].replace(53, 1, QLatin1Char('1'));
+        const QString caminho = m_pasta.filePath(QStringLiteral("RUVO.re"));
+        m_roteiro->Arquivos << caminho;
+        return Gravar(caminho, linhas);
+    }
+
     QTemporaryDir m_pasta;
 };
 
@@ -61,11 +71,7 @@ TEST_F(EntradaImportacao, ImportacaoAceitaFechaAJanelaComOCadastroNaArvore)
 
 TEST_F(EntradaImportacao, ArquivoRecusadoDeixaAJanelaAberta)
 {
-    QStringList linhas = ArquivoValido(1, 1, 0);
-    linhas[0].replace(53, 1, QLatin1Char('1'));  // remittance type 1
-    const QString caminho = m_pasta.filePath(QStringLiteral("RUVO.re"));
-    ASSERT_TRUE(Gravar(caminho, linhas));
-    m_roteiro->Arquivos << caminho;
+    ASSERT_TRUE(OferecerArquivoRecusado());
     m_roteiro->Respostas << TBotao::Nao << TBotao::OK;  // 990209: no; 990476
 
     TfrmEntrada janela;
@@ -82,11 +88,7 @@ TEST_F(EntradaImportacao, ArquivoRecusadoDeixaAJanelaAberta)
 // closed: the keyboard is the window's again, as before the import.
 TEST_F(EntradaImportacao, ListagemFechadaDevolveOTecladoAJanela)
 {
-    QStringList linhas = ArquivoValido(1, 1, 0);
-    linhas[0].replace(53, 1, QLatin1Char('1'));  // remittance type 1
-    const QString caminho = m_pasta.filePath(QStringLiteral("RUVO.re"));
-    ASSERT_TRUE(Gravar(caminho, linhas));
-    m_roteiro->Arquivos << caminho;
+    ASSERT_TRUE(OferecerArquivoRecusado());
     m_roteiro->Respostas << TBotao::Sim << TBotao::OK;  // 990209: print the listing; 990476
 
     TfrmEntrada janela;
