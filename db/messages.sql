@@ -408,7 +408,7 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (642, 'O
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (650, 'O arquivo rescisório & foi entregue ao banco em & sem que o fechamento fosse registrado: o sistema foi interrompido durante o envio. Confira com o banco se o arquivo foi recebido antes de enviar outro. Deseja gerar e enviar um novo arquivo rescisório?');
 
 -- Questions and outcomes that name their subject
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (660, 'Movimento aberto. Deseja incluir complemento de saldo para & (PIS &)? Complementos são remunerações de meses cujo depósito de FGTS falta no saldo do trabalhador; entram na base da multa rescisória.');
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (661, 'Confirma a gravação do saldo rescisório recebido da TIRVA para & vínculo(s) marcado(s)?');
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (662, 'Fechamento não realizado: a declaração não foi confirmada. Nenhum arquivo foi enviado à TIRVA e nada foi alterado.');
-INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (663, 'Nenhum trabalhador foi selecionado. Deseja concluir a carga sem atualizar o saldo rescisório de nenhum dos vínculos relacionados?');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (720, 'Movimento aberto. Deseja incluir complemento de saldo para & (PIS &)? Complementos são remunerações de meses cujo depósito de FGTS falta no saldo do trabalhador; entram na base da multa rescisória.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (721, 'Confirma a gravação do saldo rescisório recebido da TIRVA para & vínculo(s) marcado(s)?');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (722, 'Fechamento não realizado: a declaração não foi confirmada. Nenhum arquivo foi enviado à TIRVA e nada foi alterado.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (723, 'Nenhum trabalhador foi selecionado. Deseja concluir a carga sem atualizar o saldo rescisório de nenhum dos vínculos relacionados?');

@@ -180,7 +180,7 @@ void TfrmConfAtualSaldoRescisorio::Salvar()
                 escolhidas << conta;
     }
     if (escolhidas.isEmpty()) {
-        if (Utilitarios().ShowMessage(QStringLiteral("CT0663"), TTipoMensagem::Confirmacao,
+        if (Utilitarios().ShowMessage(QStringLiteral("CT0723"), TTipoMensagem::Confirmacao,
                                       {TBotao::Sim, TBotao::Nao}, TBotao::Nao)
             != TBotao::Sim)
             return;
@@ -188,7 +188,7 @@ void TfrmConfAtualSaldoRescisorio::Salvar()
         QDialog::accept();
         return;
     }
-    if (Utilitarios().ShowMessage(QStringLiteral("CT0661"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
+    if (Utilitarios().ShowMessage(QStringLiteral("CT0721"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
                                   TBotao::Sim, QString::number(marcados))
         != TBotao::Sim)
         return;

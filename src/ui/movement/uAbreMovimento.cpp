@@ -169,7 +169,7 @@ void TfrmAbreMovimento::OferecerComplemento()
     TUtilitarios& u = Utilitarios();
     const QString pis = u.FormatarPIS(u.ZerosEsquerda(QString::number(vinculo->PIS), 11));
     const int no = vinculo->No;
-    if (u.ShowMessageArgs(QStringLiteral("FE0660"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
+    if (u.ShowMessageArgs(QStringLiteral("FE0720"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
                           {vinculo->Texto, pis}, TBotao::Sim)
         != TBotao::Sim)
         return;

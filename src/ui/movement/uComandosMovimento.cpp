@@ -107,7 +107,7 @@ void TComandosMovimento::Fechar()
         TfrmDeclaracaoFechamento declaracao(m_janela);
         if (declaracao.exec() == QDialog::Accepted)
             return true;
-        Utilitarios().ShowMessage(QStringLiteral("FE0662"), TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
+        Utilitarios().ShowMessage(QStringLiteral("FE0722"), TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
         return false;
     };
     acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho, const TLiberacaoOperacao& liberar) {

@@ -383,7 +383,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
         447, 448, 449, 450, 451, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 466, 467,
         468, 469, 470, 471, 472, 475, 476, 477, 478, 479, 480, 482, 483, 484, 485, 489, 490, 491, 494, 495,
         502, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518, 519, 520,
-        590, 591, 592, 640, 641, 642, 660, 661, 662, 663,
+        590, 591, 592, 640, 641, 642, 720, 721, 722, 723,
     };
     BancoTeste banco;
     auto dados = banco.Conexao().OpenQuery("SELECT NU_MENSAGEM, DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA");
@@ -398,7 +398,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
 
     // Placeholders where the callers pass arguments, and none elsewhere.
     const std::map<int, int> argumentos = {{201, 1}, {260, 1}, {372, 2}, {520, 1}, {530, 1},
-                                           {591, 4}, {592, 1}, {641, 1}, {650, 2}, {660, 2}, {661, 1}};
+                                           {591, 4}, {592, 1}, {641, 1}, {650, 2}, {720, 2}, {721, 1}};
     for (const auto& [numero, texto] : textos) {
         const auto esperado = argumentos.find(numero);
         EXPECT_EQ(texto.count(QLatin1Char('&')), esperado == argumentos.end() ? 0 : esperado->second)

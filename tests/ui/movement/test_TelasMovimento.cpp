@@ -107,7 +107,7 @@ TEST_F(TelasMovimento, AbrirMarcarSimularEFechar)
     roteiro->Respostas.enqueue(TBotao::Nao);
     Frame().BotaoSalvar()->click();
     // The question names the first link it would open, and why it asks.
-    ASSERT_EQ(Codigos(), QStringList{QStringLiteral("FE0660")});
+    ASSERT_EQ(Codigos(), QStringList{QStringLiteral("FE0720")});
     EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(QStringLiteral("ANA DA SILVA (PIS 123.45678.91-9)")))
         << roteiro->Mostradas.first().Texto.toStdString();
     EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains("multa rescisória"));
@@ -209,7 +209,7 @@ TEST_F(TelasMovimento, DeclaracaoNaoMarcadaNaoFechaNada)
             });
             Frame().BotaoFechamento()->click();
         }
-        EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990404"), QStringLiteral("FE0662")}));
+        EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990404"), QStringLiteral("FE0722")}));
     }
     EXPECT_EQ(Retrato(banco), antes);
     EXPECT_TRUE(caixa->Enviados().isEmpty());
