@@ -146,6 +146,16 @@ bool TTrabalhador::CarregarPorPIS(qint64 pis)
 
 bool TTrabalhador::CarregarPorNome(const QString& inicio)
 {
+    return CarregarPorPadraoDoNome(Sql::PrefixoLike(inicio));
+}
+
+bool TTrabalhador::CarregarPorParteDoNome(const QString& parte)
+{
+    return CarregarPorPadraoDoNome(Sql::ContemLike(parte));
+}
+
+bool TTrabalhador::CarregarPorPadraoDoNome(const QString& padraoLike)
+{
     CodigoMensagem.clear();
     try {
         // The workers are read first, by the name index, and their links after
@@ -155,8 +165,8 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
         return Carregar(SqlSelect
                         + Comando("FROM SFGTBG03_EMPREGADO EMPREGADO LEFT JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO "
                                   "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ")
-                        + JuncoesDoVinculo + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ")
-                        + Sql::PrefixoLike(inicio) + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
+                        + JuncoesDoVinculo + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + padraoLike
+                        + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
                         + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                               "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
     } catch (const EErro&) {
