@@ -137,6 +137,8 @@ TEST_F(Preview, ExportarPdfPeloMenuComONomeDoRelatorio)
         ASSERT_NE(acao, nullptr);
         EXPECT_EQ(acao->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
         EXPECT_TRUE(janela.findChild<QMenu*>()->actions().contains(acao));
+        // A shortcut reaches only the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
         QTest::keyClick(&janela, Qt::Key_S, Qt::ControlModifier);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->window(), &janela);
