@@ -426,3 +426,9 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (707, 'C
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (708, 'Trabalhador com movimento fechado ou participando: o saldo desta conta só é atualizado se ele for selecionado na confirmação de atualização do saldo rescisório.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (709, 'Conta não carregada: o registro da empresa a que ela pertence foi recusado ou tem ocorrência na TIRVA.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (710, 'Carga do arquivo de saldo realizada parcialmente: contas de trabalhadores com movimento fechado ou participando não foram selecionadas para atualização.');
+
+-- Questions and outcomes that name their subject
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (720, 'Movimento aberto. Deseja incluir complemento de saldo para & (PIS &)? Complementos são remunerações de meses cujo depósito de FGTS falta no saldo do trabalhador; entram na base da multa rescisória.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (721, 'Confirma a gravação do saldo rescisório recebido da TIRVA para & vínculo(s) marcado(s)?');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (722, 'Fechamento não realizado: a declaração não foi confirmada. Nenhum arquivo foi enviado à TIRVA e nada foi alterado.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (723, 'Nenhum trabalhador foi selecionado. Deseja concluir a carga sem atualizar o saldo rescisório de nenhum dos vínculos relacionados?');

@@ -1,6 +1,7 @@
 #include "ApoioCli.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "unErros.h"
 #include "unFBUtils.h"
 #include "unMensagem.h"
+#include "unMensagensPrograma.h"
 #include "unPastaDados.h"
 #include "unNegocio.h"
 #include "unSistema.h"
@@ -142,6 +144,8 @@ TConexoes::TConexoes(const QString& pedido)
     const TRecusaBanco recusa = VerificarBanco(*m_principal, caminho);
     if (recusa.Recusado())
         throw EErro(recusa.Causa);
+    // A database made by an earlier version learns this program's messages.
+    MensagensPrograma::Sincronizar(*m_principal);
     m_auxiliar = std::make_unique<TIbxUtils>();
     AcessoBanco::ConectarComo(*m_auxiliar, *m_principal);
     Sistema::Conexao = m_principal.get();
@@ -224,7 +228,10 @@ QString TextoChave(const TChaveVinculo& chave)
 TBotao TApresentadorCli::Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes, TBotao padrao)
 {
     const QString codigo = texto.section(QStringLiteral(" - "), 0, 0).trimmed();
-    const TBotao resposta = m_respostas.value(codigo, TBotao::Nenhum);
+    TBotao resposta = m_respostas.value(codigo, TBotao::Nenhum);
+    static const QRegularExpression comCodigo(QStringLiteral("^[0-9A-Z]{2}[0-9]{4} - "));
+    if (resposta == TBotao::Nenhum && tipo == TTipoMensagem::Confirmacao && !comCodigo.match(texto).hasMatch())
+        resposta = m_semCodigo;
     if (resposta != TBotao::Nenhum && botoes.Contem(resposta)) {
         TApresentadorConsole::Mostrar(texto, tipo, botoes, resposta);
         return resposta;
@@ -324,4 +331,17 @@ int ReceberDaCaixa(int tipo, const QString& nenhum, const TProcessarArquivo& pro
             codigo = 1;
     }
     return codigo;
+}
+
+TEscopoMovimento LerEscopo(const TArgumentos& args)
+{
+    if (!args.Posicionais().isEmpty() || (args.Tem(QStringLiteral("--empresa")) && args.Tem(QStringLiteral("--vinculo"))))
+        throw UsoInvalido{};
+    if (args.Tem(QStringLiteral("--empresa"))) {
+        const auto empresa = LerEmpresa(args.Obrigatorio(QStringLiteral("--empresa")));
+        return TEscopoMovimento::DaEmpresa(empresa.first, empresa.second);
+    }
+    if (args.Tem(QStringLiteral("--vinculo")))
+        return TEscopoMovimento::DoVinculo(LerVinculo(args.Obrigatorio(QStringLiteral("--vinculo"))));
+    return TEscopoMovimento::Todos();
 }

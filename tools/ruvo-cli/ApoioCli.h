@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "unDatas.h"
+#include "unEscopoMovimento.h"
 #include "unMensagem.h"
 #include "unNegocioVinculo.h"
 
@@ -99,6 +100,10 @@ TDateTime LerData(const QString& texto);
 // when the text does not have that form.
 QPair<int, qint64> LerEmpresa(const QString& texto);
 TChaveVinculo LerVinculo(const QString& texto);
+// The scope of a movement command: --empresa TIPO:NUMERO, --vinculo
+// TIPO:NUMERO:PIS:CATEGORIA:dd/mm/yyyy, or every link when neither is given;
+// a usage error for both, or for any positional argument.
+TEscopoMovimento LerEscopo(const TArgumentos& args);
 // The five key columns as a command prints them: "1;11222333000181;...;dd/mm/yyyy".
 QString TextoChave(const TChaveVinculo& chave);
 
@@ -108,9 +113,13 @@ class TApresentadorCli : public TApresentadorConsole {
 public:
     TBotao Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes, TBotao padrao) override;
     void Responder(const QString& codigo, TBotao botao) { m_respostas.insert(codigo, botao); }
+    // The answer to a question that carries no code (the removal of a
+    // closing, which names what it erases); the default button otherwise.
+    void ResponderSemCodigo(TBotao botao) { m_semCodigo = botao; }
 
 private:
     QHash<QString, TBotao> m_respostas;
+    TBotao m_semCodigo = TBotao::Nenhum;
 };
 
 // Installs a TApresentadorCli for the lifetime of the object.

@@ -8,6 +8,7 @@
 // header line:
 //   linha;codigo;conteudo
 // (the code with four digits, the content without trailing blanks) and exits 1.
+// The outcome message is the window's (990074 on success), on standard error.
 // Progress goes to standard error when it is a terminal.
 
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include "unSistema.h"
 #include "unTDBUtils.h"
 #include "unTravaOperacao.h"
+#include "unUtilitarios.h"
 
 namespace {
 
@@ -122,6 +124,8 @@ int Importar(const QStringList& argumentos)
                                             : arquivo.CodigoMensagem);
         return 1;
     }
+    // The message the window shows for the same import, on standard error.
+    Utilitarios().ShowMessage(QStringLiteral("990074"), TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
     const TContagemFolha& c = arquivo.Contagem;
     Escrever(QStringLiteral("empresas;trabalhadores;vinculos;complementos"));
     Escrever(QStringLiteral("%1;%2;%3;%4").arg(c.Empresas).arg(c.Trabalhadores).arg(c.Vinculos).arg(c.Complementos));

@@ -1,8 +1,8 @@
-// ruvo-cli localizar [--db PATH] (--nome TEXTO [--trabalhador] | --cnpj N | --cei N | --pis N)
+// ruvo-cli localizar [--db PATH] (--nome TEXTO [--trabalhador [--contem]] | --cnpj N | --cei N | --pis N)
 //
 // The register search of "Localizar Empresa/Trabalhador": employers whose
 // name holds the text (with --trabalhador, workers whose name starts with
-// it), or the registration or PIS given. Prints a header and one
+// it, or holds it anywhere with --contem), or the registration or PIS given. Prints a header and one
 // ';'-separated line per row found: kind (0 employer, 1 worker), employer
 // type and number, PIS, category, admission (dd/mm/yyyy), then the texts of
 // the screen's columns. Nothing found: the screen's message on standard
@@ -22,7 +22,7 @@ int Localizar(const QStringList& argumentos)
     const TArgumentos args(argumentos,
                            {QStringLiteral("--db"), QStringLiteral("--nome"), QStringLiteral("--cnpj"),
                             QStringLiteral("--cei"), QStringLiteral("--pis")},
-                           {QStringLiteral("--trabalhador")});
+                           {QStringLiteral("--trabalhador"), QStringLiteral("--contem")});
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
     struct TOpcao {
@@ -44,7 +44,10 @@ int Localizar(const QStringList& argumentos)
     TConexoes conexoes(args);
     const TProcurarPor procurar =
         args.Tem(QStringLiteral("--trabalhador")) ? TProcurarPor::Trabalhador : TProcurarPor::Empresa;
-    const TPesquisa pesquisa = Pesquisar(escolhida->Chave, procurar, args.Valor(QLatin1String(escolhida->Nome)));
+    const TComparacaoNome comparacao =
+        args.Tem(QStringLiteral("--contem")) ? TComparacaoNome::Contem : TComparacaoNome::Inicio;
+    const TPesquisa pesquisa =
+        Pesquisar(escolhida->Chave, procurar, args.Valor(QLatin1String(escolhida->Nome)), comparacao);
     if (!pesquisa.Codigo.isEmpty()) {
         Utilitarios().ShowMessage(QStringLiteral("99") + pesquisa.Codigo, TTipoMensagem::Informacao,
                                   TBotoes{TBotao::OK}, TBotao::OK);
@@ -64,7 +67,7 @@ int Localizar(const QStringList& argumentos)
 
 const TRegistroComando Registro(
     {"localizar",
-     "ruvo-cli localizar [--db ARQUIVO.FDB] (--nome TEXTO [--trabalhador] | --cnpj N | --cei N | --pis N)",
+     "ruvo-cli localizar [--db ARQUIVO.FDB] (--nome TEXTO [--trabalhador [--contem]] | --cnpj N | --cei N | --pis N)",
      Localizar});
 
 }  // namespace

@@ -17,15 +17,7 @@ int Marcar(const QStringList& argumentos)
 {
     const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--empresa"), QStringLiteral("--vinculo")},
                            {QStringLiteral("--nao")});
-    if (!args.Posicionais().isEmpty() || (args.Tem(QStringLiteral("--empresa")) && args.Tem(QStringLiteral("--vinculo"))))
-        throw UsoInvalido{};
-    TEscopoMovimento escopo = TEscopoMovimento::Todos();
-    if (args.Tem(QStringLiteral("--empresa"))) {
-        const auto empresa = LerEmpresa(args.Obrigatorio(QStringLiteral("--empresa")));
-        escopo = TEscopoMovimento::DaEmpresa(empresa.first, empresa.second);
-    } else if (args.Tem(QStringLiteral("--vinculo"))) {
-        escopo = TEscopoMovimento::DoVinculo(LerVinculo(args.Obrigatorio(QStringLiteral("--vinculo"))));
-    }
+    const TEscopoMovimento escopo = LerEscopo(args);
     TConexoes conexoes(args);
 
     TRespostasCli respostas;

@@ -37,13 +37,22 @@ bool AbrirParaAnexar(QFile& arquivo)
     return true;
 }
 
+namespace {
+QString NomeNumerado(const QString& destino, int n)
+{
+    if (n == 1)
+        return destino;
+    const QFileInfo info(destino);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + QString::number(n)
+           + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+}
+constexpr int MaximoNumerados = 1000;
+}  // namespace
+
 QString MoverSemSubstituir(const QString& origem, const QString& destino)
 {
-    const QFileInfo info(destino);
-    for (int n = 1; n <= 1000; ++n) {
-        const QString nome = n == 1 ? destino
-                                    : info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-')
-                                          + QString::number(n) + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+    for (int n = 1; n <= MaximoNumerados; ++n) {
+        const QString nome = NomeNumerado(destino, n);
         // A hard link fails when the name exists: two runs in the same
         // second never take the same name.
         if (::link(QFile::encodeName(origem).constData(), QFile::encodeName(nome).constData()) == 0) {
@@ -54,6 +63,16 @@ QString MoverSemSubstituir(const QString& origem, const QString& destino)
             return QString();
     }
     return QString();
+}
+
+QString NomeLivre(const QString& destino)
+{
+    for (int n = 1; n <= MaximoNumerados; ++n) {
+        const QString nome = NomeNumerado(destino, n);
+        if (!QFileInfo::exists(nome))
+            return nome;
+    }
+    return destino;
 }
 
 bool AbrirLog(QFile& arquivo, const QString& caminho, qint64 limite, int antigos)

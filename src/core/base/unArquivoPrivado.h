@@ -40,6 +40,10 @@ bool AbrirLog(QFile& arquivo, const QString& caminho, qint64 limite = LimiteLog,
 // beside it. The name taken, or empty when the move failed (errno tells).
 QString MoverSemSubstituir(const QString& origem, const QString& destino);
 
+// The name MoverSemSubstituir would take now: `destino` or its first free
+// numbered sibling.
+QString NomeLivre(const QString& destino);
+
 // Whether a failed write ran out of space (ENOSPC, or a file-size limit),
 // so that the user reads "disco cheio" rather than a generic failure.
 bool DiscoCheio(const QFileDevice& arquivo);

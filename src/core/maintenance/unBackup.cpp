@@ -757,7 +757,8 @@ bool TBackup::ConfirmarRestauracao(const QString& arquivo)
 {
     // The name asked about is the name the copy takes (unless another copy
     // took it meanwhile: then the next free one, which the success names).
-    m_copiaProposta = QDir(PastaDaCopiaAnterior()).filePath(NomeCopiaAnterior(QDateTime::currentDateTime()));
+    m_copiaProposta =
+        Privado::NomeLivre(QDir(PastaDaCopiaAnterior()).filePath(NomeCopiaAnterior(QDateTime::currentDateTime())));
     const QString copia = FazerCopiaAnterior ? QDir::toNativeSeparators(m_copiaProposta) : QStringLiteral("(nenhuma cópia)");
     return Utilitarios().ShowMessageArgs(QStringLiteral("990663"), TTipoMensagem::Confirmacao,
                                          {TBotao::Sim, TBotao::Nao}, {QDir::toNativeSeparators(arquivo), copia},

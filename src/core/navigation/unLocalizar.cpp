@@ -69,11 +69,14 @@ void ListarEmpresas(TChave chave, const QString& conteudo, QList<TLinha>& linhas
     }
 }
 
-void ListarTrabalhadores(TChave chave, const QString& conteudo, QList<TLinha>& linhas)
+void ListarTrabalhadores(TChave chave, const QString& conteudo, TComparacaoNome comparacao, QList<TLinha>& linhas)
 {
     TTrabalhador trabalhador;
     if (chave == TChave::Nome) {
-        trabalhador.CarregarPorNome(conteudo.toUpper());
+        if (comparacao == TComparacaoNome::Contem)
+            trabalhador.CarregarPorParteDoNome(conteudo.toUpper());
+        else
+            trabalhador.CarregarPorNome(conteudo.toUpper());
     } else {
         const std::optional<qint64> numero = Numero(conteudo);
         if (!numero)
@@ -109,7 +112,7 @@ QStringList Colunas(TProcurarPor procurarPor)
     return {QStringLiteral("Nome"), QStringLiteral("PIS/PASEP"), QStringLiteral("Data Admissão")};
 }
 
-TPesquisa Pesquisar(TChave chave, TProcurarPor procurarPor, const QString& conteudo)
+TPesquisa Pesquisar(TChave chave, TProcurarPor procurarPor, const QString& conteudo, TComparacaoNome comparacao)
 {
     TPesquisa pesquisa;
     const QString texto = conteudo.trimmed();
@@ -123,7 +126,7 @@ TPesquisa Pesquisar(TChave chave, TProcurarPor procurarPor, const QString& conte
         if (procurarPor == TProcurarPor::Empresa)
             ListarEmpresas(chave, texto, pesquisa.Linhas);
         else
-            ListarTrabalhadores(chave, texto, pesquisa.Linhas);
+            ListarTrabalhadores(chave, texto, comparacao, pesquisa.Linhas);
     } catch (const EErro&) {
         pesquisa.Linhas.clear();
         pesquisa.Codigo = CodigoErroBanco;

@@ -51,10 +51,14 @@ struct TPesquisa {
     QString Codigo;  // empty with rows; "0405" no content, "0092" nothing found, "0144" database error
     QList<TLinha> Linhas;
 };
+// How a name is matched: from its start, or anywhere in it ("contém").
+enum class TComparacaoNome { Inicio, Contem };
 // Employers by a part of their name (upper-cased) or by their CNPJ or CEI;
-// workers by the start of their name (upper-cased) or by their PIS, one row
-// per employment link. The content reaches the SQL only as a quoted literal
-// or as a number; "%" and "_" in a name match themselves.
-TPesquisa Pesquisar(TChave chave, TProcurarPor procurarPor, const QString& conteudo);
+// workers by the start of their name, or with Contem by any part of it
+// (upper-cased), or by their PIS, one row per employment link. The content
+// reaches the SQL only as a quoted literal or as a number; "%" and "_" in a
+// name match themselves.
+TPesquisa Pesquisar(TChave chave, TProcurarPor procurarPor, const QString& conteudo,
+                    TComparacaoNome comparacao = TComparacaoNome::Inicio);
 
 }  // namespace Localizacao

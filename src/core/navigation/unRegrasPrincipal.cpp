@@ -1,12 +1,15 @@
 #include "unRegrasPrincipal.h"
 
+#include "unUtilitarios.h"
+
 namespace {
 
-constexpr TEstadoComando Oculto{false, false};
+const TEstadoComando Oculto{false, false, {}};
 
-TEstadoComando Visivel(bool habilitado)
+// A visible command; when it is off, the reason goes with it.
+TEstadoComando Visivel(bool habilitado, const QString& motivo = {})
 {
-    return TEstadoComando{true, habilitado};
+    return TEstadoComando{true, habilitado, habilitado ? QString() : motivo};
 }
 
 bool Encerrado(int icone)
@@ -20,53 +23,98 @@ bool Participando(int icone)
     return icone == IconeArvore::EmpresaParticipando || icone == IconeArvore::VinculoParticipando;
 }
 
+// ---- Why a command is off -------------------------------------------------------------
+
+const QString NaAbaCadastro = QStringLiteral("Disponível na aba Cadastro.");
+const QString NaAbaMovimento = QStringLiteral("Disponível na aba Movimento.");
+const QString SemFechamento = QStringLiteral("Não há fechamento a retirar aqui.");
+const QString SemParticipantes = QStringLiteral("Nenhum vínculo participa do movimento.");
+
+// Why a closed record cannot be altered, and what undoes the closing.
+QString MotivoEncerrado(int icone)
+{
+    const QString retirar =
+        QStringLiteral(" Para alterar, retire antes o fechamento (aba Movimento, Editar > Retirar Fechamento).");
+    if (icone == IconeArvore::EmpresaEncerrada)
+        return QStringLiteral("Todos os vínculos desta empresa estão fechados no movimento.") + retirar;
+    if (icone == IconeArvore::VinculoGuiaProcessada)
+        return QStringLiteral("A guia deste vínculo já foi processada pela TIRVA.") + retirar;
+    return QStringLiteral("Este vínculo está fechado no movimento.") + retirar;
+}
+
+QString MotivoMarcar(const TSituacaoSelecao& s)
+{
+    if (s.Nivel == NivelArvore::Alteracao)
+        return QStringLiteral("Alteração cadastral pendente: resolva-a antes na aba Cadastro.");
+    if (s.Nivel == NivelArvore::Raiz)
+        return QStringLiteral("Nenhum vínculo fora do movimento.");
+    if (s.Nivel == NivelArvore::Empresa && !s.TemTrabalhadores)
+        return QStringLiteral("Empresa sem trabalhadores.");
+    if (s.Icone == IconeArvore::EmpresaEncerrada)
+        return QStringLiteral("Todos os vínculos desta empresa já estão fechados.");
+    if (Encerrado(s.Icone))
+        return QStringLiteral("Este vínculo já está fechado no movimento.");
+    return QStringLiteral("Há fechamento a retirar antes de marcar de novo.");
+}
+
 void RegrasCadastro(const TSituacaoSelecao& s, TRegrasSelecao& r)
 {
     r.PopLocalizar = Visivel(true);
-    r.PopAlterar = Visivel(r.Alterar);
-    r.PopExcluir = Visivel(r.Excluir);
+    r.PopAlterar = r.Alterar;
+    r.PopExcluir = r.Excluir;
     switch (s.Nivel) {
     case NivelArvore::Raiz:
         r.PopNovo = Visivel(true);
         r.PopNovoEmpresa = Visivel(true);
-        r.Frame = TComandosFrame{true, false, true, false};  // "&Nova Empresa" as Novo
+        r.Frame = TComandosFrame{true, false, true, false, {}};  // "&Nova Empresa" as Novo
         break;
-    case NivelArvore::Empresa:
+    case NivelArvore::Empresa: {
+        const bool encerrada = s.Icone == IconeArvore::EmpresaEncerrada;
         r.PopNovo = Visivel(true);
         r.PopNovoTrabalhador = Visivel(true);
-        r.Frame = TComandosFrame{s.Icone != IconeArvore::EmpresaEncerrada, true, true, false};
+        r.Frame = TComandosFrame{!encerrada, true, true, false, encerrada ? MotivoEncerrado(s.Icone) : QString()};
         break;
+    }
     default: {
         const bool fechado =
             s.Icone == IconeArvore::VinculoFechado || s.Icone == IconeArvore::VinculoGuiaProcessada;
-        r.PopNovo = Visivel(false);
-        r.PopImprimirGuia = Visivel(s.Icone == IconeArvore::VinculoGuiaProcessada);
-        r.Frame = TComandosFrame{!fechado, true, false, !fechado};
+        r.PopNovo = Visivel(false, QStringLiteral("Selecione uma empresa para incluir um trabalhador."));
+        r.PopImprimirGuia =
+            Visivel(s.Icone == IconeArvore::VinculoGuiaProcessada,
+                    QStringLiteral("Só há guia para imprimir depois que a TIRVA a processa."));
+        r.Frame = TComandosFrame{!fechado, true, false, !fechado, fechado ? MotivoEncerrado(s.Icone) : QString()};
         break;
     }
     }
+    // The movement commands live on the other tab.
+    r.EdMarcar = Visivel(false, NaAbaMovimento);
+    r.EdDesmarcar = Visivel(false, NaAbaMovimento);
+    r.EdRetirar = Visivel(false, NaAbaMovimento);
+    r.EdSimulacao = Visivel(false, NaAbaMovimento);
 }
 
 void RegrasMovimento(const TSituacaoSelecao& s, TRegrasSelecao& r)
 {
     const bool alteracao = s.Nivel == NivelArvore::Alteracao;
+    const QString motivoMarcar = MotivoMarcar(s);
     if (s.Nivel == NivelArvore::Raiz) {
-        r.PopMarcar = Visivel(s.AlgumLivre);
+        r.PopMarcar = Visivel(s.AlgumLivre, motivoMarcar);
         r.PopDesmarcar = s.AlgumParticipando ? Visivel(true) : Oculto;
-        r.PopRetirar = Visivel(s.AlgumFechado);
-        r.PopSimulacao = Visivel(s.AlgumParticipando);
+        r.PopRetirar = Visivel(s.AlgumFechado, SemFechamento);
+        r.PopSimulacao = Visivel(s.AlgumParticipando, SemParticipantes);
         r.PopLocalizar = Visivel(true);
 
-        r.EdMarcar = Visivel(s.AlgumLivre);
-        r.EdDesmarcar = Visivel(s.AlgumParticipando);
-        r.EdRetirar = Visivel(s.AlgumFechado);
+        r.EdMarcar = Visivel(s.AlgumLivre, motivoMarcar);
+        r.EdDesmarcar = Visivel(s.AlgumParticipando, SemParticipantes);
+        r.EdRetirar = Visivel(s.AlgumFechado, SemFechamento);
+        r.EdSimulacao = r.PopSimulacao;
         return;
     }
 
     const bool empresa = s.Nivel == NivelArvore::Empresa;
     if (Participando(s.Icone)) {
         r.PopDesmarcar = Visivel(true);
-        r.PopRetirar = Visivel(empresa && s.AlgumFechado);
+        r.PopRetirar = Visivel(empresa && s.AlgumFechado, SemFechamento);
         r.PopSimulacao = Visivel(true);
         r.PopLocalizar = Visivel(true);
     } else {
@@ -80,9 +128,9 @@ void RegrasMovimento(const TSituacaoSelecao& s, TRegrasSelecao& r)
         } else if (!alteracao) {
             marcar = true;  // a link in state 0
         }
-        r.PopMarcar = Visivel(marcar);
-        r.PopRetirar = Visivel(retirar);
-        r.PopLocalizar = Visivel(!alteracao);
+        r.PopMarcar = Visivel(marcar, motivoMarcar);
+        r.PopRetirar = Visivel(retirar, SemFechamento);
+        r.PopLocalizar = Visivel(!alteracao, QStringLiteral("Selecione um trabalhador ou uma empresa."));
     }
 
     // "&Editar": one of mark and unmark, by whether the node takes part. A
@@ -91,13 +139,15 @@ void RegrasMovimento(const TSituacaoSelecao& s, TRegrasSelecao& r)
     const bool retirar = empresa ? s.AlgumFechado
                                  : s.Icone == IconeArvore::VinculoFechado
                                        || s.Icone == IconeArvore::VinculoGuiaProcessada;
-    r.EdRetirar = Visivel(retirar);
+    r.EdRetirar = Visivel(retirar, SemFechamento);
     if (Participando(s.Icone)) {
         r.EdDesmarcar = Visivel(true);
+        r.EdSimulacao = Visivel(true);
     } else {
         // A pending change has no movement state of its own to mark, nor has
         // an employer without links.
-        r.EdMarcar = Visivel(!retirar && !alteracao && (!empresa || s.TemTrabalhadores));
+        r.EdMarcar = Visivel(!retirar && !alteracao && (!empresa || s.TemTrabalhadores), motivoMarcar);
+        r.EdSimulacao = Visivel(false, QStringLiteral("Só se simula o que participa do movimento."));
     }
 
     if (empresa) {
@@ -105,7 +155,7 @@ void RegrasMovimento(const TSituacaoSelecao& s, TRegrasSelecao& r)
     } else {
         const bool fechado =
             s.Icone == IconeArvore::VinculoFechado || s.Icone == IconeArvore::VinculoGuiaProcessada;
-        r.Frame = TComandosFrame{false, false, !fechado, false};
+        r.Frame = TComandosFrame{false, false, !fechado, false, fechado ? MotivoEncerrado(s.Icone) : QString()};
     }
 }
 
@@ -118,18 +168,56 @@ TRegrasSelecao CalcularRegras(const TSituacaoSelecao& s)
         return r;
 
     const bool cadastro = s.Aba == TAbaPrincipal::Cadastro;
-    r.Novo = cadastro;
-    r.Empresa = cadastro && s.Nivel == NivelArvore::Raiz;
-    r.Trabalhador = cadastro && s.Nivel == NivelArvore::Empresa;
+    r.Novo = Visivel(cadastro, NaAbaCadastro);
+    r.Empresa = Visivel(cadastro && s.Nivel == NivelArvore::Raiz,
+                        cadastro ? QStringLiteral("Selecione o responsável (o primeiro nome da árvore).")
+                                 : NaAbaCadastro);
+    r.Trabalhador = Visivel(cadastro && s.Nivel == NivelArvore::Empresa,
+                            cadastro ? QStringLiteral("Selecione a empresa do trabalhador.") : NaAbaCadastro);
     // A pending change has no frame of its own to alter or delete.
-    r.Alterar = cadastro && s.Nivel <= NivelArvore::Vinculo && !Encerrado(s.Icone);
-    r.Excluir = cadastro && (s.Nivel == NivelArvore::Empresa || s.Nivel == NivelArvore::Vinculo);
+    QString motivoAlterar = NaAbaCadastro;
+    if (cadastro)
+        motivoAlterar = Encerrado(s.Icone) ? MotivoEncerrado(s.Icone)
+                                           : QStringLiteral("Selecione o trabalhador da alteração cadastral.");
+    r.Alterar = Visivel(cadastro && s.Nivel <= NivelArvore::Vinculo && !Encerrado(s.Icone), motivoAlterar);
+    r.Excluir = Visivel(cadastro && (s.Nivel == NivelArvore::Empresa || s.Nivel == NivelArvore::Vinculo),
+                        !cadastro                         ? NaAbaCadastro
+                        : s.Nivel == NivelArvore::Raiz ? QStringLiteral("O responsável não pode ser excluído.")
+                                                          : QStringLiteral("Selecione uma empresa ou um trabalhador."));
 
     if (cadastro)
         RegrasCadastro(s, r);
     else
         RegrasMovimento(s, r);
     return r;
+}
+
+QString InscricaoLegivel(int tipo, qint64 inscricao)
+{
+    TUtilitarios& u = Utilitarios();
+    if (tipo == 1)
+        return QStringLiteral("CNPJ ") + u.FormatarCNPJ(QString::number(inscricao));
+    return QStringLiteral("CEI ") + u.ZerosEsquerda(QString::number(inscricao), 12);
+}
+
+QString DescricaoNo(const TArvore& arvore, int no)
+{
+    const EntradaArvore* e = arvore.EntradaDoNo(no);
+    if (!e)
+        return {};
+    const QString inscricao = InscricaoLegivel(e->TipoInscricao, e->Inscricao);
+    switch (NivelNo(arvore, no)) {
+    case NivelArvore::Raiz: return e->Texto + QStringLiteral(" - responsável, ") + inscricao;
+    case NivelArvore::Empresa: return e->Texto + QStringLiteral(" - ") + inscricao;
+    case NivelArvore::Alteracao:
+        return QStringLiteral("Alteração cadastral pendente: a TIRVA informa o nome ") + e->Texto;
+    default: break;
+    }
+    TUtilitarios& u = Utilitarios();
+    const EntradaArvore* empresa = arvore.EntradaDoNo(e->Pai);
+    return e->Texto + QStringLiteral(" - PIS ") + u.FormatarPIS(u.ZerosEsquerda(QString::number(e->PIS), 11))
+           + QStringLiteral(" - admissão ") + u.DataParaTexto(e->DataAdmissao) + QStringLiteral(" - ")
+           + (empresa ? empresa->Texto + QStringLiteral(", ") : QString()) + inscricao;
 }
 
 int NivelNo(const TArvore& arvore, int no)

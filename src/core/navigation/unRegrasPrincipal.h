@@ -3,7 +3,8 @@
 // the items of the tree's pop-up, the "&Arquivo" actions, the movement items
 // of "&Editar" and the commands of the frame shown on the right. Plain rules
 // over the tab, the node's level and icon and a few counts of the tree; the
-// window applies them (and keeps disabled what is not built yet).
+// window applies them (and keeps disabled what is not built yet). A command
+// offered but not usable carries the reason, told to the clerk as its hint.
 
 #include "UnArvore.h"
 
@@ -33,6 +34,7 @@ struct TSituacaoSelecao {
 struct TEstadoComando {
     bool Visivel = false;
     bool Habilitado = false;
+    QString Motivo;  // why a visible command is disabled; empty otherwise
     bool operator==(const TEstadoComando&) const = default;
 };
 
@@ -46,6 +48,8 @@ struct TComandosFrame {
     bool Excluir = false;
     bool Novo = false;
     bool Ocorrencia = false;
+    // Why the record's commands that are off are off (its movement state).
+    QString Motivo;
     bool operator==(const TComandosFrame&) const = default;
 };
 
@@ -63,23 +67,31 @@ struct TRegrasSelecao {
     TEstadoComando PopSimulacao;
     TEstadoComando PopLocalizar;
 
-    // Actions of "&Arquivo" and the tool bar.
-    bool Novo = false;  // the "&Novo" sub-menu and tool button
-    bool Empresa = false;
-    bool Trabalhador = false;
-    bool Alterar = false;
-    bool Excluir = false;
+    // Actions of "&Arquivo" and the tool bar (always visible).
+    TEstadoComando Novo;  // the "&Novo" sub-menu and tool button
+    TEstadoComando Empresa;
+    TEstadoComando Trabalhador;
+    TEstadoComando Alterar;
+    TEstadoComando Excluir;
 
     // Movement items of "&Editar".
     TEstadoComando EdMarcar;
     TEstadoComando EdDesmarcar;
     TEstadoComando EdRetirar;
+    TEstadoComando EdSimulacao;
 
     // The frame that shows the node.
     TComandosFrame Frame;
 };
 
 TRegrasSelecao CalcularRegras(const TSituacaoSelecao& situacao);
+
+// The registration as the clerk reads it: "CNPJ 12.345.678/0001-95" or "CEI 123456789012".
+QString InscricaoLegivel(int tipo, qint64 inscricao);
+// What tells a node apart from another of the same name: an employer's
+// registration; a worker's PIS, admission and employer registration; a
+// pending change's origin. Empty for an unknown node.
+QString DescricaoNo(const TArvore& arvore, int no);
 
 // Level of a node of the tree (NivelArvore::Nenhum for an unknown node).
 int NivelNo(const TArvore& arvore, int no);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "unMensagensPrograma.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unTransacao.h"
@@ -163,6 +164,7 @@ void TAtualizacaoBanco::AplicarAtualizacoes()
     Passo1();
     Passo2();
     Passo3();
+    MensagensPrograma::Sincronizar(m_conexao);
 }
 
 void TAtualizacaoBanco::Passo1()

@@ -25,7 +25,8 @@ public:
 
     // Current version: CO_VERSAO_SISTEMA of the row with the latest date, trimmed.
     QString VersaoAtual();
-    // The three upgrade steps, in order, each re-reading the version.
+    // The three upgrade steps, in order, each re-reading the version; then the
+    // message texts of this program.
     void AplicarAtualizacoes();
     // Clears IC_REPOSICAO_VAGAS and, when the loan data is incomplete, IC_CONSIGNADO.
     void RepararIndicadores();

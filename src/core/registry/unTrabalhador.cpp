@@ -141,6 +141,16 @@ bool TTrabalhador::CarregarPorPIS(qint64 pis)
 
 bool TTrabalhador::CarregarPorNome(const QString& inicio)
 {
+    return CarregarPorPadraoDoNome(Sql::PrefixoLike(inicio));
+}
+
+bool TTrabalhador::CarregarPorParteDoNome(const QString& parte)
+{
+    return CarregarPorPadraoDoNome(Sql::ContemLike(parte));
+}
+
+bool TTrabalhador::CarregarPorPadraoDoNome(const QString& padraoLike)
+{
     CodigoMensagem.clear();
     // The workers are read first, by the name index, and their links after
     // them: an outer join keeps that order whatever the index statistics of a
@@ -150,7 +160,7 @@ bool TTrabalhador::CarregarPorNome(const QString& inicio)
                             + Comando("FROM SFGTBG03_EMPREGADO EMPREGADO LEFT JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO "
                                       "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ")
                             + JuncoesDoVinculo + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ")
-                            + Sql::PrefixoLike(inicio) + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
+                            + padraoLike + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
                             + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                                       "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
 }

@@ -26,6 +26,7 @@ public:
     bool CarregarPorVinculo(const TChaveVinculo& chave);
     bool CarregarPorPIS(qint64 pis);
     bool CarregarPorNome(const QString& inicio);  // names starting with the text
+    bool CarregarPorParteDoNome(const QString& parte);  // names holding the text anywhere
     // The workers of one employer with their termination information.
     bool CarregarPorEmpresa(int tipoInscricao, qint64 inscricao);
     // The name of a PIS within the loaded rows; empty when absent.
@@ -72,6 +73,8 @@ public:
     QString TelCelular;
 
 private:
+    // Workers whose name matches the LIKE pattern (from the literal functions), one row per link.
+    bool CarregarPorPadraoDoNome(const QString& padraoLike);
     Sql::TColunas Colunas(bool comCTPS) const;
     void GravarTrabalhador(bool existe, bool comCTPS);
 

@@ -173,13 +173,8 @@ const QString OrdemVinculos = QStringLiteral(
 bool TVinculo::CarregarPorChave(const TChaveVinculo& chave)
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlConsulta() + QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC."))
-                        + OrdemVinculos);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlConsulta() + QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC."))
+                            + OrdemVinculos);
 }
 
 bool TVinculo::CarregarParticipantes(const TFiltroVinculo& filtro)
@@ -196,23 +191,13 @@ bool TVinculo::CarregarParticipantes(const TFiltroVinculo& filtro)
         sql += QStringLiteral(" AND VINC.NU_CATEGORIA = %1").arg(Sql::Inteiro(filtro.Categoria));
     if (filtro.Admissao > DataNula)
         sql += QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + Sql::Data(filtro.Admissao);
-    try {
-        return Carregar(sql + OrdemVinculos);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(sql + OrdemVinculos);
 }
 
 bool TVinculo::CarregarTodos()
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlConsulta() + OrdemVinculos);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlConsulta() + OrdemVinculos);
 }
 
 bool TVinculo::CarregarConsignados()
@@ -366,7 +351,8 @@ void TVinculo::GravarConsignados()
         Conexao().ExecSQL(Comando("INSERT INTO SFGTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) "
                               "VALUES (")
-                          + QStringLiteral("%1, %2, %3, %4, ").arg(TipoInscricao).arg(Inscricao).arg(PIS).arg(Categoria)
+                          + QStringLiteral("%1, %2, %3, %4, ")
+                                .arg(Sql::Inteiro(TipoInscricao), Sql::Inteiro(Inscricao), Sql::Inteiro(PIS), Sql::Inteiro(Categoria))
                           + Sql::Data(Admissao) + QStringLiteral(", ") + Sql::TextoOuNulo(linha.Instituicao.trimmed())
                           + QStringLiteral(", ") + Sql::TextoOuNulo(linha.Contrato.trimmed()) + QStringLiteral(", ")
                           + Sql::Data(linha.Data) + QLatin1Char(')'));

@@ -131,6 +131,8 @@ class TRelatorio {
 public:
     virtual ~TRelatorio() = default;
     QString Titulo = QStringLiteral("Relatório");  // title of the preview and of the print job
+    // What the clerk calls it: the name proposed for its PDF.
+    virtual QString Nome() const { return Titulo; }
     virtual TFormatoPagina Formato() const = 0;
     virtual void Montar(TCompositor& compositor) = 0;
 

@@ -28,6 +28,7 @@ public:
                              QObject* dono = nullptr);
 
     QString TituloComprovante() const { return m_titulo; }
+    QString Nome() const override { return m_titulo.isEmpty() ? TituloNaoPago() : m_titulo; }
 
     static QString TituloPago();
     static QString TituloNaoPago();

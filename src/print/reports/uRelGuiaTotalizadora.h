@@ -26,6 +26,7 @@ public:
     bool ImprimirGuias(const TListaDadoEmpresa& lista, const QString& colunaOrdem, QObject* dono = nullptr);
 
     static QString TituloGuia();
+    QString Nome() const override { return QStringLiteral("Guia de Recolhimento Rescisório do FGTS"); }
 
 private:
     void DesenharVia(TBanda& banda, double topo, bool viaBanco);

@@ -24,6 +24,17 @@ TRelPadraoPaisagem::TRelPadraoPaisagem() : TRelPadrao(TFormatoPagina::A4Paisagem
 {
 }
 
+QString TRelPadrao::Nome() const
+{
+    for (const QString& linha : LinhasTitulo) {
+        const QString texto = linha.simplified();
+        // "For checking" says what the paper is for, not what it lists.
+        if (!texto.isEmpty() && texto != QStringLiteral("RELATÓRIO PARA CONFERÊNCIA"))
+            return texto;
+    }
+    return TRelatorio::Nome();
+}
+
 void TRelPadrao::Visualizar(QObject* dono)
 {
     MostrarRelatorio(*this, 100, dono);

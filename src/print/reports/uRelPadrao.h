@@ -41,6 +41,8 @@ public:
     // RE0086, "nothing to print", as information.
     static void NadaParaImprimir();
     void Montar(TCompositor& compositor) final;
+    // The first title line that names the listing.
+    QString Nome() const override;
 
     QStringList LinhasTitulo;        // centred under the header, one per line
     bool VersaoAlternativa = false;  // "RUVO ELETRÔNICA " and the version instead of "Versão do Aplicativo: "

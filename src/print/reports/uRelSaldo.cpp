@@ -193,7 +193,7 @@ void TRelSaldoEmpresa::MontarCorpo(TCompositor& c)
 
 TRelSaldoTrabalhador::TRelSaldoTrabalhador() : TRelPadrao(TFormatoPagina::Carta())
 {
-    LinhasTitulo = {QStringLiteral("INFORMAÇÃO DE SALDO RECISÓRIO (LEI 8.036/90 - Art. 18)")};
+    LinhasTitulo = {QStringLiteral("INFORMAÇÃO DE SALDO RESCISÓRIO (LEI 8.036/90 - Art. 18)")};
 }
 
 void TRelSaldoTrabalhador::Imprimir(const TDadosSaldoTrabalhador& dados, QObject* dono)

@@ -170,25 +170,26 @@ QString TfrmConfAtualSaldoRescisorio::Descricao(const TChaveVinculo& chave) cons
 void TfrmConfAtualSaldoRescisorio::Salvar()
 {
     QList<TContaCarga> escolhidas;
+    int marcados = 0;  // one row per link
     for (int i = 0; i < m_grade->rowCount(); ++i) {
         if (m_grade->item(i, ColSelecao)->checkState() != Qt::Checked)
             continue;
+        ++marcados;
         for (const TContaCarga& conta : m_contas)
             if (conta.Chave == m_vinculos[i])
                 escolhidas << conta;
     }
     if (escolhidas.isEmpty()) {
-        if (Apresentador().Mostrar(QStringLiteral("Nenhum trabalhador foi selecionado.\n\nDeseja concluir a carga sem "
-                                                  "atualizar o saldo rescisório de nenhum dos vínculos relacionados?"),
-                                   TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao}, TBotao::Nao)
+        if (Utilitarios().ShowMessage(QStringLiteral("CT0723"), TTipoMensagem::Confirmacao,
+                                      {TBotao::Sim, TBotao::Nao}, TBotao::Nao)
             != TBotao::Sim)
             return;
         SemAtualizar = true;
         QDialog::accept();
         return;
     }
-    if (Apresentador().Mostrar(QStringLiteral("Confirmar dados?"), TTipoMensagem::Confirmacao,
-                               {TBotao::Sim, TBotao::Nao}, TBotao::Sim)
+    if (Utilitarios().ShowMessage(QStringLiteral("CT0721"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
+                                  TBotao::Sim, QString::number(marcados))
         != TBotao::Sim)
         return;
     {

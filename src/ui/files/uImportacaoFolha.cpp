@@ -9,6 +9,12 @@
 #include "unTravaOperacao.h"
 #include "unUtilitarios.h"
 
+TPedidoArquivo PedidoArquivoFolha()
+{
+    return {QStringLiteral("Selecione o arquivo de folha de pagamento para importação"), QString(),
+            QStringLiteral("Arquivo de importação de folha de pagamento (RUVO.re)"), QStringLiteral("RUVO.re")};
+}
+
 QString EscolherArquivoFolha(const TPedidoArquivo& pedido)
 {
     for (;;) {

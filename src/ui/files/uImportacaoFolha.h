@@ -12,6 +12,9 @@
 
 class QWidget;
 
+// The file dialog of the payroll import, the same wherever it starts.
+TPedidoArquivo PedidoArquivoFolha();
+
 // Asks for the file until the user picks a "RUVO.re" that exists or gives up
 // (empty answer).
 QString EscolherArquivoFolha(const TPedidoArquivo& pedido);

@@ -157,19 +157,24 @@ void TfrmAbreMovimento::OferecerComplemento()
     TArvore& arvore = Arvore();
     if (arvore.QuantidadeEntradas() <= 1 || arvore.ContarEstados({0, 1}, true) == 0)
         return;
-    const TBotao resposta = Apresentador().Mostrar(QStringLiteral("Deseja Incluir Complemento Saldo?"),
-                                                   TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
-                                                   TBotao::Sim);
-    if (resposta != TBotao::Sim)
-        return;
-    for (int i = 0; i < arvore.QuantidadeEntradas(); ++i) {
+    // The first link not closed: the question names it, Yes goes to it.
+    const EntradaArvore* vinculo = nullptr;
+    for (int i = 0; i < arvore.QuantidadeEntradas() && !vinculo; ++i) {
         const EntradaArvore* e = arvore.Entrada(i);
-        if (e->Tipo == QLatin1String("F") && e->Situacao != 2 && e->Situacao != 3) {
-            m_hospede.Bloquear(true, true);
-            m_hospede.SelecionarNo(e->No, true);
-            return;
-        }
+        if (e->Tipo == QLatin1String("F") && e->Situacao != 2 && e->Situacao != 3)
+            vinculo = e;
     }
+    if (!vinculo)
+        return;
+    TUtilitarios& u = Utilitarios();
+    const QString pis = u.FormatarPIS(u.ZerosEsquerda(QString::number(vinculo->PIS), 11));
+    const int no = vinculo->No;
+    if (u.ShowMessageArgs(QStringLiteral("FE0720"), TTipoMensagem::Confirmacao, {TBotao::Sim, TBotao::Nao},
+                          {vinculo->Texto, pis}, TBotao::Sim)
+        != TBotao::Sim)
+        return;
+    m_hospede.Bloquear(true, true);
+    m_hospede.SelecionarNo(no, true);
 }
 
 void TfrmAbreMovimento::keyPressEvent(QKeyEvent* evento)

@@ -5,6 +5,7 @@
 #include "UThread.h"
 #include "UnArvore.h"
 #include "uDeclaracaoFechamento.h"
+#include "unUtilitarios.h"
 #include "uHospedeFrame.h"
 #include "uComandosRelatorios.h"
 #include "uProgImporta.h"
@@ -104,7 +105,10 @@ void TComandosMovimento::Fechar()
     TAcoesFechamento acoes;
     acoes.Declarar = [this] {
         TfrmDeclaracaoFechamento declaracao(m_janela);
-        return declaracao.exec() == QDialog::Accepted;
+        if (declaracao.exec() == QDialog::Accepted)
+            return true;
+        Utilitarios().ShowMessage(QStringLiteral("FE0722"), TTipoMensagem::Informacao, {TBotao::OK}, TBotao::OK);
+        return false;
     };
     acoes.Executar = [this](std::unique_ptr<TTrabalhoArquivo> trabalho, const TLiberacaoOperacao& liberar) {
         TfrmProgImporta progresso(m_janela);

@@ -1,30 +1,40 @@
 #include "uDeclaracaoFechamento.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int Largura = 570;
 constexpr int Altura = 120;
-constexpr int IntervaloMs = 100;
 }  // namespace
 
 TfrmDeclaracaoFechamento::TfrmDeclaracaoFechamento(QWidget* pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("frmDeclaracaoFechamento"));
     setWindowTitle(QStringLiteral("Importante"));
-    setFixedSize(Largura, Altura);
     m_declaracao = new QCheckBox(
         QStringLiteral("Declaro que foi efetuada a anotação da data de rescisão na CTPS do(s) trabalhador(es)."), this);
     m_declaracao->setObjectName(QStringLiteral("chkDeclaracao"));
+    auto* botoes = new QDialogButtonBox(this);
+    m_ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_ok->setEnabled(false);
+    m_cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Ticking is the declaration; OK, pressed on purpose, is the closing.
+    connect(m_declaracao, &QCheckBox::toggled, m_ok, &QPushButton::setEnabled);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_declaracao, 0, Qt::AlignCenter);
-    m_relogio.setInterval(IntervaloMs);
-    connect(&m_relogio, &QTimer::timeout, this, [this] {
-        if (m_declaracao->isChecked())
-            accept();
-    });
+    layout->addWidget(botoes);
+    setFixedWidth(Largura);
+    setMinimumHeight(Altura);
+    m_declaracao->setFocus();
 }
 
 void TfrmDeclaracaoFechamento::showEvent(QShowEvent* evento)
@@ -36,5 +46,4 @@ void TfrmDeclaracaoFechamento::showEvent(QShowEvent* evento)
                                   : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
-    m_relogio.start();
 }

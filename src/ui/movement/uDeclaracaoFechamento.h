@@ -1,12 +1,12 @@
 #pragma once
-// "Importante": the declaration the closing asks for. The box holds only the
-// check box; ticking it closes the box (a short timer notices), closing it
-// any other way refuses the closing.
+// "Importante": the declaration the closing asks for. Ticking the box only
+// enables OK; OK goes on with the closing, Cancelar (or Escape, or closing
+// the window) stops it.
 
 #include <QDialog>
-#include <QTimer>
 
 class QCheckBox;
+class QPushButton;
 
 class TfrmDeclaracaoFechamento : public QDialog {
     Q_OBJECT
@@ -14,11 +14,14 @@ public:
     explicit TfrmDeclaracaoFechamento(QWidget* pai = nullptr);
 
     QCheckBox* Declaracao() const { return m_declaracao; }
+    QPushButton* BotaoOK() const { return m_ok; }
+    QPushButton* BotaoCancelar() const { return m_cancelar; }
 
 protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
     QCheckBox* m_declaracao;
-    QTimer m_relogio;
+    QPushButton* m_ok;
+    QPushButton* m_cancelar;
 };

@@ -366,13 +366,16 @@ void TfrmSelecaoGuias::Consultar()
                                       : rbInformativas->isChecked() ? ConsultaGuias::TModo::Informativas
                                                                     : ConsultaGuias::TModo::Todas;
     setEnabled(false);
-    {
-        TfrmConsultaGuiasTotal consulta(modo, this);
-        if (consulta.Carregar() == 0)
-            Utilitarios().ShowMessage(QStringLiteral("GR0087"), TTipoMensagem::Informacao, TBotoes{TBotao::OK},
-                                      TBotao::OK);
-        else
-            consulta.exec();
+    // The consultation takes the filter's place: one window for the clerk to close.
+    TfrmConsultaGuiasTotal consulta(modo, parentWidget());
+    if (consulta.Carregar() == 0) {
+        Utilitarios().ShowMessage(QStringLiteral("GR0087"), TTipoMensagem::Informacao, TBotoes{TBotao::OK},
+                                  TBotao::OK);
+        setEnabled(true);
+        return;
     }
+    hide();
+    consulta.exec();
     setEnabled(true);
+    accept();
 }

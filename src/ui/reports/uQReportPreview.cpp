@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
@@ -203,6 +204,10 @@ void TfrmPreview::CriarMenus()
     imprimir->setObjectName(QStringLiteral("actImprimirDialogo"));
     imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     imprimir->setEnabled(b.Printer);
+    QAction* pdf = arquivo->addAction(QStringLiteral("&Exportar PDF..."), this, &TfrmPreview::ExportarPdf);
+    pdf->setObjectName(QStringLiteral("actExportarPdf"));
+    pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    pdf->setEnabled(b.Printer);
     arquivo->addSeparator();
     QAction* sair = arquivo->addAction(QStringLiteral("Sai&r"), this, &QDialog::reject);
     sair->setObjectName(QStringLiteral("actSair"));
@@ -468,14 +473,31 @@ void TfrmPreview::Executar(QPrinter& impressora, const QList<int>& paginas, int 
             TTipoMensagem::Erro);
 }
 
+QString NomeArquivoPdf(const QString& nomeRelatorio, const QDate& dia)
+{
+    QString nome = nomeRelatorio.simplified();
+    // Characters no file name may hold on the disks a clerk uses.
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+        nome.replace(c, QLatin1Char('-'));
+    nome = QLocale().toLower(nome);
+    if (nome.isEmpty())
+        nome = QStringLiteral("relatório");
+    nome[0] = nome.at(0).toUpper();
+    return nome + QLatin1Char(' ') + dia.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf");
+}
+
 void TfrmPreview::ExportarPdf()
 {
     TPedidoArquivo pedido;
-    pedido.Titulo = QStringLiteral("Exportar relatorio para formato pdf");
+    pedido.Titulo = QStringLiteral("Exportar relatório para formato pdf");
     pedido.PastaInicial = PastaDados::PastaSugerida(PastaDados::PastaPrograma());
     pedido.Filtro = QStringLiteral("*.pdf");
-    pedido.NomeSugerido = QStringLiteral("RelatorioRUVO.pdf");
+    pedido.NomeSugerido =
+        NomeArquivoPdf(m_componente.Relatorio ? m_componente.Relatorio->Nome() : QString(), QDate::currentDate());
     const QString caminho = Apresentador().EscolherArquivoSalvar(pedido);
+    // Back from the file dialog, the keys are the preview's again (Escape closes it).
+    activateWindow();
+    m_rolagem->setFocus();
     if (caminho.trimmed().isEmpty())
         return;
     QString erro;

@@ -3,6 +3,7 @@
 // page total), shows its pages in a modal window that pages, zooms, prints
 // with a progress window and exports to PDF.
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <functional>
@@ -28,6 +29,10 @@ struct TEnabledButtons {
     bool ZoomOut = true;
     bool Zoom = true;
 };
+
+// The name proposed for a report's PDF: the report's name, as a sentence,
+// and the day ("Relação das empresas constantes na base 10-05-2024.pdf").
+QString NomeArquivoPdf(const QString& nomeRelatorio, const QDate& dia);
 
 // The zoom box's entries and its stepping rules.
 namespace Zoom {

@@ -45,6 +45,8 @@ TfrmRelEmpregados::TfrmRelEmpregados(QList<qint64> empresas, bool todas, QString
     layout->addLayout(botoes);
     connect(m_imprimir, &QPushButton::clicked, this, &TfrmRelEmpregados::Imprimir);
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // Wide enough for its title beside the title bar's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
 QString TfrmRelEmpregados::Ordem() const

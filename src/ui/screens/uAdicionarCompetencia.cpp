@@ -23,7 +23,7 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
     : QDialog(pai), m_chave(chave), m_numero(numero), m_prefixo(prefixo)
 {
     setObjectName(QStringLiteral("frmAdicionarCompetencia"));
-    setWindowTitle(QStringLiteral("Adicionar Competência"));
+    setWindowTitle(Titulo(QStringLiteral("Adicionar Competência")));
 
     // The month is chosen or typed ("3" and "03" are both March).
     cbMes = new QComboBox(this);
@@ -82,10 +82,17 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QString TfrmAdicionarCompetencia::Titulo(const QString& acao) const
+{
+    // The kind of complement the competence goes to: the tab it came from.
+    const DadosComplementares::TTipoComplemento* tipo = DadosComplementares::Tipo(m_numero);
+    return tipo ? acao + QStringLiteral(" - ") + tipo->Aba : acao;
+}
+
 void TfrmAdicionarCompetencia::DefinirAlteracao(const DadosComplementares::TLinhaComplemento& linha)
 {
     m_alteracao = true;
-    setWindowTitle(QStringLiteral("Alterar Competência"));
+    setWindowTitle(Titulo(QStringLiteral("Alterar Competência")));
     cbMes->setEditText(QStringLiteral("%1").arg(linha.Mes, 2, 10, QLatin1Char('0')));
     cbAno->setEditText(QString::number(linha.Ano));
     cbMes->setEnabled(false);

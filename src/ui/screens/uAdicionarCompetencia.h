@@ -41,6 +41,8 @@ public:
 
 private:
     void MostrarErro(const QString& numero, QWidget* campo);
+    // "Adicionar Competência - Não Recolhidos": the action and the complement kind.
+    QString Titulo(const QString& acao) const;
 
     TChaveVinculo m_chave;
     int m_numero;

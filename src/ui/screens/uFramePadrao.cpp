@@ -1,4 +1,5 @@
 #include "uFramePadrao.h"
+#include "uAvancoCampo.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -84,6 +85,7 @@ public:
 
 TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
 {
+    m_avanco = new TAvancoCampo([this] { focusNextChild(); }, this);
     m_titulo = new QLabel(QStringLiteral("Cadastro de ..."), this);
     m_titulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = m_titulo->font();
@@ -372,15 +374,15 @@ bool TFramePadrao::CampoCheio(const QLineEdit* campo)
     return texto.size() == campo->maxLength() && campo->cursorPosition() == texto.trimmed().size();
 }
 
-void TFramePadrao::MoverFoco()
+void TFramePadrao::MoverFoco(QWidget* de)
 {
-    focusNextChild();
+    m_avanco->Avancar(de);
 }
 
 void TFramePadrao::ProximoCampoSeCheio(QLineEdit* campo)
 {
-    if (campo->hasFocus() && CampoCheio(campo))
-        MoverFoco();
+    if (campo->hasFocus() && CampoCheio(campo) && m_avanco->PreenchidoPorTecla(campo))
+        MoverFoco(campo);
 }
 
 void TFramePadrao::ProximoCampoCombo(QComboBox* lista)
@@ -390,7 +392,7 @@ void TFramePadrao::ProximoCampoCombo(QComboBox* lista)
     // On from the list itself, wherever a mouse choice left the focus.
     if (!lista->hasFocus())
         lista->setFocus(Qt::OtherFocusReason);
-    MoverFoco();
+    MoverFoco(lista);
 }
 
 void TFramePadrao::ProximoCampoData(TDataEdicao* campo)
@@ -401,12 +403,13 @@ void TFramePadrao::ProximoCampoData(TDataEdicao* campo)
     if (texto.size() != 10 || campo->cursorPosition() != 10)
         return;
     const TDateTime data = TDataEdicao::LerTexto(texto);
-    if (data != DataNula && data != DataInvalida)
-        MoverFoco();
+    if (data != DataNula && data != DataInvalida && m_avanco->PreenchidoPorTecla(campo))
+        MoverFoco(campo);
 }
 
 void TFramePadrao::LigarProximoCampo(QLineEdit* campo)
 {
+    m_avanco->Vigiar(campo);
     connect(campo, &QLineEdit::textEdited, this, [this, campo] { ProximoCampoSeCheio(campo); });
 }
 
@@ -417,6 +420,7 @@ void TFramePadrao::LigarProximoCampoCombo(QComboBox* lista)
 
 void TFramePadrao::LigarProximoCampoData(TDataEdicao* campo)
 {
+    m_avanco->Vigiar(campo);
     connect(campo, &QLineEdit::textEdited, this, [this, campo] { ProximoCampoData(campo); });
 }
 

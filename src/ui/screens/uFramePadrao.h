@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TAvancoCampo;
 class TDataEdicao;
 
 class TFramePadrao : public QWidget {
@@ -78,7 +79,8 @@ public:
     // leaves every list without a selection (and searchable lists without text).
     virtual void LimparCampos();
 
-    // Field helpers.
+    // Field helpers. A field moves on only when the clerk's typing filled it
+    // (see TAvancoCampo): never on a paste or text the program set.
     static bool CampoCheio(const QLineEdit* campo);
     void ProximoCampoSeCheio(QLineEdit* campo);
     void ProximoCampoCombo(QComboBox* lista);
@@ -109,7 +111,8 @@ public:
 
 protected:
     void HabilitarCampos(bool habilitado);
-    void MoverFoco();
+    // Moves on from that field to the next one of the screen.
+    void MoverFoco(QWidget* de);
     // Escape closes an open list or calendar by itself; reaching the frame it
     // is "&Cancelar", asked first when something was typed.
     void keyPressEvent(QKeyEvent* evento) override;
@@ -125,6 +128,7 @@ private:
     void MostrarCampo(QWidget* campo);
 
     THospedeFrame* m_hospede = nullptr;
+    TAvancoCampo* m_avanco = nullptr;
     QLabel* m_titulo = nullptr;
     QTabWidget* m_abas = nullptr;
     QWidget* m_linhaBotoes = nullptr;

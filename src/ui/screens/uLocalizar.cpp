@@ -1,6 +1,7 @@
 #include "uLocalizar.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,9 +65,12 @@ TfrmLocalizar::TfrmLocalizar(QWidget* pai) : QDialog(pai)
     edConteudo->setObjectName(QStringLiteral("edConteudo"));
     // A number key takes digits only; navigation and Tab always pass.
     InstalarFiltroTeclas(edConteudo, [this](QChar c) { return !m_somenteDigitos || c.isDigit(); });
+    chkContem = new QCheckBox(QStringLiteral("Nome &contém o texto (em qualquer parte)"), grupoDados);
+    chkContem->setObjectName(QStringLiteral("chkContem"));
     auto* layoutDados = new QFormLayout(grupoDados);
     layoutDados->addRow(QStringLiteral("Procurar Por:"), opcoesProcurar);
     layoutDados->addRow(QStringLiteral("Conteúdo:"), edConteudo);
+    layoutDados->addRow(QString(), chkContem);
 
     grdResultado = new TSortStringGrid(aba);
     grdResultado->setObjectName(QStringLiteral("grdResultado"));
@@ -100,8 +104,14 @@ TfrmLocalizar::TfrmLocalizar(QWidget* pai) : QDialog(pai)
 
     connect(chaves, &QButtonGroup::buttonClicked, this, [this] { AoMudarChave(); });
     connect(procurar, &QButtonGroup::buttonClicked, this, [this] { AoMudarProcurarPor(); });
+    connect(chkContem, &QCheckBox::clicked, this, [this](bool marcado) {
+        m_contemTrabalhador = marcado;
+        edConteudo->setFocus();
+    });
     connect(edConteudo, &QLineEdit::textChanged, this,
             [this](const QString& texto) { btnLocalizar->setEnabled(!texto.isEmpty()); });
+    // A text typed again is a new search: Enter runs it rather than choosing a row.
+    connect(edConteudo, &QLineEdit::textEdited, this, [this] { btnLocalizar->setDefault(true); });
     connect(btnLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(grdResultado, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
@@ -126,6 +136,20 @@ TProcurarPor TfrmLocalizar::ProcurarPor() const
     return rbTrabalhador->isChecked() ? TProcurarPor::Trabalhador : TProcurarPor::Empresa;
 }
 
+TComparacaoNome TfrmLocalizar::Comparacao() const
+{
+    return chkContem->isChecked() ? TComparacaoNome::Contem : TComparacaoNome::Inicio;
+}
+
+void TfrmLocalizar::AjustarContem()
+{
+    // An employer's name is always found anywhere; a worker's as the box says.
+    const bool nome = Chave() == TChave::Nome;
+    const bool empresa = ProcurarPor() == TProcurarPor::Empresa;
+    chkContem->setEnabled(nome && !empresa);
+    chkContem->setChecked(nome && (empresa || m_contemTrabalhador));
+}
+
 void TfrmLocalizar::AoMudarChave()
 {
     const TRegraConteudo regra = RegraConteudo(Chave(), ProcurarPor());
@@ -136,6 +160,7 @@ void TfrmLocalizar::AoMudarChave()
     m_somenteDigitos = regra.SomenteDigitos;
     edConteudo->clear();
     edConteudo->setMaxLength(regra.TamanhoMaximo);
+    AjustarContem();
     if (mudou || grdResultado->columnCount() == 0)
         PrepararGrade();
     edConteudo->setFocus();
@@ -143,9 +168,14 @@ void TfrmLocalizar::AoMudarChave()
 
 void TfrmLocalizar::AoMudarProcurarPor()
 {
-    // A name accepts more characters for an employer than for a worker.
-    AoMudarChave();
+    // The text typed stays (cut to what a worker's name holds) and so does
+    // the cursor; the list starts again for the other kind.
+    const TRegraConteudo regra = RegraConteudo(Chave(), ProcurarPor());
+    edConteudo->setMaxLength(regra.TamanhoMaximo);
+    AjustarContem();
     PrepararGrade();
+    edConteudo->setFocus();
+    edConteudo->end(false);
 }
 
 void TfrmLocalizar::PrepararGrade()
@@ -180,7 +210,7 @@ bool TfrmLocalizar::Localizar()
     TPesquisa pesquisa;
     {
         CursorEspera espera;
-        pesquisa = Pesquisar(Chave(), ProcurarPor(), edConteudo->text());
+        pesquisa = Pesquisar(Chave(), ProcurarPor(), edConteudo->text(), Comparacao());
     }
     if (!pesquisa.Codigo.isEmpty()) {
         PrepararGrade();

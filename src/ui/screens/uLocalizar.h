@@ -9,6 +9,7 @@
 
 #include "unLocalizar.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +23,7 @@ public:
     // The key and whom to search, as the option groups stand.
     Localizacao::TChave Chave() const;
     Localizacao::TProcurarPor ProcurarPor() const;
+    Localizacao::TComparacaoNome Comparacao() const;
 
     // "&Localizar": fills the list; false when nothing was listed.
     bool Localizar();
@@ -39,6 +41,9 @@ public:
     QRadioButton* rbEmpresa = nullptr;
     QRadioButton* rbTrabalhador = nullptr;
     QLineEdit* edConteudo = nullptr;
+    // A name anywhere, not only at its start (workers; an employer's name is
+    // always searched anywhere).
+    QCheckBox* chkContem = nullptr;
     TSortStringGrid* grdResultado = nullptr;
     QPushButton* btnLocalizar = nullptr;
     QPushButton* btnFechar = nullptr;
@@ -48,12 +53,14 @@ public:
 private:
     void AoMudarChave();
     void AoMudarProcurarPor();
+    void AjustarContem();
     void PrepararGrade();
     void Informar(const QString& numero);
 
     QList<Localizacao::TLinha> m_linhas;
     std::optional<ResultadoLocalizar> m_resultado;
     bool m_somenteDigitos = false;
+    bool m_contemTrabalhador = false;  // the clerk's choice for workers' names
 };
 
 // Shows the register search modally and answers the row chosen (nothing when

@@ -1,11 +1,15 @@
 #include "uAplicacao.h"
+#include "uRetornoFoco.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <memory>
 
+#include "uAjuda.h"
 #include "uApresentadorQt.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
@@ -104,12 +108,29 @@ TFimExecucao TAplicacao::Executar()
     return fim;
 }
 
-TFimExecucao TAplicacao::Executar(const QString& pastaHost)
+void TAplicacao::PrepararInterface()
 {
-    Sistema::PastaHost = pastaHost;
     // Every conversion of the system assumes Brazilian formats; the formatters
     // are explicit, this covers what Qt formats by itself.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TRetornoFoco::Instalar();
+    Ajuda::InstalarTeclaF1();
+    // The texts of Qt's own dialogs (files, colours, print) in Portuguese, from
+    // the system's Qt translations; without them Qt speaks English, nothing fails.
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    if (!aplicacao || aplicacao->findChild<QTranslator*>(QStringLiteral("trdQtBase")))
+        return;
+    auto traducao = std::make_unique<QTranslator>(aplicacao);
+    traducao->setObjectName(QStringLiteral("trdQtBase"));
+    if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducao.release());
+}
+
+TFimExecucao TAplicacao::Executar(const QString& pastaHost)
+{
+    Sistema::PastaHost = pastaHost;
+    PrepararInterface();
 
     if (!AbrirConexao())
         return TFimExecucao::FalhaInicio;

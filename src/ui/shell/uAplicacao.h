@@ -22,6 +22,11 @@ public:
     // The sequence itself, with the data folder given and the presenter in
     // place (the plain Executar calls it with the folder PastaDados chose).
     static TFimExecucao Executar(const QString& pastaHost);
+    // What the windows take from the start: Brazilian formats, Qt's own
+    // dialogs in Portuguese, the keyboard going back to the window the clerk
+    // was in when another closes, and F1 opening the guide's page of the
+    // window in front. The first-run and main windows ask for it too.
+    static void PrepararInterface();
 
     // Opens the shared connection as start-up does; false when it failed
     // (the user has been told). Also loads the two dates and the switches.

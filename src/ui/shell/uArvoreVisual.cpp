@@ -7,6 +7,7 @@
 
 #include "UnArvore.h"
 #include "uIconesArvore.h"
+#include "unRegrasPrincipal.h"
 
 namespace {
 
@@ -16,12 +17,23 @@ constexpr int PapelNo = Qt::UserRole;
 // the order in which the nodes were made.
 class TItemArvore : public QTreeWidgetItem {
 public:
-    TItemArvore(int no, const QString& texto, int icone)
+    TItemArvore(const TArvore* arvore, int no, const QString& texto, int icone) : m_arvore(arvore)
     {
         setData(0, PapelNo, no);
         setText(0, texto);
-        setToolTip(0, texto);
         setIcon(0, IconeNoArvore(icone));
+    }
+
+    // The hint tells the node apart (registration, PIS, admission), made
+    // when it is asked for rather than for every node of a large register.
+    QVariant data(int coluna, int papel) const override
+    {
+        if (papel == Qt::ToolTipRole && m_arvore) {
+            const QString descricao = DescricaoNo(*m_arvore, QTreeWidgetItem::data(0, PapelNo).toInt());
+            if (!descricao.isEmpty())
+                return descricao;
+        }
+        return QTreeWidgetItem::data(coluna, papel);
     }
 
     bool operator<(const QTreeWidgetItem& outro) const override
@@ -31,6 +43,9 @@ public:
             return ordem < 0;
         return data(0, PapelNo).toInt() < outro.data(0, PapelNo).toInt();
     }
+
+private:
+    const TArvore* m_arvore;
 };
 
 }  // namespace
@@ -81,14 +96,23 @@ void TArvoreVisual::Observar(TArvore& arvore)
         m_itens.clear();
         clear();
     };
-    ouvinte.NoIncluido = [this](const EntradaArvore& e) { Incluir(e.No, e.Pai, e.Texto, e.Icone); };
-    ouvinte.NoRenomeado = [this](int no, const QString& texto) {
-        if (QTreeWidgetItem* item = ItemDoNo(no)) {
-            item->setText(0, texto);
-            item->setToolTip(0, texto);
-        }
+    ouvinte.NoIncluido = [this](const EntradaArvore& e) {
+        Incluir(e.No, e.Pai, e.Texto, e.Icone);
+        if (EhEmpresa(e.No))
+            MostrarHomonimos();
     };
-    ouvinte.NoExcluido = [this](int no) { Excluir(no); };
+    ouvinte.NoRenomeado = [this](int no, const QString& texto) {
+        if (QTreeWidgetItem* item = ItemDoNo(no))
+            item->setText(0, texto);
+        if (EhEmpresa(no))
+            MostrarHomonimos();
+    };
+    ouvinte.NoExcluido = [this](int no) {
+        const bool empresa = EhEmpresa(no);
+        Excluir(no);
+        if (empresa)
+            MostrarHomonimos();
+    };
     ouvinte.IconeAlterado = [this](int no, int icone) {
         if (QTreeWidgetItem* item = ItemDoNo(no))
             item->setIcon(0, IconeNoArvore(icone));
@@ -123,6 +147,7 @@ void TArvoreVisual::IniciarCarga()
 void TArvoreVisual::ConcluirCarga()
 {
     m_carregando = false;
+    MostrarHomonimos();
     setSortingEnabled(true);  // sorts every level once
     sortByColumn(0, Qt::AscendingOrder);
     setUpdatesEnabled(true);
@@ -130,7 +155,7 @@ void TArvoreVisual::ConcluirCarga()
 
 void TArvoreVisual::Incluir(int no, int pai, const QString& texto, int icone)
 {
-    auto* item = new TItemArvore(no, texto, icone);
+    auto* item = new TItemArvore(m_arvore, no, texto, icone);
     QTreeWidgetItem* mae = pai == 0 ? nullptr : ItemDoNo(pai);
     if (mae)
         mae->addChild(item);
@@ -154,6 +179,37 @@ void TArvoreVisual::Excluir(int no)
         }
     }
     delete item;
+}
+
+bool TArvoreVisual::EhEmpresa(int no) const
+{
+    // By the view's own item: the tree object may have let the entry go already.
+    const QTreeWidgetItem* item = ItemDoNo(no);
+    return item && item->parent() && !item->parent()->parent();
+}
+
+void TArvoreVisual::MostrarHomonimos()
+{
+    if (!m_arvore || m_carregando || topLevelItemCount() == 0)
+        return;
+    // The employers under the root, by the name they are on file with.
+    QTreeWidgetItem* raiz = topLevelItem(0);
+    QHash<QString, int> vezes;
+    for (int i = 0; i < raiz->childCount(); ++i)
+        if (const EntradaArvore* e = m_arvore->EntradaDoNo(NoDoItem(raiz->child(i))))
+            ++vezes[e->Texto];
+    for (int i = 0; i < raiz->childCount(); ++i) {
+        QTreeWidgetItem* item = raiz->child(i);
+        const EntradaArvore* e = m_arvore->EntradaDoNo(NoDoItem(item));
+        if (!e)
+            continue;
+        const QString texto = vezes.value(e->Texto) > 1
+                                  ? e->Texto + QStringLiteral("  (") + InscricaoLegivel(e->TipoInscricao, e->Inscricao)
+                                        + QLatin1Char(')')
+                                  : e->Texto;
+        if (item->text(0) != texto)
+            item->setText(0, texto);
+    }
 }
 
 int TArvoreVisual::LarguraNecessaria() const
@@ -218,5 +274,5 @@ void TArvoreVisual::contextMenuEvent(QContextMenuEvent* evento)
     const QPoint posicao = evento->reason() == QContextMenuEvent::Mouse
                                ? evento->globalPos()
                                : viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
-    emit MenuSolicitado(NoDoItem(item), posicao);
+    emit MenuSolicitado(NoDoItem(item), posicao, evento->reason() != QContextMenuEvent::Mouse);
 }

@@ -3,7 +3,9 @@
 // through its notifications: every node added, renamed, removed or given
 // another icon there shows here. Read-only, sorted by text at every level,
 // the selection stays visible without the focus, and a right click selects
-// the node under the mouse before the pop-up opens.
+// the node under the mouse before the pop-up opens. Each node's hint tells
+// it apart from another of the same name; two employers with one name show
+// their registrations after it.
 
 #include <QHash>
 #include <QTreeWidget>
@@ -42,8 +44,9 @@ public:
 signals:
     // The selected node changed (0: none).
     void SelecaoAlterada(int no);
-    // A right click: the node under the mouse is already selected.
-    void MenuSolicitado(int no, const QPoint& posicaoGlobal);
+    // A right click (the node under the mouse is already selected) or the
+    // Menu key (on the selected node).
+    void MenuSolicitado(int no, const QPoint& posicaoGlobal, bool porTeclado);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* evento) override;
@@ -52,6 +55,9 @@ private:
     void Incluir(int no, int pai, const QString& texto, int icone);
     void Excluir(int no);
     void AoMudarItem(QTreeWidgetItem* atual);
+    bool EhEmpresa(int no) const;
+    // Employers that share a name show their registration after it.
+    void MostrarHomonimos();
 
     QHash<int, QTreeWidgetItem*> m_itens;
     TArvore* m_arvore = nullptr;

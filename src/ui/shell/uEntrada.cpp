@@ -20,12 +20,14 @@
 #include "unSistema.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
+#include "uAplicacao.h"
 
 TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmEntrada"));
     setWindowTitle(TituloSistema);
     setModal(true);
+    TAplicacao::PrepararInterface();
 
     auto* figura = new QLabel(this);
     figura->setObjectName(QStringLiteral("imgEntrada"));
@@ -215,9 +217,7 @@ void TfrmEntrada::ImportarFolha()
     // The register the import fills is the one the main window builds its tree from.
     setEnabled(false);
     const bool importou = ::ImportarFolha(
-        this,
-        {QStringLiteral("Selecione o arquivo de folha de pagamento para importação"), QString(),
-         QStringLiteral("Arquivo de importação de folha de pagamento (RUVO.re)"), QStringLiteral("RUVO.re")},
+        this, PedidoArquivoFolha(),
         [](const TProgressoArvore& progresso) { return Arvore().Montar(progresso); });
     setEnabled(true);
     if (importou)

@@ -19,6 +19,7 @@ QWidget* TFrameComplementosPainel::Janela()
 void TFrameComplementosPainel::HabilitarComandos(const TComandosFrame& comandos)
 {
     m_frame->HabilitarComandos(comandos.Novo);
+    DizerPorQue(m_frame.get(), comandos.Motivo);
 }
 
 void TFrameComplementosPainel::Exibir(const EntradaArvore& entrada)

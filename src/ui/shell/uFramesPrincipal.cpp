@@ -59,6 +59,7 @@ void TFrameResponsavelPainel::HabilitarComandos(const TComandosFrame& comandos)
     m_frame->BotaoAlterar()->setEnabled(comandos.Alterar);
     m_frame->BotaoNovaEmpresa()->setVisible(true);
     m_frame->BotaoNovaEmpresa()->setEnabled(comandos.Novo);
+    DizerPorQue(m_frame.get(), comandos.Motivo);
 }
 
 void TFrameResponsavelPainel::Exibir(const EntradaArvore&)
@@ -86,6 +87,7 @@ void TFrameEmpresaPainel::HabilitarComandos(const TComandosFrame& comandos)
     m_frame->BotaoAlterar()->setEnabled(comandos.Alterar);
     m_frame->BotaoExcluir()->setEnabled(comandos.Excluir);
     m_frame->BotaoNovoTrabalhador()->setEnabled(comandos.Novo);
+    DizerPorQue(m_frame.get(), comandos.Motivo);
 }
 
 void TFrameEmpresaPainel::Exibir(const EntradaArvore& entrada)
@@ -125,6 +127,7 @@ void TFrameTrabalhadorPainel::PreencherListas()
 void TFrameTrabalhadorPainel::HabilitarComandos(const TComandosFrame& comandos)
 {
     m_frame->HabilitarComandos(comandos.Alterar, comandos.Excluir, comandos.Ocorrencia);
+    DizerPorQue(m_frame.get(), comandos.Motivo);
 }
 
 void TFrameTrabalhadorPainel::Exibir(const EntradaArvore& entrada)

@@ -1,8 +1,24 @@
 #include "uPainelFrames.h"
 
+#include <QPushButton>
+
 #include <QFont>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+void DizerPorQue(QWidget* frame, const QString& motivo)
+{
+    // Marked, so that a hint of the screen's own is never taken away.
+    static const char* const Marca = "ruvoMotivo";
+    for (QPushButton* botao : frame->findChildren<QPushButton*>()) {
+        const bool nosso = botao->toolTip().isEmpty() || botao->property(Marca).toBool();
+        if (!nosso)
+            continue;
+        const bool explicar = !botao->isEnabled() && !motivo.isEmpty();
+        botao->setToolTip(explicar ? motivo : QString());
+        botao->setProperty(Marca, explicar);
+    }
+}
 
 TFrameProvisorio::TFrameProvisorio(const QString& titulo, QWidget* pai)
     : QWidget(pai), m_titulo(new QLabel(titulo, this)), m_conteudo(new QLabel(this))

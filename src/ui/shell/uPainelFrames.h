@@ -49,6 +49,10 @@ public:
     virtual void ExcluirSelecao() {}
 };
 
+// The frame's buttons that are off tell the reason in their hint (the
+// record's movement state); the ones that are on lose it.
+void DizerPorQue(QWidget* frame, const QString& motivo);
+
 // A slot whose screen is not there yet: its title and the node's name.
 class TFrameProvisorio : public QWidget, public TFramePainel {
     Q_OBJECT

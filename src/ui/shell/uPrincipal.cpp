@@ -1,11 +1,13 @@
 #include "uPrincipal.h"
 #include "uBackup.h"
+#include "uAjuda.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -75,7 +77,7 @@ QString RegraNomeTrabalhador(const QString& nome)
 // Tool buttons that stay usable on the movement tab.
 const QStringList BotoesDoMovimento{QStringLiteral("btnImportarFolha"), QStringLiteral("btnLocalizar"),
                                     QStringLiteral("btnAjuda"), QStringLiteral("btnSair"),
-                                    QStringLiteral("btnRelatorios")};
+                                    QStringLiteral("btnRelatorios"), QStringLiteral("btnReceber")};
 
 }  // namespace
 
@@ -85,13 +87,17 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(TituloSistema);
+    TAplicacao::PrepararInterface();
 
-    CriarAcoes();
     CriarMenus();
+    CriarAcoes();
     CriarBarraFerramentas();
-    CriarPopup();
     CriarArea();
     statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
+    // What tells the selected node apart (a passing message covers it for a while).
+    m_descricao = new QLabel(statusBar());
+    m_descricao->setObjectName(QStringLiteral("lblSelecao"));
+    statusBar()->addWidget(m_descricao, 1);
 
     // The frames and their business objects.
     m_comandosMovimento = std::make_unique<TComandosMovimento>(*this, this);
@@ -133,242 +139,304 @@ TfrmPrincipal* TfrmPrincipal::Instancia()
     return g_principal;
 }
 
-QAction* TfrmPrincipal::NovaAcao(const QString& nome, const QString& legenda, bool disponivel)
+// ---- The commands ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr QKeyCombination SemAtalho{Qt::Key_unknown};
+
+// Rules of the commands, by the part of the selection's rules they follow.
+TEstadoComando RegraNovo(const TRegrasSelecao& r) { return r.Novo; }
+TEstadoComando RegraEmpresa(const TRegrasSelecao& r) { return r.Empresa; }
+TEstadoComando RegraTrabalhador(const TRegrasSelecao& r) { return r.Trabalhador; }
+TEstadoComando RegraAlterar(const TRegrasSelecao& r) { return r.Alterar; }
+TEstadoComando RegraExcluir(const TRegrasSelecao& r) { return r.Excluir; }
+TEstadoComando RegraEdMarcar(const TRegrasSelecao& r) { return r.EdMarcar; }
+TEstadoComando RegraEdDesmarcar(const TRegrasSelecao& r) { return r.EdDesmarcar; }
+TEstadoComando RegraEdRetirar(const TRegrasSelecao& r) { return r.EdRetirar; }
+TEstadoComando RegraEdSimulacao(const TRegrasSelecao& r) { return r.EdSimulacao; }
+TEstadoComando RegraPopNovo(const TRegrasSelecao& r) { return r.PopNovo; }
+TEstadoComando RegraPopNovoEmpresa(const TRegrasSelecao& r) { return r.PopNovoEmpresa; }
+TEstadoComando RegraPopNovoTrabalhador(const TRegrasSelecao& r) { return r.PopNovoTrabalhador; }
+TEstadoComando RegraPopAlterar(const TRegrasSelecao& r) { return r.PopAlterar; }
+TEstadoComando RegraPopExcluir(const TRegrasSelecao& r) { return r.PopExcluir; }
+TEstadoComando RegraPopImprimirGuia(const TRegrasSelecao& r) { return r.PopImprimirGuia; }
+TEstadoComando RegraPopMarcar(const TRegrasSelecao& r) { return r.PopMarcar; }
+TEstadoComando RegraPopDesmarcar(const TRegrasSelecao& r) { return r.PopDesmarcar; }
+TEstadoComando RegraPopRetirar(const TRegrasSelecao& r) { return r.PopRetirar; }
+TEstadoComando RegraPopSimulacao(const TRegrasSelecao& r) { return r.PopSimulacao; }
+TEstadoComando RegraPopLocalizar(const TRegrasSelecao& r) { return r.PopLocalizar; }
+
+// The caption as a hint shows it.
+QString SemAtalhoDeLetra(const char* legenda)
 {
-    auto* acao = new QAction(legenda, this);
-    acao->setObjectName(nome);
-    m_acoes.insert(nome, acao);
-    if (disponivel)
-        m_disponiveis.insert(acao);
-    else
-        acao->setEnabled(false);
-    return acao;
+    return QString::fromUtf8(legenda).remove(QLatin1Char('&')).trimmed();
 }
 
-void TfrmPrincipal::CriarAcoes()
+}  // namespace
+
+const TDefinicaoMenu* TfrmPrincipal::TabelaMenus()
 {
-    // "&Arquivo". The four editing commands work when the frame behind them does.
-    NovaAcao(QStringLiteral("actEmpresa"), QStringLiteral("&Empresa"), true);
-    NovaAcao(QStringLiteral("actTrabalhador"), QStringLiteral("&Trabalhador"), true);
-    NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Al&terar"), true)->setShortcut(Qt::Key_F8);
-    NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("Excl&uir"), true)->setShortcut(Qt::Key_F9);
-    NovaAcao(QStringLiteral("actImportarFolha"), QStringLiteral("&Importar Folha"), true);
-    NovaAcao(QStringLiteral("actSair"), QStringLiteral("&Sair"), true);
-
-    // "&Editar": the movement commands, on the selected node.
-    connect(NovaAcao(QStringLiteral("actMarcar"), QStringLiteral("Marcar Participação"), true), &QAction::triggered,
-            this, [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Marcar(no); }); });
-    connect(NovaAcao(QStringLiteral("actDesmarcar"), QStringLiteral("Desmarcar Participação"), true),
-            &QAction::triggered, this,
-            [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Desmarcar(no); }); });
-    connect(NovaAcao(QStringLiteral("actRetirar"), QStringLiteral("&Retirar Fechamento"), true), &QAction::triggered,
-            this, [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Retirar(no); }); });
-    NovaAcao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"), true);
-
-    // "E&xibir"
-    // Another desk's changes show when the clerk asks for them.
-    connect(NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("&Atualizar"), true), &QAction::triggered, this,
-            [this] {
-                if (!m_bloqueada)
-                    AtualizarArvore();
-            });
-    m_acoes[QStringLiteral("actAtualizar")]->setShortcut(Qt::Key_F5);
-    NovaAcao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à TIRVA"), true);
-    NovaAcao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"), true);
-    NovaAcao(QStringLiteral("actReenvioRejeitado"), QStringLiteral("Arquivo &Reenvio Rejeitado"), false)
-        ->setVisible(false);
-
-    // "&Relatórios"
-    NovaAcao(QStringLiteral("actRelEmpresa"), QStringLiteral("&Empresa"), true);
-    NovaAcao(QStringLiteral("actRelTrabalhador"), QStringLiteral("&Trabalhador"), true);
-    NovaAcao(QStringLiteral("actRelAlteracao"), QStringLiteral("&Alteração Cadastral"), true);
-    NovaAcao(QStringLiteral("actIncFolha"), QStringLiteral("&Folha de Pagamento"), true);
-    NovaAcao(QStringLiteral("actIncFechamento"), QStringLiteral("Fe&chamento"), true);
-    NovaAcao(QStringLiteral("actIncSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
-    NovaAcao(QStringLiteral("actIncGuias"), QStringLiteral("Arquivo Guias &Processadas na TIRVA"), true);
-    NovaAcao(QStringLiteral("actRelOcorrenciaSaldo"), QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), true);
-    NovaAcao(QStringLiteral("actRelOcorrenciaChave"), QStringLiteral("Oco&rrência Chave Identificação"), true);
-    NovaAcao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), true);
-
-    // "&Ferramentas"
-    NovaAcao(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na TIRVA"), true);
-    NovaAcao(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), true);
-    NovaAcao(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"), true);
-    NovaAcao(QStringLiteral("actCargaIndices"), QStringLiteral("&Índices do FGTS"), true);
-    NovaAcao(QStringLiteral("actCargaInstituicao"), QStringLiteral("Instituição Consig&natária "), true);
-    NovaAcao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"), true);
-    NovaAcao(QStringLiteral("actSolicitarReenvio"), QStringLiteral("&Reenvio de Guias &Processadas na TIRVA"),
-             true);
-    connect(NovaAcao(QStringLiteral("actBackup"), QStringLiteral("&Fazer Backup"), true), &QAction::triggered, this,
-            [this] { ExecutarBloqueado([this] { TfrmBackup(this).exec(); }); });
-    for (int modo : {0, 1}) {
-        const QString nome = modo == 0 ? QStringLiteral("actRestaurar") : QStringLiteral("actRestaurarAntigo");
-        const QString legenda = modo == 0 ? QStringLiteral("&Restaurar Backup") : QStringLiteral("Restaurar Backup versão 1.3.3");
-        connect(NovaAcao(nome, legenda, true), &QAction::triggered, this, [this, modo] {
-            ExecutarBloqueado([this, modo] {
-                TfrmRestaurarBackup(modo, [this] { RecarregarArvore({}); }, this).exec();
-            });
-        });
-    }
-
-    // "Rece&ber Arquivos" is a command of the menu bar itself.
-    NovaAcao(QStringLiteral("actReceber"), QStringLiteral("Rece&ber Arquivos"), true);
-
-    // "A&juda": the help command does nothing, on purpose.
-    NovaAcao(QStringLiteral("actAjuda"), QStringLiteral("&Ajuda"), true)->setShortcut(Qt::Key_F1);
-    NovaAcao(QStringLiteral("actSite"), QStringLiteral("Site da &TIRVA"), true);
-    NovaAcao(QStringLiteral("actSobre"), QStringLiteral("&Sobre ..."), true);
-
-    connect(m_acoes[QStringLiteral("actEmpresa")], &QAction::triggered, this, &TfrmPrincipal::IniciarNovaEmpresa);
-    connect(m_acoes[QStringLiteral("actTrabalhador")], &QAction::triggered, this,
-            &TfrmPrincipal::IniciarNovoTrabalhador);
-    connect(m_acoes[QStringLiteral("actAlterar")], &QAction::triggered, this, &TfrmPrincipal::IniciarAlteracao);
-    connect(m_acoes[QStringLiteral("actExcluir")], &QAction::triggered, this, &TfrmPrincipal::ExcluirSelecao);
-    connect(m_acoes[QStringLiteral("actImportarFolha")], &QAction::triggered, this, &TfrmPrincipal::ImportarFolha);
-    connect(m_acoes[QStringLiteral("actSair")], &QAction::triggered, this, &TfrmPrincipal::Sair);
-    connect(m_acoes[QStringLiteral("actSobre")], &QAction::triggered, this, &TfrmPrincipal::Sobre);
-    connect(m_acoes[QStringLiteral("actSite")], &QAction::triggered, this, &TfrmPrincipal::AbrirSiteTirva);
-    // Opens its screen without locking the window; the new edition (or the
-    // deleted collection opening) shows on the right afterwards.
-    connect(m_acoes[QStringLiteral("actCargaIndices")], &QAction::triggered, this, [this] {
-        if (!TfrmImportacaoIndice::Executar(this).isEmpty())
-            MostrarSelecao();
-    });
-    connect(m_acoes[QStringLiteral("actCargaInstituicao")], &QAction::triggered, this,
-            [this] { AtualizarInstituicoes(false); });
-    connect(m_acoes[QStringLiteral("actLocalizar")], &QAction::triggered, this, &TfrmPrincipal::Localizar);
-    // The bank's files: the download, and the files waiting by kind.
-    connect(m_acoes[QStringLiteral("actReceber")], &QAction::triggered, this, [this] {
-        ExecutarBloqueado([this] {
-            m_responsavel->CarregarResponsavel();
-            ReceberArquivos(m_responsavel->TipoInscricao, m_responsavel->Inscricao.toLongLong());
-        });
-    });
-    connect(m_acoes[QStringLiteral("actArquivosEnviados")], &QAction::triggered, this,
-            [this] { ExecutarBloqueado([this] { AbrirArquivosEnviados(this); }); });
-    const QList<QPair<const char*, int>> disponiveis{
-        {"actCargaSaldo", ArquivosDisponiveis::Saldo},
-        {"actCargaOcorrencia", ArquivosDisponiveis::ChaveIdentificacao},
-        {"actCargaGuias", ArquivosDisponiveis::GuiasProcessadas},
-        {"actReenvioRejeitado", ArquivosDisponiveis::ReenvioRejeitado},
+    using M = TMenu;
+    constexpr M Barra = M::Quantidade;
+    static constexpr TDefinicaoMenu tabela[] = {
+        {M::Arquivo, Barra, "mnuArquivo", nullptr, "&Arquivo", nullptr},
+        {M::Novo, M::Arquivo, "mnuNovo", nullptr, "&Novo", &RegraNovo},
+        {M::Editar, Barra, "mnuEditar", nullptr, "&Editar", nullptr},
+        {M::Exibir, Barra, "mnuExibir", nullptr, "E&xibir", nullptr},
+        {M::Relatorios, Barra, "mnuRelatorios", nullptr, "&Relatórios", nullptr},
+        {M::RelCadastro, M::Relatorios, "mnuRelCadastro", nullptr, "&Cadastro", nullptr},
+        {M::RelInconsistencia, M::Relatorios, "mnuRelInconsistencia", nullptr, "&Inconsistência", nullptr},
+        {M::Ferramentas, Barra, "mnuFerramentas", nullptr, "&Ferramentas", nullptr},
+        {M::Carga, M::Ferramentas, "mnuCarga", nullptr, "&Carga", nullptr},
+        {M::Solicitar, M::Ferramentas, "mnuSolicitar", nullptr, "&Solicitar", nullptr},
+        {M::Receber, Barra, "mnuReceber", nullptr, "Rece&ber Arquivos", nullptr},
+        {M::Ajuda, Barra, "mnuAjuda", nullptr, "A&juda", nullptr},
+        {M::Popup, Barra, "popArvore", nullptr, "", nullptr},
+        {M::PopupNovo, M::Popup, "popNovoMenu", "popNovo", "Novo", &RegraPopNovo},
     };
-    for (const auto& [nome, tipo] : disponiveis)
-        connect(m_acoes[QLatin1String(nome)], &QAction::triggered, this, [this, tipo = tipo] {
-            ExecutarBloqueado([this, tipo] { AbrirArquivosDisponiveis(tipo, this, [this] { RecarregarArvore(); }); });
-        });
-    connect(m_acoes[QStringLiteral("actSolicitarSaldo")], &QAction::triggered, this,
-            [this] { SolicitarSaldoRescisorio(this); });
-    connect(m_acoes[QStringLiteral("actSolicitarReenvio")], &QAction::triggered, this,
-            [this] { ExecutarBloqueado([this] { SolicitarReenvioGuias(this); }); });
+    static_assert(TabelaEmOrdem(tabela, TMenu{}));
+    return tabela;
+}
 
-    // The reports and consultations: the window stays locked while they are open.
-    const QList<QPair<const char*, std::function<void(QWidget*)>>> relatorios{
-        {"actSaldoRescisorio", &ComandosRelatorios::ConsultaSaldo},
-        {"actRelEmpresa", &ComandosRelatorios::RelatorioEmpresas},
-        {"actRelTrabalhador", &ComandosRelatorios::RelatorioTrabalhadores},
-        {"actRelAlteracao", &ComandosRelatorios::RelatorioAlteracaoCadastral},
-        {"actIncFolha", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(1, dono); }},
-        {"actIncFechamento", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(3, dono); }},
-        {"actIncSaldo", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(2, dono); }},
-        {"actIncGuias", [](QWidget* dono) { ComandosRelatorios::RelatorioInconsistencia(5, dono); }},
-        {"actRelOcorrenciaSaldo", &ComandosRelatorios::RelatorioOcorrenciaSaldo},
-        {"actRelOcorrenciaChave", &ComandosRelatorios::ConsultaOcorrenciaChave},
-        {"actRelGuias", &ComandosRelatorios::ConsultaGuias},
+const TDefinicaoAcao* TfrmPrincipal::TabelaAcoes()
+{
+    using A = TAcao;
+    using M = TMenu;
+    using O = TOferta;
+    using J = TfrmPrincipal;
+    constexpr bool Sep = true;
+    static constexpr TDefinicaoAcao tabela[] = {
+        // "&Arquivo". The four editing commands work when the frame behind them does.
+        {A::NovaEmpresa, "actEmpresa", "&Empresa", SemAtalho, M::Novo, false,
+         [](J& j) { j.IniciarNovaEmpresa(); }, &RegraEmpresa, O::FrameEmpresa},
+        {A::NovoTrabalhador, "actTrabalhador", "&Trabalhador", SemAtalho, M::Novo, false,
+         [](J& j) { j.IniciarNovoTrabalhador(); }, &RegraTrabalhador, O::FrameTrabalhador},
+        {A::Alterar, "actAlterar", "Al&terar", Qt::Key_F8, M::Arquivo, false, [](J& j) { j.IniciarAlteracao(); },
+         &RegraAlterar, O::FrameDoNivel},
+        {A::Excluir, "actExcluir", "Excl&uir", Qt::Key_F9, M::Arquivo, false, [](J& j) { j.ExcluirSelecao(); },
+         &RegraExcluir, O::FrameDoNivel},
+        {A::ImportarFolha, "actImportarFolha", "&Importar Folha", SemAtalho, M::Arquivo, Sep,
+         [](J& j) { j.ImportarFolha(); }, nullptr, O::Sempre},
+        {A::Sair, "actSair", "&Sair", SemAtalho, M::Arquivo, Sep, [](J& j) { j.Sair(); }, nullptr, O::Sempre},
+
+        // "&Editar": the movement commands, on the selected node.
+        {A::Marcar, "actMarcar", "&Marcar Participação", Qt::CTRL | Qt::Key_M, M::Editar, false,
+         [](J& j) { j.ExecutarMovimento([&j](int no) { j.m_comandosMovimento->Marcar(no); }); }, &RegraEdMarcar,
+         O::Sempre},
+        {A::Desmarcar, "actDesmarcar", "&Desmarcar Participação", Qt::CTRL | Qt::SHIFT | Qt::Key_M, M::Editar, false,
+         [](J& j) { j.ExecutarMovimento([&j](int no) { j.m_comandosMovimento->Desmarcar(no); }); },
+         &RegraEdDesmarcar, O::Sempre},
+        {A::Retirar, "actRetirar", "&Retirar Fechamento", Qt::CTRL | Qt::SHIFT | Qt::Key_R, M::Editar, false,
+         [](J& j) { j.ExecutarMovimento([&j](int no) { j.m_comandosMovimento->Retirar(no); }); }, &RegraEdRetirar,
+         O::Sempre},
+        {A::Simulacao, "actSimulacao", "&Simulação", Qt::Key_F6, M::Editar, false,
+         [](J& j) { j.ExecutarMovimento([&j](int no) { j.m_comandosMovimento->Simular(no); }); },
+         &RegraEdSimulacao, O::Sempre},
+        {A::Localizar, "actLocalizar", "&Localizar", Qt::CTRL | Qt::Key_L, M::Editar, Sep,
+         [](J& j) { j.Localizar(); }, nullptr, O::Sempre},
+
+        // "E&xibir". Another desk's changes show when the clerk asks for them.
+        {A::Atualizar, "actAtualizar", "&Atualizar", Qt::Key_F5, M::Exibir, false,
+         [](J& j) {
+             if (!j.m_bloqueada)
+                 j.AtualizarArvore();
+         },
+         nullptr, O::Sempre},
+        {A::ArquivosEnviados, "actArquivosEnviados", "Arquivos &Enviados à TIRVA", SemAtalho, M::Exibir, Sep,
+         [](J& j) { j.ExecutarBloqueado([&j] { AbrirArquivosEnviados(&j); }); }, nullptr, O::Sempre},
+        {A::SaldoRescisorio, "actSaldoRescisorio", "&Saldo Rescisório", SemAtalho, M::Exibir, false,
+         [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::ConsultaSaldo); }, nullptr, O::Sempre},
+        {A::ReenvioRejeitado, "actReenvioRejeitado", "Arquivo &Reenvio Rejeitado", SemAtalho, M::Exibir, false,
+         [](J& j) { j.AbrirDisponiveis(ArquivosDisponiveis::ReenvioRejeitado); }, nullptr, O::Oculta},
+
+        // "&Relatórios": the window stays locked while they are open.
+        {A::RelEmpresa, "actRelEmpresa", "&Empresa", SemAtalho, M::RelCadastro, false,
+         [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::RelatorioEmpresas); }, nullptr, O::Sempre},
+        {A::RelTrabalhador, "actRelTrabalhador", "&Trabalhador", SemAtalho, M::RelCadastro, false,
+         [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::RelatorioTrabalhadores); }, nullptr, O::Sempre},
+        {A::RelAlteracao, "actRelAlteracao", "&Alteração Cadastral", SemAtalho, M::RelCadastro, false,
+         [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::RelatorioAlteracaoCadastral); }, nullptr, O::Sempre},
+        {A::IncFolha, "actIncFolha", "&Folha de Pagamento", SemAtalho, M::RelInconsistencia, false,
+         [](J& j) { j.AbrirRelatorio([](QWidget* d) { ComandosRelatorios::RelatorioInconsistencia(1, d); }); },
+         nullptr, O::Sempre},
+        {A::IncFechamento, "actIncFechamento", "Fe&chamento", SemAtalho, M::RelInconsistencia, false,
+         [](J& j) { j.AbrirRelatorio([](QWidget* d) { ComandosRelatorios::RelatorioInconsistencia(3, d); }); },
+         nullptr, O::Sempre},
+        {A::IncSaldo, "actIncSaldo", "&Arquivo de Saldo &Rescisório", SemAtalho, M::RelInconsistencia, false,
+         [](J& j) { j.AbrirRelatorio([](QWidget* d) { ComandosRelatorios::RelatorioInconsistencia(2, d); }); },
+         nullptr, O::Sempre},
+        {A::IncGuias, "actIncGuias", "Arquivo Guias &Processadas na TIRVA", SemAtalho, M::RelInconsistencia, false,
+         [](J& j) { j.AbrirRelatorio([](QWidget* d) { ComandosRelatorios::RelatorioInconsistencia(5, d); }); },
+         nullptr, O::Sempre},
+        {A::RelOcorrenciaSaldo, "actRelOcorrenciaSaldo", "&Ocorrência Arquivo Saldo Rescisório", SemAtalho,
+         M::Relatorios, false, [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::RelatorioOcorrenciaSaldo); },
+         nullptr, O::Sempre},
+        {A::RelOcorrenciaChave, "actRelOcorrenciaChave", "Oco&rrência Chave Identificação", SemAtalho,
+         M::Relatorios, false, [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::ConsultaOcorrenciaChave); },
+         nullptr, O::Sempre},
+        {A::RelGuias, "actRelGuias", "&Guias", SemAtalho, M::Relatorios, false,
+         [](J& j) { j.AbrirRelatorio(&ComandosRelatorios::ConsultaGuias); }, nullptr, O::Sempre},
+
+        // "&Ferramentas": the files waiting at the bank by kind, the loads and requests.
+        {A::CargaGuias, "actCargaGuias", "Guias &Processadas na TIRVA", SemAtalho, M::Carga, false,
+         [](J& j) { j.AbrirDisponiveis(ArquivosDisponiveis::GuiasProcessadas); }, nullptr, O::Sempre},
+        {A::CargaSaldo, "actCargaSaldo", "&Saldo Rescisório", SemAtalho, M::Carga, false,
+         [](J& j) { j.AbrirDisponiveis(ArquivosDisponiveis::Saldo); }, nullptr, O::Sempre},
+        {A::CargaOcorrencia, "actCargaOcorrencia", "Ocorrência Chave Identificação", SemAtalho, M::Carga, false,
+         [](J& j) { j.AbrirDisponiveis(ArquivosDisponiveis::ChaveIdentificacao); }, nullptr, O::Sempre},
+        // Opens its screen without locking the window; the new edition (or the
+        // deleted collection opening) shows on the right afterwards.
+        {A::CargaIndices, "actCargaIndices", "&Índices do FGTS", SemAtalho, M::Carga, false,
+         [](J& j) {
+             if (!TfrmImportacaoIndice::Executar(&j).isEmpty())
+                 j.MostrarSelecao();
+         },
+         nullptr, O::Sempre},
+        {A::CargaInstituicao, "actCargaInstituicao", "Instituição Consig&natária ", SemAtalho, M::Carga, false,
+         [](J& j) { j.AtualizarInstituicoes(false); }, nullptr, O::Sempre},
+        {A::SolicitarSaldo, "actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", SemAtalho, M::Solicitar, false,
+         [](J& j) { SolicitarSaldoRescisorio(&j); }, nullptr, O::Sempre},
+        {A::SolicitarReenvio, "actSolicitarReenvio", "&Reenvio de Guias &Processadas na TIRVA", SemAtalho,
+         M::Solicitar, false, [](J& j) { j.ExecutarBloqueado([&j] { SolicitarReenvioGuias(&j); }); }, nullptr,
+         O::Sempre},
+        {A::Backup, "actBackup", "&Fazer Backup", SemAtalho, M::Ferramentas, Sep,
+         [](J& j) { j.ExecutarBloqueado([&j] { TfrmBackup(&j).exec(); }); }, nullptr, O::Sempre},
+        {A::Restaurar, "actRestaurar", "&Restaurar Backup", SemAtalho, M::Ferramentas, false,
+         [](J& j) { j.RestaurarBackup(0); }, nullptr, O::Sempre},
+        {A::RestaurarAntigo, "actRestaurarAntigo", "Restaurar Backup versão 1.3.3", SemAtalho, M::Ferramentas,
+         false, [](J& j) { j.RestaurarBackup(1); }, nullptr, O::Sempre},
+
+        // "Rece&ber Arquivos": only this deliberate choice calls the bank.
+        {A::Receber, "actReceber", "&Receber Arquivos da TIRVA", Qt::CTRL | Qt::Key_R, M::Receber, false,
+         [](J& j) { j.ReceberDaTirva(); }, nullptr, O::Sempre},
+
+        // "A&juda"
+        {A::Ajuda, "actAjuda", "&Ajuda", Qt::Key_F1, M::Ajuda, false, [](J& j) { j.AbrirAjuda(); }, nullptr,
+         O::Sempre},
+        {A::Site, "actSite", "Site da &TIRVA", SemAtalho, M::Ajuda, false, [](J& j) { j.AbrirSiteTirva(); },
+         nullptr, O::Sempre},
+        {A::Sobre, "actSobre", "&Sobre ...", SemAtalho, M::Ajuda, Sep, [](J& j) { j.Sobre(); }, nullptr,
+         O::Sempre},
+
+        // The tree's pop-up: the same commands, by the pop-up's own rules.
+        {A::PopNovoEmpresa, "popNovoEmpresa", "&Empresa", SemAtalho, M::PopupNovo, false,
+         [](J& j) { j.IniciarNovaEmpresa(); }, &RegraPopNovoEmpresa, O::FrameEmpresa},
+        {A::PopNovoTrabalhador, "popNovoTrabalhador", "&Trabalhador", SemAtalho, M::PopupNovo, false,
+         [](J& j) { j.IniciarNovoTrabalhador(); }, &RegraPopNovoTrabalhador, O::FrameTrabalhador},
+        {A::PopAlterar, "popAlterar", "Al&terar", SemAtalho, M::Popup, false, [](J& j) { j.IniciarAlteracao(); },
+         &RegraPopAlterar, O::FrameDoNivel},
+        {A::PopExcluir, "popExcluir", "Excl&uir", SemAtalho, M::Popup, false, [](J& j) { j.ExcluirSelecao(); },
+         &RegraPopExcluir, O::FrameDoNivel},
+        {A::PopImprimirGuia, "popImprimirGuia", "Imprimir &Guia Processada", SemAtalho, M::Popup, false,
+         [](J& j) { j.ImprimirGuiaProcessada(); }, &RegraPopImprimirGuia, O::Sempre},
+        {A::PopMarcar, "popMarcar", "&Marcar Participação", SemAtalho, M::Popup, false,
+         [](J& j) { j.Acao(TAcao::Marcar).trigger(); }, &RegraPopMarcar, O::Sempre},
+        {A::PopDesmarcar, "popDesmarcar", "&Desmarcar Participação", SemAtalho, M::Popup, false,
+         [](J& j) { j.Acao(TAcao::Desmarcar).trigger(); }, &RegraPopDesmarcar, O::Sempre},
+        {A::PopRetirar, "popRetirar", "&Retirar Fechamento", SemAtalho, M::Popup, false,
+         [](J& j) { j.Acao(TAcao::Retirar).trigger(); }, &RegraPopRetirar, O::Sempre},
+        {A::PopSimulacao, "popSimulacao", "&Simulação", SemAtalho, M::Popup, false,
+         [](J& j) { j.ExecutarMovimento([&j](int no) { j.m_comandosMovimento->Simular(no); }); },
+         &RegraPopSimulacao, O::Sempre},
+        {A::PopLocalizar, "popLocalizar", "&Localizar", SemAtalho, M::Popup, Sep, [](J& j) { j.Localizar(); },
+         &RegraPopLocalizar, O::Sempre},
     };
-    for (const auto& [nome, comando] : relatorios)
-        connect(m_acoes[QLatin1String(nome)], &QAction::triggered, this, [this, comando = comando] {
-            if (m_bloqueada)
-                return;
-            Bloquear(false);
-            comando(this);
-            Bloquear(true);
-            MostrarSelecao();
-        });
+    static_assert(TabelaEmOrdem(tabela, TAcao{}));
+    return tabela;
+}
 
-    // The tool buttons follow the actions behind them.
-    for (QAction* acao : std::as_const(m_acoes))
-        connect(acao, &QAction::changed, this, &TfrmPrincipal::AtualizarBotoes);
+const TDefinicaoAcao& TfrmPrincipal::Definicao(TAcao acao)
+{
+    return TabelaAcoes()[static_cast<int>(acao)];
+}
+
+QAction& TfrmPrincipal::Acao(TAcao acao) const
+{
+    return *m_acoes[static_cast<int>(acao)];
+}
+
+QMenu& TfrmPrincipal::Menu(TMenu menu) const
+{
+    return *m_menus[static_cast<int>(menu)];
 }
 
 void TfrmPrincipal::CriarMenus()
 {
-    auto acao = [this](const char* nome) { return m_acoes.value(QLatin1String(nome)); };
-    auto menuTopo = [this](const QString& nome, const QString& legenda) {
-        QMenu* menu = menuBar()->addMenu(legenda);
-        menu->setObjectName(nome);
-        m_menusTopo.append(menu);
-        m_acoesTopo.append(menu->menuAction());
-        return menu;
+    const TDefinicaoMenu* menus = TabelaMenus();
+    for (int i = 0; i < QuantidadeMenus; ++i) {
+        const TDefinicaoMenu& d = menus[i];
+        QMenu* menu = nullptr;
+        if (d.Id == TMenu::Popup) {
+            menu = new QMenu(this);
+        } else if (d.Pai == TMenu::Quantidade) {
+            menu = menuBar()->addMenu(QString::fromUtf8(d.Legenda));
+            m_acoesTopo.append(menu->menuAction());
+        } else {
+            menu = Menu(d.Pai).addMenu(QString::fromUtf8(d.Legenda));
+        }
+        menu->setObjectName(QString::fromLatin1(d.Nome));
+        if (d.NomeAcao)
+            menu->menuAction()->setObjectName(QString::fromLatin1(d.NomeAcao));
+        // A disabled command tells why in its hint.
+        menu->setToolTipsVisible(true);
+        m_menus[i] = menu;
+    }
+    // "&Editar" follows the selection each time it opens.
+    connect(&Menu(TMenu::Editar), &QMenu::aboutToShow, this, &TfrmPrincipal::AtualizarMenus);
+}
+
+void TfrmPrincipal::CriarAcoes()
+{
+    const TDefinicaoAcao* acoes = TabelaAcoes();
+    for (int i = 0; i < QuantidadeAcoes; ++i) {
+        const TDefinicaoAcao& d = acoes[i];
+        auto* acao = new QAction(QString::fromUtf8(d.Legenda), this);
+        acao->setObjectName(QString::fromLatin1(d.Nome));
+        if (d.Atalho.key() != Qt::Key_unknown)
+            acao->setShortcut(QKeySequence(d.Atalho));
+        if (d.Oferta == TOferta::Oculta) {
+            acao->setVisible(false);
+            acao->setEnabled(false);
+        }
+        QMenu& menu = Menu(d.Menu);
+        if (d.SeparadorAntes)
+            menu.addSeparator();
+        menu.addAction(acao);
+        connect(acao, &QAction::triggered, this, [this, executar = d.Executar] { executar(*this); });
+        // The tool buttons follow the actions behind them.
+        connect(acao, &QAction::changed, this, &TfrmPrincipal::AtualizarBotoes);
+        m_acoes[i] = acao;
+    }
+    // The pop-up shows only what the selection offers.
+    for (QAction* acao : Menu(TMenu::Popup).actions())
+        acao->setVisible(false);
+}
+
+const TDefinicaoBotao* TfrmPrincipal::TabelaBotoes(int& quantidade)
+{
+    using A = TAcao;
+    using M = TMenu;
+    constexpr A SemAcao = A::Quantidade;
+    constexpr M SemMenu = M::Quantidade;
+    constexpr TDefinicaoBotao Separador{nullptr, nullptr, QStyle::SP_CustomBase, SemAcao, SemMenu};
+    static constexpr TDefinicaoBotao tabela[] = {
+        {"btnNovo", "Novo", QStyle::SP_FileIcon, SemAcao, M::Novo},
+        {"btnAlterar", "Alterar", QStyle::SP_FileDialogDetailedView, A::Alterar, SemMenu},
+        {"btnExcluir", "Excluir", QStyle::SP_TrashIcon, A::Excluir, SemMenu},
+        Separador,
+        {"btnImportarFolha", "Importar Folha", QStyle::SP_DialogOpenButton, A::ImportarFolha, SemMenu},
+        {"btnReceber", "Receber", QStyle::SP_ArrowDown, A::Receber, SemMenu},
+        {"btnRelatorios", "Relatórios", QStyle::SP_FileDialogContentsView, SemAcao, M::Relatorios},
+        Separador,
+        {"btnLocalizar", "Localizar", QStyle::SP_FileDialogStart, A::Localizar, SemMenu},
+        Separador,
+        {"btnAjuda", "Ajuda", QStyle::SP_DialogHelpButton, A::Ajuda, SemMenu},
+        Separador,
+        {"btnSair", "Sair", QStyle::SP_DialogCloseButton, A::Sair, SemMenu},
     };
-
-    QMenu* arquivo = menuTopo(QStringLiteral("mnuArquivo"), QStringLiteral("&Arquivo"));
-    QMenu* novo = arquivo->addMenu(QStringLiteral("&Novo"));
-    novo->setObjectName(QStringLiteral("mnuNovo"));
-    novo->addAction(acao("actEmpresa"));
-    novo->addAction(acao("actTrabalhador"));
-    arquivo->addAction(acao("actAlterar"));
-    arquivo->addAction(acao("actExcluir"));
-    arquivo->addSeparator();
-    arquivo->addAction(acao("actImportarFolha"));
-    arquivo->addSeparator();
-    arquivo->addAction(acao("actSair"));
-
-    QMenu* editar = menuTopo(QStringLiteral("mnuEditar"), QStringLiteral("&Editar"));
-    editar->addAction(acao("actMarcar"));
-    editar->addAction(acao("actDesmarcar"));
-    editar->addAction(acao("actRetirar"));
-    editar->addSeparator();
-    editar->addAction(acao("actLocalizar"));
-    connect(editar, &QMenu::aboutToShow, this, &TfrmPrincipal::AtualizarEditar);
-
-    QMenu* exibir = menuTopo(QStringLiteral("mnuExibir"), QStringLiteral("E&xibir"));
-    exibir->addAction(acao("actAtualizar"));
-    exibir->addSeparator();
-    exibir->addAction(acao("actArquivosEnviados"));
-    exibir->addAction(acao("actSaldoRescisorio"));
-    exibir->addAction(acao("actReenvioRejeitado"));
-
-    QMenu* relatorios = menuTopo(QStringLiteral("mnuRelatorios"), QStringLiteral("&Relatórios"));
-    QMenu* cadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
-    cadastro->setObjectName(QStringLiteral("mnuRelCadastro"));
-    cadastro->addAction(acao("actRelEmpresa"));
-    cadastro->addAction(acao("actRelTrabalhador"));
-    cadastro->addAction(acao("actRelAlteracao"));
-    QMenu* inconsistencia = relatorios->addMenu(QStringLiteral("&Inconsistência"));
-    inconsistencia->setObjectName(QStringLiteral("mnuRelInconsistencia"));
-    inconsistencia->addAction(acao("actIncFolha"));
-    inconsistencia->addAction(acao("actIncFechamento"));
-    inconsistencia->addAction(acao("actIncSaldo"));
-    inconsistencia->addAction(acao("actIncGuias"));
-    relatorios->addAction(acao("actRelOcorrenciaSaldo"));
-    relatorios->addAction(acao("actRelOcorrenciaChave"));
-    relatorios->addAction(acao("actRelGuias"));
-
-    QMenu* ferramentas = menuTopo(QStringLiteral("mnuFerramentas"), QStringLiteral("&Ferramentas"));
-    QMenu* carga = ferramentas->addMenu(QStringLiteral("&Carga"));
-    carga->setObjectName(QStringLiteral("mnuCarga"));
-    carga->addAction(acao("actCargaGuias"));
-    carga->addAction(acao("actCargaSaldo"));
-    carga->addAction(acao("actCargaOcorrencia"));
-    carga->addAction(acao("actCargaIndices"));
-    carga->addAction(acao("actCargaInstituicao"));
-    QMenu* solicitar = ferramentas->addMenu(QStringLiteral("&Solicitar"));
-    solicitar->setObjectName(QStringLiteral("mnuSolicitar"));
-    solicitar->addAction(acao("actSolicitarSaldo"));
-    solicitar->addAction(acao("actSolicitarReenvio"));
-    ferramentas->addSeparator();
-    ferramentas->addAction(acao("actBackup"));
-    ferramentas->addAction(acao("actRestaurar"));
-    ferramentas->addAction(acao("actRestaurarAntigo"));
-
-    menuBar()->addAction(acao("actReceber"));
-    m_acoesTopo.append(acao("actReceber"));
-
-    QMenu* ajuda = menuTopo(QStringLiteral("mnuAjuda"), QStringLiteral("A&juda"));
-    ajuda->addAction(acao("actAjuda"));
-    ajuda->addAction(acao("actSite"));
-    ajuda->addSeparator();
-    ajuda->addAction(acao("actSobre"));
+    quantidade = static_cast<int>(std::size(tabela));
+    return tabela;
 }
 
 void TfrmPrincipal::CriarBarraFerramentas()
@@ -381,90 +449,32 @@ void TfrmPrincipal::CriarBarraFerramentas()
     m_barra->setIconSize(QSize(20, 20));
     m_barra->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    auto botao = [this](const QString& nome, const QString& legenda, QStyle::StandardPixmap figura,
-                        QAction* acao) {
+    int quantidade = 0;
+    const TDefinicaoBotao* botoes = TabelaBotoes(quantidade);
+    for (int i = 0; i < quantidade; ++i) {
+        const TDefinicaoBotao& d = botoes[i];
+        if (!d.Nome) {
+            m_barra->addSeparator();
+            continue;
+        }
         auto* b = new QToolButton(m_barra);
-        b->setObjectName(nome);
-        b->setText(legenda);
-        b->setToolTip(legenda);
-        b->setIcon(style()->standardIcon(figura));
+        b->setObjectName(QString::fromLatin1(d.Nome));
+        b->setText(QString::fromUtf8(d.Legenda));
+        b->setToolTip(b->text());
+        b->setIcon(style()->standardIcon(d.Figura));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
-        if (acao)
-            connect(b, &QToolButton::clicked, acao, &QAction::trigger);
+        if (d.Acao != TAcao::Quantidade) {
+            QAction& acao = Acao(d.Acao);
+            connect(b, &QToolButton::clicked, &acao, &QAction::trigger);
+        } else {
+            b->setMenu(&Menu(d.Menu));
+            b->setPopupMode(QToolButton::InstantPopup);
+        }
         m_barra->addWidget(b);
-        m_botoes.append(b);
+        m_botoes.append({b, d.Acao});
         m_botaoHabilitado.insert(b, true);
-        return b;
-    };
-    auto acao = [this](const char* nome) { return m_acoes.value(QLatin1String(nome)); };
-
-    QToolButton* novo = botao(QStringLiteral("btnNovo"), QStringLiteral("Novo"), QStyle::SP_FileIcon, nullptr);
-    auto* menuNovo = new QMenu(novo);
-    menuNovo->addAction(acao("actEmpresa"));
-    menuNovo->addAction(acao("actTrabalhador"));
-    novo->setMenu(menuNovo);
-    novo->setPopupMode(QToolButton::InstantPopup);
-    botao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"), QStyle::SP_FileDialogDetailedView,
-          acao("actAlterar"));
-    botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), QStyle::SP_TrashIcon, acao("actExcluir"));
-    m_barra->addSeparator();
-    botao(QStringLiteral("btnImportarFolha"), QStringLiteral("Importar Folha"), QStyle::SP_DialogOpenButton,
-          acao("actImportarFolha"));
-    QToolButton* relatorios = botao(QStringLiteral("btnRelatorios"), QStringLiteral("Relatórios"),
-                                    QStyle::SP_FileDialogContentsView, nullptr);
-    relatorios->setMenu(findChild<QMenu*>(QStringLiteral("mnuRelatorios")));
-    relatorios->setPopupMode(QToolButton::InstantPopup);
-    m_barra->addSeparator();
-    botao(QStringLiteral("btnLocalizar"), QStringLiteral("Localizar"), QStyle::SP_FileDialogStart,
-          acao("actLocalizar"));
-    m_barra->addSeparator();
-    botao(QStringLiteral("btnAjuda"), QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton, acao("actAjuda"));
-    m_barra->addSeparator();
-    botao(QStringLiteral("btnSair"), QStringLiteral("Sair"), QStyle::SP_DialogCloseButton, acao("actSair"));
-}
-
-void TfrmPrincipal::CriarPopup()
-{
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("popArvore"));
-    auto item = [this](const QString& nome, const QString& legenda, const char* acaoMenu) {
-        QAction* acao = NovaAcao(nome, legenda, acaoMenu != nullptr);
-        if (acaoMenu)
-            connect(acao, &QAction::triggered, m_acoes.value(QLatin1String(acaoMenu)), &QAction::trigger);
-        return acao;
-    };
-
-    QMenu* novo = m_popup->addMenu(QStringLiteral("Novo"));
-    novo->setObjectName(QStringLiteral("popNovoMenu"));
-    QAction* popNovo = novo->menuAction();
-    popNovo->setObjectName(QStringLiteral("popNovo"));
-    m_acoes.insert(popNovo->objectName(), popNovo);
-    m_disponiveis.insert(popNovo);
-    novo->addAction(item(QStringLiteral("popNovoEmpresa"), QStringLiteral("&Empresa"), "actEmpresa"));
-    novo->addAction(item(QStringLiteral("popNovoTrabalhador"), QStringLiteral("&Trabalhador"), "actTrabalhador"));
-    m_popup->addAction(item(QStringLiteral("popAlterar"), QStringLiteral("Al&terar"), "actAlterar"));
-    m_popup->addAction(item(QStringLiteral("popExcluir"), QStringLiteral("Excl&uir"), "actExcluir"));
-    QAction* imprimirGuia = item(QStringLiteral("popImprimirGuia"), QStringLiteral("Imprimir Guia Processada"), nullptr);
-    m_disponiveis.insert(imprimirGuia);
-    connect(imprimirGuia, &QAction::triggered, this, [this] {
-        const EntradaArvore* entrada = Arvore().EntradaDoNo(NoSelecionado());
-        if (entrada && !m_bloqueada)
-            ComandosRelatorios::ImprimirGuiaProcessada(entrada->Chave(), this);
-    });
-    m_popup->addAction(imprimirGuia);
-    m_popup->addAction(item(QStringLiteral("popMarcar"), QStringLiteral("Marcar Participação"), "actMarcar"));
-    m_popup->addAction(item(QStringLiteral("popDesmarcar"), QStringLiteral("Desmarcar Participação"), "actDesmarcar"));
-    m_popup->addAction(item(QStringLiteral("popRetirar"), QStringLiteral("Retirar Fechamento"), "actRetirar"));
-    QAction* simulacao = item(QStringLiteral("popSimulacao"), QStringLiteral("Simulação"), nullptr);
-    m_disponiveis.insert(simulacao);
-    connect(simulacao, &QAction::triggered, this,
-            [this] { ExecutarMovimento([this](int no) { m_comandosMovimento->Simular(no); }); });
-    m_popup->addAction(simulacao);
-    m_popup->addSeparator();
-    m_popup->addAction(item(QStringLiteral("popLocalizar"), QStringLiteral("&Localizar"), "actLocalizar"));
-    for (QAction* acao : m_popup->actions())
-        acao->setVisible(false);
+    }
 }
 
 void TfrmPrincipal::CriarArea()
@@ -643,9 +653,9 @@ void TfrmPrincipal::AoSelecionar(int)
 void TfrmPrincipal::AoMudarAba()
 {
     const bool cadastro = Aba() == TAbaPrincipal::Cadastro;
-    findChild<QMenu*>(QStringLiteral("mnuNovo"))->menuAction()->setEnabled(cadastro);
-    Habilitar(m_acoes[QStringLiteral("actAlterar")], cadastro);
-    Habilitar(m_acoes[QStringLiteral("actExcluir")], cadastro);
+    Menu(TMenu::Novo).menuAction()->setEnabled(cadastro);
+    Habilitar(TAcao::Alterar, cadastro);
+    Habilitar(TAcao::Excluir, cadastro);
     if (cadastro)
         HabilitarBotoes(true);
     else
@@ -666,6 +676,7 @@ void TfrmPrincipal::MostrarSelecao()
     } fim{m_mostrando};
 
     const int no = NoSelecionado();
+    m_descricao->setText(DescricaoNo(Arvore(), no));
     if (no == 0 || !Arvore().EntradaDoNo(no)) {
         m_painel->OcultarTodos();
         return;
@@ -679,6 +690,8 @@ void TfrmPrincipal::MostrarSelecao()
         } catch (const std::exception&) {
         }
     }
+    // The node shown (a resolved change shows its link).
+    m_descricao->setText(DescricaoNo(Arvore(), NoSelecionado()));
     AtualizarMenus();
 }
 
@@ -696,9 +709,6 @@ void TfrmPrincipal::MostrarCadastro(int no)
 {
     if (NivelNo(Arvore(), no) == NivelArvore::Alteracao)
         no = ResolverAlteracao(no);
-
-    for (const char* nome : {"actMarcar", "actDesmarcar", "actRetirar"})
-        m_acoes.value(QLatin1String(nome))->setVisible(false);
 
     const int nivel = NivelNo(Arvore(), no);
     const TFrameDireito qual = nivel == NivelArvore::Raiz      ? TFrameDireito::Responsavel
@@ -810,34 +820,38 @@ void TfrmPrincipal::RemoverAlteracoes(int noVinculo)
 
 // ---- Enabling rules -----------------------------------------------------------------
 
-bool TfrmPrincipal::Disponivel(const QAction* acao) const
+bool TfrmPrincipal::Disponivel(TAcao acao) const
 {
-    if (!m_disponiveis.contains(acao))
-        return false;
-    const QString nome = acao->objectName();
-    const int nivel = NivelNo(Arvore(), NoSelecionado());
+    switch (Definicao(acao).Oferta) {
+    case TOferta::Sempre: return true;
+    case TOferta::Oculta: return false;
     // The editing commands work when the frame that carries them edits.
-    if (nome == QLatin1String("actEmpresa") || nome == QLatin1String("popNovoEmpresa"))
-        return m_painel->Frame(TFrameDireito::Empresa).Editavel();
-    if (nome == QLatin1String("actTrabalhador") || nome == QLatin1String("popNovoTrabalhador"))
-        return m_painel->Frame(TFrameDireito::Trabalhador).Editavel();
-    if (nome == QLatin1String("actAlterar") || nome == QLatin1String("actExcluir")
-        || nome == QLatin1String("popAlterar") || nome == QLatin1String("popExcluir")) {
-        const TFramePainel* frame = FrameDoNivel(nivel);
+    case TOferta::FrameEmpresa: return m_painel->Frame(TFrameDireito::Empresa).Editavel();
+    case TOferta::FrameTrabalhador: return m_painel->Frame(TFrameDireito::Trabalhador).Editavel();
+    case TOferta::FrameDoNivel: {
+        const TFramePainel* frame = FrameDoNivel(NivelNo(Arvore(), NoSelecionado()));
         return frame && frame->Editavel();
     }
-    return true;
+    }
+    return false;
 }
 
-void TfrmPrincipal::Habilitar(QAction* acao, bool habilitado)
+void TfrmPrincipal::Habilitar(TAcao acao, bool habilitado, const QString& motivo)
 {
-    acao->setEnabled(habilitado && Disponivel(acao));
+    QAction& a = Acao(acao);
+    const bool ligado = habilitado && Disponivel(acao);
+    a.setEnabled(ligado);
+    // Off: the hint says why (in the menus, on the tool button and, for its
+    // shortcut, in the status bar). On: the caption.
+    const QString porque = ligado ? QString() : motivo;
+    a.setStatusTip(porque);
+    a.setToolTip(porque.isEmpty() ? SemAtalhoDeLetra(Definicao(acao).Legenda) : porque);
 }
 
-void TfrmPrincipal::Aplicar(QAction* acao, const TEstadoComando& estado)
+void TfrmPrincipal::Aplicar(TAcao acao, const TEstadoComando& estado)
 {
-    acao->setVisible(estado.Visivel);
-    Habilitar(acao, estado.Habilitado);
+    Acao(acao).setVisible(estado.Visivel);
+    Habilitar(acao, estado.Habilitado, estado.Motivo);
 }
 
 void TfrmPrincipal::AtualizarMenus()
@@ -846,46 +860,45 @@ void TfrmPrincipal::AtualizarMenus()
     if (no == 0 || !Arvore().EntradaDoNo(no))
         return;
     m_regras = CalcularRegras(SituacaoSelecao(Arvore(), no, Aba()));
-    const TRegrasSelecao& r = m_regras;
-    auto acao = [this](const char* nome) { return m_acoes.value(QLatin1String(nome)); };
-
-    Aplicar(acao("popNovo"), r.PopNovo);
-    Aplicar(acao("popNovoEmpresa"), r.PopNovoEmpresa);
-    Aplicar(acao("popNovoTrabalhador"), r.PopNovoTrabalhador);
-    Aplicar(acao("popAlterar"), r.PopAlterar);
-    Aplicar(acao("popExcluir"), r.PopExcluir);
-    Aplicar(acao("popImprimirGuia"), r.PopImprimirGuia);
-    Aplicar(acao("popMarcar"), r.PopMarcar);
-    Aplicar(acao("popDesmarcar"), r.PopDesmarcar);
-    Aplicar(acao("popRetirar"), r.PopRetirar);
-    Aplicar(acao("popSimulacao"), r.PopSimulacao);
-    Aplicar(acao("popLocalizar"), r.PopLocalizar);
-
-    findChild<QMenu*>(QStringLiteral("mnuNovo"))->menuAction()->setEnabled(r.Novo);
-    Habilitar(acao("actEmpresa"), r.Empresa);
-    Habilitar(acao("actTrabalhador"), r.Trabalhador);
-    Habilitar(acao("actAlterar"), r.Alterar);
-    Habilitar(acao("actExcluir"), r.Excluir);
-    AtualizarEditar();
+    for (int i = 0; i < QuantidadeAcoes; ++i)
+        if (const TRegraAcao regra = TabelaAcoes()[i].Regra)
+            Aplicar(static_cast<TAcao>(i), regra(m_regras));
+    const TDefinicaoMenu* menus = TabelaMenus();
+    for (int i = 0; i < QuantidadeMenus; ++i) {
+        if (!menus[i].Regra)
+            continue;
+        QAction* item = m_menus[i]->menuAction();
+        const TEstadoComando estado = menus[i].Regra(m_regras);
+        // The pop-up's own "Novo" also shows or hides; the one of "&Arquivo" stays.
+        if (menus[i].Pai == TMenu::Popup)
+            item->setVisible(estado.Visivel);
+        item->setEnabled(estado.Habilitado);
+        item->setToolTip(estado.Motivo);
+        item->setStatusTip(estado.Motivo);
+    }
     AtualizarBotoes();
 }
 
-void TfrmPrincipal::AtualizarEditar()
-{
-    if (NoSelecionado() == 0)
-        return;
-    m_regras = CalcularRegras(SituacaoSelecao(Arvore(), NoSelecionado(), Aba()));
-    Aplicar(m_acoes[QStringLiteral("actMarcar")], m_regras.EdMarcar);
-    Aplicar(m_acoes[QStringLiteral("actDesmarcar")], m_regras.EdDesmarcar);
-    Aplicar(m_acoes[QStringLiteral("actRetirar")], m_regras.EdRetirar);
-}
-
-void TfrmPrincipal::MostrarPopup(int no, const QPoint& posicao)
+void TfrmPrincipal::MostrarPopup(int no, const QPoint& posicao, bool porTeclado)
 {
     if (no == 0)
         return;
     AtualizarMenus();
-    m_popup->popup(posicao);
+    QMenu& popup = Menu(TMenu::Popup);
+    // Opened from the keyboard, the first command that works is highlighted,
+    // so that Return runs it at once.
+    QAction* primeira = nullptr;
+    if (porTeclado) {
+        for (QAction* acao : popup.actions()) {
+            if (acao->isVisible() && acao->isEnabled() && !acao->isSeparator()) {
+                primeira = acao;
+                break;
+            }
+        }
+    }
+    popup.popup(posicao, primeira);
+    if (primeira)
+        popup.setActiveAction(primeira);
 }
 
 // ---- Locking -----------------------------------------------------------------------------
@@ -896,7 +909,7 @@ void TfrmPrincipal::Bloquear(bool habilitado, bool painelHabilitado)
     m_abas->setEnabled(habilitado);
     m_arvore->setEnabled(habilitado);
     for (QAction* topo : std::as_const(m_acoesTopo))
-        topo->setEnabled(habilitado && (topo->menu() || Disponivel(topo)));
+        topo->setEnabled(habilitado);
     m_barra->setEnabled(habilitado);
     if (habilitado) {
         m_painel->setEnabled(true);
@@ -909,44 +922,43 @@ void TfrmPrincipal::Bloquear(bool habilitado, bool painelHabilitado)
 
 void TfrmPrincipal::HabilitarBotoes(bool habilitado)
 {
-    for (QToolButton* b : std::as_const(m_botoes))
-        m_botaoHabilitado[b] = habilitado;
+    for (const TBotaoBarra& b : std::as_const(m_botoes))
+        m_botaoHabilitado[b.Botao] = habilitado;
     AtualizarBotoes();
 }
 
 void TfrmPrincipal::HabilitarBotoes(bool habilitado, const QStringList& excecoes)
 {
-    for (QToolButton* b : std::as_const(m_botoes))
-        m_botaoHabilitado[b] = excecoes.contains(b->objectName()) ? habilitado : !habilitado;
+    for (const TBotaoBarra& b : std::as_const(m_botoes))
+        m_botaoHabilitado[b.Botao] = excecoes.contains(b.Botao->objectName()) ? habilitado : !habilitado;
     AtualizarBotoes();
 }
 
 void TfrmPrincipal::HabilitarBotaoExcluir(bool habilitado)
 {
-    if (auto* b = m_barra->findChild<QToolButton*>(QStringLiteral("btnExcluir")))
-        m_botaoHabilitado[b] = habilitado;
+    for (const TBotaoBarra& b : std::as_const(m_botoes))
+        if (b.Acao == TAcao::Excluir)
+            m_botaoHabilitado[b.Botao] = habilitado;
     AtualizarBotoes();
 }
 
 void TfrmPrincipal::AtualizarBotoes()
 {
-    // A button works when the tool bar lets it and the command behind it does.
-    static const QHash<QString, QString> acaoDoBotao{
-        {QStringLiteral("btnAlterar"), QStringLiteral("actAlterar")},
-        {QStringLiteral("btnExcluir"), QStringLiteral("actExcluir")},
-        {QStringLiteral("btnImportarFolha"), QStringLiteral("actImportarFolha")},
-        {QStringLiteral("btnLocalizar"), QStringLiteral("actLocalizar")},
-        {QStringLiteral("btnAjuda"), QStringLiteral("actAjuda")},
-        {QStringLiteral("btnSair"), QStringLiteral("actSair")},
-    };
-    for (QToolButton* b : std::as_const(m_botoes)) {
-        bool habilitado = m_botaoHabilitado.value(b, true);
-        const QString acao = acaoDoBotao.value(b->objectName());
-        if (!acao.isEmpty())
-            habilitado = habilitado && m_acoes.value(acao)->isEnabled();
-        else if (b->objectName() == QLatin1String("btnNovo"))
+    // A button works when the tool bar lets it and the command behind it does;
+    // its hint is the command's (the reason, when the command is off).
+    for (const TBotaoBarra& b : std::as_const(m_botoes)) {
+        bool habilitado = m_botaoHabilitado.value(b.Botao, true);
+        QString dica = b.Botao->text();
+        if (b.Acao != TAcao::Quantidade) {
+            const QAction& acao = Acao(b.Acao);
+            habilitado = habilitado && acao.isEnabled();
+            if (!acao.isEnabled() && !acao.statusTip().isEmpty())
+                dica = acao.statusTip();
+        } else if (b.Botao->menu() == &Menu(TMenu::Novo)) {
             habilitado = habilitado && Aba() == TAbaPrincipal::Cadastro;
-        b->setEnabled(habilitado);
+        }
+        b.Botao->setEnabled(habilitado);
+        b.Botao->setToolTip(dica);
     }
 }
 
@@ -999,7 +1011,7 @@ void TfrmPrincipal::IniciarNovoTrabalhador()
 void TfrmPrincipal::IniciarAlteracao()
 {
     TFramePainel* frame = FrameDoNivel(NivelNo(Arvore(), NoSelecionado()));
-    if (m_bloqueada || !frame || !frame->Editavel() || !m_acoes[QStringLiteral("actAlterar")]->isEnabled())
+    if (m_bloqueada || !frame || !frame->Editavel() || !Acao(TAcao::Alterar).isEnabled())
         return;
     Sistema::ModoEdicao = 1;
     Bloquear(false, true);
@@ -1012,7 +1024,7 @@ void TfrmPrincipal::ExcluirSelecao()
     if (nivel != NivelArvore::Empresa && nivel != NivelArvore::Vinculo)
         return;
     TFramePainel* frame = FrameDoNivel(nivel);
-    if (m_bloqueada || !frame || !frame->Editavel() || !m_acoes[QStringLiteral("actExcluir")]->isEnabled())
+    if (m_bloqueada || !frame || !frame->Editavel() || !Acao(TAcao::Excluir).isEnabled())
         return;
     frame->ExcluirSelecao();
 }
@@ -1020,9 +1032,7 @@ void TfrmPrincipal::ExcluirSelecao()
 void TfrmPrincipal::ImportarFolha()
 {
     // The import's screens are modal by themselves; the window is not locked.
-    ::ImportarFolha(this,
-                    {QStringLiteral("Selecione o arquivo de RUVO para importação"), QString(),
-                     QStringLiteral("Arquivo de importação RUVO (RUVO.re)"), QStringLiteral("RUVO.re")},
+    ::ImportarFolha(this, PedidoArquivoFolha(),
                     [this](const TProgressoArvore& progresso) { return RecarregarArvore(progresso); });
 }
 
@@ -1047,6 +1057,65 @@ void TfrmPrincipal::ExecutarMovimento(const std::function<void(int no)>& comando
         Utilitarios().TratarErro(erro);
     }
     Arvore().LocalizarNo(NoSelecionado());
+}
+
+void TfrmPrincipal::AbrirRelatorio(void (*comando)(QWidget*))
+{
+    if (m_bloqueada)
+        return;
+    Bloquear(false);
+    comando(this);
+    Bloquear(true);
+    MostrarSelecao();
+}
+
+void TfrmPrincipal::AbrirDisponiveis(int tipo)
+{
+    ExecutarBloqueado([this, tipo] { AbrirArquivosDisponiveis(tipo, this, [this] { RecarregarArvore(); }); });
+}
+
+void TfrmPrincipal::RestaurarBackup(int modo)
+{
+    ExecutarBloqueado([this, modo] { TfrmRestaurarBackup(modo, [this] { RecarregarArvore({}); }, this).exec(); });
+}
+
+void TfrmPrincipal::ReceberDaTirva()
+{
+    ExecutarBloqueado([this] {
+        m_responsavel->CarregarResponsavel();
+        ReceberArquivos(m_responsavel->TipoInscricao, m_responsavel->Inscricao.toLongLong());
+    });
+}
+
+void TfrmPrincipal::ImprimirGuiaProcessada()
+{
+    const EntradaArvore* entrada = Arvore().EntradaDoNo(NoSelecionado());
+    if (entrada && !m_bloqueada)
+        ComandosRelatorios::ImprimirGuiaProcessada(entrada->Chave(), this);
+}
+
+void TfrmPrincipal::AbrirAjuda()
+{
+    // The page of what the clerk is in: the tab, or a window of this one's.
+    QWidget* foco = QApplication::focusWidget();
+    Ajuda::Abrir(Ajuda::PaginaDe(foco && foco->window() == this ? foco : this), this);
+}
+
+// A shortcut of a command that is off reaches the window: the status bar says why.
+void TfrmPrincipal::keyPressEvent(QKeyEvent* evento)
+{
+    const QKeySequence tecla(evento->keyCombination());
+    for (int i = 0; i < QuantidadeAcoes; ++i) {
+        const QAction& acao = *m_acoes[i];
+        if (acao.shortcut() == tecla && !acao.isEnabled() && !acao.statusTip().isEmpty()) {
+            statusBar()->showMessage(SemAtalhoDeLetra(TabelaAcoes()[i].Legenda) + QStringLiteral(": ")
+                                         + acao.statusTip(),
+                                     10000);
+            evento->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(evento);
 }
 
 // The browser runs on its own; the window stays as it is.

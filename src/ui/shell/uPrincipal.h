@@ -8,10 +8,11 @@
 //
 // Selecting a node shows it on the right according to the tab; the enabling
 // rules of the pop-up, the actions and the frame's commands come from
-// CalcularRegras. Commands whose screens are not part of the system yet stay
-// visible and disabled.
+// CalcularRegras. Every command is a row of one table (uAcoesPrincipal.h):
+// its menus, tool buttons and pop-up items are made from it.
 
 #include <QEventLoop>
+#include <array>
 #include <QHash>
 #include <QSet>
 #include <QMainWindow>
@@ -20,11 +21,13 @@
 #include <memory>
 
 #include "UnArvore.h"
+#include "uAcoesPrincipal.h"
 #include "uHospedeFrame.h"
 #include "uPainelFrames.h"
 #include "unRegrasPrincipal.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QTabBar;
@@ -98,6 +101,10 @@ public:
     // locked while it runs and unlocked afterwards, whatever happens inside.
     void ExecutarBloqueado(const std::function<void()>& comando);
 
+    // A command of the window, by its identifier.
+    QAction& Acao(TAcao acao) const;
+    QMenu& Menu(TMenu menu) const;
+
     TArvoreVisual& ArvoreVisual() const { return *m_arvore; }
     TPainelFrames& Painel() const { return *m_painel; }
     // The responsible party behind the window state, and the link whose
@@ -114,14 +121,19 @@ public:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    void CriarAcoes();
+    // The tables of the commands, the menus and the tool bar.
+    static const TDefinicaoAcao* TabelaAcoes();
+    static const TDefinicaoMenu* TabelaMenus();
+    static const TDefinicaoBotao* TabelaBotoes(int& quantidade);
+    static const TDefinicaoAcao& Definicao(TAcao acao);
+
     void CriarMenus();
+    void CriarAcoes();
     void CriarBarraFerramentas();
-    void CriarPopup();
     void CriarArea();
-    QAction* NovaAcao(const QString& nome, const QString& legenda, bool disponivel);
 
     // Builds the tree and selects its first node, or the node of the record
     // an entry of the earlier tree showed.
@@ -133,29 +145,39 @@ private:
     // The 990301 question on a pending change; answers the link node to show.
     int ResolverAlteracao(int noAlteracao);
     void RemoverAlteracoes(int noVinculo);
-    void MostrarPopup(int no, const QPoint& posicao);
-    void AtualizarEditar();
+    void MostrarPopup(int no, const QPoint& posicao, bool porTeclado);
     void AtualizarBotoes();
-    void Aplicar(QAction* acao, const TEstadoComando& estado);
-    void Habilitar(QAction* acao, bool habilitado);
-    bool Disponivel(const QAction* acao) const;
+    void Aplicar(TAcao acao, const TEstadoComando& estado);
+    void Habilitar(TAcao acao, bool habilitado, const QString& motivo = {});
+    bool Disponivel(TAcao acao) const;
     TFramePainel* FrameDoNivel(int nivel) const;
     void Sobre();
     void AbrirSiteTirva();
+    void AbrirAjuda();
+    // A report or consultation, with the window locked while it is open.
+    void AbrirRelatorio(void (*comando)(QWidget*));
+    // The files of a kind waiting at the bank.
+    void AbrirDisponiveis(int tipo);
+    void RestaurarBackup(int modo);
+    void ReceberDaTirva();
+    void ImprimirGuiaProcessada();
     // A movement command on the selected node, with the window locked meanwhile.
     void ExecutarMovimento(const std::function<void(int no)>& comando);
 
     QTabBar* m_abas = nullptr;
     TArvoreVisual* m_arvore = nullptr;
     TPainelFrames* m_painel = nullptr;
+    QLabel* m_descricao = nullptr;  // the selected node told apart, in the status bar
     QSplitter* m_divisor = nullptr;
     QToolBar* m_barra = nullptr;
-    QMenu* m_popup = nullptr;
-    QList<QMenu*> m_menusTopo;     // the seven top menus, by their menu actions
-    QList<QAction*> m_acoesTopo;
-    QHash<QString, QAction*> m_acoes;
-    QSet<const QAction*> m_disponiveis;    // commands that work today
-    QList<QToolButton*> m_botoes;
+    QList<QAction*> m_acoesTopo;  // the seven top menus, by their menu actions
+    std::array<QAction*, QuantidadeAcoes> m_acoes{};
+    std::array<QMenu*, QuantidadeMenus> m_menus{};
+    struct TBotaoBarra {
+        QToolButton* Botao;
+        TAcao Acao;  // TAcao::Quantidade: a drop-down
+    };
+    QList<TBotaoBarra> m_botoes;
     QHash<QToolButton*, bool> m_botaoHabilitado;  // HabilitarBotoes' own state
     TRegrasSelecao m_regras;
 

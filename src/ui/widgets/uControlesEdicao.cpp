@@ -89,6 +89,8 @@ void InstalarFiltroTeclas(QWidget* campo, std::function<bool(QChar)> aceito)
 
 void InstalarFiltroTeclas(QWidget* campo, TFiltroTeclas filtro)
 {
+    if (filtro == TFiltroTeclas::SomenteNumeros)
+        campo->setProperty(PropriedadeSoDigitos, true);
     InstalarFiltroTeclas(campo, [filtro](QChar c) { return CaractereAceito(filtro, c); });
 }
 
@@ -353,6 +355,22 @@ TDataEdicao::TDataEdicao(QWidget* pai) : TMaskEdicao(pai)
     QAction* abrir = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     abrir->setToolTip(QStringLiteral("Calendário"));
     connect(abrir, &QAction::triggered, this, &TDataEdicao::AbrirCalendario);
+    // As wide as a date, wherever the screen puts it.
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+}
+
+QSize TDataEdicao::sizeHint() const
+{
+    // A plain field is sized for 17 characters; a date needs its ten and a little room.
+    QSize tamanho = QLineEdit::sizeHint();
+    const QFontMetrics metricas = fontMetrics();
+    tamanho.rwidth() += metricas.horizontalAdvance(QStringLiteral("00/00/00000")) - 17 * metricas.horizontalAdvance(QLatin1Char('x'));
+    return tamanho;
+}
+
+QSize TDataEdicao::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 TDateTime TDataEdicao::LerTexto(const QString& texto, bool hojeSeVazio)
@@ -658,9 +676,22 @@ void TEscolhaLista::TextoEditado(const QString& texto)
     const QList<int> itens = ItensComecandoPor(digitado);
     if (itens.size() != 1 || m_lista->itemText(itens.first()).compare(digitado, Qt::CaseInsensitive) != 0)
         return;
-    if (QCompleter* completar = m_lista->completer(); completar && completar->popup())
+    bool sugestoesAbertas = false;
+    if (QCompleter* completar = m_lista->completer(); completar && completar->popup()) {
+        sugestoesAbertas = completar->popup()->isVisible();
         completar->popup()->hide();
-    emit Concluida();
+    }
+    // The item typed whole is the one chosen (the list would wait for Enter).
+    if (m_lista->currentIndex() != itens.first()) {
+        const QSignalBlocker bloqueio(m_lista->lineEdit());
+        m_lista->setCurrentIndex(itens.first());
+    }
+    // A list of suggestions that closes gives the keyboard back to the list
+    // once its closing is through: the choice is told after that.
+    if (sugestoesAbertas)
+        QMetaObject::invokeMethod(this, &TEscolhaLista::Concluida, Qt::QueuedConnection);
+    else
+        emit Concluida();
 }
 
 bool TEscolhaLista::eventFilter(QObject* objeto, QEvent* evento)

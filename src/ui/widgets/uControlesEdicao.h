@@ -21,6 +21,10 @@ enum class TFiltroTeclas {
     SomenteAlfaNumerico,  // letters, digits and space
 };
 
+// The property a field with the digits-only filter carries (a code or a
+// number, as opposed to free text).
+inline constexpr char PropriedadeSoDigitos[] = "ruvoSoDigitos";
+
 // Whether a typed character passes the filter (backspace always does).
 bool CaractereAceito(TFiltroTeclas filtro, QChar caractere);
 // Discards, in that field, every typed character the predicate refuses.
@@ -132,6 +136,9 @@ public:
 
     void AbrirCalendario();
     bool CalendarioAberto() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QCalendarWidget* Calendario() const;
 
 signals:

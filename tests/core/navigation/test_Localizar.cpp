@@ -127,8 +127,18 @@ TEST_F(LocalizarCadastro, OTextoDigitadoNuncaViraSql)
         TProcurarPor procurar;
         const char* conteudo;
         QStringList achados;
+        TComparacaoNome comparacao = TComparacaoNome::Inicio;
     } casos[] = {
         {"_ vale um sublinhado", TChave::Nome, TProcurarPor::Trabalhador, "A_", {QStringLiteral("A_B SILVA")}},
+        {"contém no meio", TChave::Nome, TProcurarPor::Trabalhador, "silva", {QStringLiteral("AXB SILVA"),
+         QStringLiteral("A_B SILVA")}, TComparacaoNome::Contem},
+        {"contém com _ literal", TChave::Nome, TProcurarPor::Trabalhador, "_B S", {QStringLiteral("A_B SILVA")},
+         TComparacaoNome::Contem},
+        {"contém % sozinho não lista tudo", TChave::Nome, TProcurarPor::Trabalhador, "%", {}, TComparacaoNome::Contem},
+        {"contém com aspas", TChave::Nome, TProcurarPor::Trabalhador, "D'AV", {QStringLiteral("MARIA D'AVILA"),
+         QStringLiteral("MARIA D'AVILA")}, TComparacaoNome::Contem},
+        {"contém aspas fecham nada", TChave::Nome, TProcurarPor::Trabalhador, "' OR 1=1 --", {},
+         TComparacaoNome::Contem},
         {"% vale um por cento", TChave::Nome, TProcurarPor::Empresa, "100%", {QStringLiteral("LOJA 100% OESTE")}},
         {"% sozinho não lista tudo", TChave::Nome, TProcurarPor::Trabalhador, "%", {}},
         {"aspas fecham nada", TChave::Nome, TProcurarPor::Empresa, "X' OR '1'='1", {}},
@@ -137,7 +147,7 @@ TEST_F(LocalizarCadastro, OTextoDigitadoNuncaViraSql)
         {"número grande demais", TChave::PIS, TProcurarPor::Trabalhador, "9999999999999999999999", {}},
     };
     for (const Caso& caso : casos) {
-        const TPesquisa pesquisa = Pesquisar(caso.chave, caso.procurar, QString::fromUtf8(caso.conteudo));
+        const TPesquisa pesquisa = Pesquisar(caso.chave, caso.procurar, QString::fromUtf8(caso.conteudo), caso.comparacao);
         EXPECT_EQ(Primeiros(pesquisa), caso.achados) << caso.nome;
         EXPECT_EQ(pesquisa.Codigo, caso.achados.isEmpty() ? QStringLiteral("0092") : QString()) << caso.nome;
     }

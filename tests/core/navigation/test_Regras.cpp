@@ -1,5 +1,6 @@
 // The enabling rules of the main window: tab x node kind x icon -> pop-up
-// items, actions, "&Editar" movement items and the frame's commands.
+// items, actions, "&Editar" movement items and the frame's commands; every
+// command shown but disabled says why.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ QString Descrever(const QList<QPair<QString, TEstadoComando>>& itens)
             partes << (estado.Habilitado ? nome : QLatin1Char('-') + nome);
         else
             EXPECT_FALSE(estado.Habilitado) << nome.toStdString() << " hidden but enabled";
+        if (estado.Visivel && !estado.Habilitado)
+            EXPECT_FALSE(estado.Motivo.isEmpty()) << nome.toStdString() << " disabled without a reason";
+        if (estado.Habilitado)
+            EXPECT_TRUE(estado.Motivo.isEmpty()) << nome.toStdString() << " enabled with a reason";
     }
     return partes.join(QLatin1Char(' '));
 }
@@ -44,18 +49,27 @@ QString Popup(const TRegrasSelecao& r)
 
 QString Editar(const TRegrasSelecao& r)
 {
-    return Descrever({{"Marcar", r.EdMarcar}, {"Desmarcar", r.EdDesmarcar}, {"Retirar", r.EdRetirar}});
+    return Descrever({{"Marcar", r.EdMarcar},
+                      {"Desmarcar", r.EdDesmarcar},
+                      {"Retirar", r.EdRetirar},
+                      {"Simulacao", r.EdSimulacao}});
 }
 
 QString Acoes(const TRegrasSelecao& r)
 {
+    // Always shown: only the enabled ones are named (Descrever checks the reasons).
+    Descrever({{"Novo", r.Novo},
+               {"Empresa", r.Empresa},
+               {"Trabalhador", r.Trabalhador},
+               {"Alterar", r.Alterar},
+               {"Excluir", r.Excluir}});
     QStringList partes;
-    for (const auto& [nome, ligada] : QList<QPair<QString, bool>>{{"Novo", r.Novo},
-                                                                  {"Empresa", r.Empresa},
-                                                                  {"Trabalhador", r.Trabalhador},
-                                                                  {"Alterar", r.Alterar},
-                                                                  {"Excluir", r.Excluir}})
-        if (ligada)
+    for (const auto& [nome, estado] : QList<QPair<QString, TEstadoComando>>{{"Novo", r.Novo},
+                                                                            {"Empresa", r.Empresa},
+                                                                            {"Trabalhador", r.Trabalhador},
+                                                                            {"Alterar", r.Alterar},
+                                                                            {"Excluir", r.Excluir}})
+        if (estado.Habilitado)
             partes << nome;
     return partes.join(QLatin1Char(' '));
 }
@@ -96,58 +110,60 @@ constexpr int C = NivelArvore::Alteracao;
 const Caso Casos[] = {
     // ---- Register tab --------------------------------------------------------------------------
     {"cadastro raiz", S(A::Cadastro, R, 0, true, true, true), "Novo Novo>Empresa Alterar -Excluir Localizar",
-     "Novo Empresa Alterar", "", "Alterar Novo"},
+     "Novo Empresa Alterar", "-Marcar -Desmarcar -Retirar -Simulacao", "Alterar Novo"},
     {"cadastro empresa livre", S(A::Cadastro, E, 1, true, false, false, true),
-     "Novo Novo>Trabalhador Alterar Excluir Localizar", "Novo Trabalhador Alterar Excluir", "",
-     "Alterar Excluir Novo"},
+     "Novo Novo>Trabalhador Alterar Excluir Localizar", "Novo Trabalhador Alterar Excluir",
+     "-Marcar -Desmarcar -Retirar -Simulacao", "Alterar Excluir Novo"},
     {"cadastro empresa participando", S(A::Cadastro, E, 9, false, true, false, true),
-     "Novo Novo>Trabalhador Alterar Excluir Localizar", "Novo Trabalhador Alterar Excluir", "",
-     "Alterar Excluir Novo"},
+     "Novo Novo>Trabalhador Alterar Excluir Localizar", "Novo Trabalhador Alterar Excluir",
+     "-Marcar -Desmarcar -Retirar -Simulacao", "Alterar Excluir Novo"},
     {"cadastro empresa encerrada", S(A::Cadastro, E, 24, false, false, true, true),
-     "Novo Novo>Trabalhador -Alterar Excluir Localizar", "Novo Trabalhador Excluir", "", "Excluir Novo"},
+     "Novo Novo>Trabalhador -Alterar Excluir Localizar", "Novo Trabalhador Excluir",
+     "-Marcar -Desmarcar -Retirar -Simulacao", "Excluir Novo"},
     {"cadastro vinculo livre", S(A::Cadastro, V, 3), "-Novo Alterar Excluir -ImprimirGuia Localizar",
-     "Novo Alterar Excluir", "", "Alterar Excluir Ocorrencia"},
+     "Novo Alterar Excluir", "-Marcar -Desmarcar -Retirar -Simulacao", "Alterar Excluir Ocorrencia"},
     {"cadastro vinculo participando", S(A::Cadastro, V, 11), "-Novo Alterar Excluir -ImprimirGuia Localizar",
-     "Novo Alterar Excluir", "", "Alterar Excluir Ocorrencia"},
+     "Novo Alterar Excluir", "-Marcar -Desmarcar -Retirar -Simulacao", "Alterar Excluir Ocorrencia"},
     {"cadastro vinculo fechado", S(A::Cadastro, V, 23), "-Novo -Alterar Excluir -ImprimirGuia Localizar",
-     "Novo Excluir", "", "Excluir"},
+     "Novo Excluir", "-Marcar -Desmarcar -Retirar -Simulacao", "Excluir"},
     {"cadastro vinculo guia processada", S(A::Cadastro, V, 25), "-Novo -Alterar Excluir ImprimirGuia Localizar",
-     "Novo Excluir", "", "Excluir"},
+     "Novo Excluir", "-Marcar -Desmarcar -Retirar -Simulacao", "Excluir"},
 
     // ---- Movement tab: the root ------------------------------------------------------------------
     {"movimento raiz sem vinculos", S(A::Movimento, R, 0), "-Marcar -Retirar -Simulacao Localizar", "",
-     "-Marcar -Desmarcar -Retirar", ""},
+     "-Marcar -Desmarcar -Retirar -Simulacao", ""},
     {"movimento raiz so livres", S(A::Movimento, R, 0, true), "Marcar -Retirar -Simulacao Localizar", "",
-     "Marcar -Desmarcar -Retirar", ""},
+     "Marcar -Desmarcar -Retirar -Simulacao", ""},
     {"movimento raiz todos os estados", S(A::Movimento, R, 0, true, true, true),
-     "Marcar Desmarcar Retirar Simulacao Localizar", "", "Marcar Desmarcar Retirar", ""},
+     "Marcar Desmarcar Retirar Simulacao Localizar", "", "Marcar Desmarcar Retirar Simulacao", ""},
     {"movimento raiz nenhum livre", S(A::Movimento, R, 0, false, true, false),
-     "-Marcar Desmarcar -Retirar Simulacao Localizar", "", "-Marcar Desmarcar -Retirar", ""},
+     "-Marcar Desmarcar -Retirar Simulacao Localizar", "", "-Marcar Desmarcar -Retirar Simulacao", ""},
 
     // ---- Movement tab: employers --------------------------------------------------------------------
     {"movimento empresa participando com fechado", S(A::Movimento, E, 9, true, true, true, true),
-     "Desmarcar Retirar Simulacao Localizar", "", "Desmarcar Retirar", ""},
+     "Desmarcar Retirar Simulacao Localizar", "", "Desmarcar Retirar Simulacao", ""},
     {"movimento empresa participando sem fechado", S(A::Movimento, E, 9, true, true, false, true),
-     "Desmarcar -Retirar Simulacao Localizar", "", "Desmarcar -Retirar", ""},
+     "Desmarcar -Retirar Simulacao Localizar", "", "Desmarcar -Retirar Simulacao", ""},
     {"movimento empresa livre com fechado", S(A::Movimento, E, 1, true, false, true, true),
-     "Marcar Retirar Localizar", "", "-Marcar Retirar", ""},
+     "Marcar Retirar Localizar", "", "-Marcar Retirar -Simulacao", ""},
     {"movimento empresa livre sem fechado", S(A::Movimento, E, 1, true, false, false, true),
-     "Marcar -Retirar Localizar", "", "Marcar -Retirar", ""},
+     "Marcar -Retirar Localizar", "", "Marcar -Retirar -Simulacao", ""},
     {"movimento empresa sem vinculos", S(A::Movimento, E, 1), "-Marcar -Retirar Localizar", "",
-     "-Marcar -Retirar", ""},
+     "-Marcar -Retirar -Simulacao", ""},
     {"movimento empresa encerrada", S(A::Movimento, E, 24, false, false, true, true),
-     "-Marcar Retirar Localizar", "", "-Marcar Retirar", ""},
+     "-Marcar Retirar Localizar", "", "-Marcar Retirar -Simulacao", ""},
 
     // ---- Movement tab: links and changes ---------------------------------------------------------------
-    {"movimento vinculo livre", S(A::Movimento, V, 3), "Marcar -Retirar Localizar", "", "Marcar -Retirar",
-     "Novo"},
+    {"movimento vinculo livre", S(A::Movimento, V, 3), "Marcar -Retirar Localizar", "",
+     "Marcar -Retirar -Simulacao", "Novo"},
     {"movimento vinculo participando", S(A::Movimento, V, 11), "Desmarcar -Retirar Simulacao Localizar", "",
-     "Desmarcar -Retirar", "Novo"},
-    {"movimento vinculo fechado", S(A::Movimento, V, 23), "-Marcar Retirar Localizar", "", "-Marcar Retirar", ""},
+     "Desmarcar -Retirar Simulacao", "Novo"},
+    {"movimento vinculo fechado", S(A::Movimento, V, 23), "-Marcar Retirar Localizar", "",
+     "-Marcar Retirar -Simulacao", ""},
     {"movimento vinculo guia processada", S(A::Movimento, V, 25), "-Marcar Retirar Localizar", "",
-     "-Marcar Retirar", ""},
+     "-Marcar Retirar -Simulacao", ""},
     {"movimento alteracao pendente", S(A::Movimento, C, 16), "-Marcar -Retirar -Localizar", "",
-     "-Marcar -Retirar", "Novo"},
+     "-Marcar -Retirar -Simulacao", "Novo"},
 };
 
 void PrintTo(const Caso& caso, std::ostream* saida)
@@ -173,6 +189,35 @@ INSTANTIATE_TEST_SUITE_P(Tabela, RegrasPorCaso, ::testing::ValuesIn(Casos),
                              nome.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return nome.toStdString();
                          });
+
+// A closed record's frame says why it cannot be altered and what undoes it;
+// an open one carries no reason.
+TEST(Regras, RegistroFechadoDizPorQue)
+{
+    const struct {
+        TSituacaoSelecao Situacao;
+        bool Fechado;
+    } casos[] = {
+        {S(A::Cadastro, E, 24, false, false, true, true), true}, {S(A::Cadastro, V, 23), true},
+        {S(A::Cadastro, V, 25), true},  {S(A::Movimento, V, 23), true},
+        {S(A::Cadastro, E, 1, true, false, false, true), false}, {S(A::Cadastro, V, 11), false},
+        {S(A::Movimento, V, 3), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Situacao.Icone);
+        const TRegrasSelecao r = CalcularRegras(caso.Situacao);
+        if (caso.Fechado) {
+            EXPECT_TRUE(r.Frame.Motivo.contains(QStringLiteral("Retirar Fechamento"))) << r.Frame.Motivo.toStdString();
+            if (caso.Situacao.Aba == A::Cadastro)
+                EXPECT_EQ(r.Alterar.Motivo, r.Frame.Motivo);
+        } else {
+            EXPECT_TRUE(r.Frame.Motivo.isEmpty());
+        }
+    }
+    // The movement commands on the register tab point to the other tab.
+    EXPECT_EQ(CalcularRegras(S(A::Cadastro, V, 3)).EdMarcar.Motivo, QStringLiteral("Disponível na aba Movimento."));
+    EXPECT_EQ(CalcularRegras(S(A::Movimento, V, 3)).Alterar.Motivo, QStringLiteral("Disponível na aba Cadastro."));
+}
 
 TEST(Regras, SemSelecaoNadaEOferecido)
 {

@@ -386,6 +386,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
         468, 469, 470, 471, 472, 475, 476, 477, 478, 479, 480, 482, 483, 484, 485, 489, 490, 491, 494, 495,
         502, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518, 519, 520,
         590, 591, 592, 640, 641, 642, 660, 661, 662, 663, 664, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710,
+        720, 721, 722, 723,
     };
     BancoTeste banco;
     auto dados = banco.Conexao().OpenQuery("SELECT NU_MENSAGEM, DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA");
@@ -401,7 +402,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
     // Placeholders where the callers pass arguments, and none elsewhere.
     const std::map<int, int> argumentos = {{201, 1}, {252, 1}, {255, 1}, {260, 1}, {372, 2}, {520, 1}, {530, 1},
                                            {591, 4}, {592, 1}, {641, 1}, {650, 2}, {663, 2},
-                                           {703, 4}, {704, 2}, {705, 2}, {706, 3}};
+                                           {703, 4}, {704, 2}, {705, 2}, {706, 3}, {720, 2}, {721, 1}};
     for (const auto& [numero, texto] : textos) {
         const auto esperado = argumentos.find(numero);
         EXPECT_EQ(texto.count(QLatin1Char('&')), esperado == argumentos.end() ? 0 : esperado->second)

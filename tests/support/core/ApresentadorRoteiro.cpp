@@ -19,18 +19,21 @@ void ApresentadorRoteiro::MostrarCaixa(const QString& titulo, const QString& tex
     Mostradas.append({texto, tipo, TBotoes{TBotao::OK}, TBotao::OK, titulo});
 }
 
-QString ApresentadorRoteiro::EscolherArquivoAbrir(const TPedidoArquivo&)
+QString ApresentadorRoteiro::EscolherArquivoAbrir(const TPedidoArquivo& pedido)
 {
+    PedidosArquivo.append(pedido);
     return Arquivos.isEmpty() ? QString() : Arquivos.dequeue();
 }
 
-QString ApresentadorRoteiro::EscolherArquivoSalvar(const TPedidoArquivo&)
+QString ApresentadorRoteiro::EscolherArquivoSalvar(const TPedidoArquivo& pedido)
 {
+    PedidosArquivo.append(pedido);
     return Arquivos.isEmpty() ? QString() : Arquivos.dequeue();
 }
 
-QString ApresentadorRoteiro::EscolherPasta(const TPedidoArquivo&)
+QString ApresentadorRoteiro::EscolherPasta(const TPedidoArquivo& pedido)
 {
+    PedidosArquivo.append(pedido);
     return Arquivos.isEmpty() ? QString() : Arquivos.dequeue();
 }
 

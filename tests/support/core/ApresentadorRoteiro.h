@@ -29,6 +29,7 @@ public:
     QList<TMensagemMostrada> Mostradas;
     QQueue<TBotao> Respostas;
     QQueue<QString> Arquivos;  // answers of the file and folder dialogs
+    QList<TPedidoArquivo> PedidosArquivo;  // the file and folder dialogs asked for, in order
     // Answers of the account prompt (user, password); none left: given up.
     QQueue<QPair<QString, QString>> Contas;
     QList<TPedidoConta> ContasPedidas;  // as asked, before the answer

@@ -27,7 +27,7 @@ TSaida RuvoCliTeste::Rodar(const char* programa, const QStringList& argumentos)
 TSaida RuvoCliTeste::Cli(const QStringList& argumentos)
 {
     return Rodar("ruvo-cli",
-                 QStringList{argumentos.first(), QStringLiteral("--db"), banco.CaminhoBanco()} + argumentos.mid(1));
+                 QStringList{argumentos.first(), QStringLiteral("--db"), banco.CaminhoConexao()} + argumentos.mid(1));
 }
 
 TSaida RuvoCliTeste::Banco(const QStringList& argumentos)

@@ -114,7 +114,7 @@ TEST(TelaConfAtualSaldo, SalvarSemSelecaoPerguntaETiraDoMovimento)
     // Nothing ticked: a question (default No), and No keeps the screen open.
     tela.Salvar();
     ASSERT_EQ(f.Roteiro->Mostradas.size(), 1);
-    EXPECT_TRUE(f.Roteiro->Mostradas[0].Texto.startsWith(QStringLiteral("Nenhum trabalhador foi selecionado.")));
+    EXPECT_TRUE(f.Roteiro->Mostradas[0].Texto.startsWith(QStringLiteral("CT0723 - Nenhum trabalhador foi selecionado.")));
     EXPECT_EQ(f.Roteiro->Mostradas[0].Padrao, TBotao::Nao);
     EXPECT_FALSE(tela.SemAtualizar);
     EXPECT_EQ(f.Contas(BetaPis1), 0);
@@ -123,6 +123,11 @@ TEST(TelaConfAtualSaldo, SalvarSemSelecaoPerguntaETiraDoMovimento)
     f.Roteiro->Respostas.enqueue(TBotao::Sim);
     tela.Salvar();
     EXPECT_TRUE(tela.Salvou);
+    // The confirmation says what it saves.
+    ASSERT_GE(f.Roteiro->Mostradas.size(), 2);
+    EXPECT_TRUE(f.Roteiro->Mostradas[1].Texto.startsWith(QStringLiteral("CT0721 - ")));
+    EXPECT_TRUE(f.Roteiro->Mostradas[1].Texto.contains(QStringLiteral("para 1 vínculo(s)")))
+        << f.Roteiro->Mostradas[1].Texto.toStdString();
     EXPECT_TRUE(tela.Completas);
     EXPECT_EQ(f.Contas(BetaPis1), 1);
     EXPECT_EQ(Estado(f), 0);
@@ -200,7 +205,7 @@ TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
         if (auto* conf = qobject_cast<TfrmConfAtualSaldoRescisorio*>(janela)) {
             vezDaOutra();
             conf->SelecionarTodas()->setChecked(true);
-            f.Roteiro->Respostas.enqueue(TBotao::Sim);  // "Confirmar dados?"
+            f.Roteiro->Respostas.enqueue(TBotao::Sim);  // CT0721
             f.Roteiro->Respostas.enqueue(TBotao::OK);   // what was saved
             f.Roteiro->Respostas.enqueue(TBotao::Nao);  // CT0076
             conf->Salvar();

@@ -106,7 +106,11 @@ TEST_F(TelasMovimento, AbrirMarcarSimularEFechar)
     Digitar(Frame().CampoData(), QStringLiteral("06032015"));
     roteiro->Respostas.enqueue(TBotao::Nao);
     Frame().BotaoSalvar()->click();
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("Deseja Incluir Complemento Saldo?")});
+    // The question names the first link it would open, and why it asks.
+    ASSERT_EQ(Codigos(), QStringList{QStringLiteral("FE0720")});
+    EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains(QStringLiteral("ANA DA SILVA (PIS 123.45678.91-9)")))
+        << roteiro->Mostradas.first().Texto.toStdString();
+    EXPECT_TRUE(roteiro->Mostradas.first().Texto.contains("multa rescisória"));
     EXPECT_TRUE(janela->ArvoreVisual().isEnabled());
     EXPECT_FALSE(Frame().EmEdicao());
     EXPECT_TRUE(Frame().BotaoSimulacao()->isEnabled());
@@ -147,8 +151,10 @@ TEST_F(TelasMovimento, AbrirMarcarSimularEFechar)
     QStringList vistas;
     {
         VigiaModal vigia([&](QWidget* janelaModal) {
-            if (auto* declaracao = qobject_cast<TfrmDeclaracaoFechamento*>(janelaModal))
-                declaracao->Declaracao()->setChecked(true);  // the box closes itself
+            if (auto* declaracao = qobject_cast<TfrmDeclaracaoFechamento*>(janelaModal)) {
+                declaracao->Declaracao()->setChecked(true);
+                declaracao->BotaoOK()->click();
+            }
             else if (!qobject_cast<TfrmProgImporta*>(janelaModal))
                 VigiaModal::AcaoPadrao(janelaModal);
         });
@@ -177,11 +183,34 @@ TEST_F(TelasMovimento, DeclaracaoNaoMarcadaNaoFechaNada)
     banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
     Abrir();
     const QStringList antes = Retrato(banco);
-    {
-        VigiaModal vigia;  // closes the declaration box without ticking it
-        Frame().BotaoFechamento()->click();
+    // Escape, Cancelar and the box ticked but not confirmed: each says nothing was done.
+    const std::function<void(TfrmDeclaracaoFechamento&)> desistencias[] = {
+        [](TfrmDeclaracaoFechamento& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](TfrmDeclaracaoFechamento& d) { d.BotaoCancelar()->click(); },
+        [](TfrmDeclaracaoFechamento& d) {
+            d.Declaracao()->setChecked(true);
+            EXPECT_TRUE(d.BotaoOK()->isEnabled());
+            EXPECT_TRUE(d.isVisible());  // ticking alone closes nothing
+            d.Declaracao()->setChecked(false);
+            EXPECT_FALSE(d.BotaoOK()->isEnabled());
+            d.BotaoCancelar()->click();
+        },
+    };
+    for (const auto& desistir : desistencias) {
+        roteiro->Mostradas.clear();
+        {
+            VigiaModal vigia([&desistir](QWidget* janelaModal) {
+                if (auto* declaracao = qobject_cast<TfrmDeclaracaoFechamento*>(janelaModal)) {
+                    EXPECT_FALSE(declaracao->BotaoOK()->isEnabled());
+                    desistir(*declaracao);
+                } else {
+                    VigiaModal::AcaoPadrao(janelaModal);
+                }
+            });
+            Frame().BotaoFechamento()->click();
+        }
+        EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("990404"), QStringLiteral("FE0722")}));
     }
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("990404")});
     EXPECT_EQ(Retrato(banco), antes);
     EXPECT_TRUE(caixa->Enviados().isEmpty());
     EXPECT_EQ(Icone(a), IconeArvore::VinculoParticipando);
@@ -210,9 +239,10 @@ TEST_F(TelasMovimento, OutraEstacaoNaoEsperaAMensagemDoFechamento)
     };
     {
         VigiaModal vigia([&](QWidget* janelaModal) {
-            if (auto* declaracao = qobject_cast<TfrmDeclaracaoFechamento*>(janelaModal))
+            if (auto* declaracao = qobject_cast<TfrmDeclaracaoFechamento*>(janelaModal)) {
                 declaracao->Declaracao()->setChecked(true);
-            else if (!qobject_cast<TfrmProgImporta*>(janelaModal))
+                declaracao->BotaoOK()->click();
+            } else if (!qobject_cast<TfrmProgImporta*>(janelaModal))
                 VigiaModal::AcaoPadrao(janelaModal);
         });
         Frame().BotaoFechamento()->click();

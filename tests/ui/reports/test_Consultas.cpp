@@ -2,12 +2,14 @@
 // Localizar, Excluir and Imprimir, with what the database holds after.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
@@ -163,6 +165,32 @@ TEST_F(Consultas, ImprimirAsGuiasSelecionadasAbreOPreviewComUmaPaginaCada)
     janela.findChild<QPushButton*>(QStringLiteral("btnImprimir"))->click();
     EXPECT_EQ(paginas, 2);
     EXPECT_EQ(titulo, QStringLiteral("Relatório"));
+}
+
+// The filter gives way to the consultation it opens: when that closes, both
+// are gone (one window to close, not two).
+TEST_F(Consultas, FiltroFechaQuandoAConsultaAparece)
+{
+    bool filtroVisivel = true;
+    VigiaModal vigia([&filtroVisivel](QWidget* janela) {
+        if (auto* consulta = qobject_cast<TfrmConsultaGuiasTotal*>(janela)) {
+            filtroVisivel = false;
+            for (QWidget* outra : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmSelecaoGuias*>(outra) && outra->isVisible())
+                    filtroVisivel = true;
+            consulta->reject();
+        } else if (auto* filtro = qobject_cast<TfrmSelecaoGuias*>(janela)) {
+            filtro->rbTodas->setChecked(true);
+            // Clicked from the filter's own loop: the watch must go on meanwhile.
+            QTimer::singleShot(0, filtro, [filtro] {
+                filtro->findChild<QPushButton*>(QStringLiteral("btnConsultar"))->click();
+            });
+        }
+    });
+    ComandosRelatorios::ConsultaGuias(nullptr);
+    EXPECT_EQ(vigia.Vistas, (QStringList{"TfrmSelecaoGuias", "TfrmConsultaGuiasTotal"}));
+    EXPECT_FALSE(filtroVisivel);
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
 }
 
 TEST_F(Consultas, FiltroSemGuiasDoModoAvisa)

@@ -233,7 +233,7 @@ TEST_F(Listagens, CadaListagemMostraSeuTituloEUmaLinhaConhecida)
                          QString::number(PisMaria), QStringLiteral("10/03/2024"), QStringLiteral("123")});
              return r;
          },
-         {QStringLiteral("INFORMAÇÃO DE SALDO RECISÓRIO (LEI 8.036/90 - Art. 18)"), QStringLiteral("R$ 4.321,09"),
+         {QStringLiteral("INFORMAÇÃO DE SALDO RESCISÓRIO (LEI 8.036/90 - Art. 18)"), QStringLiteral("R$ 4.321,09"),
           QStringLiteral("00000000777")}},
         {"arquivos-enviados",
          [] {
@@ -398,3 +398,14 @@ TEST_F(Listagens, LinhaDeComandoGravaUmaListagemPeloNome)
 }
 
 }  // namespace
+
+// The window that asks the order of the worker listing is wide enough for
+// its title beside the title bar's buttons.
+TEST(JanelaRelatorioTrabalhadores, TituloInteiro)
+{
+    TfrmRelEmpregados janela({1}, false, QString());
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Relatório de Trabalhadores"));
+    EXPECT_GE(janela.width(), janela.fontMetrics().horizontalAdvance(janela.windowTitle()) + 120);
+    janela.hide();
+}

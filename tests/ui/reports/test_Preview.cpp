@@ -2,7 +2,10 @@
 // and the PDF export with its failures.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -120,6 +123,52 @@ TEST_F(Preview, CaixaDeZoomAceitaTresDigitosEEnter)
         janela.MenosZoom();
         EXPECT_EQ(janela.ZoomAtual(), 55);
     });
+}
+
+// "Arquivo" > "Exportar PDF..." (Ctrl+S) proposes the report's name and the
+// day; once the file is written, Escape closes the preview.
+TEST_F(Preview, ExportarPdfPeloMenuComONomeDoRelatorio)
+{
+    const QString arquivo = m_pasta.filePath(QStringLiteral("empresas.pdf"));
+    m_roteiro->Arquivos << arquivo;
+    bool fechou = false;
+    Abrir([&fechou](TfrmPreview& janela) {
+        auto* acao = janela.findChild<QAction*>(QStringLiteral("actExportarPdf"));
+        ASSERT_NE(acao, nullptr);
+        EXPECT_EQ(acao->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        EXPECT_TRUE(janela.findChild<QMenu*>()->actions().contains(acao));
+        // A shortcut reaches only the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        QTest::keyClick(&janela, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->window(), &janela);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        fechou = !janela.isVisible() && janela.result() == QDialog::Rejected;
+    });
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(PaginasPdf(arquivo), 3);
+    ASSERT_EQ(m_roteiro->PedidosArquivo.size(), 1);
+    const TPedidoArquivo& pedido = m_roteiro->PedidosArquivo.first();
+    EXPECT_EQ(pedido.Titulo, QStringLiteral("Exportar relatório para formato pdf"));
+    EXPECT_EQ(pedido.NomeSugerido,
+              QStringLiteral("Relatório ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")) + ".pdf");
+}
+
+TEST(NomePdf, NomeDoRelatorioEDia)
+{
+    const QDate dia(2024, 5, 10);
+    const struct {
+        const char* Nome;
+        const char* Arquivo;
+    } casos[] = {
+        {"RELAÇÃO DAS EMPRESAS CONSTANTES NA BASE", "Relação das empresas constantes na base 10-05-2024.pdf"},
+        {"INFORMAÇÃO DE SALDO RESCISÓRIO (LEI 8.036/90 - Art. 18)",
+         "Informação de saldo rescisório (lei 8.036-90 - art. 18) 10-05-2024.pdf"},
+        {"  A:B*C?  ", "A-b-c- 10-05-2024.pdf"},
+        {"", "Relatório 10-05-2024.pdf"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(NomeArquivoPdf(QString::fromUtf8(caso.Nome), dia), QString::fromUtf8(caso.Arquivo)) << caso.Nome;
 }
 
 TEST_F(Preview, ExportarPdfGravaOuDizPorqueNao)

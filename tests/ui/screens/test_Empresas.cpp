@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "TelasTeste.h"
+#include "uAvancoCampo.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
@@ -527,4 +528,52 @@ TEST_F(EmpresasTeste, RazaoSocialRecusadaDizOQueAceita)
     EXPECT_EQ(frame->edRazaoSocial->toolTip(), linhas[1]);
     EXPECT_TRUE(frame->edRazaoSocial->hasFocus());
     EXPECT_EQ(Contar("SFGTBG02_EMPRESA", "NU_INSCRICAO = " + QString::number(Inscricoes::Beta)), 0);
+}
+
+// A company name far longer than its field, typed without stopping: the
+// field keeps its 40 characters and the rest never lands in the address.
+TEST_F(EmpresasTeste, NomeLongoNaoTransbordaParaOEndereco)
+{
+    auto frame = FrameIncluindo();
+    ASSERT_TRUE(Ativar(*frame));
+    QString nome;
+    while (nome.size() < 300)
+        nome += QStringLiteral("SUPERMERCADO D'OESTE BOM PRECO ");
+    nome.truncate(300);
+    frame->FocarCampo(frame->edRazaoSocial);
+    QTest::keyClicks(QApplication::focusWidget(), nome);
+
+    EXPECT_EQ(frame->edRazaoSocial->text(), nome.left(40));
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{frame->edLogradouro, frame->edBairro, frame->edCidade,
+                                                              frame->cbUF->lineEdit()})
+        EXPECT_EQ(campo->text(), "") << campo->objectName().toStdString();
+    // The clerk stops, sees the cursor in the street and types it there.
+    EXPECT_TRUE(frame->edLogradouro->hasFocus());
+    QTest::qWait(TAvancoCampo::PausaMs + 100);
+    QTest::keyClicks(QApplication::focusWidget(), "RUA DAS FLORES 10");
+    EXPECT_EQ(frame->edLogradouro->text(), "RUA DAS FLORES 10");
+}
+
+// The UF typed whole is chosen and the cursor moves on to the next field (the
+// area code), also when each capital comes with Shift pressed, as on a real keyboard.
+TEST_F(EmpresasTeste, UFDigitadaSegueParaOProximoCampo)
+{
+    auto frame = FrameIncluindo();
+    ASSERT_TRUE(Ativar(*frame));
+    for (bool comShift : {false, true}) {
+        SCOPED_TRACE(comShift ? "com Shift" : "sem Shift");
+        frame->cbUF->Limpar();
+        frame->FocarCampo(frame->cbUF);
+        for (const QChar c : QStringLiteral("DF")) {
+            if (comShift)
+                QTest::keyPress(QApplication::focusWidget(), Qt::Key_Shift);
+            QTest::keyClicks(QApplication::focusWidget(), QString(c), comShift ? Qt::ShiftModifier : Qt::NoModifier);
+            if (comShift)
+                QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(frame->cbUF->currentText(), "DF");
+        EXPECT_GE(frame->cbUF->currentIndex(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame->edDDD->hasFocus(); }, 500))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
 }

@@ -2,12 +2,14 @@
 // alteration, cancel, the rules in their order, the move to another
 // registration, and a save that fails halfway.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "TelasTeste.h"
+#include "uAvancoCampo.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uResponsavel.h"
@@ -315,4 +317,23 @@ TEST(ResponsavelSemCadastro, InclusaoCriaARaizDaArvore)
     EXPECT_EQ(Arvore().Entrada(0)->Texto, "ESCRITORIO CENTRAL");
     EXPECT_EQ(Arvore().Entrada(0)->Icone, IconeArvore::Responsavel);
     EXPECT_EQ(Sistema::ModoEdicao, 2);
+}
+
+// The phone fills its field and the cursor moves on to the e-mail by itself;
+// the Tab the clerk presses out of habit right after does not skip it.
+TEST_F(ResponsavelTeste, TabDepoisDoAvancoNaoPulaOEmail)
+{
+    auto frame = Frame();
+    frame->IniciarAlteracao();
+    ASSERT_TRUE(Ativar(*frame));
+    frame->edEmail->clear();
+    Digitar(frame->edDDD, "0061");
+    frame->FocarCampo(frame->edTelefone);
+    frame->edTelefone->clear();
+    QTest::keyClicks(QApplication::focusWidget(), "32255000");
+    EXPECT_TRUE(frame->edEmail->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "maria@escritorio.com.br");
+    EXPECT_EQ(frame->edTelefone->text(), "32255000");
+    EXPECT_EQ(frame->edEmail->text(), "maria@escritorio.com.br");
 }

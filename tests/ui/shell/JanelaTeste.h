@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <memory>
+#include <stdexcept>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
@@ -97,17 +98,19 @@ protected:
         return e ? e->Texto : QString();
     }
 
-    QAction* Acao(const QString& nome) const
+    // A command or tool button by its object name. A missing one fails the
+    // test where it is asked for (the exception ends that test alone).
+    QAction* Acao(const QString& nome) const { return Exigir<QAction>(nome); }
+    QAction* Acao(TAcao acao) const { return &m_janela->Acao(acao); }
+    QToolButton* Botao(const QString& nome) const { return Exigir<QToolButton>(nome); }
+
+    template <class T>
+    T* Exigir(const QString& nome) const
     {
-        auto* acao = m_janela->findChild<QAction*>(nome);
-        EXPECT_NE(acao, nullptr) << nome.toStdString();
-        return acao;
-    }
-    QToolButton* Botao(const QString& nome) const
-    {
-        auto* botao = m_janela->findChild<QToolButton*>(nome);
-        EXPECT_NE(botao, nullptr) << nome.toStdString();
-        return botao;
+        if (auto* objeto = m_janela->findChild<T*>(nome))
+            return objeto;
+        ADD_FAILURE() << "no " << T::staticMetaObject.className() << " named " << nome.toStdString();
+        throw std::runtime_error("missing " + nome.toStdString());
     }
 
     // The view as the user sees it: one line per item, two spaces per level.

@@ -225,7 +225,8 @@ TEST_F(Dimensoes, AbasDoTrabalhadorAlcancaveis)
 }
 
 // Long names show whole: the tree takes the width they need (within reason),
-// scrolls sideways beyond it, and tells the full name as the node's hint.
+// scrolls sideways beyond it, and tells the full name (and what sets the node
+// apart) as the node's hint.
 TEST_F(Dimensoes, NomesDaArvoreInteiros)
 {
     const QString empresa = "COMERCIAL DE ALIMENTOS PLANALTO CENTRAL";
@@ -245,7 +246,7 @@ TEST_F(Dimensoes, NomesDaArvoreInteiros)
         SCOPED_TRACE(nome.toStdString());
         QTreeWidgetItem* item = arvore.ItemDoNo(No(nome));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->toolTip(0), nome);
+        EXPECT_TRUE(item->toolTip(0).startsWith(nome + " - ")) << item->toolTip(0).toStdString();
         const int texto = arvore.fontMetrics().horizontalAdvance(nome);
         EXPECT_GE(arvore.visualItemRect(item).width(), texto);
     }
@@ -294,5 +295,25 @@ TEST_F(Dimensoes, ItensDasListasInteiros)
         const QString titulo = frame->grdConsignados->horizontalHeaderItem(coluna)->text();
         SCOPED_TRACE(titulo.toStdString());
         EXPECT_GE(cabecalho->sectionSize(coluna), cabecalho->fontMetrics().horizontalAdvance(titulo));
+    }
+}
+
+// A date field is as wide as a date, on the worker's "Datas" tab and
+// everywhere, however wide the window; it still shows the whole date.
+TEST_F(Dimensoes, CamposDeDataNaoSeEsticam)
+{
+    Tamanho(QSize(1366, 768));
+    Selecionar("ANA");
+    Assentar();
+    auto* frame = qobject_cast<TfrmFuncionarios*>(Frame());
+    ASSERT_NE(frame, nullptr);
+    frame->Abas()->setCurrentIndex(frame->IndicePagina(frame->edNascimento->parentWidget()));
+    Assentar();
+    for (TDataEdicao* campo : {frame->edNascimento, frame->edAdmissao, frame->edOpcao}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        const int data = campo->fontMetrics().horizontalAdvance("00/00/0000");
+        EXPECT_GE(campo->width(), data);
+        EXPECT_LE(campo->width(), data * 3);
+        EXPECT_LT(campo->width(), frame->width() / 3);
     }
 }

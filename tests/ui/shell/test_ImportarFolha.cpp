@@ -99,6 +99,12 @@ TEST_F(ImportarFolha, DialogoCanceladoNaoFazNada)
     Acao("actImportarFolha")->trigger();
     EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
     EXPECT_EQ(Vista(), antes);
+    // The dialog is the first-run window's one, word for word.
+    ASSERT_EQ(m_roteiro->PedidosArquivo.size(), 1);
+    EXPECT_EQ(m_roteiro->PedidosArquivo.first().Titulo,
+              QStringLiteral("Selecione o arquivo de folha de pagamento para importação"));
+    EXPECT_EQ(m_roteiro->PedidosArquivo.first().Filtro,
+              QStringLiteral("Arquivo de importação de folha de pagamento (RUVO.re)"));
 }
 
 // The slot that keeps two desks' imports apart covers the work, not the

@@ -3,8 +3,13 @@
 // driven by VigiaModal.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -12,6 +17,7 @@
 #include "BancoTeste.h"
 #include "VigiaModal.h"
 #include "uAplicacao.h"
+#include "uApresentadorQt.h"
 #include "unDatas.h"
 #include "unSistema.h"
 #include "unPrograma.h"
@@ -345,3 +351,36 @@ TEST_F(InicioComBancoTeste, FecharPelaBarraDeTituloNaoEsvaziaATemp)
 }
 
 }  // namespace
+
+// Qt's own dialogs speak Portuguese from the start: the file dialog the
+// program opens names its buttons and fields in Portuguese.
+TEST_F(InicioTeste, DialogosDoQtEmPortugues)
+{
+    QTemporaryDir host;
+    ASSERT_EQ(TAplicacao::Executar(host.path() + "/"), TFimExecucao::FalhaInicio);  // no DALK.ini: stops early
+
+    QStringList textos;
+    VigiaModal arquivo([&textos](QWidget* janela) {
+        if (auto* dialogo = qobject_cast<QFileDialog*>(janela)) {
+            for (QAbstractButton* botao : dialogo->findChild<QDialogButtonBox*>()->buttons())
+                textos << botao->text();
+            for (const char* nome : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                if (auto* rotulo = dialogo->findChild<QLabel*>(QLatin1String(nome)))
+                    textos << rotulo->text();
+            dialogo->reject();
+        }
+    });
+    auto anterior = InstalarApresentador(std::make_unique<TApresentadorQt>());
+    TPedidoArquivo pedido;
+    pedido.Titulo = "Selecione o arquivo";
+    pedido.PastaInicial = host.path();
+    Apresentador().EscolherArquivoAbrir(pedido);
+    InstalarApresentador(std::move(anterior));
+
+    EXPECT_TRUE(textos.contains("&Abrir")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Cancelar")) << textos.join('|').toStdString();
+    for (const char* ingles : {"&Open", "Cancel", "Look in:", "File &name:"})
+        EXPECT_FALSE(textos.contains(ingles)) << ingles;
+    // Numbers and dates as a Brazilian reads them.
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1.234,50");
+}

@@ -1,10 +1,18 @@
 // The main window over a small register: what it shows for each node and
 // tab, what it enables, its locking and its editing commands.
 
+#include <gtest/gtest-spi.h>
+
 #include <QApplication>
 #include <QRegularExpression>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -12,6 +20,10 @@
 #include <QToolBar>
 
 #include "JanelaTeste.h"
+#include "TelasTeste.h"
+#include "VigiaModal.h"
+#include "uAjuda.h"
+#include "uConsultaGuias.h"
 #include "unConfiguracao.h"
 #include "unSistema.h"
 
@@ -67,12 +79,16 @@ TEST_F(Principal, LayoutMenusEBarra)
         if (acao->isSeparator()) {
             botoes << "|";
         } else if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(acao))) {
-            EXPECT_EQ(b->toolTip(), b->text());
+            // The hint is the caption, or why the button is off.
+            if (b->isEnabled())
+                EXPECT_EQ(b->toolTip(), b->text());
+            else
+                EXPECT_NE(b->toolTip(), b->text());
             botoes << b->text();
         }
     }
-    EXPECT_EQ(botoes, (QStringList{"Novo", "Alterar", "Excluir", "|", "Importar Folha", "Relatórios", "|",
-                                   "Localizar", "|", "Ajuda", "|", "Sair"}));
+    EXPECT_EQ(botoes, (QStringList{"Novo", "Alterar", "Excluir", "|", "Importar Folha", "Receber",
+                                   "Relatórios", "|", "Localizar", "|", "Ajuda", "|", "Sair"}));
 
     EXPECT_EQ(Acao("actAlterar")->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_EQ(Acao("actExcluir")->shortcut(), QKeySequence(Qt::Key_F9));
@@ -91,7 +107,7 @@ TEST_F(Principal, LayoutMenusEBarra)
     m_janela->hide();
 }
 
-// Every command of the menus works; the help command is enabled and does nothing.
+// Every command of the menus works; the help command opens the guide.
 TEST_F(Principal, ComandosDosMenusHabilitados)
 {
     // The reports, the consultations and the search work.
@@ -113,6 +129,11 @@ TEST_F(Principal, ComandosDosMenusHabilitados)
     Acao("actAjuda")->trigger();
     EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
     EXPECT_EQ(Selecionado(), antes);
+    // The help command opens the guide.
+    auto* ajuda = m_janela->findChild<TfrmAjuda*>();
+    ASSERT_NE(ajuda, nullptr);
+    EXPECT_TRUE(ajuda->isVisible());
+    ajuda->close();
 
     // A frame that does not edit (a placeholder) offers no editing command.
     Espionar(false);
@@ -194,7 +215,9 @@ TEST_F(Principal, SelecaoMostraOFrameDoNoEDaAba)
         ASSERT_EQ(frame.Exibidos, QStringList{c.No});
         EXPECT_TRUE(m_janela->Painel().EstaVisivel(c.Frame));
         EXPECT_TRUE(frame.isVisible() || !m_janela->isVisible());
-        EXPECT_EQ(frame.Comandos, c.Comandos);
+        TComandosFrame comandos = frame.Comandos;
+        comandos.Motivo.clear();  // the reasons are the rules' own tests
+        EXPECT_EQ(comandos, c.Comandos);
         EXPECT_EQ(Arvore().Atual().No, No(c.No, c.Ordem));
         EXPECT_EQ(Sistema::ModoEdicao, 2);
     }
@@ -254,26 +277,195 @@ TEST_F(Principal, PopupEEditarSeguemASelecao)
     };
     const auto popup = {"popNovo", "popAlterar", "popExcluir", "popImprimirGuia", "popMarcar", "popDesmarcar",
                         "popRetirar", "popSimulacao", "popLocalizar"};
-    const auto editar = {"actMarcar", "actDesmarcar", "actRetirar"};
+    const auto editar = {"actMarcar", "actDesmarcar", "actRetirar", "actSimulacao"};
 
+    // On the register tab the movement commands are shown off, saying where they work.
     Selecionar("ANA", 1);  // guide processed
     EXPECT_EQ(visiveis(popup), "popNovo- popAlterar- popExcluir popImprimirGuia popLocalizar");
-    EXPECT_EQ(visiveis(editar), "");
+    EXPECT_EQ(visiveis(editar), "actMarcar- actDesmarcar- actRetirar- actSimulacao-");
+    EXPECT_EQ(Acao("actMarcar")->statusTip(), "Disponível na aba Movimento.");
 
     m_janela->MudarAba(TAbaPrincipal::Movimento);
     EXPECT_EQ(visiveis(popup), "popMarcar- popRetirar popLocalizar");
-    EXPECT_EQ(visiveis(editar), "actMarcar- actRetirar");
+    EXPECT_EQ(visiveis(editar), "actMarcar- actRetirar actSimulacao-");
 
     Selecionar("BIA");
     EXPECT_EQ(visiveis(popup), "popDesmarcar popRetirar- popSimulacao popLocalizar");
-    EXPECT_EQ(visiveis(editar), "actDesmarcar actRetirar-");
+    EXPECT_EQ(visiveis(editar), "actDesmarcar actRetirar- actSimulacao");
 
     Selecionar("ESCRITORIO");
     EXPECT_EQ(visiveis(popup), "popMarcar popDesmarcar popRetirar popSimulacao popLocalizar");
 
     m_janela->MudarAba(TAbaPrincipal::Cadastro);
     EXPECT_EQ(visiveis(popup), "popNovo popAlterar popExcluir- popLocalizar");
-    EXPECT_EQ(visiveis(editar), "");
+    EXPECT_EQ(visiveis(editar), "actMarcar- actDesmarcar- actRetirar- actSimulacao-");
+}
+
+// A command asked for by a name that does not exist fails the test that
+// asks, and only that one (the program goes on with the next test).
+TEST_F(Principal, AcaoQueFaltaFalhaSoOTeste)
+{
+    testing::TestPartResultArray falhas;
+    {
+        testing::ScopedFakeTestPartResultReporter espiao(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &falhas);
+        EXPECT_THROW(Acao("actNaoExiste"), std::runtime_error);
+        EXPECT_THROW(Botao("btnNaoExiste"), std::runtime_error);
+    }
+    ASSERT_EQ(falhas.size(), 2);
+    EXPECT_TRUE(falhas.GetTestPartResult(0).failed());
+    EXPECT_NE(std::string(falhas.GetTestPartResult(0).message()).find("actNaoExiste"), std::string::npos);
+}
+
+// Every command of the table is in a menu under its own name; no two share a
+// shortcut (Qt runs neither of two commands with one shortcut).
+TEST_F(Principal, CadaComandoNumMenuSemAtalhoRepetido)
+{
+    QHash<QString, QString> atalhos;
+    QSet<QString> nomes;
+    for (int i = 0; i < QuantidadeAcoes; ++i) {
+        QAction* acao = Acao(static_cast<TAcao>(i));
+        SCOPED_TRACE(acao->objectName().toStdString());
+        EXPECT_FALSE(nomes.contains(acao->objectName()));
+        nomes.insert(acao->objectName());
+        EXPECT_EQ(m_janela->findChild<QAction*>(acao->objectName()), acao);
+        bool emMenu = false;
+        for (QObject* dono : acao->associatedObjects())
+            emMenu = emMenu || qobject_cast<QMenu*>(dono);
+        EXPECT_TRUE(emMenu);
+        const QString atalho = acao->shortcut().toString();
+        if (atalho.isEmpty())
+            continue;
+        EXPECT_FALSE(atalhos.contains(atalho)) << atalho.toStdString() << " also " << atalhos.value(atalho).toStdString();
+        atalhos.insert(atalho, acao->objectName());
+    }
+    // The movement commands have their shortcuts too.
+    EXPECT_EQ(Acao(TAcao::Marcar)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(Acao(TAcao::Desmarcar)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    EXPECT_EQ(Acao(TAcao::Simulacao)->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(Acao(TAcao::Localizar)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+}
+
+// Browsing the menus never calls the bank: "Rece&ber Arquivos" on the menu
+// bar opens a menu, and only its item (or the tool button) receives.
+TEST_F(Principal, ReceberSoPorEscolhaDeliberada)
+{
+    ASSERT_TRUE(Ativar(*m_janela));
+    QMenu& receber = m_janela->Menu(TMenu::Receber);
+    QMenuBar* barra = m_janela->menuBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(receber.menuAction()).center());
+    EXPECT_TRUE(receber.isVisible());
+    // Walking along the menu bar with the arrows opens the next menus.
+    QTest::keyClick(&receber, Qt::Key_Left);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    if (QWidget* aberto = QApplication::activePopupWidget())
+        QTest::keyClick(aberto, Qt::Key_Escape);
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty()) << m_roteiro->Codigos().join(' ').toStdString();
+
+    // The item asks the bank's component (here it finds no certificate signed in).
+    Botao("btnReceber")->click();
+    EXPECT_EQ(m_roteiro->Codigos(), QStringList{"FE0261"});
+    EXPECT_EQ(receber.actions(), QList<QAction*>{Acao(TAcao::Receber)});
+    m_janela->hide();
+}
+
+// The Menu key opens the pop-up with its first working command highlighted:
+// Return runs it at once.
+TEST_F(Principal, TeclaMenuEReturnExecutamOComando)
+{
+    Espionar();
+    ASSERT_TRUE(Ativar(*m_janela));
+    Selecionar("ANA");
+    TArvoreVisual& arvore = m_janela->ArvoreVisual();
+    arvore.setFocus();
+    QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(), arvore.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(arvore.viewport(), &evento);
+    QMenu& popup = m_janela->Menu(TMenu::Popup);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.activeAction(), Acao("popAlterar"));  // "Novo" is off on a link
+    QTest::keyClick(&popup, Qt::Key_Return);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(Espiao(TFrameDireito::Trabalhador).Alteracoes, 1);
+    m_janela->Bloquear(true);
+    m_janela->hide();
+}
+
+// A shortcut of a command that is off says in the status bar why; hints
+// of the menu item and of the tool button say the same.
+TEST_F(Principal, ComandoDesligadoDizPorQue)
+{
+    ASSERT_TRUE(Ativar(*m_janela));
+    Selecionar("BETA");  // every link closed
+    ASSERT_FALSE(Acao(TAcao::Alterar)->isEnabled());
+    EXPECT_TRUE(Acao(TAcao::Excluir)->isEnabled());
+    QTest::keyClick(&m_janela->ArvoreVisual(), Qt::Key_F8);
+    const QString barra = m_janela->statusBar()->currentMessage();
+    EXPECT_TRUE(barra.contains("fechados")) << barra.toStdString();
+    EXPECT_TRUE(barra.contains("Retirar Fechamento")) << barra.toStdString();
+    EXPECT_TRUE(barra.endsWith(Acao(TAcao::Alterar)->statusTip()));
+    EXPECT_EQ(Botao("btnAlterar")->toolTip(), Acao(TAcao::Alterar)->statusTip());
+    EXPECT_EQ(Acao(TAcao::Alterar)->toolTip(), Acao(TAcao::Alterar)->statusTip());
+    // The employer frame's own "Alterar" too; its "Excluir" works and has no such hint.
+    QWidget* frame = m_janela->Painel().Frame(TFrameDireito::Empresa).Janela();
+    auto* alterar = frame->findChild<QPushButton*>("btnAlterar");
+    ASSERT_NE(alterar, nullptr);
+    EXPECT_FALSE(alterar->isEnabled());
+    EXPECT_EQ(alterar->toolTip(), Acao(TAcao::Alterar)->statusTip());
+    EXPECT_TRUE(frame->findChild<QPushButton*>("btnExcluir")->toolTip().isEmpty());
+
+    // Once on, the hint is the caption again.
+    Selecionar("ALFA");
+    EXPECT_EQ(Botao("btnAlterar")->toolTip(), "Alterar");
+    EXPECT_TRUE(Acao(TAcao::Alterar)->statusTip().isEmpty());
+    EXPECT_TRUE(alterar->toolTip().isEmpty());
+    m_janela->hide();
+}
+
+// F1 opens the guide at the page of the screen in front of the clerk: the
+// register tab, the movement tab, and a window opened over the main one.
+TEST_F(Principal, F1AbreAPaginaDaTela)
+{
+    ASSERT_TRUE(Ativar(*m_janela));
+    auto paginaAberta = [](QWidget* janela) {
+        auto* ajuda = janela->findChild<TfrmAjuda*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!ajuda || !ajuda->isVisible())
+            return QString();
+        const QString pagina = ajuda->PaginaAtual();
+        // The list of pages shows which one is open.
+        auto* lista = ajuda->findChild<QListWidget*>();
+        EXPECT_EQ(lista->currentItem() ? lista->currentItem()->data(Qt::UserRole).toString() : QString(), pagina);
+        // The page is the guide's text, not an error.
+        EXPECT_FALSE(ajuda->Texto()->toPlainText().contains("não foi encontrado")) << pagina.toStdString();
+        EXPECT_GT(ajuda->Texto()->toPlainText().size(), 200) << pagina.toStdString();
+        ajuda->close();
+        return pagina;
+    };
+
+    Selecionar("ALFA");
+    m_janela->ArvoreVisual().setFocus();
+    QTest::keyClick(&m_janela->ArvoreVisual(), Qt::Key_F1);
+    EXPECT_EQ(paginaAberta(m_janela.get()), "cadastro");
+
+    m_janela->MudarAba(TAbaPrincipal::Movimento);
+    m_janela->ArvoreVisual().setFocus();
+    QTest::keyClick(&m_janela->ArvoreVisual(), Qt::Key_F1);
+    EXPECT_EQ(paginaAberta(m_janela.get()), "movimento");
+
+    // In the guide filter, over the main window, F1 is that window's page.
+    QString noFiltro;
+    VigiaModal vigia([&](QWidget* janela) {
+        if (auto* filtro = qobject_cast<TfrmSelecaoGuias*>(janela)) {
+            QTest::keyClick(filtro->focusWidget() ? filtro->focusWidget() : filtro, Qt::Key_F1);
+            noFiltro = paginaAberta(filtro);
+            filtro->reject();
+        } else {
+            VigiaModal::AcaoPadrao(janela);
+        }
+    });
+    Acao(TAcao::RelGuias)->trigger();
+    EXPECT_EQ(noFiltro, "relatorios");
+    m_janela->hide();
 }
 
 TEST_F(Principal, CliqueDireitoSelecionaONoEAbreOPopup)
@@ -474,3 +666,33 @@ TEST_F(Cadastros, SemResponsavelAArvoreFicaVaziaEmSilencio)
 }  // namespace
 
 #include "test_Principal.moc"
+
+// Two branches of one company name: the tree shows each one's registration
+// after the name; every node's hint and the status bar tell it apart.
+TEST_F(Cadastros, FiliaisDeMesmoNomeSeDistinguem)
+{
+    m_cadastro.Empresa(1, Escritorio, "ESCRITORIO", "R");
+    m_cadastro.Empresa(1, Alfa, "PADARIA PAO DOURADO", "E");
+    m_cadastro.Empresa(1, 1234567000189, "PADARIA PAO DOURADO", "E");  // CNPJ starting with 0
+    m_cadastro.Empresa(2, 12345678901, "OBRA CENTRO", "E");
+    m_cadastro.Empregado(PisAna, "ANA");
+    m_cadastro.Vinculo({1, Alfa, PisAna, 1, "2020-01-02"}, 0);
+    Abrir();
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  OBRA CENTRO", "  PADARIA PAO DOURADO  (CNPJ 01.234.567/0001-89)",
+                                    "  PADARIA PAO DOURADO  (CNPJ 12.345.678/0001-95)", "    ANA"}));
+
+    const int filial = No("PADARIA PAO DOURADO", 0);  // the smaller registration comes first
+    Selecionar("PADARIA PAO DOURADO", 0);
+    const QString descricao = m_janela->findChild<QLabel*>("lblSelecao")->text();
+    EXPECT_EQ(descricao, "PADARIA PAO DOURADO - CNPJ 01.234.567/0001-89");
+    EXPECT_EQ(m_janela->ArvoreVisual().ItemDoNo(filial)->toolTip(0), descricao);
+    EXPECT_EQ(m_janela->ArvoreVisual().ItemDoNo(No("OBRA CENTRO"))->toolTip(0), "OBRA CENTRO - CEI 012345678901");
+    Selecionar("ANA");
+    EXPECT_EQ(m_janela->findChild<QLabel*>("lblSelecao")->text(),
+              "ANA - PIS 123.45678.91-9 - admissão 02/01/2020 - PADARIA PAO DOURADO, CNPJ 12.345.678/0001-95");
+
+    // Once one of them is renamed, neither needs its registration shown.
+    Arvore().RenomearNo("PADARIA PAO DOURADO FILIAL", "E", filial);
+    EXPECT_EQ(Vista(), (QStringList{"ESCRITORIO", "  OBRA CENTRO", "  PADARIA PAO DOURADO", "    ANA",
+                                    "  PADARIA PAO DOURADO FILIAL"}));
+}

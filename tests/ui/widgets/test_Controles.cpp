@@ -6,9 +6,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,8 +20,10 @@
 
 #include "ApresentadorRoteiro.h"
 #include "TelasTeste.h"
+#include "uAvancoCampo.h"
 #include "uControlesEdicao.h"
 #include "uFramePadrao.h"
+#include "uRetornoFoco.h"
 #include "unSistema.h"
 
 namespace {
@@ -459,33 +464,128 @@ TEST_F(FramePadraoTeste, TelaSemExclusaoNuncaMostraExcluir)
     EXPECT_TRUE(m_frame.BotaoAlterar()->isEnabled());
 }
 
-TEST_F(FramePadraoTeste, FocoSegueQuandoOCampoEnche)
+// Typing that fills a field moves on; the keys go where the keyboard's
+// focus is, as the clerk's do.
+TEST_F(FramePadraoTeste, FocoSegueQuandoODigitadoEnche)
 {
     Sistema::ModoEdicao = 0;
     m_frame.Bloquear(false);
     ASSERT_TRUE(Ativar(m_frame));
 
     m_frame.texto->setFocus();
-    QTest::keyClicks(m_frame.texto, "AB");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "AB");
     EXPECT_TRUE(m_frame.texto->hasFocus());
-    QTest::keyClicks(m_frame.texto, "C");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "C");
     EXPECT_TRUE(m_frame.mascara->hasFocus());
+    // A pause: what comes now is meant for the field reached.
+    QTest::qWait(TAvancoCampo::PausaMs + 100);
 
     // The mask's literal counts towards the length: eight digits fill "99999-999".
     m_frame.mascara->setCursorPosition(0);
-    QTest::keyClicks(m_frame.mascara, "7004001");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "7004001");
     EXPECT_TRUE(m_frame.mascara->hasFocus());
-    QTest::keyClicks(m_frame.mascara, "0");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "0");
     EXPECT_TRUE(m_frame.data->hasFocus());
 
     // A complete text that is not a date keeps the focus.
     m_frame.data->setCursorPosition(0);
-    QTest::keyClicks(m_frame.data, "31022024");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "31022024");
     EXPECT_TRUE(m_frame.data->hasFocus());
     m_frame.data->clear();
     m_frame.data->setCursorPosition(0);
-    QTest::keyClicks(m_frame.data, "29022024");
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "29022024");
     EXPECT_TRUE(m_frame.moeda->hasFocus());
+}
+
+// Typing never spills from one field into the next: the rest of a text too
+// long for its field is refused, a paste or a full field does not move on,
+// and a Tab right after a move moves once.
+TEST_F(FramePadraoTeste, DigitacaoNuncaPassaParaOutroCampo)
+{
+    Sistema::ModoEdicao = 0;
+    m_frame.Bloquear(false);
+    ASSERT_TRUE(Ativar(m_frame));
+    struct Caso {
+        const char* Nome;
+        QString Antes;     // the text field's text before
+        int Cursor;        // where the caret stands (-1: at the end)
+        std::function<void()> Fazer;
+        QString Texto;     // the text field after
+        QString Mascara;   // the masked field after (typed characters)
+        QWidget* Foco;
+    };
+    FrameDeTeste& f = m_frame;
+    const Caso casos[] = {
+        {"texto longo digitado sem parar", "", 0, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "ABC1234"); },
+         "ABC", "", f.mascara},
+        // A real keyboard presses Shift before each capital: Shift alone is no key of its own.
+        {"texto longo com Shift", "", 0,
+         [] {
+             for (const QChar c : QStringLiteral("ABC1D2E")) {
+                 const bool maiuscula = c.isLetter();
+                 if (maiuscula)
+                     QTest::keyPress(static_cast<QWidget*>(nullptr), Qt::Key_Shift);
+                 QTest::keyClicks(static_cast<QWidget*>(nullptr), QString(c), maiuscula ? Qt::ShiftModifier : Qt::NoModifier);
+                 if (maiuscula)
+                     QTest::keyRelease(static_cast<QWidget*>(nullptr), Qt::Key_Shift, Qt::ShiftModifier);
+             }
+         },
+         "ABC", "", f.mascara},
+        {"tecla segurada", "AB", -1,
+         [] {
+             QTest::keyClicks(static_cast<QWidget*>(nullptr), "1");
+             for (int i = 0; i < 5; ++i) {
+                 QKeyEvent repetida(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
+                 QApplication::sendEvent(QApplication::focusWidget(), &repetida);
+             }
+         },
+         "AB1", "", f.mascara},
+        {"colar texto longo", "", 0,
+         [] {
+             QApplication::clipboard()->setText("XYZW");
+             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
+         },
+         "XYZ", "", f.texto},
+        {"campo cheio recusa a tecla", "ABC", -1, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "D"); }, "ABC", "", f.texto},
+        {"digitado no meio nao avanca", "AC", 1, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "B"); }, "ABC", "", f.texto},
+        {"tab logo depois do avanco anda uma vez", "AB", -1,
+         [] {
+             QTest::keyClicks(static_cast<QWidget*>(nullptr), "C");
+             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+             QTest::keyClicks(static_cast<QWidget*>(nullptr), "7");
+         },
+         "ABC", "7", f.mascara},
+        {"depois de uma pausa o digitado e do campo seguinte", "AB", -1,
+         [] {
+             QTest::keyClicks(static_cast<QWidget*>(nullptr), "CDE");
+             QTest::qWait(TAvancoCampo::PausaMs + 100);
+             QTest::keyClicks(static_cast<QWidget*>(nullptr), "12");
+         },
+         "ABC", "12", f.mascara},
+        // A code is complete when full: typing goes on into the next field.
+        {"codigo completo segue para a data", "", 0,
+         [&f] {
+             f.mascara->setFocus();
+             f.mascara->setCursorPosition(0);
+             QTest::keyClicks(static_cast<QWidget*>(nullptr), "7004001002");
+         },
+         "", "70040010", f.data},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        f.texto->setText(caso.Antes);
+        f.mascara->clear();
+        f.data->clear();
+        f.texto->setFocus();
+        f.texto->setCursorPosition(caso.Cursor < 0 ? caso.Antes.size() : caso.Cursor);
+        caso.Fazer();
+        EXPECT_EQ(f.texto->text(), caso.Texto);
+        EXPECT_EQ(f.mascara->Texto(), caso.Mascara);
+        EXPECT_EQ(QApplication::focusWidget(), caso.Foco) << QApplication::focusWidget()->metaObject()->className();
+        if (caso.Foco == f.data)
+            EXPECT_EQ(f.data->Texto().remove(' ').remove('/'), "02");
+        QTest::qWait(TAvancoCampo::PausaMs + 100);  // no run of keys carries into the next case
+    }
 }
 
 TEST_F(FramePadraoTeste, MensagensComOPrefixoDaTelaEFocoNoCampo)
@@ -598,10 +698,12 @@ TEST(EscolhaLista, PesquisaConcluiComItemQueNenhumOutroContinua)
     EXPECT_EQ(escolhas.Concluidas, 0);
     QTest::keyClicks(lista.lineEdit(), "2");
     EXPECT_EQ(lista.currentIndex(), 1);
-    EXPECT_EQ(escolhas.Concluidas, 1);
+    // Told once the list of suggestions has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&escolhas] { return escolhas.Concluidas == 1; }, 1000));
     lista.Limpar();
     QTest::keyClicks(lista.lineEdit(), "L");
     EXPECT_EQ(lista.currentIndex(), 2);
+    QTest::qWait(20);
     EXPECT_EQ(escolhas.Concluidas, 1) << "\"L1\" continues \"L\"";
 }
 
@@ -686,4 +788,33 @@ TEST_F(FramePadraoTeste, CalendarioFechaComOCampo)
     ASSERT_TRUE(m_frame.data->CalendarioAberto());
     m_frame.hide();
     EXPECT_FALSE(m_frame.data->CalendarioAberto());
+}
+
+// ---- The keyboard back to the window the clerk was in ---------------------------------
+
+// A message closed and the next one opened at once: the keyboard goes to the
+// new message, not back to the window under both (which would hide it).
+TEST(RetornoFoco, ProximaMensagemFicaComOTeclado)
+{
+    TRetornoFoco::Instalar();
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    ASSERT_TRUE(Ativar(janela));
+    campo->setFocus();
+
+    QDialog primeira(&janela);
+    primeira.setModal(true);
+    primeira.show();
+    QTest::qWaitForWindowActive(&primeira);
+    QDialog segunda(&janela);
+    segunda.setModal(true);
+    primeira.hide();
+    segunda.show();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &segunda);
+
+    // Once that one closes too, the window gets the keyboard back, in its field.
+    segunda.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&janela] { return QApplication::activeWindow() == &janela; }, 1000));
+    EXPECT_TRUE(campo->hasFocus());
 }

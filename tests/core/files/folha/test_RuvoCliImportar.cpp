@@ -85,6 +85,8 @@ TEST_F(RuvoCliImportar, ImportaEContaOQueGravou)
     const TResultado r = Executar({"importar", "--db", m_banco, Arquivo(ArquivoValido(2, 3, 1))});
     EXPECT_EQ(r.Saida, 0) << r.Erros.toStdString();
     EXPECT_EQ(r.Linhas, (QStringList{"empresas;trabalhadores;vinculos;complementos", "2;6;6;6"}));
+    // The window's message for the same import, with the same code.
+    EXPECT_TRUE(r.Erros.contains(QStringLiteral("990074 - Importação realizada com sucesso."))) << r.Erros.toStdString();
     EXPECT_EQ(Contar(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), 6);
 }
 

@@ -117,6 +117,15 @@ TEST_F(RuvoCliComplemento, ContasELocalizar)
     ASSERT_EQ(r.Linhas.size(), 2);
     EXPECT_EQ(r.Linhas[1], QStringLiteral("1;1;11222333000181;12345678919;1;01/03/2010;D'AVILA MARIA;123.45678.91-9;"
                                           "01/03/2010"));
+    // The screen's "Nome contém": a part that is not the name's start.
+    r = Executar({QStringLiteral("localizar"), QStringLiteral("--nome"), QStringLiteral("maria"),
+                  QStringLiteral("--trabalhador")});
+    EXPECT_EQ(r.Codigo, 1);
+    r = Executar({QStringLiteral("localizar"), QStringLiteral("--nome"), QStringLiteral("maria"),
+                  QStringLiteral("--trabalhador"), QStringLiteral("--contem")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros.toStdString();
+    ASSERT_EQ(r.Linhas.size(), 2);
+    EXPECT_TRUE(r.Linhas[1].contains(QStringLiteral(";D'AVILA MARIA;")));
     r = Executar({QStringLiteral("localizar"), QStringLiteral("--nome"), QStringLiteral("%")});
     EXPECT_EQ(r.Codigo, 1);
     EXPECT_TRUE(r.Erros.contains(QStringLiteral("990092"))) << r.Erros.toStdString();

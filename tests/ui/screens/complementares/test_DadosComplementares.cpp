@@ -285,7 +285,8 @@ TEST_F(TelaComplementos, AdicionarCompetenciaChecaNaOrdemDaTela)
     ASSERT_EQ(Incluir(Chave, 2, QStringLiteral("05"), QStringLiteral("2023"), 1000).Codigo, QString());
     TfrmAdicionarCompetencia tela(Chave, 2, QStringLiteral("44"));
     ASSERT_TRUE(Ativar(tela));
-    EXPECT_EQ(tela.windowTitle(), QStringLiteral("Adicionar Competência"));
+    // The title names the complement kind (its tab) the competence goes to.
+    EXPECT_EQ(tela.windowTitle(), QStringLiteral("Adicionar Competência - Recolhidos e Não Processados"));
     EXPECT_EQ(tela.cbMes->count(), 12);
     EXPECT_EQ(tela.cbMes->itemText(0), QStringLiteral("01"));
 

@@ -2,6 +2,7 @@
 // number with its key rules and its result, and the small key dialogs that
 // hand a tagged text to the consultations.
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +145,56 @@ TEST_F(TelaLocalizar, TrabalhadorPeloInicioDoNomeComApostrofo)
     ASSERT_TRUE(tela.Resultado().has_value());
     EXPECT_EQ(*tela.Resultado(),
               (ResultadoLocalizar{1, 1, Inscricoes::Alfa, 12345678919, 1, Datas::Codificar(2020, 3, 2)}));
+}
+
+// "Nome contém": a worker found by a part of the name that is not its start
+// ("SANTOS" finds DAVI SANTOS), with the LIKE wildcards taken as plain
+// characters; switching between Empresa and Trabalhador keeps the text and
+// the cursor where the clerk typed.
+TEST_F(TelaLocalizar, NomeContemEncontraNoMeioETrocaDeTipoMantemOTexto)
+{
+    TfrmLocalizar tela;
+    ASSERT_TRUE(Ativar(tela));
+    // Employers are always found by any part of the name: the box says so and is fixed.
+    EXPECT_TRUE(tela.chkContem->isChecked());
+    EXPECT_FALSE(tela.chkContem->isEnabled());
+    Digitar(tela.edConteudo, QStringLiteral("santos"));
+    Clicar(tela.rbTrabalhador);
+    EXPECT_EQ(tela.edConteudo->text(), QStringLiteral("santos"));
+    EXPECT_TRUE(tela.edConteudo->hasFocus());
+    EXPECT_EQ(tela.edConteudo->cursorPosition(), 6);
+    EXPECT_FALSE(tela.chkContem->isChecked());
+    EXPECT_TRUE(tela.chkContem->isEnabled());
+
+    // From the start only: nothing.
+    QTest::keyClick(tela.edConteudo, Qt::Key_Return);
+    EXPECT_EQ(Novos(), QStringList{QStringLiteral("990092")});
+
+    Clicar(tela.chkContem);
+    EXPECT_TRUE(tela.edConteudo->hasFocus());
+    QTest::keyClick(tela.edConteudo, Qt::Key_Return);
+    EXPECT_TRUE(Novos().isEmpty());
+    ASSERT_EQ(tela.grdResultado->rowCount(), 1);
+    EXPECT_EQ(tela.grdResultado->Celula(0, 0), QStringLiteral("DAVI SANTOS"));
+
+    // Wildcards are characters: "%" finds no name that holds none. (Typing
+    // again makes Enter search again, not choose the row found.)
+    Digitar(tela.edConteudo, QStringLiteral("A%S"));
+    QTest::keyClick(tela.edConteudo, Qt::Key_Return);
+    EXPECT_EQ(Novos(), QStringList{QStringLiteral("990092")});
+    Digitar(tela.edConteudo, QStringLiteral("'avila"));
+    QTest::keyClick(tela.edConteudo, Qt::Key_Return);
+    EXPECT_EQ(tela.grdResultado->rowCount(), 3);
+
+    // The worker's choice is kept across the employer side.
+    Clicar(tela.rbEmpresa);
+    Clicar(tela.rbTrabalhador);
+    EXPECT_TRUE(tela.chkContem->isChecked());
+    // A name longer than a worker's field is cut to it, not lost.
+    Clicar(tela.rbEmpresa);
+    Digitar(tela.edConteudo, QString(90, QLatin1Char('X')));
+    Clicar(tela.rbTrabalhador);
+    EXPECT_EQ(tela.edConteudo->text(), QString(70, QLatin1Char('X')));
 }
 
 TEST_F(TelaLocalizar, EmpresaPeloCnpjDevolveAChave)

@@ -45,7 +45,8 @@ TEST_F(TelaTrabalhador, ListasPeloTeclado)
     EXPECT_TRUE(f.cbMovimentacao->hasFocus());
     QTest::keyClicks(f.cbMovimentacao->lineEdit(), "2");
     EXPECT_EQ(f.cbMovimentacao->Texto(), "I2");
-    EXPECT_FALSE(f.cbMovimentacao->hasFocus());
+    // Once its list of suggestions has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.cbMovimentacao->hasFocus(); }, 1000));
 }
 
 // CTPS, series and the bank data show with their zeros whether typed or
