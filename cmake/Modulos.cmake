@@ -1,6 +1,7 @@
 # The layer of a module is decided by the folder it lives in: everything under
-# src/core/ builds the business library, everything under src/ui/ the window
-# library. Each library sees only its own folders (and the core's, for the UI).
+# src/core/ builds the business library, src/print/ the printed pages and
+# src/ui/ the window library. Each library sees only its own folders and those
+# of the layers below it.
 
 # Sources and include folders of one layer ("core" or "ui").
 function(ruvo_camada camada fontes_var pastas_var)
@@ -17,13 +18,18 @@ function(ruvo_camada camada fontes_var pastas_var)
   set(${pastas_var} ${pastas} PARENT_SCOPE)
 endfunction()
 
-# The business layer must never reach the window toolkit. Refuses, at configure
-# time, a file under src/core that includes a Qt Gui, Widgets or PrintSupport
-# header or the bar-code library.
-function(ruvo_verificar_camada_core)
+# Checks of the business library's sources, run at configure time on src/core
+# (a cmake -P script given PASTA); a failure stops the configure with the
+# files and lines it names:
+#   VerificarCamadaCore.cmake  no Qt Gui, Widgets or PrintSupport header, nor
+#                              the bar-code library: the layer never reaches
+#                              the window toolkit;
+#   VerificarOrdemCore.cmake   the folders form one order, and no include
+#                              runs from a lower folder into a higher one.
+function(ruvo_verificar_core script)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DPASTA=${CMAKE_SOURCE_DIR}/src/core
-            -P ${CMAKE_SOURCE_DIR}/cmake/VerificarCamadaCore.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/${script}
     RESULT_VARIABLE resultado
     OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
   if(NOT resultado EQUAL 0)

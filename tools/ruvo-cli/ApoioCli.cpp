@@ -19,6 +19,7 @@
 #include "unPastaDados.h"
 #include "unNegocio.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 #include "unVerificacaoBanco.h"
 
@@ -103,7 +104,7 @@ void EscreverInconsistencias(int tipoArquivo)
     auto dados = Sistema::Conexao->OpenQuery(QStringLiteral(
         "SELECT I.NU_MENSAGEM, I.NU_LINHA_ERRO, I.CO_REGISTRO, I.DE_CONTEUDO_CAMPO, M.DE_MENSAGEM "
         "FROM SFGTBG18_INCONSISTENCIA_ARQUIVO I LEFT JOIN SFGTBT13_MENSAGEM_SISTEMA M ON M.NU_MENSAGEM = I.NU_MENSAGEM "
-        "WHERE I.NU_ARQUIVO = %1 ORDER BY I.NU_INCONSISTENCIA").arg(tipoArquivo));
+        "WHERE I.NU_ARQUIVO = %1 ORDER BY I.NU_INCONSISTENCIA").arg(Sql::Inteiro(tipoArquivo)));
     for (dados->First(); !dados->Eof(); dados->Next()) {
         Escrever(QStringLiteral("inconsistencia;%1;%2;%3;%4;%5")
                      .arg(dados->FieldByName(QStringLiteral("NU_MENSAGEM")).AsInteger(), 4, 10, QLatin1Char('0'))

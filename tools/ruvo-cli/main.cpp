@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ApoioCli.h"
+#include "unComponenteLocal.h"
 #include "unErros.h"
 #include "unInterrupcoes.h"
 #include "unPastaDados.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
     // opens the database (TConexoes).
     Sistema::PastaHost = PastaDados::Escolher(PastaDados::PastaPrograma());
     PastaDados::PrepararTravasMotor();
+    // The bank's component is the stand-in (--pasta-banco moves its mailbox).
+    InstalarComponenteLocal();
     int resultado = 0;
     try {
         resultado = Executar(app.arguments().mid(1));

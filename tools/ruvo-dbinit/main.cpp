@@ -83,7 +83,12 @@ public:
     void Criar()
     {
         ISC_STATUS_ARRAY status;
-        const std::string sql = "CREATE DATABASE '" + m_caminho.toStdString()
+        // The path is a quoted literal of the statement: a folder named
+        // "D'Ávila" must not end it. (The tool has no business library, so
+        // the quotes are doubled here.)
+        QByteArray caminho = m_caminho;
+        caminho.replace('\'', "''");
+        const std::string sql = "CREATE DATABASE '" + caminho.toStdString()
             + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
         isc_dsql_execute_immediate(status, &m_banco, &m_transacao, 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
         Verificar(status, QStringLiteral("CREATE DATABASE"));

@@ -16,6 +16,10 @@ private:
     QString m_mensagem;
 };
 
+// The message number left when a database operation failed (its cause is in
+// LogErro.log): by every business object, and by the transaction helpers.
+inline const QString CodigoErroBanco = QStringLiteral("0144");
+
 class EBancoDados : public EErro {
 public:
     using EErro::EErro;

@@ -58,17 +58,6 @@ public:
     bool SomenteNoves(const QString& texto, int tamanho) const;
     bool EmBranco(const QString& texto) const;
 
-    // ---- SQL literals: the names other Parts call; each is one of Sql:: ----
-    QString SqlTexto(const QString& texto) const;
-    QString SqlLogico(bool valor) const;
-    QString SqlInteiro(qint64 valor) const;
-    QString SqlInteiro64(qint64 valor) const;
-    QString SqlDecimal(double valor) const;
-    QString SqlData(TDateTime data, bool somenteData = true, bool comMilissegundos = false) const;
-    // The text with its single quotes doubled, without the surrounding quotes
-    // (for LIKE patterns and other literals built piece by piece).
-    QString EscaparAspas(const QString& texto) const;
-
     // ---- Conversions and formatting --------------------------------------
     double TruncarDecimais(double valor, int casas) const;
     QString ValorComPonto(double valor) const;

@@ -62,20 +62,6 @@ QString Digitos(const QString& texto)
 
 }  // namespace
 
-// ---- SQL literals: the Part's names for the one set of literal functions ----------
-
-QString TUtilitarios::EscaparAspas(const QString& texto) const { return Sql::EscaparAspas(texto); }
-QString TUtilitarios::SqlTexto(const QString& texto) const { return Sql::TextoOuNulo(texto); }
-QString TUtilitarios::SqlLogico(bool valor) const { return Sql::Logico(valor); }
-QString TUtilitarios::SqlInteiro(qint64 valor) const { return Sql::InteiroOuNulo(valor); }
-QString TUtilitarios::SqlInteiro64(qint64 valor) const { return Sql::InteiroOuNulo(valor); }
-QString TUtilitarios::SqlDecimal(double valor) const { return Sql::DecimalOuNulo(valor); }
-
-QString TUtilitarios::SqlData(TDateTime data, bool somenteData, bool comMilissegundos) const
-{
-    return somenteData ? Sql::Data(data) : Sql::DataHora(data, comMilissegundos);
-}
-
 // ---- Money and numbers ------------------------------------------------------
 
 double TUtilitarios::TruncarDecimais(double valor, int casas) const

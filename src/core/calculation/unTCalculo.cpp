@@ -566,7 +566,6 @@ double TCalculo::CalcularEGravar(const TChaveVinculo& chave)
 
 void TCalculo::Gravar(const TChaveVinculo& chave)
 {
-    TUtilitarios& u = Utilitarios();
     // With a collective agreement the fine base is the agreement value: no balance interest.
     QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = ")
                   + Sql::Moeda(m_valorDissidio > 0 ? 0.0 : m_jamSaldo);
@@ -576,7 +575,7 @@ void TCalculo::Gravar(const TChaveVinculo& chave)
         const auto coluna = [&sql](const char* nome, const QString& valor) {
             sql += QStringLiteral(", ") + QLatin1String(nome) + QStringLiteral(" = ") + valor;
         };
-        coluna(c.DataDevida, u.SqlData(p.DataDevida));
+        coluna(c.DataDevida, Sql::Data(p.DataDevida));
         coluna(c.Deposito, Sql::Moeda(p.Deposito));
         coluna(c.Jam, Sql::Moeda(p.Jam));
         coluna(c.Multa, Sql::Moeda(p.Multa));

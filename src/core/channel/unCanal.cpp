@@ -3,9 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 
-#include "unArqRetornoGuia.h"
 #include "unComponenteTransferencia.h"
-#include "unRespostaRescisorio.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -113,8 +111,7 @@ TRetEnvio EnviarArquivoBanco(const QString& arquivo, const QString& tipoArquivo)
         const QDateTime agora = QDateTime::currentDateTime();
         envio.DataEnvio = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         envio.Protocolo = QStringLiteral("123456") + agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-        if (tipoArquivo == QLatin1String("GER"))
-            RespostaRescisorio::GravarRespostaOffline(arquivo, TArqRetornoGuia::ArquivoTeste());
+        NuxDALK().ResponderOffline(arquivo, tipoArquivo);
         return envio;
     }
     envio.Resultado = NuxDALK().EnviarDALK(arquivo, envio.DataEnvio, envio.Protocolo, tipoArquivo, SistemaDalk);

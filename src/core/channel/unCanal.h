@@ -47,8 +47,9 @@ struct TRetEnvio {
 };
 
 // Hands a file to the bank (tipoArquivo "GER", "GES" or "GEP"). With the
-// channel switch at "N" nothing is called: result 0, the current moment as the
-// send date, and "123456" + the moment as "yyyymmddhhnnsszzz" as the protocol.
+// channel switch at "N" nothing is sent: result 0, the current moment as the
+// send date, and "123456" + the moment as "yyyymmddhhnnsszzz" as the protocol;
+// the component may answer the file offline (ResponderOffline).
 TRetEnvio EnviarArquivoBanco(const QString& arquivo, const QString& tipoArquivo);
 
 // "0157" ... "0173" for the send refusals 1 to 17; empty for any other result.

@@ -1,8 +1,19 @@
 #include "unComponenteTransferencia.h"
 
-#include "unComponenteLocal.h"
-
 namespace {
+
+// What a program that installed no component reaches: every function fails
+// as the bank's component does when it is missing.
+class TComponenteAusente : public TComponenteTransferencia {
+public:
+    int EnviarDALK(const QString&, QString&, QString&, const QString&, const QString&) override { return 17; }
+    int ReceberDALK(const QString&) override { return 11; }
+    int ConsultarDALK(QStringList&, const QByteArray&, int, const QString&) override { return 1; }
+    int ObterArqMsgDALK(qint64, QByteArray&, const QString&) override { return 1; }
+    int ExcluirDALK(qint64, const QString&) override { return 1; }
+    int ObterInfoCertDALK(QString&) override { return 1; }
+    QString Caminho() const override { return {}; }
+};
 
 std::unique_ptr<TComponenteTransferencia>& Instancia()
 {
@@ -12,12 +23,13 @@ std::unique_ptr<TComponenteTransferencia>& Instancia()
 
 }  // namespace
 
+void TComponenteTransferencia::ResponderOffline(const QString&, const QString&) {}
+
 TComponenteTransferencia& NuxDALK()
 {
+    static TComponenteAusente ausente;
     auto& instancia = Instancia();
-    if (!instancia)
-        instancia = std::make_unique<TComponenteLocal>();
-    return *instancia;
+    return instancia ? *instancia : ausente;
 }
 
 std::unique_ptr<TComponenteTransferencia> InstalarNuxDALK(std::unique_ptr<TComponenteTransferencia> novo)

@@ -1,8 +1,9 @@
 #pragma once
 // The bank's transfer component: the six functions through which files reach
-// and leave the bank. The rest of the system reaches it through NuxDALK(); the
-// default instance is the local stand-in (unComponenteLocal.h), which keeps a
-// mailbox in a folder. Calls block the caller (they run on the UI thread).
+// and leave the bank. The rest of the system reaches it through NuxDALK(); each
+// program installs the component it uses at start-up (this machine has the
+// local stand-in, which keeps a mailbox in a folder). Calls block the caller
+// (they run on the UI thread).
 
 #include <QByteArray>
 #include <QString>
@@ -42,11 +43,16 @@ public:
     // The component's installation folder; the scratch folder of the senders
     // lies below it. Empty when the component is not installed.
     virtual QString Caminho() const = 0;
+
+    // With the channel switch at "N" no file reaches the component; one that
+    // can answer without the bank does it here, into the fixed files that the
+    // offline loads read. The bank's own component does nothing.
+    virtual void ResponderOffline(const QString& arquivo, const QString& tipoArquivo);
 };
 
-// The component in use: the local stand-in on its default folder until
-// another one is installed.
+// The component in use. Until one is installed, a component that is not
+// there: every call fails and it has no folder.
 TComponenteTransferencia& NuxDALK();
 // Installs a component and returns the previous one (null when none had been
-// made yet), so that a test can put it back.
+// installed), so that a test can put it back.
 std::unique_ptr<TComponenteTransferencia> InstalarNuxDALK(std::unique_ptr<TComponenteTransferencia> novo);

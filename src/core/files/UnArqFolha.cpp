@@ -277,7 +277,7 @@ void TArqFolha::Inicializar()
     CodigoMensagem.clear();
     m_linha.clear();
     m_tipo = -1;
-    m_numeroLinha = 0;
+    LinhaAtual = 0;
     m_temUltimaEmpresa = false;
     m_tipoUltimaEmpresa.clear();
     m_inscricaoUltimaEmpresa.clear();
@@ -504,7 +504,7 @@ void TArqFolha::IndexarLinha(int indice, int tipo)
 void TArqFolha::LerRegistro(const QString& linha, int numeroLinha)
 {
     m_linha = linha;
-    m_numeroLinha = numeroLinha;
+    LinhaAtual = numeroLinha;
     m_tipo = NumeroTipo(linha);
     switch (m_tipo) {
     case Tipo00:
@@ -523,7 +523,7 @@ void TArqFolha::LerRegistro(const QString& linha, int numeroLinha)
         break;
     case Tipo90:
         if (!Utilitarios().SomenteNoves(Campo(Trailer::Noves), Trailer::Noves.Tamanho))
-            Registrar(10, m_numeroLinha, Campo(Trailer::Noves));
+            Registrar(10, LinhaAtual, Campo(Trailer::Noves));
         break;
     default:
         break;
@@ -667,20 +667,6 @@ void TArqFolha::Registrar(int mensagem, int linha, const QString& conteudo)
     RegistrarDoIndice(conteudo, tipoRegistro, linha, mensagem, cabecalho, registro, trabalhador);
 }
 
-void TArqFolha::Registrar(const QString& codigo, const QString& conteudo)
-{
-    // A rule that failed without a number would record nothing the user can read.
-    const int mensagem = codigo.toInt();
-    Registrar(mensagem > 0 ? mensagem : CodigoErroBanco.toInt(), m_numeroLinha, conteudo);
-}
-
-bool TArqFolha::Regra(bool valido, const QString& codigo, const QString& conteudo)
-{
-    if (!valido)
-        Registrar(codigo, conteudo);
-    return valido;
-}
-
 bool TArqFolha::LerInteiro(TPosicao posicao, const QString& rotulo, qint64* valor)
 {
     const QString campo = Campo(posicao);
@@ -732,21 +718,21 @@ void TArqFolha::ExigirBrancos(TPosicao posicao)
 {
     const QString campo = Campo(posicao);
     if (!Utilitarios().EmBranco(campo))
-        Registrar(9, m_numeroLinha, campo);
+        Registrar(9, LinhaAtual, campo);
 }
 
 void TArqFolha::ExigirZeros(TPosicao posicao)
 {
     const QString campo = Campo(posicao);
     if (!Utilitarios().SomenteZeros(campo, posicao.Tamanho))
-        Registrar(13, m_numeroLinha, campo);
+        Registrar(13, LinhaAtual, campo);
 }
 
 void TArqFolha::ExigirFimRegistro()
 {
     const QString fim = Campo(FimRegistro);
     if (fim != QLatin1String("*"))
-        Registrar(211, m_numeroLinha, fim);
+        Registrar(211, LinhaAtual, fim);
 }
 
 // ---- Structure ------------------------------------------------------------------------------------
@@ -838,7 +824,7 @@ void TArqFolha::ValidarIdentificacaoLinha(int indice)
     TUtilitarios& u = Utilitarios();
     const TRegRegistro& entrada = IndiceLinhas[indice];
     m_linha = Linhas[indice];
-    m_numeroLinha = indice + 1;
+    LinhaAtual = indice + 1;
     auto lerRegistrando = [&](const QString& campo, const QString& rotulo, bool decimal) {
         if (decimal)
             u.LerDecimal(campo);
@@ -872,7 +858,7 @@ void TArqFolha::ValidarIdentificacaoLinha(int indice)
     if (!u.ErroCampoCodigo.isEmpty())
         Registrar(u.ErroCampoCodigo, QStringLiteral("Data de Admissão: ") + entrada.Admissao);
     else if (Registro::DataAnterior1900(Data(entrada.Admissao)))
-        Registrar(43, m_numeroLinha, entrada.Admissao);
+        Registrar(43, LinhaAtual, entrada.Admissao);
     lerRegistrando(entrada.Categoria, QStringLiteral("Categoria: "), false);
 }
 
@@ -925,7 +911,7 @@ bool TArqFolha::ValidarRegistros()
 
 bool TArqFolha::ValidarSequencia(int numeroLinha)
 {
-    m_numeroLinha = numeroLinha;
+    LinhaAtual = numeroLinha;
     switch (m_tipo) {
     case Tipo10: {
         const QString tipo = Campo(Empresa::TipoInscricao);
@@ -1001,7 +987,7 @@ void TArqFolha::ValidarCabecalho()
     TEndereco& endereco = r.ObterEndereco();
     qint64 remessa = 0;
     if (LerInteiro(Cabecalho::TipoRemessa, QStringLiteral("Tipo Remessa: "), &remessa) && remessa != 2)
-        Registrar(131, m_numeroLinha, Campo(Cabecalho::TipoRemessa));
+        Registrar(131, LinhaAtual, Campo(Cabecalho::TipoRemessa));
     Regra(r.ValidarTipoInscricao(), r.CodigoMensagem,
           Conteudo(Cabecalho::TipoInscricao, QStringLiteral("Tipo de Inscrição: ")));
     Regra(r.ValidarInscricao(), r.CodigoMensagem, Conteudo(Cabecalho::Inscricao, QStringLiteral("Inscrição: ")));
@@ -1025,9 +1011,9 @@ void TArqFolha::ValidarCabecalho()
     const QString conteudoData = QStringLiteral("Data Recolhimento: ") + campoData;
     const TDateTime recolhimento = Utilitarios().TextoParaData(campoData, false);
     if (recolhimento == DataNula) {
-        Registrar(62, m_numeroLinha, conteudoData);
+        Registrar(62, LinhaAtual, conteudoData);
     } else if (recolhimento == DataInvalida) {
-        Registrar(63, m_numeroLinha, conteudoData);
+        Registrar(63, LinhaAtual, conteudoData);
     } else {
         std::optional<TJanelaPagamento> janela;
         bool lida = true;
@@ -1039,11 +1025,11 @@ void TArqFolha::ValidarCabecalho()
         // Without any index edition there is no window to be outside of: the
         // user is told to load the index package rather than shown a window.
         if (lida && !janela)
-            Registrar(MensagemSemIndices, m_numeroLinha, conteudoData);
+            Registrar(MensagemSemIndices, LinhaAtual, conteudoData);
         else if (!janela || !janela->Contem(recolhimento))
-            Registrar(201, m_numeroLinha, conteudoData);
+            Registrar(201, LinhaAtual, conteudoData);
         else if (!TDiaUtil(m_conexao.get(), true).Listado(recolhimento))
-            Registrar(397, m_numeroLinha, conteudoData);
+            Registrar(397, LinhaAtual, conteudoData);
     }
     ExigirBrancos(Cabecalho::Brancos1);
     ExigirBrancos(Cabecalho::Brancos2);
@@ -1212,7 +1198,7 @@ void TArqFolha::ValidarPensao()
 
     if (LerDecimal(Vinculo::PercentualPensao, QStringLiteral("Valor Percentual da Pensão: "))) {
         if ((percentual || nenhuma) && valorLido > 0) {
-            Registrar(334, m_numeroLinha, campoValor);
+            Registrar(334, LinhaAtual, campoValor);
         } else {
             r.ValorPensao = percentual ? percentualLido : 0;
             Regra(r.ValidarPercentualPensao(), r.CodigoMensagem, campoPercentual);
@@ -1220,7 +1206,7 @@ void TArqFolha::ValidarPensao()
     }
     if (LerDecimal(Vinculo::ValorPensao, QStringLiteral("Valor da Pensão: "))) {
         if ((valor || nenhuma) && percentualLido > 0) {
-            Registrar(335, m_numeroLinha, campoPercentual);
+            Registrar(335, LinhaAtual, campoPercentual);
         } else {
             r.ValorPensao = valor ? valorLido : 0;
             Regra(r.ValidarValorPensao(), r.CodigoMensagem, campoValor);
@@ -1238,10 +1224,10 @@ void TArqFolha::ValidarComplemento()
         return;
     }
     if (Campo(Complemento::TipoZero) != QLatin1String("0"))
-        Registrar(13, m_numeroLinha, Campo(Complemento::TipoZero));
+        Registrar(13, LinhaAtual, Campo(Complemento::TipoZero));
     ExigirZeros(Complemento::Zeros);
     if (LeComoZero(Campo(Complemento::Pares)))
-        Registrar(360, m_numeroLinha, DataComBarras(c.DataDissidio));
+        Registrar(360, LinhaAtual, DataComBarras(c.DataDissidio));
     ValidarComplementoPares();
     ExigirBrancos(Complemento::Brancos);
     ExigirFimRegistro();
@@ -1255,7 +1241,7 @@ void TArqFolha::ValidarComplementoPares()
     // Pairs are filled from the first one on, without gaps.
     for (int par = 1; par < Complemento::QuantidadePares; ++par) {
         if (competencia(par + 1) > 0 && valor(par + 1) > 0 && competencia(par) == 0 && valor(par) == 0)
-            Registrar(361, m_numeroLinha,
+            Registrar(361, LinhaAtual,
                       Campo(Complemento::Competencia(par + 1)) + Campo(Complemento::Valor(par + 1)));
     }
     for (int par = 1; par <= Complemento::QuantidadePares; ++par) {
@@ -1266,7 +1252,7 @@ void TArqFolha::ValidarComplementoPares()
         const QString chave = CampoDe(m_linha, TipoRegistro) + c.Ano + c.Mes;
         if (campoCompetencia != QLatin1String("000000")) {
             if (CompetenciasVinculo.contains(chave))
-                Registrar(292, m_numeroLinha, c.Ano + c.Mes);
+                Registrar(292, LinhaAtual, c.Ano + c.Mes);
             else
                 CompetenciasVinculo.insert(chave);
         }
@@ -1364,7 +1350,7 @@ bool TArqFolha::GravarRegistros()
     } catch (const EErro&) {
         // Logged by the access layer; the transaction is undone.
         if (linhaFalha < 0)
-            linhaFalha = m_numeroLinha;
+            linhaFalha = LinhaAtual;
         CodigoMensagem = CodigoErroBanco;
     }
     if (cancelado)

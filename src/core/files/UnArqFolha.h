@@ -128,10 +128,8 @@ private:
 
     // ---- Recording --------------------------------------------------------------------
     // A finding at a line (0: the file as a whole), labelled from the line index.
-    void Registrar(int mensagem, int linha, const QString& conteudo = QString());
-    void Registrar(const QString& codigo, const QString& conteudo);  // at the current line
-    // A rule's outcome: records its code with the content when it failed.
-    bool Regra(bool valido, const QString& codigo, const QString& conteudo);
+    using TArquivo::Registrar;
+    void Registrar(int mensagem, int linha, const QString& conteudo = QString()) override;
     // Reads a numeric or date field of the current line; a read error is
     // recorded with the primitive's code and "rotulo" + field, and answers false.
     bool LerInteiro(TPosicao posicao, const QString& rotulo, qint64* valor = nullptr);
@@ -167,7 +165,6 @@ private:
     // The current record.
     QString m_linha;
     int m_tipo = -1;
-    int m_numeroLinha = 0;
 
     // The sequence check's memory.
     bool m_temUltimaEmpresa = false;

@@ -269,6 +269,24 @@ QString TArquivo::Campo(const QString& linha, int posicao, int tamanho)
     return linha.mid(posicao - 1, tamanho);
 }
 
+void TArquivo::Registrar(int mensagem, int linha, const QString& conteudo)
+{
+    RegistrarInconsistencia(conteudo, QString(), linha, mensagem);
+}
+
+void TArquivo::Registrar(const QString& codigo, const QString& conteudo)
+{
+    const int mensagem = codigo.toInt();
+    Registrar(mensagem > 0 ? mensagem : CodigoErroBanco.toInt(), LinhaAtual, conteudo);
+}
+
+bool TArquivo::Regra(bool valido, const QString& codigo, const QString& conteudo)
+{
+    if (!valido)
+        Registrar(codigo, conteudo);
+    return valido;
+}
+
 void TArquivo::RegistrarDoIndice(const QString& conteudo, const QString& tipoRegistro, int linha, int mensagem,
                                  const TRegRegistro& cabecalho, const TRegRegistro& registro, bool trabalhador)
 {

@@ -113,11 +113,25 @@ public:
     QString NomeArquivo;
     QChar Modo;
     QString PrefixoMensagem;
+    // The line whose rules a reader is checking, as the reader numbers its
+    // lines: Regra records its findings there.
     int LinhaAtual = 0;
     int TipoArquivo = 0;
     TDBUtils* ComandoSql = nullptr;  // not owned
     TLinhas Linhas;
     TInconsistencia& Inconsistencia() { return *m_inconsistencia; }
+
+protected:
+    // ---- The findings of a reader's rules --------------------------------------
+    // One finding at a line (numbered as LinhaAtual), labelled as the reader
+    // knows its records; by default with the line alone.
+    virtual void Registrar(int mensagem, int linha, const QString& conteudo = QString());
+    // The finding of a failed rule at LinhaAtual: the rule's message number,
+    // or 0144 when it left none (a finding without a number would tell the
+    // user nothing).
+    void Registrar(const QString& codigo, const QString& conteudo);
+    // Records the finding when the rule failed; answers whether it held.
+    bool Regra(bool valido, const QString& codigo, const QString& conteudo);
 
 private:
     bool Recusar(int mensagem, const QString& conteudo);

@@ -220,19 +220,6 @@ void TArqCargaSaldo::Registrar(int mensagem, int linha, const QString& conteudo)
     RegistrarDoIndice(conteudo, tipoRegistro, linha, mensagem, cabecalho, registro, trabalhador);
 }
 
-void TArqCargaSaldo::Registrar(const QString& codigo, const QString& conteudo)
-{
-    const int mensagem = codigo.toInt();
-    Registrar(mensagem > 0 ? mensagem : CodigoErroBanco.toInt(), m_numeroLinha, conteudo);
-}
-
-bool TArqCargaSaldo::Regra(bool valido, const QString& codigo, const QString& conteudo)
-{
-    if (!valido)
-        Registrar(codigo, conteudo);
-    return valido;
-}
-
 QString TArqCargaSaldo::Campo(int posicao, int tamanho) const
 {
     return CampoDe(m_linha, posicao, tamanho);
@@ -270,7 +257,7 @@ void TArqCargaSaldo::ExigirZeros(int posicao, int tamanho)
 {
     const QString campo = Campo(posicao, tamanho);
     if (!Utilitarios().SomenteZeros(campo, tamanho))
-        Registrar(13, m_numeroLinha, campo);
+        Registrar(13, LinhaAtual, campo);
 }
 
 void TArqCargaSaldo::ExigirSequencia()
@@ -279,8 +266,8 @@ void TArqCargaSaldo::ExigirSequencia()
     if (!LerInteiro(155, 6, QStringLiteral("Número Sequêncial: "), &sequencia))
         return;
     // A gap or a repeat means lines were lost or shuffled on the way.
-    if (sequencia != m_numeroLinha)
-        Registrar(MensagemSequencia, m_numeroLinha, Campo(155, 6));
+    if (sequencia != LinhaAtual)
+        Registrar(MensagemSequencia, LinhaAtual, Campo(155, 6));
 }
 
 // ---- Structure ------------------------------------------------------------------------------
@@ -378,7 +365,7 @@ void TArqCargaSaldo::ValidarTotais()
     qint64 contasEmpresa = 0, somaEmpresa = 0;
     for (int i = 0; i < Linhas.size(); ++i) {
         m_linha = Linhas[i];
-        m_numeroLinha = i + 1;
+        LinhaAtual = i + 1;
         qint64 valor = 0;
         switch (TipoLinha(m_linha)) {
         case 1:
@@ -397,20 +384,20 @@ void TArqCargaSaldo::ValidarTotais()
         case 8:
             ++trailers;
             if (LerInteiro(16, 7, QStringLiteral("Quantidade de Depósito Optante: "), &valor) && valor != contasEmpresa)
-                Registrar(357, m_numeroLinha, Campo(16, 7));
+                Registrar(357, LinhaAtual, Campo(16, 7));
             if (LerInteiro(23, 16, QStringLiteral("Valor Total do Saldo Disponível: "), &valor) && valor != somaEmpresa)
-                Registrar(358, m_numeroLinha, Campo(23, 16));
+                Registrar(358, LinhaAtual, Campo(23, 16));
             break;
         case 9:
             if (LerInteiro(2, 7, QStringLiteral("Quantidade de Registro 1: "), &valor) && valor != empresas)
-                Registrar(295, m_numeroLinha, Campo(2, 7));
+                Registrar(295, LinhaAtual, Campo(2, 7));
             if (LerInteiro(9, 7, QStringLiteral("Quantidade de Registro 2: "), &valor) && valor != contas)
-                Registrar(343, m_numeroLinha, Campo(9, 7));
+                Registrar(343, LinhaAtual, Campo(9, 7));
             if (LerInteiro(16, 7, QStringLiteral("Quantidade de Registro 8: "), &valor) && valor != trailers)
-                Registrar(344, m_numeroLinha, Campo(16, 7));
+                Registrar(344, LinhaAtual, Campo(16, 7));
             if (LerInteiro(23, 16, QStringLiteral("Valor Total das Contas Apresentadas: "), &valor)
                 && valor != somaArquivo)
-                Registrar(330, m_numeroLinha, Campo(23, 16));
+                Registrar(330, LinhaAtual, Campo(23, 16));
             break;
         default:
             break;
@@ -467,11 +454,11 @@ void TArqCargaSaldo::ValidarRegistros()
         if (Cancelado())
             break;
         m_linha = Linhas[i];
-        m_numeroLinha = i + 1;
+        LinhaAtual = i + 1;
         m_registroValido = true;
         // A cut or stretched line has its fields out of place: the record is not loaded.
         if (m_linha.size() != TamanhoRegistro)
-            Registrar(MensagemTamanho, m_numeroLinha, QString::number(m_linha.size()));
+            Registrar(MensagemTamanho, LinhaAtual, QString::number(m_linha.size()));
         switch (TipoLinha(m_linha)) {
         case 0:
             ValidarCabecalho();
@@ -505,11 +492,11 @@ void TArqCargaSaldo::ValidarCabecalho()
 {
     qint64 valor = 0;
     if (LerInteiro(2, 1, QStringLiteral("Tipo Remessa: "), &valor) && valor != 3)
-        Registrar(131, m_numeroLinha, Campo(2, 1));
+        Registrar(131, LinhaAtual, Campo(2, 1));
     if (LerInteiro(3, 2, QStringLiteral("Código de Serviço: "), &valor) && valor != 2)
-        Registrar(246, m_numeroLinha, Campo(3, 2));
+        Registrar(246, LinhaAtual, Campo(3, 2));
     if (Campo(5, 4).toUpper() != QLatin1String("FGTS"))
-        Registrar(247, m_numeroLinha, Campo(5, 4));
+        Registrar(247, LinhaAtual, Campo(5, 4));
     TEstabelecimento responsavel(&Conexao());
     responsavel.TipoInscricao = static_cast<quint8>(Campo(9, 1).toInt());
     responsavel.Inscricao = Campo(10, 14);
@@ -521,20 +508,20 @@ void TArqCargaSaldo::ValidarCabecalho()
         registrado.CarregarResponsavel();
         if (registrado.TipoInscricao != responsavel.TipoInscricao
             || registrado.Inscricao.toLongLong() != Campo(10, 14).toLongLong())
-            Registrar(MensagemOutroResponsavel, m_numeroLinha, Campo(9, 15));
+            Registrar(MensagemOutroResponsavel, LinhaAtual, Campo(9, 15));
     }
     LerData(54, QStringLiteral("Data Gravação Arquivo: "), &m_dataArquivo);
     Identificador = Campo(62, 30).trimmed();
     if (Identificador.isEmpty() || Utilitarios().SomenteZeros(Identificador, 30)) {
-        Registrar(450, m_numeroLinha, Campo(62, 30));
+        Registrar(450, LinhaAtual, Campo(62, 30));
     } else {
         TProtocolo protocolo(&Conexao());
         protocolo.NU_IDENTIFICADOR_ARQUIVO = Identificador;
         if (!protocolo.CarregarPorIdentificador() || protocolo.CO_PROTOCOLO.isEmpty())
-            Registrar(MensagemSolicitacaoDesconhecida, m_numeroLinha, Identificador);
+            Registrar(MensagemSolicitacaoDesconhecida, LinhaAtual, Identificador);
     }
     if (!Utilitarios().EmBranco(Campo(92, 35)))
-        Registrar(9, m_numeroLinha, Campo(92, 35));
+        Registrar(9, LinhaAtual, Campo(92, 35));
     ExigirZeros(127, 28);
     ExigirSequencia();
     CabecalhoValido = m_registroValido;
@@ -551,10 +538,10 @@ void TArqCargaSaldo::ValidarEmpresa()
     const int situacaoLida = SituacaoEmpresaDe(m_linha);
     const bool situacaoNaoZero = situacaoLida != 0;
     if (situacaoNaoZero && !Utilitarios().EmBranco(Campo(16, 40)))
-        Registrar(281, m_numeroLinha, Campo(16, 40));
+        Registrar(281, LinhaAtual, Campo(16, 40));
     qint64 numeroTirva = 0;
     if (LerInteiro(2, 14, QStringLiteral("Número Empresa Tirva: "), &numeroTirva) && situacaoNaoZero && numeroTirva != 0)
-        Registrar(280, m_numeroLinha, Campo(2, 14));
+        Registrar(280, LinhaAtual, Campo(2, 14));
     TDateTime credito = DataNula;
     if (LerData(56, QStringLiteral("Data Crédito: "), &credito)) {
         TContaSaldoTrabalhador regra(&Conexao());
@@ -566,13 +553,13 @@ void TArqCargaSaldo::ValidarEmpresa()
     if (LerData(64, QStringLiteral("Data Contábil: "), &contabil)) {
         const bool temData = contabil > 0;
         if (situacaoNaoZero && temData)
-            Registrar(347, m_numeroLinha, Campo(64, 8));
+            Registrar(347, LinhaAtual, Campo(64, 8));
         else if (!situacaoNaoZero && (!temData || contabil < Datas::Codificar(1967, 1, 1)))
-            Registrar(370, m_numeroLinha, Campo(64, 8));
+            Registrar(370, LinhaAtual, Campo(64, 8));
     }
     qint64 situacao = 0;
     if (LerInteiro(87, 2, QStringLiteral("Mensagem: "), &situacao) && situacao > 3)
-        Registrar(248, m_numeroLinha, Campo(87, 2));
+        Registrar(248, LinhaAtual, Campo(87, 2));
     // Positions 89-154 only: 155-160 are the sequence number, not zeros.
     ExigirZeros(89, 66);
     ExigirSequencia();
@@ -584,9 +571,9 @@ void TArqCargaSaldo::ValidarEmpresa()
     if (m_situacaoEmpresa != 0)
         CargaCompleta = false;
     if (m_situacaoEmpresa == 1)
-        Registrar(439, m_numeroLinha, QStringLiteral("Ocorrência:"));
+        Registrar(439, LinhaAtual, QStringLiteral("Ocorrência:"));
     else if (m_situacaoEmpresa == 2)
-        Registrar(440, m_numeroLinha, QStringLiteral("Ocorrência:"));
+        Registrar(440, LinhaAtual, QStringLiteral("Ocorrência:"));
     else if (m_situacaoEmpresa == 3)
         Informar(MensagemEmpresaSituacao3, QStringLiteral("Mensagem: ") + Campo(87, 2));
     m_empresaValida = m_situacaoEmpresa == 0 || m_situacaoEmpresa == 3;
@@ -617,7 +604,7 @@ void TArqCargaSaldo::Informar(int mensagem, const QString& conteudo)
     const bool completa = CargaCompleta;
     const bool registroValido = m_registroValido;
     const bool arquivoValido = ArquivoValido;
-    Registrar(mensagem, m_numeroLinha, conteudo);
+    Registrar(mensagem, LinhaAtual, conteudo);
     CargaCompleta = completa;
     m_registroValido = registroValido;
     ArquivoValido = arquivoValido;
@@ -656,7 +643,7 @@ void TArqCargaSaldo::ValidarConta()
     regra.Limpar();
     qint64 valor = 0;
     if (LerInteiro(2, 14, QStringLiteral("Número Empresa Tirva: "), &valor) && m_situacaoEmpresa == 3 && valor != 0)
-        Registrar(215, m_numeroLinha, Campo(2, 14));
+        Registrar(215, LinhaAtual, Campo(2, 14));
     LerInteiro(16, 11, QStringLiteral("Número Empregado Tirva: "), &conta.NumeroEmpregadoTirva);
     qint64 situacaoPIS = 0, situacaoConta = 0, ano = 0, mes = 0, saldo = 0;
     LerInteiro(116, 2, QStringLiteral("Situacao do PIS: "), &situacaoPIS);
@@ -672,7 +659,7 @@ void TArqCargaSaldo::ValidarConta()
     regra.SaldoRescisorio = static_cast<double>(saldo) / 100.0;
     Regra(regra.ValidarSituacaoPIS(), regra.CodigoMensagem, Campo(116, 2));
     if (situacaoConta == 3 && !Utilitarios().EmBranco(Campo(27, 40)))
-        Registrar(283, m_numeroLinha, Campo(27, 40));
+        Registrar(283, LinhaAtual, Campo(27, 40));
     Regra(regra.ValidarSituacaoConta(), regra.CodigoMensagem, Campo(118, 2));
     Regra(regra.ValidarCompetencia(), regra.CodigoMensagem, Campo(120, 6));
     ExigirZeros(126, 29);
@@ -684,7 +671,7 @@ void TArqCargaSaldo::ValidarConta()
                    vinculo.Categoria, vinculo.Admissao};
     const QString chaveConta = ChaveTexto(conta.Chave) + QLatin1Char(';') + QString::number(conta.NumeroEmpregadoTirva);
     if (m_contasDoArquivo.contains(chaveConta)) {
-        Registrar(MensagemContaDuplicada, m_numeroLinha, Campo(16, 11));
+        Registrar(MensagemContaDuplicada, LinhaAtual, Campo(16, 11));
         return;
     }
     m_contasDoArquivo.insert(chaveConta);
@@ -817,7 +804,7 @@ void TArqCargaSaldo::GravarConta(TContaCarga conta)
     const QString chave = ChaveTexto(conta.Chave);
     const auto vinculo = m_vinculos.constFind(chave);
     if (vinculo == m_vinculos.constEnd()) {
-        Registrar(289, m_numeroLinha);
+        Registrar(289, LinhaAtual);
         return;
     }
     conta.EstadoMovimento = vinculo->EstadoMovimento;

@@ -178,9 +178,8 @@ private:
     void MarcarProtocolo();
 
     // Findings at a line (0: the file), labelled from the line index.
-    void Registrar(int mensagem, int linha, const QString& conteudo = QString());
-    void Registrar(const QString& codigo, const QString& conteudo);  // at the current line
-    bool Regra(bool valido, const QString& codigo, const QString& conteudo);
+    using TArquivo::Registrar;
+    void Registrar(int mensagem, int linha, const QString& conteudo = QString()) override;
     QString Campo(int posicao, int tamanho) const;  // of the current line
     bool LerInteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor = nullptr);
     bool LerData(int posicao, const QString& rotulo, TDateTime* data = nullptr);
@@ -188,7 +187,6 @@ private:
     void ExigirSequencia();
 
     QString m_linha;
-    int m_numeroLinha = 0;
     bool m_registroValido = true;
     bool m_empresaValida = false;
     QString m_nomeEmpresaIndice;

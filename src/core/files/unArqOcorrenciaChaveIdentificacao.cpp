@@ -172,27 +172,13 @@ void TArqChaveIdentificacao::Registrar(int mensagem, int linha, const QString& c
     CodigoMensagem = QString::number(mensagem).rightJustified(4, QLatin1Char('0'));
 }
 
-void TArqChaveIdentificacao::Registrar(const QString& codigo, int linha, const QString& conteudo)
-{
-    // A rule that failed without a number would record nothing the user can read.
-    const int mensagem = codigo.toInt();
-    Registrar(mensagem > 0 ? mensagem : CodigoErroBanco.toInt(), linha, conteudo);
-}
-
-bool TArqChaveIdentificacao::Regra(bool valido, const QString& codigo, int linha, const QString& conteudo)
-{
-    if (!valido)
-        Registrar(codigo, linha, conteudo);
-    return valido;
-}
-
-bool TArqChaveIdentificacao::LerNumero(int linha, const QString& campo, const QString& rotulo)
+bool TArqChaveIdentificacao::LerNumero(const QString& campo, const QString& rotulo)
 {
     TUtilitarios& u = Utilitarios();
     u.LerInteiro(campo);
     if (u.ErroCampoCodigo.isEmpty() && !campo.isEmpty())
         return true;
-    Registrar(u.ErroCampoCodigo.isEmpty() ? QStringLiteral("0011") : u.ErroCampoCodigo, linha, rotulo + campo);
+    Registrar(u.ErroCampoCodigo.isEmpty() ? QStringLiteral("0011") : u.ErroCampoCodigo, rotulo + campo);
     return false;
 }
 
@@ -267,30 +253,30 @@ bool TArqChaveIdentificacao::ValidarIdentificacao()
 void TArqChaveIdentificacao::ValidarIdentificacaoLinha(int indice)
 {
     const TRegRegistro& r = IndiceLinhas[indice];
-    const int linha = indice + 1;
+    LinhaAtual = indice + 1;
     TEstabelecimento& e = *m_estabelecimento;
-    if (LerNumero(linha, r.TipoInscricao, QStringLiteral("Tipo de Inscrição: "))) {
+    if (LerNumero(r.TipoInscricao, QStringLiteral("Tipo de Inscrição: "))) {
         e.TipoInscricao = static_cast<quint8>(r.TipoInscricao.toInt());
-        Regra(e.ValidarTipoInscricao(), e.CodigoMensagem, linha, r.TipoInscricao);
+        Regra(e.ValidarTipoInscricao(), e.CodigoMensagem, r.TipoInscricao);
     }
-    if (LerNumero(linha, r.Inscricao, QStringLiteral("Inscrição: "))) {
+    if (LerNumero(r.Inscricao, QStringLiteral("Inscrição: "))) {
         e.Inscricao = r.Inscricao;
-        Regra(e.ValidarInscricao(), e.CodigoMensagem, linha, r.Inscricao);
+        Regra(e.ValidarInscricao(), e.CodigoMensagem, r.Inscricao);
     }
     if (r.TipoRegistro != Trabalhador)
         return;
-    if (LerNumero(linha, r.PIS, QStringLiteral("PIS/PASEP: "))) {
+    if (LerNumero(r.PIS, QStringLiteral("PIS/PASEP: "))) {
         m_trabalhador->PIS = r.PIS;
-        Regra(m_trabalhador->ValidarPIS(), m_trabalhador->CodigoMensagem, linha, r.PIS);
+        Regra(m_trabalhador->ValidarPIS(), m_trabalhador->CodigoMensagem, r.PIS);
     }
     // The admission is written year first.
     const QString admissao = C(Linhas[indice], 44, 8);
     const TDateTime data = DataAnoPrimeiro(admissao);
     if (!SoDigitosNaoVazio(admissao) || admissao.size() != 8 || data == DataInvalida)
-        Registrar(ErroData, linha, QStringLiteral("Data de Admissão: ") + admissao);
+        Registrar(ErroData, QStringLiteral("Data de Admissão: ") + admissao);
     else if (Registro::DataAnterior1900(data))
-        Registrar(MensagemAnterior1900, linha, admissao);
-    LerNumero(linha, r.Categoria, QStringLiteral("Categoria: "));
+        Registrar(MensagemAnterior1900, LinhaAtual, admissao);
+    LerNumero(r.Categoria, QStringLiteral("Categoria: "));
 }
 
 // ---- Records ---------------------------------------------------------------------------------
@@ -312,34 +298,34 @@ bool TArqChaveIdentificacao::ValidarRegistros()
 void TArqChaveIdentificacao::ValidarRegistro(int indice)
 {
     const QString& l = Linhas[indice];
-    const int linha = indice + 1;
+    LinhaAtual = indice + 1;
     const QString tipo = Tipo(l);
     if (tipo == Cabecalho) {
         m_estabelecimento->RazaoSocial = C(l, 18, 30);
-        Regra(m_estabelecimento->ValidarRazaoSocial(), m_estabelecimento->CodigoMensagem, linha, C(l, 18, 30));
+        Regra(m_estabelecimento->ValidarRazaoSocial(), m_estabelecimento->CodigoMensagem, C(l, 18, 30));
         // 20 digits do not fit 64 bits: the identification is checked and kept as text.
         const QString identificacao = C(l, 48, 20);
         if (!SoDigitosNaoVazio(identificacao))
-            Registrar(QStringLiteral("0011"), linha, QStringLiteral("Identificação do Arquivo: ") + identificacao);
+            Registrar(QStringLiteral("0011"), QStringLiteral("Identificação do Arquivo: ") + identificacao);
         else
             IdentificacaoArquivo = identificacao;
-        LerNumero(linha, C(l, 68, 1), QStringLiteral("Código do Aplicativo: "));
-        LerNumero(linha, C(l, 151, 4), QStringLiteral("Código da Mensagem: "));
+        LerNumero(C(l, 68, 1), QStringLiteral("Código do Aplicativo: "));
+        LerNumero(C(l, 151, 4), QStringLiteral("Código da Mensagem: "));
     } else if (tipo == Empresa) {
         m_estabelecimento->RazaoSocial = C(l, 33, 30);
-        Regra(m_estabelecimento->ValidarRazaoSocial(), m_estabelecimento->CodigoMensagem, linha, C(l, 33, 30));
-        LerNumero(linha, C(l, 73, 14), QStringLiteral("Código do Estabelecimento: "));
-        LerNumero(linha, C(l, 87, 17), QStringLiteral("Identificador RUVO: "));
-        LerNumero(linha, C(l, 151, 4), QStringLiteral("Código da Mensagem: "));
+        Regra(m_estabelecimento->ValidarRazaoSocial(), m_estabelecimento->CodigoMensagem, C(l, 33, 30));
+        LerNumero(C(l, 73, 14), QStringLiteral("Código do Estabelecimento: "));
+        LerNumero(C(l, 87, 17), QStringLiteral("Identificador RUVO: "));
+        LerNumero(C(l, 151, 4), QStringLiteral("Código da Mensagem: "));
     } else {
         m_trabalhador->Nome = C(l, 54, 40).trimmed();
-        Regra(m_trabalhador->ValidarNome(), m_trabalhador->CodigoMensagem, linha, C(l, 54, 40));
-        LerNumero(linha, C(l, 153, 4), QStringLiteral("Código da Mensagem: "));
+        Regra(m_trabalhador->ValidarNome(), m_trabalhador->CodigoMensagem, C(l, 54, 40));
+        LerNumero(C(l, 153, 4), QStringLiteral("Código da Mensagem: "));
         const QString movimento = C(l, 107, 8);
         if (Registro::DataAnterior1900(DataAnoPrimeiro(movimento)))
-            Registrar(MensagemAnterior1900, linha, movimento);
+            Registrar(MensagemAnterior1900, LinhaAtual, movimento);
     }
-    LerNumero(linha, C(l, 496, 5), QStringLiteral("Número Sequêncial: "));
+    LerNumero(C(l, 496, 5), QStringLiteral("Número Sequêncial: "));
 }
 
 // ---- Storing ---------------------------------------------------------------------------------

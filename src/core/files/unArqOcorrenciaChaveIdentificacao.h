@@ -55,11 +55,11 @@ private:
     bool Gravar();
     TRegRegistro EntradaIndice(const QString& linha) const;
 
-    void Registrar(int mensagem, int linha, const QString& conteudo = QString());
-    void Registrar(const QString& codigo, int linha, const QString& conteudo);
-    bool Regra(bool valido, const QString& codigo, int linha, const QString& conteudo);
-    // A numeric field read as a 64-bit number; its read error is recorded with the label.
-    bool LerNumero(int linha, const QString& campo, const QString& rotulo);
+    using TArquivo::Registrar;
+    void Registrar(int mensagem, int linha, const QString& conteudo = QString()) override;
+    // A numeric field of the current line read as a 64-bit number; its read
+    // error is recorded with the label.
+    bool LerNumero(const QString& campo, const QString& rotulo);
 
     QByteArray m_conteudo;
     QDate m_geracao;

@@ -41,6 +41,6 @@ private:
     void SalvarCopia() const;
     // Records a finding at line `indice` (0-based; -1 for none), with the
     // header's responsible party and, for a guide record, its employer.
-    void Registrar(int mensagem, int indice, const QString& conteudo);
+    void Registrar(int mensagem, int indice, const QString& conteudo) override;
     QString Tipo(int indice) const { return Linhas[indice].left(1); }
 };

@@ -163,22 +163,13 @@ void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteud
                             trabalhador ? linha.Admissao : QString(), trabalhador ? linha.NomeEmpregado : QString());
 }
 
-bool TArqRetornoGuia::Regra(bool valido, const QString& codigo, const QString& conteudo)
-{
-    if (!valido) {
-        const int mensagem = codigo.toInt();
-        Registrar(mensagem > 0 ? mensagem : CodigoErroBanco.toInt(), m_indiceAtual, conteudo);
-    }
-    return valido;
-}
-
 bool TArqRetornoGuia::Inteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor)
 {
     const QString campo = Campo(posicao, tamanho);
     // Blanks are an empty field: 0, for the field's own rule to judge.
     const bool vazio = campo.size() == tamanho && CampoVazio(campo);
     if (!vazio && (!SoDigitosNaoVazio(campo) || campo.size() != tamanho)) {
-        Registrar(11, m_indiceAtual, rotulo + campo);
+        Registrar(11, LinhaAtual, rotulo + campo);
         return false;
     }
     if (valor && tamanho <= 18)
@@ -193,7 +184,7 @@ bool TArqRetornoGuia::Data(int posicao, const QString& rotulo, bool anoPrimeiro,
     if (!campo.trimmed().isEmpty() && !Utilitarios().SomenteZeros(campo, campo.size())) {
         data = SoDigitosNaoVazio(campo) && campo.size() == 8 ? Utilitarios().TextoParaData(campo, anoPrimeiro) : DataInvalida;
         if (data == DataInvalida || data == DataNula) {
-            Registrar(212, m_indiceAtual, rotulo + campo);
+            Registrar(212, LinhaAtual, rotulo + campo);
             return false;
         }
     }
@@ -206,7 +197,7 @@ void TArqRetornoGuia::Brancos(int posicao, int tamanho, TNivel nivel)
 {
     const QString campo = Campo(posicao, tamanho);
     if (!campo.trimmed().isEmpty())
-        Registrar(9, m_indiceAtual, campo, nivel);
+        Registrar(9, LinhaAtual, campo, nivel);
 }
 
 void TArqRetornoGuia::Sequencia()
@@ -390,7 +381,7 @@ bool TArqRetornoGuia::ValidarIdentificacao()
         const int tipo = Tipo(Linhas[i]);
         if (tipo != 0 && tipo != 10 && !EhTrabalhador(tipo))
             continue;
-        m_indiceAtual = i;
+        LinhaAtual = i;
         m_registro.Linha = Linhas[i];
         m_registro.Tipo = tipo;
         const int posTipo = tipo == 0 ? 61 : 3;
@@ -431,7 +422,7 @@ bool TArqRetornoGuia::ValidarRegistros()
     for (int i = 0; i < Linhas.size(); ++i) {
         if (Cancelado())
             return false;
-        m_indiceAtual = i;
+        LinhaAtual = i;
         if (!LerRegistro(Linhas[i], i, m_registro)) {
             ArquivoValido = false;
             break;
@@ -466,9 +457,9 @@ bool TArqRetornoGuia::ValidarSequencia()
     if (tipo == 10) {
         const qint64 ordem = (Campo(3, 1) + Campo(4, 14)).toLongLong();
         if (ordem < m_empresaOrdem)
-            Registrar(232, m_indiceAtual, Campo(3, 1) + Campo(4, 14));
+            Registrar(232, LinhaAtual, Campo(3, 1) + Campo(4, 14));
         if (RegistroValido && !m_empresaCodigoBarras.isEmpty() && Campo(217, 44) == m_empresaCodigoBarras)
-            Registrar(386, m_indiceAtual, Campo(217, 44));
+            Registrar(386, LinhaAtual, Campo(217, 44));
         m_empresaOrdem = ordem;
         m_empresaTipo = Campo(3, 1);
         m_empresaInscricao = Campo(4, 14);
@@ -477,16 +468,16 @@ bool TArqRetornoGuia::ValidarSequencia()
         m_trabalhador = TChaveTrabalhador();
     } else if (tipo == 40) {
         if (chave.Tipo != m_empresaTipo || chave.Inscricao != m_empresaInscricao)
-            Registrar(349, m_indiceAtual, chave.Tipo + chave.Inscricao);
+            Registrar(349, LinhaAtual, chave.Tipo + chave.Inscricao);
         if (RegistroValido)
             ValidarOrdemTrabalhador();
         if (RegistroValido && m_pis.contains(chave.PIS))
-            Registrar(359, m_indiceAtual, chave.PIS);
+            Registrar(359, LinhaAtual, chave.PIS);
         m_pis << chave.PIS;
         m_trabalhador = chave;
     } else if (EhTrabalhador(tipo)) {
         if (!(chave == m_trabalhador))
-            Registrar(349, m_indiceAtual, chave.Tipo + chave.Inscricao + chave.PIS);
+            Registrar(349, LinhaAtual, chave.Tipo + chave.Inscricao + chave.PIS);
         else
             ValidarOrdemTrabalhador();
     }
@@ -501,7 +492,7 @@ void TArqRetornoGuia::ValidarOrdemTrabalhador()
     const TDateTime admissao = Utilitarios().TextoParaData(Campo(44, 8), false);
     const TDateTime anterior = Utilitarios().TextoParaData(m_trabalhador.Admissao, false);
     if (admissao < anterior || (admissao == anterior && Campo(52, 2).toInt() < m_trabalhador.Categoria.toInt()))
-        Registrar(232, m_indiceAtual, Campo(44, 8));
+        Registrar(232, LinhaAtual, Campo(44, 8));
 }
 
 void TArqRetornoGuia::ValidarEndereco(TEndereco& endereco, int logradouro, int bairro, int cep, int localidade,
@@ -521,14 +512,14 @@ void TArqRetornoGuia::ValidarCabecalho()
     TResponsavel& r = Responsavel();
     const QString controle = Campo(341, 30);
     if (!SoDigitosNaoVazio(controle) || controle.size() != 30 || Utilitarios().SomenteZeros(controle, 30))
-        Registrar(451, m_indiceAtual, controle);
+        Registrar(451, LinhaAtual, controle);
     qint64 valor = 0;
     if (Inteiro(54, 1, QStringLiteral("Tipo Remessa: "), &valor) && valor != 1)
-        Registrar(131, m_indiceAtual, Campo(54, 1));
+        Registrar(131, LinhaAtual, Campo(54, 1));
     if (Inteiro(55, 2, QStringLiteral("Código de Serviço: "), &valor) && valor != 2)
-        Registrar(246, m_indiceAtual, Campo(55, 2));
+        Registrar(246, LinhaAtual, Campo(55, 2));
     if (Campo(57, 4).toUpper() != QLatin1String("FGTS"))
-        Registrar(247, m_indiceAtual, Campo(57, 4));
+        Registrar(247, LinhaAtual, Campo(57, 4));
     Regra(r.ValidarRazaoSocial(), r.CodigoMensagem, Campo(76, 30));
     if (Inteiro(226, 12, QStringLiteral("Telefone: ")))
         Regra(r.ValidarTelefone(), r.CodigoMensagem, Campo(230, 8));
@@ -541,9 +532,9 @@ void TArqRetornoGuia::ValidarCabecalho()
     const QString conteudoData = QStringLiteral("Data Recolhimento: ") + campoData;
     const TDateTime recolhimento = Utilitarios().TextoParaData(campoData, false);
     if (recolhimento == DataNula) {
-        Registrar(62, m_indiceAtual, conteudoData);
+        Registrar(62, LinhaAtual, conteudoData);
     } else if (recolhimento == DataInvalida || !SoDigitosNaoVazio(campoData)) {
-        Registrar(63, m_indiceAtual, conteudoData);
+        Registrar(63, LinhaAtual, conteudoData);
     } else {
         bool naJanela = false;
         try {
@@ -552,7 +543,7 @@ void TArqRetornoGuia::ValidarCabecalho()
             naJanela = false;  // logged by the access layer
         }
         if (naJanela && !TDiaUtil(&Conexao(), true).Listado(recolhimento))
-            Registrar(397, m_indiceAtual, conteudoData);
+            Registrar(397, LinhaAtual, conteudoData);
     }
     Brancos(3, 51, TNivel::Responsavel);
     Sequencia();
@@ -580,10 +571,10 @@ void TArqRetornoGuia::ValidarEmpresa()
                                           std::pair{277, QStringLiteral("Data Processamento: ")}}) {
         TDateTime data = DataNula;
         if (Data(posicao, rotulo, true, &data) && data == DataNula)
-            Registrar(212, m_indiceAtual, rotulo + Campo(posicao, 8));
+            Registrar(212, LinhaAtual, rotulo + Campo(posicao, 8));
     }
     if (!Utilitarios().SomenteZeros(Campo(18, 36), 36) || Campo(18, 36).size() != 36)
-        Registrar(13, m_indiceAtual, Campo(18, 36));
+        Registrar(13, LinhaAtual, Campo(18, 36));
     Brancos(285, 210, TNivel::Empresa);
     Sequencia();
 }
@@ -670,13 +661,13 @@ void TArqRetornoGuia::ValidarPensao()
         lidoValor = valor.toLongLong();
     if (Inteiro(211, 5, QStringLiteral("Valor Percentual da Pensão: "))) {
         if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && lidoValor > 0)
-            Registrar(334, m_indiceAtual, valor);
+            Registrar(334, LinhaAtual, valor);
         else
             Regra(r.ValidarPercentualPensao(), r.CodigoMensagem, percentual);
     }
     if (Inteiro(216, 15, QStringLiteral("Valor da Pensão: "))) {
         if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && lidoPercentual > 0)
-            Registrar(335, m_indiceAtual, percentual);
+            Registrar(335, LinhaAtual, percentual);
         else
             Regra(r.ValidarValorPensao(), r.CodigoMensagem, valor);
     }
@@ -762,7 +753,7 @@ void TArqRetornoGuia::ValidarTotalEmpresa()
                                e.Saldo, e.Q40, e.Q42, e.Q44, e.Q45, e.Q46, 0, 0};
     for (int k = 1; k < 15; ++k)
         if (legivel[k] && lido[k] != esperado[k])
-            Registrar(314 + k, m_indiceAtual, Campo(campos[k].Posicao, campos[k].Tamanho));
+            Registrar(314 + k, LinhaAtual, Campo(campos[k].Posicao, campos[k].Tamanho));
     Brancos(201, 294, TNivel::Empresa);
     Sequencia();
 }
@@ -770,7 +761,7 @@ void TArqRetornoGuia::ValidarTotalEmpresa()
 void TArqRetornoGuia::ValidarTotalArquivo()
 {
     if (Campo(3, 51) != QString(51, QLatin1Char('9')))
-        Registrar(9, m_indiceAtual, Campo(3, 51), TNivel::Responsavel);
+        Registrar(9, LinhaAtual, Campo(3, 51), TNivel::Responsavel);
     struct TCampoTotal {
         int Posicao, Tamanho, Mensagem;
         const char* Rotulo;
@@ -790,7 +781,7 @@ void TArqRetornoGuia::ValidarTotalArquivo()
         qint64 lido = 0;
         if (Inteiro(campos[k].Posicao, campos[k].Tamanho, QString::fromUtf8(campos[k].Rotulo), &lido)
             && lido != esperado[k])
-            Registrar(campos[k].Mensagem, m_indiceAtual, Campo(campos[k].Posicao, campos[k].Tamanho));
+            Registrar(campos[k].Mensagem, LinhaAtual, Campo(campos[k].Posicao, campos[k].Tamanho));
     }
     Brancos(189, 306, TNivel::Responsavel);
     Sequencia();

@@ -72,9 +72,9 @@ private:
     bool Cancelado() const;
     void Avancar();
     void Indexar(int indice);
-    void Registrar(int mensagem, int indice, const QString& conteudo = QString());
+    // Lines are numbered from 0 here (LinhaAtual is the index of the line read).
+    void Registrar(int mensagem, int indice, const QString& conteudo = QString()) override;
     void Registrar(int mensagem, int indice, const QString& conteudo, TNivel nivel);
-    bool Regra(bool valido, const QString& codigo, const QString& conteudo);
     QString Campo(int posicao, int tamanho) const { return m_registro.Campo(posicao, tamanho); }
     bool Inteiro(int posicao, int tamanho, const QString& rotulo, qint64* valor = nullptr);
     bool Data(int posicao, const QString& rotulo, bool anoPrimeiro, TDateTime* valor = nullptr);
@@ -114,7 +114,6 @@ private:
     std::unique_ptr<TProtocolo> m_protocolo;
     TArrRegRegistro m_indice;
     TRegistroGuia m_registro;
-    int m_indiceAtual = 0;
     QString m_empresaTipo, m_empresaInscricao, m_empresaCodigoBarras;
     qint64 m_empresaOrdem = -1;
     TChaveTrabalhador m_trabalhador;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
 
@@ -84,7 +85,7 @@ TAlocadorSegundos::TAlocadorSegundos(TDBUtils& conexao) : m_conexao(conexao) {}
 void TAlocadorSegundos::Preparar(TDBUtils& conexao)
 {
     auto existe = conexao.OpenQuery(QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ")
-                                    + Utilitarios().SqlTexto(Gerador));
+                                    + Sql::TextoOuNulo(Gerador));
     if (existe->IsEmpty())
         conexao.ExecSQL(QStringLiteral("CREATE SEQUENCE ") + Gerador);
 }
@@ -94,7 +95,7 @@ TMomentoCodigoBarras TAlocadorSegundos::Proximo(const QDateTime& agora)
     const TMomentoCodigoBarras atual{agora.date(), agora.time().msecsSinceStartOfDay() / 1000};
     const auto ler = [this](qint64 passo) {
         return m_conexao
-            .OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(Gerador).arg(passo))
+            .OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(Gerador, Sql::Inteiro(passo)))
             ->Field(0)
             .AsInt64();
     };

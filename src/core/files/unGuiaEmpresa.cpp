@@ -201,12 +201,7 @@ bool TGuiaEmpresa::ExcluirGuia()
 bool TGuiaEmpresa::LocalizarPorCodigo()
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE GUIAEMP.") + Chave(CO_BARRAS));
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE GUIAEMP.") + Chave(CO_BARRAS));
 }
 
 bool TGuiaEmpresa::LocalizarPorCodigos(const QStringList& codigos, const QString& colunaOrdem)
@@ -223,12 +218,7 @@ bool TGuiaEmpresa::LocalizarPorCodigos(const QStringList& codigos, const QString
     static const QRegularExpression nomeColuna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (nomeColuna.match(ordem).hasMatch())
         sql += QStringLiteral(" ORDER BY GUIAEMP.") + ordem;
-    try {
-        return Carregar(sql);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(sql);
 }
 
 std::unique_ptr<TResultSet> TGuiaEmpresa::LinhasEnviadas(const QString& protocolo, TDateTime envio)

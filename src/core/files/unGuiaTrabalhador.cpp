@@ -192,18 +192,13 @@ bool TGuiaTrabalhador::GravarGuia()
 bool TGuiaTrabalhador::LocalizarQuitada(const TChaveVinculo& chave)
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE GUIATOT.NU_TIPO_INSCRICAO_GUIA = ")
-                        + Sql::Inteiro(chave.TipoInscricao) + QStringLiteral(" AND GUIATOT.NU_INSCRICAO_GUIA = ")
-                        + Sql::Inteiro(chave.Inscricao) + QStringLiteral(" AND GUIATRA.NU_PIS_GUIA = ")
-                        + Sql::Inteiro(chave.PIS) + QStringLiteral(" AND GUIATRA.NU_CATEGORIA_GUIA = ")
-                        + Sql::Inteiro(chave.Categoria) + QStringLiteral(" AND GUIATRA.DT_ADMISSAO_GUIA = ")
-                        + Sql::Data(chave.Admissao)
-                        + QStringLiteral(" AND GUIATOT.DT_QUITACAO IS NOT NULL AND GUIATOT.DT_PROCESSAMENTO IS NOT NULL"));
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE GUIATOT.NU_TIPO_INSCRICAO_GUIA = ")
+                            + Sql::Inteiro(chave.TipoInscricao) + QStringLiteral(" AND GUIATOT.NU_INSCRICAO_GUIA = ")
+                            + Sql::Inteiro(chave.Inscricao) + QStringLiteral(" AND GUIATRA.NU_PIS_GUIA = ")
+                            + Sql::Inteiro(chave.PIS) + QStringLiteral(" AND GUIATRA.NU_CATEGORIA_GUIA = ")
+                            + Sql::Inteiro(chave.Categoria) + QStringLiteral(" AND GUIATRA.DT_ADMISSAO_GUIA = ")
+                            + Sql::Data(chave.Admissao)
+                            + QStringLiteral(" AND GUIATOT.DT_QUITACAO IS NOT NULL AND GUIATOT.DT_PROCESSAMENTO IS NOT NULL"));
 }
 
 QString TGuiaTrabalhador::ChaveTexto(qint64 pis, TDateTime admissao, int categoria)
@@ -227,10 +222,5 @@ bool TGuiaTrabalhador::ListarDaGuia(const QStringList& chaves, const QString& co
     const QString ordem = colunaOrdem.trimmed();
     if (NomeColuna(ordem))
         sql += QStringLiteral(" ORDER BY GUIATRA.") + ordem;
-    try {
-        return Carregar(sql);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(sql);
 }

@@ -251,7 +251,7 @@ std::optional<TValoresMinimos> ValoresMinimos(int categoria, TDateTime data, TDB
         QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
                        "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO "
                        "FROM SFGTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ")
-        + Utilitarios().SqlInteiro(categoria)
+        + Sql::InteiroOuNulo(categoria)
         + QStringLiteral(" ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"));
     const int alvo = AnoMes(data);
     for (dados->First(); !dados->Eof(); dados->Next()) {

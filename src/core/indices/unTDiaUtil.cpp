@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 using Datas::SemData;
@@ -242,6 +243,6 @@ bool EhDiaUtil(TDateTime data)
     if (SemData(data))
         return false;
     auto dados = Sistema::Conexao->OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM SFGTBT15_DIA_UTIL WHERE DT_UTIL = ")
-                                             + Utilitarios().SqlData(data));
+                                             + Sql::Data(data));
     return !dados->IsEmpty();
 }

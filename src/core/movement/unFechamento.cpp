@@ -96,6 +96,9 @@ TResultadoFechamento Fechar(const TAcoesFechamento& acoes, TDBUtils* conexao)
                 verificacao.Verificar(v, TConjuntoVerificacao::Fechamento, Sistema::DataPagamentoRecolhimento);
             if (codigos.isEmpty())
                 continue;
+            // Outside a scope, one lone statement per link: each failing link
+            // leaves the movement on its own and stays out, even when a later
+            // check stops the closing (its findings name what to fix).
             banco.ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE ")
                           + v.Chave.Condicao());
             resultado.Retirados.append(v.Chave);

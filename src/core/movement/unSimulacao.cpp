@@ -56,6 +56,9 @@ TResultadoSimulacao Simular(const TEscopoMovimento& escopo, TDBUtils* conexao)
                 continue;
             }
             if (!verificacao.Verificar(v, TConjuntoVerificacao::Simulacao, pagamento).isEmpty()) {
+                // Outside a scope, one lone statement per link: a failing
+                // link leaves the movement on its own, and stays out whatever
+                // the links after it do (the clerk fixes and marks it again).
                 banco.ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE ")
                               + v.Chave.Condicao());
                 resultado.Retirados.append(v.Chave);

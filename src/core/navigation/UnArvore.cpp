@@ -9,6 +9,7 @@
 
 #include "unNegocioVinculo.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 TChaveVinculo EntradaArvore::Chave() const
@@ -663,8 +664,7 @@ int TArvore::EstadoEmpresa(int tipo, qint64 inscricao)
     auto dados = Banco().OpenQuery(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM SFGTBG04_VINCULO_EMPREGATICIO "
                                                   "WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2 AND "
                                                   "IC_ESTADO_MOVIMENTO IN (0, 1, 2, 3)")
-                                       .arg(tipo)
-                                       .arg(inscricao));
+                                       .arg(Sql::Inteiro(tipo), Sql::Inteiro(inscricao)));
     unsigned estados = 0;
     for (dados->First(); !dados->Eof(); dados->Next())
         estados |= BitEstado(dados->Field(0));
@@ -702,8 +702,8 @@ QString TArvore::NomeEmpresa()
         return QString();
     auto dados = Banco().OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM SFGTBG02_EMPRESA WHERE "
                                                   "NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                                       .arg(m_copiaAtual.TipoInscricao)
-                                       .arg(m_copiaAtual.Inscricao));
+                                       .arg(Sql::Inteiro(m_copiaAtual.TipoInscricao),
+                                            Sql::Inteiro(m_copiaAtual.Inscricao)));
     return dados->IsEmpty() ? QString() : dados->Field(0).AsString().toUpper().trimmed();
 }
 
@@ -712,7 +712,7 @@ QString TArvore::NomeTrabalhador()
     if (m_copiaAtual.PIS == 0)
         return QString();
     auto dados = Banco().OpenQuery(
-        QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(m_copiaAtual.PIS));
+        QStringLiteral("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1").arg(Sql::Inteiro(m_copiaAtual.PIS)));
     return dados->IsEmpty() ? QString() : dados->Field(0).AsString().toUpper().trimmed();
 }
 

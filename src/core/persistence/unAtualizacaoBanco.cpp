@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "unMensagensPrograma.h"
+#include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
@@ -189,14 +190,13 @@ void TAtualizacaoBanco::Passo3()
 {
     if (!VersaoNaFaixa(QStringLiteral("2.0.3"), QStringLiteral("2.0.5")))
         return;
-    const TUtilitarios& u = Utilitarios();
     QStringList comandos{
         NovaVersao("2.0.5", "2017-11-13"),
         QStringLiteral("UPDATE SFGTBT05_OCUPACAO_NIVEL_4 SET  DE_OCUPACAO = 'Fonoaudiologos' WHERE CO_CBO = '002238'"),
     };
     for (const TOcupacao& ocupacao : OcupacoesNovas)
         comandos << QStringLiteral("INSERT INTO SFGTBT05_OCUPACAO_NIVEL_4 VALUES (%1, %2)")
-                        .arg(u.SqlTexto(QLatin1String(ocupacao.Codigo)), u.SqlTexto(QLatin1String(ocupacao.Descricao)));
+                        .arg(Sql::TextoOuNulo(QLatin1String(ocupacao.Codigo)), Sql::TextoOuNulo(QLatin1String(ocupacao.Descricao)));
     ExecutarEmTransacao(comandos);  // all or nothing
 }
 

@@ -17,13 +17,13 @@ inline const QString Nulo = QStringLiteral("Null");
 
 // Text always quoted ('' for an empty text).
 QString Texto(const QString& texto);
-// Text quoted, or Null when blank.
+// Text quoted, or Null when blank (what the business rules call SqlTexto).
 QString TextoOuNulo(const QString& texto);
-// 'S' or 'N'.
+// 'S' or 'N' (SqlLogico).
 QString Logico(bool valor);
 // Digits (0 written as 0).
 QString Inteiro(qint64 valor);
-// Digits, or Null for 0.
+// Digits, or Null for 0 (SqlInteiro, SqlInteiro64).
 QString InteiroOuNulo(qint64 valor);
 // A number typed or read as text ("11.222.333/0001-81" keeps its digits when
 // `formatado`): its digits, or Null when empty, zero or not a number, so no
@@ -31,13 +31,14 @@ QString InteiroOuNulo(qint64 valor);
 QString NumeroDeTexto(const QString& texto, bool formatado = false);
 // Every significant digit (15), "." before the decimals, never an exponent (0 written as 0).
 QString Decimal(double valor);
-// The same, or Null for 0.
+// The same, or Null for 0 (SqlDecimal).
 QString DecimalOuNulo(double valor);
 // Exactly two decimals with "." (0 written as 0.00).
 QString Moeda(double valor);
 // Two decimals with ".", or Null for 0.
 QString MoedaOuNulo(double valor);
-// 'yyyy-mm-dd', or NULL when there is no date (not above the null date, or invalid).
+// 'yyyy-mm-dd', or NULL when there is no date (not above the null date, or
+// invalid). SqlData of a date only; with the time, DataHora.
 QString Data(TDateTime data);
 // 'yyyy-mm-dd hh:mm:ss' (".zzz" with milliseconds), or NULL when there is no date.
 QString DataHora(TDateTime momento, bool comMilissegundos = false);

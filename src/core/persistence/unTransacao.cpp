@@ -2,7 +2,6 @@
 
 #include "unConflitoEdicao.h"
 #include "unErros.h"
-#include "unNegocio.h"
 #include "unUtilitarios.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "unApoioRegistro.h"
 #include "unIndices.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 using namespace Registro;
@@ -105,9 +106,9 @@ void TComplementoSaldo::CarregarAtual()
 
 QString TComplementoSaldo::ChaveComplemento() const
 {
-    return ChaveAtual() + QStringLiteral(" AND NU_COMPLEMENTO = ") + QString::number(NumeroDe(NumeroComplemento))
-           + QStringLiteral(" AND AA_COMPETENCIA = ") + QString::number(NumeroDe(Ano))
-           + QStringLiteral(" AND MM_COMPETENCIA = ") + QString::number(NumeroDe(Mes));
+    return ChaveAtual() + QStringLiteral(" AND NU_COMPLEMENTO = ") + Sql::Inteiro(NumeroDe(NumeroComplemento))
+           + QStringLiteral(" AND AA_COMPETENCIA = ") + Sql::Inteiro(NumeroDe(Ano))
+           + QStringLiteral(" AND MM_COMPETENCIA = ") + Sql::Inteiro(NumeroDe(Mes));
 }
 
 void TComplementoSaldo::Executar(const QString& sql)
@@ -138,14 +139,8 @@ bool TComplementoSaldo::CarregarComplementos(int tipoInscricao, qint64 inscricao
 {
     CodigoMensagem.clear();
     DefinirChave(tipoInscricao, inscricao, pis, categoria, admissao);
-    try {
-        return Carregar(SqlCarga(QString(), QStringLiteral(
-                                                "CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA")))
-               && TemComplemento();
-    } catch (const EErro&) {
-        Limpar();
-        return Falha(CodigoErroBanco);
-    }
+    return CarregarVinculo(
+        SqlCarga(QString(), QStringLiteral("CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA")));
 }
 
 bool TComplementoSaldo::CarregarComplemento(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
@@ -154,39 +149,42 @@ bool TComplementoSaldo::CarregarComplemento(int tipoInscricao, qint64 inscricao,
     CodigoMensagem.clear();
     DefinirChave(tipoInscricao, inscricao, pis, categoria, admissao);
     // The number narrows the join, so the link's data still loads when it has none of that kind.
-    try {
-        return Carregar(SqlCarga(QStringLiteral("AND CMPSAL.NU_COMPLEMENTO = ") + QString::number(numero)
-                                     + QLatin1Char(' '),
-                                 QStringLiteral("CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA")))
-               && TemComplemento();
-    } catch (const EErro&) {
+    return CarregarVinculo(SqlCarga(QStringLiteral("AND CMPSAL.NU_COMPLEMENTO = ") + Sql::Inteiro(numero)
+                                        + QLatin1Char(' '),
+                                    QStringLiteral("CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA")));
+}
+
+bool TComplementoSaldo::CarregarVinculo(const QString& sql)
+{
+    if (CarregarOuFalhar(sql))
+        return TemComplemento();
+    if (CodigoMensagem == CodigoErroBanco)
         Limpar();
-        return Falha(CodigoErroBanco);
-    }
+    return false;
 }
 
 bool TComplementoSaldo::PossuiComplemento()
 {
     CodigoMensagem.clear();
-    try {
-        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT FIRST 1 NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ")
-                                         + ChaveAtual());
-        return !dados->IsEmpty();
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExisteComplemento(ChaveAtual());
 }
 
 bool TComplementoSaldo::CompetenciaRegistrada()
 {
     CodigoMensagem.clear();
-    try {
-        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT FIRST 1 NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ")
-                                         + ChaveComplemento());
-        return !dados->IsEmpty();
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    return ExisteComplemento(ChaveComplemento());
+}
+
+bool TComplementoSaldo::ExisteComplemento(const QString& condicao)
+{
+    bool existe = false;
+    const bool consultado = ExecutarOuFalhar([&] {
+        existe = !Conexao()
+                      .OpenQuery(QStringLiteral("SELECT FIRST 1 NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ")
+                                 + condicao)
+                      ->IsEmpty();
+    });
+    return consultado && existe;
 }
 
 // ---- Deposit ------------------------------------------------------------------------
@@ -249,12 +247,8 @@ double TComplementoSaldo::CalcularDeposito()
         const QDate limite = QDate(editalQ.year(), editalQ.month(), 1).addMonths(1);
         if (dia10 <= limite) {
             double indice = 0;
-            try {
-                indice = IndiceJuros(competencia, edital);
-            } catch (const EErro&) {
-                Falha(CodigoErroBanco);
+            if (!ExecutarOuFalhar([&] { indice = IndiceJuros(competencia, edital); }))
                 return -1;
-            }
             // A missing index is a failure, never a factor.
             if (indice < 0) {
                 Falha(CodigoIndiceAusente);
@@ -274,21 +268,15 @@ bool TComplementoSaldo::Incluir()
     const double deposito = CalcularDeposito();
     if (deposito < 0)
         return Falha(CodigoMensagem.isEmpty() ? CodigoIndiceAusente : CodigoMensagem);
-    TUtilitarios& u = Utilitarios();
-    try {
-        Conexao().ExecSQL(
-            QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
-                           "VR_REMUNERACAO, VR_DEPOSITO) VALUES (")
-            + QString::number(TipoInscricao) + QStringLiteral(", ") + QString::number(Inscricao)
-            + QStringLiteral(", ") + QString::number(PIS) + QStringLiteral(", ") + QString::number(Categoria)
-            + QStringLiteral(", ") + u.SqlData(Admissao) + QStringLiteral(", ")
-            + QString::number(NumeroDe(NumeroComplemento)) + QStringLiteral(", ") + QString::number(NumeroDe(Ano))
-            + QStringLiteral(", ") + QString::number(NumeroDe(Mes)) + QStringLiteral(", ")
-            + u.SqlDecimal(Remuneracao) + QStringLiteral(", ") + u.SqlDecimal(deposito) + QLatin1Char(')'));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    const QStringList valores = {Sql::Inteiro(TipoInscricao), Sql::Inteiro(Inscricao), Sql::Inteiro(PIS),
+                                 Sql::Inteiro(Categoria), Sql::Data(Admissao), Sql::Inteiro(NumeroDe(NumeroComplemento)),
+                                 Sql::Inteiro(NumeroDe(Ano)), Sql::Inteiro(NumeroDe(Mes)),
+                                 Sql::DecimalOuNulo(Remuneracao), Sql::DecimalOuNulo(deposito)};
+    if (!ExecutarOuFalhar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                         "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, "
+                                         "MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (")
+                          + valores.join(QStringLiteral(", ")) + QLatin1Char(')')))
+        return false;
     Deposito = deposito;
     return true;
 }
@@ -298,14 +286,10 @@ bool TComplementoSaldo::Recalcular()
     const double deposito = CalcularDeposito();
     if (deposito < 0)
         return Falha(CodigoMensagem.isEmpty() ? CodigoIndiceAusente : CodigoMensagem);
-    TUtilitarios& u = Utilitarios();
-    try {
-        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = ")
-                          + u.SqlDecimal(Remuneracao) + QStringLiteral(", VR_DEPOSITO = ") + u.SqlDecimal(deposito)
-                          + QStringLiteral(" WHERE ") + ChaveComplemento());
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    if (!ExecutarOuFalhar(QStringLiteral("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = ")
+                          + Sql::DecimalOuNulo(Remuneracao) + QStringLiteral(", VR_DEPOSITO = ")
+                          + Sql::DecimalOuNulo(deposito) + QStringLiteral(" WHERE ") + ChaveComplemento()))
+        return false;
     Deposito = deposito;
     return true;
 }
@@ -331,12 +315,9 @@ bool TComplementoSaldo::RecalcularTodos(int tipoInscricao, qint64 inscricao, qin
         + QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
                          "VINC.DT_ADMISSAO_VINCULO, CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, "
                          "CMPSAL.MM_COMPETENCIA");
-    try {
-        if (!Carregar(sql))
-            return true;
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    // Nothing to recalculate is no failure.
+    if (!CarregarOuFalhar(sql))
+        return CodigoMensagem != CodigoErroBanco;
     QString primeiraFalha;
     for (Primeiro(); !FimDados(); Proximo()) {
         if (!Recalcular() && primeiraFalha.isEmpty())

@@ -91,6 +91,12 @@ public:
 private:
     double IndiceJuros(TDateTime competencia, TDateTime edital);
     QString SqlCarga(const QString& condicaoComplemento, const QString& ordem) const;
+    // Loads the link and its complements; after a database error ("0144")
+    // nothing of the previous link stays in the fields.
+    bool CarregarVinculo(const QString& sql);
+    // Whether a complement row meets the condition; false with "0144" when
+    // the database failed.
+    bool ExisteComplemento(const QString& condicao);
     QString ChaveComplemento() const;
     void Executar(const QString& sql);
 

@@ -55,14 +55,10 @@ bool TAlteracaoCadastral::CarregarVinculo(int tipoInscricao, qint64 inscricao, q
                                           TDateTime admissao)
 {
     CodigoMensagem.clear();
-    try {
-        if (Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
-                     + SqlChaveVinculo(tipoInscricao, inscricao, pis, categoria, admissao, QStringLiteral("ALTCAD."))
-                     + QStringLiteral(" ORDER BY ALTCAD.NU_TIPO_ALTERACAO, ALTCAD.NU_EMPREGADO_TIRVA_ALT_CDSTL")))
-            return true;
-    } catch (const EErro&) {
-        Falha(CodigoErroBanco);
-    }
+    if (CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE ")
+                         + SqlChaveVinculo(tipoInscricao, inscricao, pis, categoria, admissao, QStringLiteral("ALTCAD."))
+                         + QStringLiteral(" ORDER BY ALTCAD.NU_TIPO_ALTERACAO, ALTCAD.NU_EMPREGADO_TIRVA_ALT_CDSTL")))
+        return true;
     Limpar();
     DefinirChave(tipoInscricao, inscricao, pis, categoria, admissao);
     return false;
@@ -93,12 +89,7 @@ bool TAlteracaoCadastral::Incluir()
            (QStringLiteral("NU_TIPO_ALTERACAO"), Sql::Inteiro(TipoAlteracao))
            (QStringLiteral("NU_EMPREGADO_TIRVA_ALT_CDSTL"), Sql::Inteiro(NumeroEmpregadoTirva))
         .Acrescentar(Colunas());
-    try {
-        Conexao().ExecSQL(colunas.Insercao(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL")));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return true;
+    return ExecutarOuFalhar(colunas.Insercao(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL")));
 }
 
 bool TAlteracaoCadastral::Alterar()
@@ -108,23 +99,13 @@ bool TAlteracaoCadastral::Alterar()
     // keeps each one apart.
     const QString filtro = ChaveAtual() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + Sql::Inteiro(TipoAlteracao)
                            + QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ") + Sql::Inteiro(NumeroEmpregadoTirva);
-    try {
-        Conexao().ExecSQL(Colunas().Alteracao(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"), filtro));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return true;
+    return ExecutarOuFalhar(Colunas().Alteracao(QStringLiteral("SFGTBG05_ALTERACAO_CADASTRAL"), filtro));
 }
 
 bool TAlteracaoCadastral::ExcluirTodas()
 {
     CodigoMensagem.clear();
-    try {
-        Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL"));
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return true;
+    return ExecutarOuFalhar(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL"));
 }
 
 bool TAlteracaoCadastral::Excluir(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
@@ -132,22 +113,16 @@ bool TAlteracaoCadastral::Excluir(int tipoInscricao, qint64 inscricao, qint64 pi
 {
     CodigoMensagem.clear();
     QString sql = QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE NU_TIPO_INSO_EMPRA = ")
-                  + QString::number(tipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ")
-                  + QString::number(inscricao);
+                  + Sql::Inteiro(tipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ") + Sql::Inteiro(inscricao);
     if (pis != 0)
-        sql += QStringLiteral(" AND NU_PIS = ") + QString::number(pis);
+        sql += QStringLiteral(" AND NU_PIS = ") + Sql::Inteiro(pis);
     if (categoria != 0)
-        sql += QStringLiteral(" AND NU_CATEGORIA = ") + QString::number(categoria);
+        sql += QStringLiteral(" AND NU_CATEGORIA = ") + Sql::Inteiro(categoria);
     if (admissao > DataNula && admissao != DataInvalida)
-        sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + Utilitarios().SqlData(admissao);
+        sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + Sql::Data(admissao);
     if (tipoAlteracao != 0)
-        sql += QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + QString::number(tipoAlteracao);
-    try {
-        Conexao().ExecSQL(sql);
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return true;
+        sql += QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + Sql::Inteiro(tipoAlteracao);
+    return ExecutarOuFalhar(sql);
 }
 
 // ---- Questions ----------------------------------------------------------------------------
@@ -199,18 +174,17 @@ bool TAlteracaoCadastral::RegistrarAlteracaoNome(const TContaSaldoTrabalhador& c
 bool TAlteracaoCadastral::Resolver(const QString& resposta, const QString& nome)
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
     const QString chave = ChaveAtual();
     try {
         TEscopoTransacao transacao(Conexao());
         if (resposta.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
-            Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = ") + u.SqlTexto(nome)
+            Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = ") + Sql::TextoOuNulo(nome)
                               + QStringLiteral(" WHERE NU_PIS = ") + QString::number(PIS));
             Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG05_ALTERACAO_CADASTRAL WHERE ") + chave);
         } else {
             auto conta = Conexao().OpenQuery(
                 QStringLiteral("SELECT NU_EMPREGADO_TIRVA FROM SFGTBG10_CONTA_EMPREGADO_FGTS WHERE ") + chave
-                + QStringLiteral(" AND NO_EMPREGADO = ") + u.SqlTexto(nome));
+                + QStringLiteral(" AND NO_EMPREGADO = ") + Sql::TextoOuNulo(nome));
             if (!conta->IsEmpty()) {
                 Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE ")
                                   + chave + QStringLiteral(" AND NU_EMPREGADO_TIRVA_ALT_CDSTL = ")

@@ -1,6 +1,7 @@
 #include "unEmpresa.h"
 
 #include "unApoioRegistro.h"
+#include "unSqlLiteral.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
@@ -10,9 +11,15 @@ namespace {
 const QString OrdemEmpresas =
     QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
 
+// Whether a code table holds the code. One the database cannot even compare
+// (digits beyond the column's range) is not there either.
 bool Existe(TDBUtils& banco, const QString& sql)
 {
-    return !banco.OpenQuery(sql)->IsEmpty();
+    try {
+        return !banco.OpenQuery(sql)->IsEmpty();
+    } catch (const EErro&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -57,15 +64,8 @@ bool TEmpresa::ValidarSimples()
         CodigoMensagem = QStringLiteral("0123");
     if ((fpas == QLatin1String("582") || fpas == QLatin1String("639")) && Simples != 1 && Simples != 5)
         CodigoMensagem = QStringLiteral("0124");
-    bool existe = false;
-    try {
-        existe = Existe(Conexao(), QStringLiteral("SELECT NU_SIMPLES FROM SFGTBT02_TIPO_OPCAO_SIMPLES WHERE "
-                                                  "NU_SIMPLES = %1")
-                                       .arg(Simples));
-    } catch (const EErro&) {
-        existe = false;
-    }
-    if (!existe)
+    if (!Existe(Conexao(), QStringLiteral("SELECT NU_SIMPLES FROM SFGTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ")
+                               + Sql::Inteiro(Simples)))
         CodigoMensagem = QStringLiteral("0213");
     if (Simples == 4 && (fpas != QLatin1String("604") || TipoInscricao != 2))
         CodigoMensagem = QStringLiteral("0126");
@@ -81,15 +81,9 @@ bool TEmpresa::ValidarCNAE()
         return false;
     }
     bool existe = false;
-    if (Utilitarios().EhNumerico(cnae)) {
-        try {
-            existe = Existe(Conexao(), QStringLiteral("SELECT NU_IBGE FROM SFGTBT03_ATIVIDADE_CNAE_NIVEL_5  WHERE "
-                                                      "NU_IBGE = ")
-                                           + SqlNumero(cnae));
-        } catch (const EErro&) {
-            existe = false;  // digits beyond the column's range
-        }
-    }
+    if (Utilitarios().EhNumerico(cnae))
+        existe = Existe(Conexao(), QStringLiteral("SELECT NU_IBGE FROM SFGTBT03_ATIVIDADE_CNAE_NIVEL_5  WHERE NU_IBGE = ")
+                                       + SqlNumero(cnae));
     if (!existe)
         CodigoMensagem = QStringLiteral("0140");
     return existe;
@@ -107,14 +101,7 @@ bool TEmpresa::ValidarFPAS()
         CodigoMensagem = QStringLiteral("0244");
         return false;
     }
-    bool existe = false;
-    try {
-        existe = Existe(Conexao(), QStringLiteral("SELECT NU_INSS FROM SFGTBT01_FPAS  WHERE NU_INSS = ")
-                                       + SqlNumero(fpas));
-    } catch (const EErro&) {
-        existe = false;
-    }
-    if (!existe)
+    if (!Existe(Conexao(), QStringLiteral("SELECT NU_INSS FROM SFGTBT01_FPAS  WHERE NU_INSS = ") + SqlNumero(fpas)))
         CodigoMensagem = QStringLiteral("0244");
     const bool rural = fpas == QLatin1String("868");
     if (rural && TipoInscricao != 2)
@@ -134,17 +121,13 @@ bool TEmpresa::ValidarFPAS()
 bool TEmpresa::AbrirEmpresa(int tipo, qint64 numero)
 {
     CodigoMensagem.clear();
-    try {
+    // Not found is no failure: the screen shows an empty employer.
+    return ExecutarOuFalhar([&] {
         Carregar(SqlSelect + SqlFrom
                  + QStringLiteral("WHERE EMP.IC_ESTADO_EMPRESA IN ('E', 'A') AND EMP.NU_TIPO_INSO_EMPRA = %1 AND "
                                   "EMP.NU_INSCRICAO = %2")
-                       .arg(tipo)
-                       .arg(numero));
-        return true;
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+                       .arg(Sql::Inteiro(tipo), Sql::Inteiro(numero)));
+    });
 }
 
 void TEmpresa::Listar(const QString& condicao)
@@ -176,11 +159,11 @@ bool TEmpresa::ListarComSaldo(int tipo, bool todos, const QString& ordem, qint64
     QString filtros;
     if (!todos) {
         if (tipo > 0)
-            filtros += QStringLiteral(" AND EMP.NU_TIPO_INSO_EMPRA = %1").arg(tipo);
+            filtros += QStringLiteral(" AND EMP.NU_TIPO_INSO_EMPRA = %1").arg(Sql::Inteiro(tipo));
         if (numero > 0)
-            filtros += QStringLiteral(" AND EMP.NU_INSCRICAO = %1").arg(numero);
+            filtros += QStringLiteral(" AND EMP.NU_INSCRICAO = %1").arg(Sql::Inteiro(numero));
         if (pis > 0)
-            filtros += QStringLiteral(" AND TRAB.NU_PIS = %1").arg(pis);
+            filtros += QStringLiteral(" AND TRAB.NU_PIS = %1").arg(Sql::Inteiro(pis));
     }
     // An account without a situation is a normal account (situation 0).
     QString sql = SqlSelect + QStringLiteral(", SUM(TRAB.VR_SALDO_RESCISORIO) AS SALDO_EMPRESA ") + SqlFrom
@@ -196,13 +179,7 @@ bool TEmpresa::ListarComSaldo(int tipo, bool todos, const QString& ordem, qint64
                                    "HAVING SUM(TRAB.VR_SALDO_RESCISORIO) >= 0 ");
     if (!ordem.trimmed().isEmpty())
         sql += QStringLiteral("ORDER BY ") + ordem;
-    try {
-        Carregar(sql);
-        return true;
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return ExecutarOuFalhar([&] { Carregar(sql); });
 }
 
 bool TEmpresa::LocalizarInscricao(const QString& texto)
@@ -225,10 +202,8 @@ int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint6
 {
     const QString sql = QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA ) AS CONTA FROM SFGTBG04_VINCULO_EMPREGATICIO "
                                        "WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2 AND NU_CATEGORIA %3 %4")
-                            .arg(tipo)
-                            .arg(numero)
-                            .arg(igual ? QStringLiteral("=") : QStringLiteral("<>"))
-                            .arg(categoria);
+                            .arg(Sql::Inteiro(tipo), Sql::Inteiro(numero),
+                                 igual ? QStringLiteral("=") : QStringLiteral("<>"), Sql::Inteiro(categoria));
     auto dados = Conexao().OpenQuery(sql);
     return dados->IsEmpty() ? 0 : dados->FieldByName(QStringLiteral("CONTA")).AsInteger();
 }
@@ -238,17 +213,20 @@ int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint6
 bool TEmpresa::IncluirEmpresa()
 {
     CodigoMensagem.clear();
-    try {
+    ExecutarOuFalhar([this] {
         auto estado = Conexao().OpenQuery(
             QStringLiteral("SELECT EMP.IC_ESTADO_EMPRESA FROM SFGTBG02_EMPRESA EMP WHERE ") + CondicaoChave(QStringLiteral("EMP.")));
         const QString atual = estado->IsEmpty() ? QString() : estado->Field(0).AsString().trimmed();
         if (atual == QLatin1String("E") || atual == QLatin1String("A")) {
             CodigoMensagem = QStringLiteral("0207");
         } else if (atual == QLatin1String("R")) {
-            // The responsible party's own registration: it becomes an employer too.
+            // The responsible party's own registration: it becomes an employer
+            // too, its columns and its state together.
+            TEscopoTransacao transacao(Conexao());
             ExecutarAlteracao();
             Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
                                              "IC_ESTADO_EMPRESA = 'R'"));
+            transacao.Confirmar();
         } else {
             // A new employer has no contact of its own (that is the responsible party's).
             Sql::TColunas colunas = ColunasChave();
@@ -258,9 +236,7 @@ bool TEmpresa::IncluirEmpresa()
                    (QStringLiteral("IC_ESTADO_EMPRESA"), Sql::Texto(QStringLiteral("E")));
             Conexao().ExecSQL(colunas.Insercao(QStringLiteral("SFGTBG02_EMPRESA")));
         }
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-    }
+    });
     return CodigoMensagem.isEmpty();
 }
 
@@ -283,13 +259,7 @@ void TEmpresa::ExecutarAlteracao()
 bool TEmpresa::AlterarEmpresa()
 {
     CodigoMensagem.clear();
-    try {
-        ExecutarAlteracao();
-        return true;
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return ExecutarOuFalhar([this] { ExecutarAlteracao(); });
 }
 
 bool TEmpresa::ExcluirEmpresa()
@@ -314,13 +284,8 @@ bool TEmpresa::ExcluirEmpresa()
 
 bool TEmpresa::AssumirResponsavel()
 {
-    try {
-        Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
-                                         "IC_ESTADO_EMPRESA = 'R'"));
-        return true;
-    } catch (const EErro&) {
-        return false;
-    }
+    return ExecutarOuFalhar(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
+                                           "IC_ESTADO_EMPRESA = 'R'"));
 }
 
 // The tree is the screen's to update, once the whole deletion is kept.
@@ -332,10 +297,5 @@ void TEmpresa::ExecutarLiberacao()
 
 bool TEmpresa::LiberarResponsavel()
 {
-    try {
-        ExecutarLiberacao();
-        return true;
-    } catch (const EErro&) {
-        return false;
-    }
+    return ExecutarOuFalhar([this] { ExecutarLiberacao(); });
 }

@@ -1,5 +1,6 @@
 #include "unEndereco.h"
 
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -118,7 +119,7 @@ bool TEndereco::ValidarUF()
     try {
         existe = !Conexao()
                       .OpenQuery(QStringLiteral("SELECT SG_UF FROM SFGTBT08_UNIDADE_FEDERACAO  WHERE SG_UF = ")
-                                 + Utilitarios().SqlTexto(UF))
+                                 + Sql::TextoOuNulo(UF))
                       ->IsEmpty();
     } catch (const EErro&) {
         existe = false;  // a rule never raises; an unreadable list refuses the UF

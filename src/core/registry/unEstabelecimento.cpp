@@ -1,6 +1,7 @@
 #include "unEstabelecimento.h"
 
 #include "unApoioRegistro.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 TEstabelecimento::TEstabelecimento()
@@ -73,9 +74,7 @@ qint64 TEstabelecimento::NumeroInscricao() const
 QString TEstabelecimento::CondicaoChave(const QString& prefixo) const
 {
     return QStringLiteral("%1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3")
-        .arg(prefixo)
-        .arg(TipoInscricao)
-        .arg(NumeroInscricao());
+        .arg(prefixo, Sql::Inteiro(TipoInscricao), Sql::Inteiro(NumeroInscricao()));
 }
 
 Sql::TColunas TEstabelecimento::ColunasChave() const
@@ -106,7 +105,7 @@ bool TEstabelecimento::AbrirPorChave(int tipo, qint64 numero)
     CodigoMensagem.clear();
     try {
         Carregar(SqlSelect + SqlFrom
-                 + QStringLiteral("WHERE EMP.NU_TIPO_INSO_EMPRA = %1 AND EMP.NU_INSCRICAO = %2").arg(tipo).arg(numero));
+                 + QStringLiteral("WHERE EMP.NU_TIPO_INSO_EMPRA = %1 AND EMP.NU_INSCRICAO = %2").arg(Sql::Inteiro(tipo), Sql::Inteiro(numero)));
         return true;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;

@@ -5,6 +5,7 @@
 
 #include "UnRescisao.h"
 #include "unApoioRegistro.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
@@ -207,11 +208,8 @@ bool TContaSaldoTrabalhador::PossuiSaldoPositivo(bool somentePisSituacao2)
                   + ChaveAtual() + QStringLiteral(" AND VR_SALDO_RESCISORIO > 0");
     if (somentePisSituacao2)
         sql += QStringLiteral(" AND NU_SITUACAO_PIS = 2");
-    try {
-        return !Conexao().OpenQuery(sql)->IsEmpty();
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
+    bool possui = false;
+    return ExecutarOuFalhar([&] { possui = !Conexao().OpenQuery(sql)->IsEmpty(); }) && possui;
 }
 
 // ---- Storage ------------------------------------------------------------------------------
@@ -219,7 +217,6 @@ bool TContaSaldoTrabalhador::PossuiSaldoPositivo(bool somentePisSituacao2)
 bool TContaSaldoTrabalhador::Incluir(bool atualizarSaldo)
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
     // Codes, situations and the bank's numbers are written as numbers: 0 is a
     // real value here (the normal situation; no account number, part of the key).
     const QString sql =
@@ -228,33 +225,21 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarSaldo)
                        "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
                        "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_TIRVA, "
                        "DT_CREDITO_JUROS) VALUES (")
-        + QString::number(TipoInscricao) + QStringLiteral(", ") + QString::number(Inscricao) + QStringLiteral(", ")
-        + QString::number(PIS) + QStringLiteral(", ") + u.SqlData(Admissao) + QStringLiteral(", ")
-        + QString::number(Categoria) + QStringLiteral(", ") + u.SqlTexto(NomeEmpregado) + QStringLiteral(", ")
-        + QString::number(NumeroEmpregadoTirva) + QStringLiteral(", ") + QString::number(SituacaoConta)
-        + QStringLiteral(", ") + QString::number(SituacaoPIS) + QStringLiteral(", ")
-        + QString::number(AnoMaiorCompetencia) + QStringLiteral(", ") + QString::number(MesMaiorCompetencia)
-        + QStringLiteral(", ") + u.SqlDecimal(SaldoRescisorio) + QStringLiteral(", ") + u.SqlData(DataGravacaoArquivo)
-        + QStringLiteral(", ") + QString::number(SituacaoContaEmpresa) + QStringLiteral(", ")
-        + QString::number(NumeroEmpresaTirva) + QStringLiteral(", ") + u.SqlData(DataCreditoJuros)
+        + QStringList{Sql::Inteiro(TipoInscricao), Sql::Inteiro(Inscricao), Sql::Inteiro(PIS), Sql::Data(Admissao),
+                      Sql::Inteiro(Categoria), Sql::TextoOuNulo(NomeEmpregado), Sql::Inteiro(NumeroEmpregadoTirva),
+                      Sql::Inteiro(SituacaoConta), Sql::Inteiro(SituacaoPIS), Sql::Inteiro(AnoMaiorCompetencia),
+                      Sql::Inteiro(MesMaiorCompetencia), Sql::DecimalOuNulo(SaldoRescisorio),
+                      Sql::Data(DataGravacaoArquivo), Sql::Inteiro(SituacaoContaEmpresa),
+                      Sql::Inteiro(NumeroEmpresaTirva), Sql::Data(DataCreditoJuros)}
+              .join(QStringLiteral(", "))
         + QLatin1Char(')');
-    try {
-        Conexao().ExecSQL(sql);
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return !atualizarSaldo || AtualizarSaldoVinculo();
+    return ExecutarOuFalhar(sql) && (!atualizarSaldo || AtualizarSaldoVinculo());
 }
 
 bool TContaSaldoTrabalhador::AtualizarSaldoVinculo()
 {
     CodigoMensagem.clear();
-    try {
-        TVinculo::AtualizarSaldoRescisorioDe(Chave(), &Conexao());
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return true;
+    return ExecutarOuFalhar([this] { TVinculo::AtualizarSaldoRescisorioDe(Chave(), &Conexao()); });
 }
 
 bool TContaSaldoTrabalhador::Excluir(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria,
@@ -265,21 +250,15 @@ bool TContaSaldoTrabalhador::Excluir(int tipoInscricao, qint64 inscricao, qint64
     // The employer is always in the condition, even type 0: a deletion never
     // widens to every employer. The link narrows it when a PIS is given.
     QString sql = QStringLiteral("DELETE FROM SFGTBG10_CONTA_EMPREGADO_FGTS CTAEPR WHERE CTAEPR.NU_TIPO_INSO_EMPRA = ")
-                  + QString::number(tipoInscricao) + QStringLiteral(" AND CTAEPR.NU_INSCRICAO = ")
-                  + QString::number(inscricao)
+                  + Sql::Inteiro(tipoInscricao) + QStringLiteral(" AND CTAEPR.NU_INSCRICAO = ") + Sql::Inteiro(inscricao)
                   + SqlFiltroEmpresaVinculo(0, 0, pis, categoria, admissao, QStringLiteral("CTAEPR."));
     if (numeroEmpregadoTirva)
-        sql += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_TIRVA = ") + QString::number(*numeroEmpregadoTirva);
+        sql += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_TIRVA = ") + Sql::Inteiro(*numeroEmpregadoTirva);
     if (pouparFechados) {
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE ")
                + MesmoVinculo + QStringLiteral(" AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3))");
     }
-    try {
-        Conexao().ExecSQL(sql);
-    } catch (const EErro&) {
-        return Falha(CodigoErroBanco);
-    }
-    return true;
+    return ExecutarOuFalhar(sql);
 }
 
 // ---- Rules -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "unTResponsavel.h"
 
+#include "unSqlLiteral.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
 
@@ -101,26 +102,23 @@ bool TResponsavel::AtualizarChaveAbertura(int tipo, qint64 numero)
 {
     return Executar(Conexao(), QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = %1, "
                                               "NU_INSCRICAO = %2")
-                                   .arg(tipo)
-                                   .arg(numero));
+                                   .arg(Sql::Inteiro(tipo), Sql::Inteiro(numero)));
 }
 
 bool TResponsavel::ExcluirEstabelecimento(int tipo, qint64 numero)
 {
     return Executar(Conexao(), QStringLiteral("DELETE FROM SFGTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = %1 AND "
                                               "NU_INSCRICAO = %2")
-                                   .arg(tipo)
-                                   .arg(numero));
+                                   .arg(Sql::Inteiro(tipo), Sql::Inteiro(numero)));
 }
 
 bool TResponsavel::MudarEstado(int tipo, qint64 numero, const QString& novoEstado, const QString& estadoAtual)
 {
-    TUtilitarios& u = Utilitarios();
-    return Executar(Conexao(), QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = '%1' WHERE "
-                                              "NU_TIPO_INSO_EMPRA = %2 AND IC_ESTADO_EMPRESA = '%3' AND "
+    return Executar(Conexao(), QStringLiteral("UPDATE SFGTBG02_EMPRESA SET IC_ESTADO_EMPRESA = %1 WHERE "
+                                              "NU_TIPO_INSO_EMPRA = %2 AND IC_ESTADO_EMPRESA = %3 AND "
                                               "NU_INSCRICAO = %4")
-                                   .arg(u.EscaparAspas(novoEstado), QString::number(tipo),
-                                        u.EscaparAspas(estadoAtual), QString::number(numero)));
+                                   .arg(Sql::Texto(novoEstado), Sql::Inteiro(tipo), Sql::Texto(estadoAtual),
+                                        Sql::Inteiro(numero)));
 }
 
 // The responsible party's columns beyond its key: the establishment's and its
@@ -166,8 +164,7 @@ void TResponsavel::MoverResponsavel()
     const bool existe = !Conexao()
                              .OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG02_EMPRESA WHERE "
                                                        "NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                                            .arg(tipo)
-                                            .arg(numero))
+                                            .arg(Sql::Inteiro(tipo), Sql::Inteiro(numero)))
                              ->IsEmpty();
     const bool anteriorSoResponsavel = estadoAnterior == QLatin1String("R");
     if (!existe) {
@@ -210,7 +207,7 @@ bool TResponsavel::GravarResponsavel()
 bool TResponsavel::GravarAbertura()
 {
     CodigoMensagem.clear();
-    const QString data = Utilitarios().SqlData(DataPagamento);
+    const QString data = Sql::Data(DataPagamento);
     try {
         const bool vazia = Conexao()
                                .OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA FROM SFGTBG01_ABERTURA_RECOLHIMENTO"))
@@ -218,15 +215,11 @@ bool TResponsavel::GravarAbertura()
         if (vazia)
             Conexao().ExecSQL(QStringLiteral("INSERT INTO SFGTBG01_ABERTURA_RECOLHIMENTO(NU_TIPO_INSO_EMPRA, "
                                              "NU_INSCRICAO, DT_PAGAMENTO) VALUES (%1, %2, %3)")
-                                  .arg(TipoInscricao)
-                                  .arg(NumeroInscricao())
-                                  .arg(data));
+                                  .arg(Sql::Inteiro(TipoInscricao), Sql::Inteiro(NumeroInscricao()), data));
         else
             Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = %1, "
                                              "NU_TIPO_INSO_EMPRA = %2, NU_INSCRICAO = %3")
-                                  .arg(data)
-                                  .arg(TipoInscricao)
-                                  .arg(NumeroInscricao()));
+                                  .arg(data, Sql::Inteiro(TipoInscricao), Sql::Inteiro(NumeroInscricao())));
         return true;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;

@@ -119,11 +119,10 @@ bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
         const bool achou = Carregar(SqlSelect + SqlFrom
                         + QStringLiteral("WHERE VINCULO.NU_INSCRICAO = %1 AND VINCULO.NU_TIPO_INSO_EMPRA = %2 "
                                          "AND VINCULO.NU_CATEGORIA = %3 AND VINCULO.DT_ADMISSAO_VINCULO = ")
-                              .arg(chave.Inscricao)
-                              .arg(chave.TipoInscricao)
-                              .arg(chave.Categoria)
-                        + Utilitarios().SqlData(chave.Admissao)
-                        + QStringLiteral(" AND EMPREGADO.NU_PIS = %1").arg(chave.PIS) + OrdemNome);
+                              .arg(Sql::Inteiro(chave.Inscricao), Sql::Inteiro(chave.TipoInscricao),
+                                   Sql::Inteiro(chave.Categoria))
+                        + Sql::Data(chave.Admissao)
+                        + QStringLiteral(" AND EMPREGADO.NU_PIS = %1").arg(Sql::Inteiro(chave.PIS)) + OrdemNome);
         if (achou)
             VersaoVinculoLida = versao;
         return achou;
@@ -136,12 +135,8 @@ bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
 bool TTrabalhador::CarregarPorPIS(qint64 pis)
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NU_PIS = %1").arg(pis) + OrdemNome);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NU_PIS = ") + Sql::Inteiro(pis)
+                            + OrdemNome);
 }
 
 bool TTrabalhador::CarregarPorNome(const QString& inicio)
@@ -157,22 +152,17 @@ bool TTrabalhador::CarregarPorParteDoNome(const QString& parte)
 bool TTrabalhador::CarregarPorPadraoDoNome(const QString& padraoLike)
 {
     CodigoMensagem.clear();
-    try {
-        // The workers are read first, by the name index, and their links after
-        // them: an outer join keeps that order whatever the index statistics
-        // of a database filled after its creation say; workers without a link
-        // are left out as the inner join would.
-        return Carregar(SqlSelect
-                        + Comando("FROM SFGTBG03_EMPREGADO EMPREGADO LEFT JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO "
-                                  "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ")
-                        + JuncoesDoVinculo + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + padraoLike
-                        + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
-                        + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
-                              "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    // The workers are read first, by the name index, and their links after
+    // them: an outer join keeps that order whatever the index statistics of a
+    // database filled after its creation say; workers without a link are left
+    // out as the inner join would.
+    return CarregarOuFalhar(SqlSelect
+                            + Comando("FROM SFGTBG03_EMPREGADO EMPREGADO LEFT JOIN SFGTBG04_VINCULO_EMPREGATICIO VINCULO "
+                                      "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS ")
+                            + JuncoesDoVinculo + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ")
+                            + padraoLike + Comando(" AND VINCULO.NU_PIS IS NOT NULL")
+                            + Comando(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+                                      "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
 }
 
 bool TTrabalhador::CarregarPorEmpresa(int tipoInscricao, qint64 inscricao)
@@ -191,16 +181,10 @@ bool TTrabalhador::CarregarPorEmpresa(int tipoInscricao, qint64 inscricao)
         "AND RESCISAO.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO "
         "LEFT JOIN SFGTBG02_EMPRESA EMPRESA ON EMPRESA.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
         "AND EMPRESA.NU_INSCRICAO = VINCULO.NU_INSCRICAO ");
-    try {
-        return Carregar(SqlSelect.trimmed() + colunas + SqlFrom + juncoes
-                        + QStringLiteral("WHERE VINCULO.NU_TIPO_INSO_EMPRA = %1 AND VINCULO.NU_INSCRICAO = %2")
-                              .arg(tipoInscricao)
-                              .arg(inscricao)
-                        + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"));
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlSelect.trimmed() + colunas + SqlFrom + juncoes
+                            + QStringLiteral("WHERE VINCULO.NU_TIPO_INSO_EMPRA = %1 AND VINCULO.NU_INSCRICAO = %2")
+                                  .arg(Sql::Inteiro(tipoInscricao), Sql::Inteiro(inscricao))
+                            + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"));
 }
 
 QString TTrabalhador::NomeTrabalhador(const QString& pis)
@@ -366,7 +350,7 @@ bool TTrabalhador::ValidarGrauInstrucao()
     try {
         auto dados = Conexao().OpenQuery(
             QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM SFGTBT09_TIPO_GRAU_INSTRUCAO WHERE NU_GRAU_INSTRUCAO = %1")
-                .arg(Utilitarios().StrParaInteiro64(grau)));
+                .arg(Sql::Inteiro(Utilitarios().StrParaInteiro64(grau))));
         if (dados->IsEmpty())
             return Falha(QStringLiteral("0072"));
     } catch (const EErro&) {

@@ -173,47 +173,31 @@ const QString OrdemVinculos = QStringLiteral(
 bool TVinculo::CarregarPorChave(const TChaveVinculo& chave)
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlConsulta() + QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC."))
-                        + OrdemVinculos);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlConsulta() + QStringLiteral("WHERE ") + chave.Condicao(QStringLiteral("VINC."))
+                            + OrdemVinculos);
 }
 
 bool TVinculo::CarregarParticipantes(const TFiltroVinculo& filtro)
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
     QString sql = SqlConsulta() + QStringLiteral("WHERE VINC.IC_ESTADO_MOVIMENTO = 1");
     if (filtro.TipoInscricao != 0)
-        sql += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1").arg(filtro.TipoInscricao);
+        sql += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = %1").arg(Sql::Inteiro(filtro.TipoInscricao));
     if (filtro.Inscricao != 0)
-        sql += QStringLiteral(" AND VINC.NU_INSCRICAO = %1").arg(filtro.Inscricao);
+        sql += QStringLiteral(" AND VINC.NU_INSCRICAO = %1").arg(Sql::Inteiro(filtro.Inscricao));
     if (filtro.PIS != 0)
-        sql += QStringLiteral(" AND VINC.NU_PIS = %1").arg(filtro.PIS);
+        sql += QStringLiteral(" AND VINC.NU_PIS = %1").arg(Sql::Inteiro(filtro.PIS));
     if (filtro.Categoria != 0)
-        sql += QStringLiteral(" AND VINC.NU_CATEGORIA = %1").arg(filtro.Categoria);
+        sql += QStringLiteral(" AND VINC.NU_CATEGORIA = %1").arg(Sql::Inteiro(filtro.Categoria));
     if (filtro.Admissao > DataNula)
-        sql += QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + u.SqlData(filtro.Admissao);
-    try {
-        return Carregar(sql + OrdemVinculos);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+        sql += QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + Sql::Data(filtro.Admissao);
+    return CarregarOuFalhar(sql + OrdemVinculos);
 }
 
 bool TVinculo::CarregarTodos()
 {
     CodigoMensagem.clear();
-    try {
-        return Carregar(SqlConsulta() + OrdemVinculos);
-    } catch (const EErro&) {
-        CodigoMensagem = CodigoErroBanco;
-        return false;
-    }
+    return CarregarOuFalhar(SqlConsulta() + OrdemVinculos);
 }
 
 bool TVinculo::CarregarConsignados()
@@ -347,7 +331,6 @@ QString TVinculo::SqlAlteracao() const
 
 void TVinculo::GravarConsignados()
 {
-    TUtilitarios& u = Utilitarios();
     const QString condicao = Chave().Condicao();
     Conexao().ExecSQL(Comando("DELETE FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + condicao);
     if (Consignado.trimmed() != QLatin1String("S"))
@@ -357,21 +340,22 @@ void TVinculo::GravarConsignados()
         if (linha.Instituicao.trimmed().isEmpty() && linha.Contrato.trimmed().isEmpty() && linha.Data <= DataNula)
             continue;
         const QString mesmaLinha = condicao + QStringLiteral(" AND CO_INSTITUICAO_CNSGTRA = ")
-            + u.SqlTexto(linha.Instituicao.trimmed()) + QStringLiteral(" AND NU_CONTRATO = ")
-            + u.SqlTexto(linha.Contrato.trimmed());
+            + Sql::TextoOuNulo(linha.Instituicao.trimmed()) + QStringLiteral(" AND NU_CONTRATO = ")
+            + Sql::TextoOuNulo(linha.Contrato.trimmed());
         auto existe = Conexao().OpenQuery(Comando("SELECT NU_CONTRATO FROM SFGTBG22_EMPREGADO_CNSGTRA WHERE ") + mesmaLinha);
         if (!existe->IsEmpty()) {
-            Conexao().ExecSQL(Comando("UPDATE SFGTBG22_EMPREGADO_CNSGTRA SET DT_NU_CONTRATO = ") + u.SqlData(linha.Data)
+            Conexao().ExecSQL(Comando("UPDATE SFGTBG22_EMPREGADO_CNSGTRA SET DT_NU_CONTRATO = ") + Sql::Data(linha.Data)
                               + QStringLiteral(" WHERE ") + mesmaLinha);
             continue;
         }
         Conexao().ExecSQL(Comando("INSERT INTO SFGTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                               "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) "
                               "VALUES (")
-                          + QStringLiteral("%1, %2, %3, %4, ").arg(TipoInscricao).arg(Inscricao).arg(PIS).arg(Categoria)
-                          + u.SqlData(Admissao) + QStringLiteral(", ") + u.SqlTexto(linha.Instituicao.trimmed())
-                          + QStringLiteral(", ") + u.SqlTexto(linha.Contrato.trimmed()) + QStringLiteral(", ")
-                          + u.SqlData(linha.Data) + QLatin1Char(')'));
+                          + QStringLiteral("%1, %2, %3, %4, ")
+                                .arg(Sql::Inteiro(TipoInscricao), Sql::Inteiro(Inscricao), Sql::Inteiro(PIS), Sql::Inteiro(Categoria))
+                          + Sql::Data(Admissao) + QStringLiteral(", ") + Sql::TextoOuNulo(linha.Instituicao.trimmed())
+                          + QStringLiteral(", ") + Sql::TextoOuNulo(linha.Contrato.trimmed()) + QStringLiteral(", ")
+                          + Sql::Data(linha.Data) + QLatin1Char(')'));
     }
 }
 
@@ -436,7 +420,7 @@ void TVinculo::Excluir()
             Conexao().ExecSQL(Comando("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
         Conexao().ExecSQL(QStringLiteral("DELETE FROM SFGTBG03_EMPREGADO WHERE NU_PIS = %1 AND NOT EXISTS "
                                          "(SELECT * FROM SFGTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_PIS = %1)")
-                              .arg(PIS));
+                              .arg(Sql::Inteiro(PIS)));
         transacao.Confirmar();
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;
@@ -447,7 +431,7 @@ void TVinculo::Excluir()
 void TVinculo::ExcluirVinculosEmpresa(int tipoInscricao, qint64 inscricao, TDBUtils* conexao)
 {
     TDBUtils& banco = conexao ? *conexao : *Sistema::Conexao;
-    const QString condicao = QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2").arg(tipoInscricao).arg(inscricao);
+    const QString condicao = QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2").arg(Sql::Inteiro(tipoInscricao), Sql::Inteiro(inscricao));
     TEscopoTransacao transacao(banco);
     for (const char* tabela : TabelasDoVinculo)
         banco.ExecSQL(Comando("DELETE FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" WHERE ") + condicao);
@@ -543,7 +527,7 @@ bool TVinculo::ValidarCategoria(bool completo)
         return Falha(QStringLiteral("15"));
     const auto existe = Consultar([&] {
         return ExisteNaTabela(QStringLiteral("SELECT NU_CATEGORIA FROM SFGTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = %1")
-                                  .arg(Categoria));
+                                  .arg(Sql::Inteiro(Categoria)));
     });
     if (!existe)
         return Falha(CodigoErroBanco);
@@ -599,7 +583,7 @@ bool TVinculo::ValidarCBO()
         return Falha(QStringLiteral("0017"));
     const auto existe = Consultar([&] {
         return ExisteNaTabela(Comando("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ")
-                              + Utilitarios().SqlTexto(cbo));
+                              + Sql::TextoOuNulo(cbo));
     });
     if (!existe)
         return Falha(CodigoErroBanco);
@@ -618,7 +602,7 @@ bool TVinculo::ValidarMovimentacao()
         return Falha(QStringLiteral("0483"));
     const auto existe = Consultar([&] {
         return ExisteNaTabela(Comando("SELECT CO_MOVIMENTACAO FROM SFGTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ")
-                              + Utilitarios().SqlTexto(movimento));
+                              + Sql::TextoOuNulo(movimento));
     });
     if (!existe)
         return Falha(CodigoErroBanco);
@@ -660,8 +644,8 @@ bool TVinculo::ValidarAdmissao(bool completo, const QList<TDateTime>* outrasAdmi
     const auto anterior = Consultar([&] {
         return ExisteNaTabela(QStringLiteral("SELECT NU_PIS FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1 "
                                              "AND DT_ADMISSAO_VINCULO < ")
-                                  .arg(PIS)
-                              + Utilitarios().SqlData(nascimento) + QStringLiteral(" AND NOT (")
+                                  .arg(Sql::Inteiro(PIS))
+                              + Sql::Data(nascimento) + QStringLiteral(" AND NOT (")
                               + Chave().Condicao() + QLatin1Char(')'));
     });
     if (!anterior)
@@ -725,7 +709,7 @@ bool TVinculo::ValidarDataMovimentacao(bool comReforma, bool comComplementosGrav
     const int competencia = Datas::Ano(DataMovimentacao) * 100 + Datas::Mes(DataMovimentacao);
     const auto complementoPosterior = Consultar([&] {
         return ExisteNaTabela(Comando("SELECT NU_COMPLEMENTO FROM SFGTBG07_COMPLEMENTO_SALDO WHERE ") + Chave().Condicao()
-                              + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > %1").arg(competencia));
+                              + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > %1").arg(Sql::Inteiro(competencia)));
     });
     if (!complementoPosterior)
         return Falha(CodigoErroBanco);
@@ -812,12 +796,11 @@ bool TVinculo::ValidarReposicao()
 bool TVinculo::ValidarSaque()
 {
     CodigoMensagem.clear();
-    TUtilitarios& u = Utilitarios();
     const QString saque = CodigoSaque.trimmed();
     if (saque.isEmpty())
         return Falha(QStringLiteral("0029"));
     const auto existe = Consultar([&] {
-        return ExisteNaTabela(Comando("SELECT CO_SAQUE FROM SFGTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + u.SqlTexto(saque));
+        return ExisteNaTabela(Comando("SELECT CO_SAQUE FROM SFGTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + Sql::TextoOuNulo(saque));
     });
     if (!existe)
         return Falha(CodigoErroBanco);
@@ -825,9 +808,9 @@ bool TVinculo::ValidarSaque()
         return Falha(QStringLiteral("0030"));
     const auto permitido = Consultar([&] {
         return ExisteNaTabela(Comando("SELECT CO_SAQUE FROM SFGTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE = ")
-                              + u.SqlTexto(saque) + QStringLiteral(" AND CO_MOVIMENTACAO = ")
-                              + u.SqlTexto(CodigoMovimentacao.trimmed())
-                              + QStringLiteral(" AND NU_CATEGORIA = %1").arg(Categoria));
+                              + Sql::TextoOuNulo(saque) + QStringLiteral(" AND CO_MOVIMENTACAO = ")
+                              + Sql::TextoOuNulo(CodigoMovimentacao.trimmed())
+                              + QStringLiteral(" AND NU_CATEGORIA = %1").arg(Sql::Inteiro(Categoria)));
     });
     if (!permitido)
         return Falha(CodigoErroBanco);
@@ -909,7 +892,7 @@ bool TVinculo::ValidarConsignados()
         const auto existe = Consultar([&] {
             return ExisteNaTabela(
                 Comando("SELECT CO_INSTITUICAO_CNSGTRA FROM SFGTBT24_INSTITUICAO_CNSGTRA WHERE CO_INSTITUICAO_CNSGTRA = ")
-                + u.SqlTexto(instituicao));
+                + Sql::TextoOuNulo(instituicao));
         });
         if (!existe)
             return Falha(CodigoErroBanco);

@@ -101,6 +101,16 @@ void TVisorPagina::mousePressEvent(QMouseEvent*)
 
 // ---- The component -------------------------------------------------------------------------
 
+TVisualizador InstalarPreview()
+{
+    return InstalarVisualizador([](TRelatorio& relatorio, int zoom, QObject* dono) {
+        TQReportPreview preview;
+        preview.Relatorio = &relatorio;
+        preview.DefaultZoom = zoom;
+        preview.Visualizar(qobject_cast<QWidget*>(dono));
+    });
+}
+
 void TQReportPreview::Visualizar(QWidget* dono)
 {
     if (!Relatorio)

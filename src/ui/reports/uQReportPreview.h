@@ -70,6 +70,10 @@ private:
     bool m_cancelada = false;
 };
 
+// Makes this window the preview every printed report opens in (the report
+// layouts only ask for one); answers the one it replaces.
+TVisualizador InstalarPreview();
+
 // The page being shown, at the zoom chosen; a click asks for one zoom step.
 class TVisorPagina : public QWidget {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "uCursorEspera.h"
 #include "unEmpresa.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTResponsavel.h"
 #include "unTransacao.h"
 #include "unUtilitarios.h"
@@ -385,8 +386,7 @@ QString TfrmEmpresas::PerguntaExclusao() const
         QStringLiteral("SELECT COUNT(*) AS TOTAL, "
                        "SUM(CASE WHEN IC_ESTADO_MOVIMENTO IN (2, 3) THEN 1 ELSE 0 END) AS ENCERRADOS "
                        "FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-            .arg(e.TipoInscricao)
-            .arg(Utilitarios().StrParaInteiro64(e.Inscricao)));
+            .arg(Sql::Inteiro(e.TipoInscricao), Sql::Inteiro(Utilitarios().StrParaInteiro64(e.Inscricao))));
     if (dados->FieldByName(QStringLiteral("ENCERRADOS")).AsInteger() > 0)
         return QStringLiteral("0446");
     if (dados->FieldByName(QStringLiteral("TOTAL")).AsInteger() > 0)

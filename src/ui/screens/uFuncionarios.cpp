@@ -17,6 +17,7 @@
 
 #include "UnArvore.h"
 #include "UnRescisao.h"
+#include "unSqlLiteral.h"
 #include "UnTComplementoSaldo.h"
 #include "uControlesEdicao.h"
 #include "uCursorEspera.h"
@@ -502,7 +503,7 @@ void TfrmFuncionarios::PreencherListas()
     cbCBO->clear();
     auto ocupacoes = banco.OpenQuery(
         QStringLiteral("SELECT CO_CBO, DE_OCUPACAO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO <> ")
-        + Utilitarios().SqlTexto(CboDomestico) + QStringLiteral(" ORDER BY 1"));
+        + Sql::TextoOuNulo(CboDomestico) + QStringLiteral(" ORDER BY 1"));
     for (ocupacoes->First(); !ocupacoes->Eof(); ocupacoes->Next())
         AdicionarItemDescrito(cbCBO, ocupacoes->FieldByName(QStringLiteral("CO_CBO")).AsString().trimmed(),
                               ocupacoes->FieldByName(QStringLiteral("DE_OCUPACAO")).AsString().trimmed());
@@ -954,7 +955,7 @@ void TfrmFuncionarios::IncluirConsignado()
         cadastrada = !Sistema::Conexao
                           ->OpenQuery(QStringLiteral("SELECT CO_INSTITUICAO_CNSGTRA FROM SFGTBT24_INSTITUICAO_CNSGTRA "
                                                      "WHERE CO_INSTITUICAO_CNSGTRA = ")
-                                      + Utilitarios().SqlTexto(instituicao))
+                                      + Sql::TextoOuNulo(instituicao))
                           ->IsEmpty();
     } catch (const EErro&) {
         MostrarErro(CodigoErroBanco);

@@ -13,7 +13,9 @@
 #include "uApresentadorQt.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
+#include "uQReportPreview.h"
 #include "unAcessoBanco.h"
+#include "unComponenteLocal.h"
 #include "unConfiguracao.h"
 #include "unErros.h"
 #include "unFBUtils.h"
@@ -87,6 +89,9 @@ TFimExecucao TAplicacao::Executar()
         aplicacao = std::make_unique<TAplicacaoQt>(argc, argv);
 
     auto anterior = InstalarApresentador(std::make_unique<TApresentadorQt>());
+    // No machine here has the bank's component: files go through the stand-in.
+    auto componenteAnterior = InstalarComponenteLocal();
+    auto previewAnterior = InstalarPreview();
     // The program's folder for a portable copy; an installed program's data
     // folder is the user's own, made on the first start.
     TFimExecucao fim = TFimExecucao::FalhaInicio;
@@ -97,6 +102,8 @@ TFimExecucao TAplicacao::Executar()
     else
         Utilitarios().TratarErro(falha, QStringLiteral("EPastaDados"),
                                  QStringLiteral("A pasta de dados %1 não pôde ser preparada.").arg(Sistema::PastaHost));
+    InstalarVisualizador(std::move(previewAnterior));
+    InstalarNuxDALK(std::move(componenteAnterior));
     InstalarApresentador(std::move(anterior));
     return fim;
 }

@@ -15,8 +15,9 @@ enum class TFimExecucao {
 class TAplicacao {
 public:
     // Runs the whole application; returns when the user leaves. Creates the
-    // application object when there is none and installs the Qt presenter
-    // and the handler of errors escaping the windows.
+    // application object when there is none and installs the Qt presenter,
+    // the bank's component (the stand-in), the print preview and the handler
+    // of errors escaping the windows.
     static TFimExecucao Executar();
     // The sequence itself, with the data folder given and the presenter in
     // place (the plain Executar calls it with the folder PastaDados chose).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "BancoTeste.h"
 #include "unNegocio.h"
@@ -38,6 +39,8 @@ public:
             Codigo = Campo(QStringLiteral("CODIGO")).AsInteger();
     }
     bool CarregarTudo() { return Carregar(SqlSelect + SqlFrom); }
+    using TNegocio::CarregarOuFalhar;
+    using TNegocio::ExecutarOuFalhar;
 
     QString Nome;
     int Codigo = 0;
@@ -170,4 +173,47 @@ TEST(TNegocio, CarregarPeloBancoUsaAConexaoCompartilhada)
     EXPECT_FALSE(compartilhada.CarregarTudo());
     EXPECT_EQ(compartilhada.Cargas, 0);
     EXPECT_TRUE(compartilhada.FimDados());
+}
+
+// A database error inside the helpers becomes "0144" and false, whatever the
+// work was; "not found" is false without a code, and nothing else is caught.
+TEST(TNegocio, OuFalharTrocaOErroDoBancoPor0144)
+{
+    BancoTeste banco;
+    const QString comLinha = QStringLiteral("SELECT CO_VERSAO_SISTEMA AS NOME FROM SFGTBT22_PARAMETRO_SISTEMA");
+    const QString vazia = comLinha + QStringLiteral(" WHERE 1 = 0");
+    const QString semTabela = QStringLiteral("SELECT 1 FROM TABELA_QUE_NAO_EXISTE");
+    const QString comando = QStringLiteral("UPDATE SFGTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = CO_VERSAO_SISTEMA");
+    const QString comandoSemTabela = QStringLiteral("DELETE FROM TABELA_QUE_NAO_EXISTE");
+    const auto consulta = [&](const QString& sql) { return [&banco, sql] { banco.Conexao().OpenQuery(sql); }; };
+    struct Caso {
+        const char* nome;
+        std::function<bool(TPessoaTeste&)> chamada;
+        bool esperado;
+        const char* codigo;
+    };
+    const Caso casos[] = {
+        {"carga com linha", [&](TPessoaTeste& p) { return p.CarregarOuFalhar(comLinha); }, true, ""},
+        {"carga vazia", [&](TPessoaTeste& p) { return p.CarregarOuFalhar(vazia); }, false, ""},
+        {"carga com erro", [&](TPessoaTeste& p) { return p.CarregarOuFalhar(semTabela); }, false, "0144"},
+        {"comando", [&](TPessoaTeste& p) { return p.ExecutarOuFalhar(comando); }, true, ""},
+        {"comando com erro", [&](TPessoaTeste& p) { return p.ExecutarOuFalhar(comandoSemTabela); }, false, "0144"},
+        {"trabalho", [&](TPessoaTeste& p) { return p.ExecutarOuFalhar(consulta(comLinha)); }, true, ""},
+        {"trabalho com erro", [&](TPessoaTeste& p) { return p.ExecutarOuFalhar(consulta(semTabela)); }, false, "0144"},
+    };
+    for (const Caso& caso : casos) {
+        TPessoaTeste pessoa(&banco.Conexao());
+        EXPECT_EQ(caso.chamada(pessoa), caso.esperado) << caso.nome;
+        EXPECT_EQ(pessoa.CodigoMensagem, QString::fromLatin1(caso.codigo)) << caso.nome;
+    }
+    // The work stops at the error: what follows it never runs.
+    TPessoaTeste pessoa(&banco.Conexao());
+    bool depois = false;
+    EXPECT_FALSE(pessoa.ExecutarOuFalhar([&] {
+        banco.Conexao().OpenQuery(semTabela);
+        depois = true;
+    }));
+    EXPECT_FALSE(depois);
+    // Anything but a database or business error travels on.
+    EXPECT_THROW(pessoa.ExecutarOuFalhar([] { throw std::logic_error("falha do programa"); }), std::logic_error);
 }

@@ -40,18 +40,18 @@ TEST(SqlTexto, AspasSimplesSaoDobradasEBrancoViraNull)
         {QStringLiteral("   "), QStringLiteral("Null")},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(U().SqlTexto(c.entrada), c.esperado) << c.entrada.toStdString();
-    EXPECT_EQ(U().EscaparAspas(QStringLiteral("O'NEIL'")), QStringLiteral("O''NEIL''"));
+        EXPECT_EQ(Sql::TextoOuNulo(c.entrada), c.esperado) << c.entrada.toStdString();
+    EXPECT_EQ(Sql::EscaparAspas(QStringLiteral("O'NEIL'")), QStringLiteral("O''NEIL''"));
 }
 
 TEST(SqlNumeros, InteirosLogicosEDecimais)
 {
-    EXPECT_EQ(U().SqlLogico(true), QStringLiteral("'S'"));
-    EXPECT_EQ(U().SqlLogico(false), QStringLiteral("'N'"));
-    EXPECT_EQ(U().SqlInteiro(0), QStringLiteral("Null"));
-    EXPECT_EQ(U().SqlInteiro(-12), QStringLiteral("-12"));
-    EXPECT_EQ(U().SqlInteiro64(11222333000181LL), QStringLiteral("11222333000181"));
-    EXPECT_EQ(U().SqlInteiro64(0), QStringLiteral("Null"));
+    EXPECT_EQ(Sql::Logico(true), QStringLiteral("'S'"));
+    EXPECT_EQ(Sql::Logico(false), QStringLiteral("'N'"));
+    EXPECT_EQ(Sql::InteiroOuNulo(0), QStringLiteral("Null"));
+    EXPECT_EQ(Sql::InteiroOuNulo(-12), QStringLiteral("-12"));
+    EXPECT_EQ(Sql::InteiroOuNulo(11222333000181LL), QStringLiteral("11222333000181"));
+    EXPECT_EQ(Sql::InteiroOuNulo(0), QStringLiteral("Null"));
 
     LocaleVirgula locale;
     struct Caso {
@@ -73,21 +73,21 @@ TEST(SqlNumeros, InteirosLogicosEDecimais)
         {12345678901234567.0, "12345678901234600"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(U().SqlDecimal(c.valor), QString::fromLatin1(c.esperado)) << c.valor;
+        EXPECT_EQ(Sql::DecimalOuNulo(c.valor), QString::fromLatin1(c.esperado)) << c.valor;
 }
 
 TEST(SqlData, DataHoraMilissegundosENull)
 {
     const TDateTime dia = Datas::Codificar(2004, 2, 29);
     const TDateTime momento = dia + (13 * 3600 + 5 * 60 + 9) / 86400.0 + 0.25 / 86400.0;
-    EXPECT_EQ(U().SqlData(dia), QStringLiteral("'2004-02-29'"));
-    EXPECT_EQ(U().SqlData(momento), QStringLiteral("'2004-02-29'"));
-    EXPECT_EQ(U().SqlData(momento, false), QStringLiteral("'2004-02-29 13:05:09'"));
-    EXPECT_EQ(U().SqlData(momento, false, true), QStringLiteral("'2004-02-29 13:05:09.250'"));
-    EXPECT_EQ(U().SqlData(0), QStringLiteral("'1899-12-30'"));  // an empty column's date is still a date
+    EXPECT_EQ(Sql::Data(dia), QStringLiteral("'2004-02-29'"));
+    EXPECT_EQ(Sql::Data(momento), QStringLiteral("'2004-02-29'"));
+    EXPECT_EQ(Sql::DataHora(momento), QStringLiteral("'2004-02-29 13:05:09'"));
+    EXPECT_EQ(Sql::DataHora(momento, true), QStringLiteral("'2004-02-29 13:05:09.250'"));
+    EXPECT_EQ(Sql::Data(0), QStringLiteral("'1899-12-30'"));  // an empty column's date is still a date
 
     for (TDateTime semData : {DataNula, DataNula - 1, DataInvalida})
-        EXPECT_EQ(U().SqlData(semData), QStringLiteral("NULL")) << semData;
+        EXPECT_EQ(Sql::Data(semData), QStringLiteral("NULL")) << semData;
 }
 
 // The literals go into real statements and come back as they went in.
@@ -116,18 +116,18 @@ TEST(SqlLiteraisNoBanco, TextoNumeroEDataVoltamIguais)
     int id = 0;
     for (const QString& texto : textos) {
         ++id;
-        banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (%1, %2)").arg(id).arg(U().SqlTexto(texto)));
+        banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (%1, %2)").arg(id).arg(Sql::TextoOuNulo(texto)));
         EXPECT_EQ(banco.Texto(QStringLiteral("SELECT NOME FROM T_TESTE WHERE ID = %1").arg(id)), texto);
         // The same literal finds the row in a WHERE clause.
-        EXPECT_EQ(banco.Numero(QStringLiteral("SELECT ID FROM T_TESTE WHERE NOME = %1").arg(U().SqlTexto(texto))), id);
+        EXPECT_EQ(banco.Numero(QStringLiteral("SELECT ID FROM T_TESTE WHERE NOME = %1").arg(Sql::TextoOuNulo(texto))), id);
     }
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM T_TESTE")), id);
 
     LocaleVirgula locale;
     const TDateTime momento = Datas::Codificar(2010, 10, 17) + 0.5 + 0.123 / 86400.0;
     banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, NOME, VALOR, FATOR, DIA, MOMENTO) VALUES (99, %1, %2, %3, %4, %5)")
-                   .arg(U().SqlTexto(QStringLiteral(" ")), U().SqlDecimal(-1234567.89), U().SqlDecimal(1.012345678),
-                        U().SqlData(Datas::Codificar(2010, 10, 17)), U().SqlData(momento, false, true)));
+                   .arg(Sql::TextoOuNulo(QStringLiteral(" ")), Sql::DecimalOuNulo(-1234567.89), Sql::DecimalOuNulo(1.012345678),
+                        Sql::Data(Datas::Codificar(2010, 10, 17)), Sql::DataHora(momento, true)));
     auto dados = banco.Conexao().OpenQuery(QStringLiteral("SELECT NOME, VALOR, FATOR, DIA, MOMENTO FROM T_TESTE WHERE ID = 99"));
     ASSERT_EQ(dados->RecordCount(), 1);
     EXPECT_TRUE(dados->FieldByName(QStringLiteral("NOME")).IsNull());
@@ -138,7 +138,7 @@ TEST(SqlLiteraisNoBanco, TextoNumeroEDataVoltamIguais)
               QStringLiteral("2010-10-17 12:00:00.123"));
 
     // No date at all is stored as NULL, never as some ancient day.
-    banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, DIA) VALUES (100, %1)").arg(U().SqlData(DataInvalida)));
+    banco.Exec(QStringLiteral("INSERT INTO T_TESTE (ID, DIA) VALUES (100, %1)").arg(Sql::Data(DataInvalida)));
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM T_TESTE WHERE ID = 100 AND DIA IS NULL")), 1);
 }
 

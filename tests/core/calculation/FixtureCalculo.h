@@ -10,13 +10,14 @@
 
 #include "BancoTeste.h"
 #include "unDatas.h"
+#include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
 #include "unVinculo.h"
 
 inline TDateTime Dt(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
-inline QString SqlData(TDateTime data) { return Utilitarios().SqlData(data); }
+inline QString SqlData(TDateTime data) { return Sql::Data(data); }
 
 inline QString Num(double valor, int casas = 2) { return QString::number(valor, 'f', casas); }
 
@@ -75,7 +76,7 @@ public:
         Exec(QStringLiteral("INSERT INTO SFGTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                             "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, DT_OPCAO, "
                             "IC_AVISO_PREVIO, IC_ESTADO_MOVIMENTO) VALUES (")
-             + chave + QStringLiteral(", ") + Utilitarios().SqlTexto(c.Movimento) + QStringLiteral(", ")
+             + chave + QStringLiteral(", ") + Sql::TextoOuNulo(c.Movimento) + QStringLiteral(", ")
              + SqlData(c.Rescisao) + QStringLiteral(", ") + SqlData(c.Opcao)
              + QStringLiteral(", %1, %2)").arg(c.Aviso).arg(c.Estado));
         Exec(QStringLiteral("INSERT INTO SFGTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "

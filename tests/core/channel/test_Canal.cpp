@@ -271,3 +271,66 @@ TEST(Canal, SemCanalOEnvioNaoChamaOComponente)
     EXPECT_TRUE(caixa->Chamadas().isEmpty());
     EXPECT_TRUE(caixa->Enviados().isEmpty());
 }
+
+namespace {
+
+// A component other than the stand-in: notes every call and answers 0.
+class ComponenteAnotado : public TComponenteTransferencia {
+public:
+    explicit ComponenteAnotado(QStringList& chamadas) : m_chamadas(chamadas) {}
+    int EnviarDALK(const QString& arquivo, QString&, QString&, const QString& tipo, const QString&) override
+    {
+        return Anotar(QStringLiteral("EnviarDALK ") + tipo + QLatin1Char(' ') + arquivo);
+    }
+    int ReceberDALK(const QString&) override { return Anotar(QStringLiteral("ReceberDALK")); }
+    int ConsultarDALK(QStringList&, const QByteArray&, int, const QString&) override
+    {
+        return Anotar(QStringLiteral("ConsultarDALK"));
+    }
+    int ObterArqMsgDALK(qint64, QByteArray&, const QString&) override { return Anotar(QStringLiteral("ObterArqMsgDALK")); }
+    int ExcluirDALK(qint64, const QString&) override { return Anotar(QStringLiteral("ExcluirDALK")); }
+    int ObterInfoCertDALK(QString&) override { return Anotar(QStringLiteral("ObterInfoCertDALK")); }
+    QString Caminho() const override { return QStringLiteral("/"); }
+    void ResponderOffline(const QString& arquivo, const QString& tipo) override
+    {
+        Anotar(QStringLiteral("ResponderOffline ") + tipo + QLatin1Char(' ') + arquivo);
+    }
+
+private:
+    int Anotar(const QString& chamada)
+    {
+        m_chamadas << chamada;
+        return 0;
+    }
+    QStringList& m_chamadas;
+};
+
+}  // namespace
+
+// The send path knows only the installed component: offline, the file goes to
+// its offline answer and none of the six functions is called; online, the
+// other way round.
+TEST(Canal, OEnvioUsaSoOComponenteInstalado)
+{
+    CaixaTeste caixa;  // puts the channel switch and the component back
+    QStringList chamadas;
+    auto anterior = InstalarNuxDALK(std::make_unique<ComponenteAnotado>(chamadas));
+
+    struct Caso {
+        const char* canal;
+        const char* tipo;
+        QString esperada;
+    };
+    const Caso casos[] = {
+        {"N", "GER", QStringLiteral("ResponderOffline GER /x/A.GRF")},
+        {"N", "GES", QStringLiteral("ResponderOffline GES /x/A.GRF")},
+        {"S", "GER", QStringLiteral("EnviarDALK GER /x/A.GRF")},
+    };
+    for (const Caso& caso : casos) {
+        chamadas.clear();
+        Sistema::CanalArquivo = QString::fromLatin1(caso.canal);
+        EXPECT_EQ(EnviarArquivoBanco(QStringLiteral("/x/A.GRF"), QString::fromLatin1(caso.tipo)).Resultado, 0);
+        EXPECT_EQ(chamadas, QStringList{caso.esperada}) << caso.canal << caso.tipo;
+    }
+    InstalarNuxDALK(std::move(anterior));
+}

@@ -299,11 +299,23 @@ TEST(ComponenteLocal, PastaPadraoSegueOAmbienteOuAPastaDoHost)
     padrao.DefinirCaminho(QString());
     EXPECT_TRUE(padrao.Caminho().isEmpty());
 
-    // With nothing installed, the component in use is a stand-in on the default folder.
-    auto instalado = InstalarNuxDALK(nullptr);
+    // Installed as the programs do at start-up, the component in use is a
+    // stand-in on the default folder.
+    auto instalado = InstalarComponenteLocal();
     auto* local = dynamic_cast<TComponenteLocal*>(&NuxDALK());
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->Pasta(), caixa.Raiz() + QStringLiteral("ambiente/"));
+    // With nothing installed, every call fails and there is no folder to write under.
+    InstalarNuxDALK(nullptr);
+    QString data, protocolo, certificado;
+    QStringList lista;
+    EXPECT_NE(NuxDALK().EnviarDALK(caixa.Raiz() + QStringLiteral("x.GRF"), data, protocolo, QStringLiteral("GER"),
+                                   QStringLiteral("DALK")), 0);
+    EXPECT_NE(NuxDALK().ReceberDALK(QStringLiteral("DALK")), 0);
+    EXPECT_NE(NuxDALK().ConsultarDALK(lista, "GRP", 2, QStringLiteral("INBOX")), 0);
+    EXPECT_NE(NuxDALK().ObterInfoCertDALK(certificado), 0);
+    EXPECT_TRUE(NuxDALK().Caminho().isEmpty());
+    EXPECT_FALSE(QFile::exists(caixa.Raiz() + QStringLiteral("ambiente/saida")));
     InstalarNuxDALK(std::move(instalado));
 
     if (tinhaAmbiente)

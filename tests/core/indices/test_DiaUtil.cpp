@@ -4,6 +4,7 @@
 
 #include "BancoTeste.h"
 #include "Datas.h"
+#include "unSqlLiteral.h"
 #include "unTDiaUtil.h"
 #include "unUtilitarios.h"
 
@@ -23,7 +24,7 @@ protected:
             if (dia.dayOfWeek() >= 6 || std::find(std::begin(feriados), std::end(feriados), dia) != std::end(feriados))
                 continue;
             banco.Exec(QStringLiteral("INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES (")
-                       + Utilitarios().SqlData(Datas::DeQDate(dia)) + QLatin1Char(')'));
+                       + Sql::Data(Datas::DeQDate(dia)) + QLatin1Char(')'));
         }
         banco.Conexao().Commit();
     }

@@ -8,14 +8,15 @@
 #include "UnInconsistencia.h"
 #include "unIndices.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTDiaUtil.h"
 #include "unUtilitarios.h"
 
 namespace {
 
-QString Sql(TDateTime data)
+QString DataSql(TDateTime data)
 {
-    return Utilitarios().SqlData(data);
+    return Sql::Data(data);
 }
 
 class IndicesTeste : public ::testing::Test {
@@ -32,7 +33,7 @@ protected:
                        "IN_SIMPLIFICADO_2_OPCAO_69, IN_SIMPLIFICADO_1_OPCAO_70, IN_SIMPLIFICADO_2_OPCAO_70, "
                        "IN_SMPLO_1_OPCAO_ATE_0971, IN_SMPLO_2_OPCAO_ATE_0971, IN_SMPLO_1_OPCAO_MAIOR_0971, "
                        "IN_SMPLO_2_OPCAO_MAIOR_0971) VALUES (")
-                   + Sql(D(edital)) + QStringLiteral(", ") + Sql(D(competencia))
+                   + DataSql(D(edital)) + QStringLiteral(", ") + DataSql(D(competencia))
                    + QStringLiteral(", 0.167, 0.168, 0.169, 0.170, 0.171, 0.172, 1.167, 2.167, 1.168, 2.168, "
                                     "1.169, 2.169, 1.170, 2.170, 1.171, 2.171, 1.172, 2.172)"));
     }
@@ -42,7 +43,7 @@ protected:
     {
         banco.Exec(QStringLiteral("INSERT INTO SFGTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
                                   "IN_ATRASO_2_MESES, IN_ATRASO_1_MES, IN_ATRASO_MES) VALUES (")
-                   + Sql(D(edital)) + QStringLiteral(", ") + Sql(D(pagamento)) + QStringLiteral(", ")
+                   + DataSql(D(edital)) + QStringLiteral(", ") + DataSql(D(pagamento)) + QStringLiteral(", ")
                    + QLatin1String(doisMeses) + QStringLiteral(", ") + QLatin1String(umMes) + QStringLiteral(", ")
                    + QLatin1String(mes) + QLatin1Char(')'));
     }
@@ -192,7 +193,7 @@ TEST_F(IndicesTeste, ProRataPorMesesDeAtrasoComFatorSimplificado)
 TEST_F(IndicesTeste, IndiceDaGuiaPeloVencimentoAntecipado)
 {
     for (const char* dia : {"2024-04-01", "2024-04-02", "2024-04-03", "2024-04-04", "2024-04-05"})
-        banco.Exec(QStringLiteral("INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES (") + Sql(D(dia)) + QLatin1Char(')'));
+        banco.Exec(QStringLiteral("INSERT INTO SFGTBT15_DIA_UTIL (DT_UTIL) VALUES (") + DataSql(D(dia)) + QLatin1Char(')'));
     banco.Exec(QStringLiteral("INSERT INTO SFGTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
                               "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA) "
                               "VALUES ('2024-03-01', '2024-04-05', '2024-03-12', 1.070000001, 0.7)"));

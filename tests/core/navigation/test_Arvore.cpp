@@ -6,7 +6,9 @@
 
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
+#include "GuiasTeste.h"
 #include "UnArvore.h"
+#include "unConsultas.h"
 #include "unSistema.h"
 
 namespace {
@@ -556,7 +558,25 @@ TEST(ArvoreResponsavel, EstadoEmpresaPelosVinculosDoBanco)
     }
 }
 
-TEST(ArvoreResponsavel, UmaSoArvoreNaAplicacao)
+// The tree the screens show is the one the register's operations keep up to
+// date: deleting a processed link's only paid guide shows the link closed again.
+TEST(ArvoreDaAplicacao, MostraOQueAsOperacoesGravam)
 {
-    EXPECT_EQ(&Arvore(), &Arvore());
+    BancoTeste banco;
+    MontarCadastro(banco);
+    GuiasTeste::TDetalhe detalhe;
+    detalhe.PIS = PisDora;
+    detalhe.Admissao = QStringLiteral("2018-01-01");
+    detalhe.Nome = QStringLiteral("DORA");
+    detalhe.Deposito = 10;
+    const QString linha =
+        GuiasTeste::GuiaPaga(banco.Conexao(), QStringLiteral("1"), 1, Beta, QStringLiteral("BETA"), detalhe);
+    ASSERT_TRUE(Arvore().Montar());
+    ASSERT_TRUE(Arvore().LocalizarVinculo(1, Beta, PisDora, 1, Data("2018-01-01"), QStringLiteral("F")));
+    ASSERT_EQ(Arvore().Atual().Situacao, 3);
+
+    ASSERT_TRUE(ConsultaGuias::Excluir({{linha, 1, Beta}}));
+    ASSERT_TRUE(Arvore().LocalizarVinculo(1, Beta, PisDora, 1, Data("2018-01-01"), QStringLiteral("F")));
+    EXPECT_EQ(Arvore().Atual().Situacao, 2);
+    EXPECT_EQ(Arvore().Atual().Icone, 23);
 }

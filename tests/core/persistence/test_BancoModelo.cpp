@@ -12,6 +12,7 @@
 
 #include "BancoTeste.h"
 #include "unErros.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 #include "unPrograma.h"
 
@@ -294,7 +295,7 @@ TEST(BancoModelo, ListasDeReferencia)
     for (const char* descricao : {"Solicitação de Saldo Rescisório",
                                   "Solicitação de Reenvio de Arquivo Processado na TIRVA"})
         EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBT12_TIPO_ARQUIVO WHERE DE_ARQUIVO = %1")
-                                   .arg(Utilitarios().SqlTexto(QString::fromUtf8(descricao)))),
+                                   .arg(Sql::TextoOuNulo(QString::fromUtf8(descricao)))),
                   1)
             << descricao;
 
@@ -417,7 +418,7 @@ TEST(BancoModelo, TextoComAspaEAcentosVoltaIgual)
     BancoTeste banco;
     const QString nome = QString::fromUtf8("JOSÉ D'ÁVILA ÇÃO ÊÔÜ àéíóúâêôãõç");
     banco.Exec(QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (12345678900, %1)")
-                   .arg(Utilitarios().SqlTexto(nome)));
+                   .arg(Sql::TextoOuNulo(nome)));
     EXPECT_EQ(banco.Texto("SELECT NO_EMPREGADO FROM SFGTBG03_EMPREGADO WHERE NU_PIS = 12345678900"), nome);
 
     // Texts come back as stored: a short one unpadded, the padded field content
@@ -426,7 +427,7 @@ TEST(BancoModelo, TextoComAspaEAcentosVoltaIgual)
     banco.Exec(QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, "
                               "NU_ARQUIVO, DE_CONTEUDO_CAMPO, NO_RAZAO_SOCIAL) VALUES (GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1), "
                               "151, 1, %1, 'ABC')")
-                   .arg(Utilitarios().SqlTexto(conteudo)));
+                   .arg(Sql::TextoOuNulo(conteudo)));
     EXPECT_EQ(banco.Texto("SELECT DE_CONTEUDO_CAMPO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"), conteudo);
     EXPECT_EQ(banco.Texto("SELECT NO_RAZAO_SOCIAL FROM SFGTBG18_INCONSISTENCIA_ARQUIVO"), "ABC");
     banco.Exec("INSERT INTO SFGTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) "

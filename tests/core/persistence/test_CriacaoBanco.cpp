@@ -180,3 +180,16 @@ TEST(CriacaoBanco, ArquivoExistenteNuncaEhSobrescrito)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), QByteArray("dados do usuário"));
 }
+
+// The path is a quoted literal of the creation statement: an apostrophe in a
+// folder's name (an accountant's "D'Avila") must neither end it nor fail it.
+TEST(CriacaoBanco, PastaComApostrofo)
+{
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("Escritorio D'Avila/RUVO.FDB"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).absolutePath()));
+    QString erro;
+    ASSERT_EQ(Criar(destino, &erro), 0) << erro.toStdString();
+    EXPECT_NE(Julgar(destino, pasta.path() + QLatin1Char('/')), QStringLiteral("recusado"));
+    EXPECT_EQ(QDir(QFileInfo(destino).absolutePath()).entryList(QDir::Files), QStringList{"RUVO.FDB"});
+}

@@ -32,18 +32,11 @@ protected:
 
     QString GuiaPaga(const QString& livre, qint64 pis)
     {
-        const QString linha = GuiasTeste::LinhaDigitavel(GuiasTeste::CodigoBarras(100, QStringLiteral("20240520"), livre));
-        GuiasTeste::TCabecalho g(linha, 1, Alfa, QStringLiteral("ALFA"));
-        g.Quitacao = QStringLiteral("2024-05-21");
-        g.Processamento = QStringLiteral("2024-05-22");
-        GuiasTeste::Cabecalho(m_banco.Conexao(), g);
         GuiasTeste::TDetalhe d;
-        d.Linha = linha;
         d.PIS = pis;
         d.Nome = QStringLiteral("TRABALHADOR");
         d.Deposito = 10;
-        GuiasTeste::Detalhe(m_banco.Conexao(), d);
-        return linha;
+        return GuiasTeste::GuiaPaga(m_banco.Conexao(), livre, 1, Alfa, QStringLiteral("ALFA"), d);
     }
 
     BancoTeste m_banco;

@@ -66,4 +66,17 @@ void Detalhe(TDBUtils& banco, const TDetalhe& d)
     banco.ExecSQL(c.Insercao(QStringLiteral("SFGTBG09_GUIA_INDIVIDUAL")));
 }
 
+QString GuiaPaga(TDBUtils& banco, const QString& livre, int tipo, qint64 inscricao, const QString& empresa,
+                 TDetalhe detalhe)
+{
+    const QString linha = LinhaDigitavel(CodigoBarras(100, QStringLiteral("20240520"), livre));
+    TCabecalho guia(linha, tipo, inscricao, empresa);
+    guia.Quitacao = QStringLiteral("2024-05-21");
+    guia.Processamento = QStringLiteral("2024-05-22");
+    Cabecalho(banco, guia);
+    detalhe.Linha = linha;
+    Detalhe(banco, detalhe);
+    return linha;
+}
+
 }  // namespace GuiasTeste

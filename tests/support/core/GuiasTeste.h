@@ -47,4 +47,10 @@ struct TDetalhe {
 };
 void Detalhe(TDBUtils& banco, const TDetalhe& detalhe);
 
+// A guide of 1.00 due 20/05/2024, paid on the 21st and processed on the 22nd,
+// of one employer with the one detail given (its line is filled in): the
+// guide's digitable line.
+QString GuiaPaga(TDBUtils& banco, const QString& livre, int tipo, qint64 inscricao, const QString& empresa,
+                 TDetalhe detalhe);
+
 }  // namespace GuiasTeste

@@ -1,6 +1,8 @@
 // Entry of the window tests: a QApplication on the offscreen platform, with
 // one screen of 1366 by 768 (the smallest desktop the screens are made for)
-// instead of the plugin's default square.
+// instead of the plugin's default square; the stand-in is the bank's
+// component and printed reports open in the preview, as the window program
+// installs them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +11,8 @@
 
 #include "DadosUsuarioTeste.h"
 #include "MotorResidente.h"
+#include "uQReportPreview.h"
+#include "unComponenteLocal.h"
 
 int main(int argc, char** argv)
 {
@@ -30,6 +34,8 @@ int main(int argc, char** argv)
     int resultado = 0;
     {
         QApplication app(argc, argv);
+        InstalarComponenteLocal();
+        InstalarPreview();
         ::testing::InitGoogleTest(&argc, argv);
         resultado = RUN_ALL_TESTS();
     }

@@ -12,6 +12,7 @@
 
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
+#include "unSqlLiteral.h"
 #include "uProgImporta.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
@@ -27,7 +28,7 @@ void InserirVersao(int linha)
     Sistema::Conexao->ExecSQL(
         QStringLiteral("INSERT INTO SFGTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) "
                        "VALUES (%1, '2020-01-01')")
-            .arg(Utilitarios().SqlTexto(QStringLiteral("T%1").arg(linha))));
+            .arg(Sql::TextoOuNulo(QStringLiteral("T%1").arg(linha))));
 }
 
 // Records Qt's warnings while alive (a connection used from the wrong thread

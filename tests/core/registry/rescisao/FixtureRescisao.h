@@ -10,6 +10,7 @@
 #include "BancoTeste.h"
 #include "unDatas.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 struct TChaveTeste {
@@ -23,7 +24,7 @@ struct TChaveTeste {
     {
         return QString::number(Tipo) + QStringLiteral(", ") + QString::number(Inscricao) + QStringLiteral(", ")
                + QString::number(PIS) + QStringLiteral(", ") + QString::number(Categoria) + QStringLiteral(", ")
-               + Utilitarios().SqlData(Admissao);
+               + Sql::Data(Admissao);
     }
     QString Condicao() const
     {
@@ -33,13 +34,13 @@ struct TChaveTeste {
                    .arg(Inscricao)
                    .arg(PIS)
                    .arg(Categoria)
-               + Utilitarios().SqlData(Admissao);
+               + Sql::Data(Admissao);
     }
 };
 
 inline TDateTime Dt(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 
-inline QString SqlData(TDateTime data) { return Utilitarios().SqlData(data); }
+inline QString SqlData(TDateTime data) { return Sql::Data(data); }
 
 class FixtureRescisao : public ::testing::Test {
 protected:
@@ -109,7 +110,7 @@ protected:
     void InserirTrabalhador(qint64 pis, const QString& nome)
     {
         banco.Exec(QStringLiteral("INSERT INTO SFGTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (")
-                   + QString::number(pis) + QStringLiteral(", ") + Utilitarios().SqlTexto(nome) + QLatin1Char(')'));
+                   + QString::number(pis) + QStringLiteral(", ") + Sql::TextoOuNulo(nome) + QLatin1Char(')'));
     }
 
     // First column of the first row as a number; empty for Null or no row.

@@ -5,6 +5,7 @@
 
 #include "FixtureRescisao.h"
 #include "unAlteracaoCadastral.h"
+#include "unSqlLiteral.h"
 #include "unTContaSaldoTrabalhador.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
         banco.Exec(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
                                   "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_TIRVA, NO_EMPREGADO) VALUES (")
                    + chave.Valores() + QStringLiteral(", ") + QString::number(numero) + QStringLiteral(", ")
-                   + Utilitarios().SqlTexto(nome) + QLatin1Char(')'));
+                   + Sql::TextoOuNulo(nome) + QLatin1Char(')'));
     }
 
     QString NomeCadastrado(qint64 pis)

@@ -1,6 +1,7 @@
 #include "FixtureVinculo.h"
 
 #include "UnRescisao.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 namespace Fixture {
@@ -111,7 +112,7 @@ void PreencherTabelasDoVinculo(BancoTeste& banco, const TChaveVinculo& chave)
                                      .arg(chave.Inscricao)
                                      .arg(chave.PIS)
                                      .arg(chave.Categoria)
-                                     .arg(Utilitarios().SqlData(chave.Admissao));
+                                     .arg(Sql::Data(chave.Admissao));
     const QString colunasChave =
         QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
     banco.Exec(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (%1, NU_EMPREGADO_TIRVA, "

@@ -5,6 +5,7 @@
 
 #include "FixtureVinculo.h"
 #include "UnRescisao.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 using namespace Fixture;
@@ -47,7 +48,7 @@ Alteracao Datas3(int categoria, TDateTime admissao, TDateTime opcao, TDateTime d
 QString ChaveSql(const TVinculo& v)
 {
     return QStringLiteral("%1, %2, %3, %4, ").arg(v.TipoInscricao).arg(v.Inscricao).arg(v.PIS).arg(v.Categoria)
-        + Utilitarios().SqlData(v.Admissao);
+        + Sql::Data(v.Admissao);
 }
 
 const Regra categoriaCompleta = [](TVinculo& v) { return v.ValidarCategoria(true); };

@@ -10,6 +10,7 @@
 #include "FixtureTela.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
+#include "unSqlLiteral.h"
 #include "uSortStringGrid.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
@@ -27,7 +28,7 @@ QString ValoresChave(const TChaveVinculo& c)
         .arg(c.Inscricao)
         .arg(c.PIS)
         .arg(c.Categoria)
-        .arg(Utilitarios().SqlData(c.Admissao));
+        .arg(Sql::Data(c.Admissao));
 }
 
 const QString ColunasChave = QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");

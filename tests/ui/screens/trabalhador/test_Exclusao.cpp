@@ -7,6 +7,7 @@
 #include "FixtureTela.h"
 #include "UnArvore.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 using namespace Fixture;
@@ -36,7 +37,7 @@ protected:
                                     .arg(chave.Inscricao)
                                     .arg(chave.PIS)
                                     .arg(chave.Categoria)
-                                    .arg(Utilitarios().SqlData(chave.Admissao));
+                                    .arg(Sql::Data(chave.Admissao));
         const QString colunas =
             QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
         banco.Exec(QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (%1, NU_EMPREGADO_TIRVA, "

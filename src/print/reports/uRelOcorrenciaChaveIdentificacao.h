@@ -1,0 +1,25 @@
+#pragma once
+// The identification-key occurrences the bank returned for one file:
+// accepted or rejected movements, per employer, with their workers.
+
+#include <memory>
+
+#include "uRelPadrao.h"
+#include "unDadosListagens.h"
+
+class TRelOcorrenciaChaveIdentificacao : public TRelPadrao {
+public:
+    TRelOcorrenciaChaveIdentificacao();
+    // The query step; answers whether anything was found.
+    bool Consultar(const QList<Listagem::TSelecaoEmpresa>& empresas,
+                   const QList<Listagem::TSelecaoTrabalhador>& trabalhadores, bool arquivoInteiro,
+                   const QString& ordem);
+    bool Imprimir(QObject* dono = nullptr);
+
+protected:
+    void MontarCorpo(TCompositor& c) override;
+
+private:
+    std::unique_ptr<TResultSet> m_dados;
+    QString m_estado;
+};

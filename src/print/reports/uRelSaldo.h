@@ -1,0 +1,82 @@
+#pragma once
+// The balance listings: occurrences the bank reported on the accounts, an
+// employer's balances, and one worker's balance.
+
+#include <memory>
+#include <optional>
+
+#include "uRelPadrao.h"
+#include "unNegocioVinculo.h"
+#include "unTResultSet.h"
+
+class TContaSaldoTrabalhador;
+class TEmpresa;
+
+class TRelOcorrenciaSaldo : public TRelPadrao {
+public:
+    TRelOcorrenciaSaldo();
+    // Every link (no key) or the current link.
+    bool Carregar(const std::optional<TChaveVinculo>& vinculo);
+    // True when something was printed. Nothing for all links: RE0086; for
+    // the current link nothing is shown (the caller tells).
+    bool Imprimir(const std::optional<TChaveVinculo>& vinculo, QObject* dono = nullptr);
+
+protected:
+    void CabecalhoListagem(TCompositor& c) override;
+    void MontarCorpo(TCompositor& c) override;
+
+private:
+    struct TGrupo {
+        QString Empresa;
+        QString CodigoTirva;
+        QString Ocorrencia;
+        bool TemLinhas = false;
+    };
+    std::unique_ptr<TResultSet> m_dados;
+    QString m_responsavel;
+    TGrupo m_grupo;
+};
+
+class TRelSaldoEmpresa : public TRelPadrao {
+public:
+    TRelSaldoEmpresa();
+    ~TRelSaldoEmpresa() override;
+    bool Carregar(const QString& tipo, const QString& numero, const QString& ordem);
+    bool Imprimir(const QString& tipo, const QString& numero, const QString& ordem, QObject* dono = nullptr);
+
+protected:
+    void CabecalhoListagem(TCompositor& c) override;
+    void MontarCorpo(TCompositor& c) override;
+
+private:
+    std::unique_ptr<TContaSaldoTrabalhador> m_contas;
+    QString m_empresa;
+    QString m_codigoTirva;
+};
+
+// The texts of the balance consultation's current account.
+struct TDadosSaldoTrabalhador {
+    QString InscricaoEmpresa;
+    QString NomeEmpresa;
+    QString Saldo;            // reais, as a number text ("1234.5")
+    QString NumeroTrabalhador;
+    QString Categoria;
+    QString Admissao;         // dd/mm/yyyy
+    QString NomeTrabalhador;
+    QString Pis;
+    QString CreditoJuros;     // dd/mm/yyyy
+    QString NumeroEmpresa;
+};
+
+class TRelSaldoTrabalhador : public TRelPadrao {
+public:
+    TRelSaldoTrabalhador();
+    void Imprimir(const TDadosSaldoTrabalhador& dados, QObject* dono = nullptr);
+    void Definir(const TDadosSaldoTrabalhador& dados) { m_dados = dados; }
+
+protected:
+    void MontarCorpo(TCompositor& c) override;
+
+private:
+    TDadosSaldoTrabalhador m_dados;
+};
