@@ -332,12 +332,6 @@ void TArqFolha::LiberarObjetos()
 
 // ---- Run frame -----------------------------------------------------------------------------
 
-TProgresso& TArqFolha::Gauge()
-{
-    static TProgressoNulo nenhum;
-    return Progresso ? *Progresso : static_cast<TProgresso&>(nenhum);
-}
-
 bool TArqFolha::Cancelado()
 {
     return Gauge().Cancelado();
@@ -1537,10 +1531,7 @@ TTrabalhoFolha::TTrabalhoFolha(const QString& nomeArquivo, int entradasArvore)
 
 bool TTrabalhoFolha::Executar(TProgresso& progresso)
 {
-    m_arquivo.Progresso = &progresso;
-    const bool sucesso = m_arquivo.Processar();
-    m_arquivo.Progresso = nullptr;
-    return sucesso;
+    return m_arquivo.ProcessarCom(progresso);
 }
 
 QString TTrabalhoFolha::CodigoMensagem() const

@@ -86,7 +86,6 @@ public:
     bool ValidarSequencia(int numeroLinha);
 
     // ---- Inputs -------------------------------------------------------------
-    TProgresso* Progresso = nullptr;  // not owned; none: no gauge, never cancelled
     int EntradasArvore = 0;           // entries of the register tree before the import
 
     // ---- State of the run -------------------------------------------------------
@@ -109,7 +108,6 @@ private:
     bool ExecutarPassos();
     void CriarObjetos();
     void LiberarObjetos();
-    TProgresso& Gauge();
     bool Cancelado();
     void Avancar(bool crescer = false);
     void IniciarLote();

@@ -235,6 +235,20 @@ bool TArquivo::Processar()
     throw ENegocio(QStringLiteral("Processar não se aplica a este arquivo."));
 }
 
+bool TArquivo::ProcessarCom(TProgresso& progresso)
+{
+    Progresso = &progresso;
+    const bool sucesso = Processar();
+    Progresso = nullptr;
+    return sucesso;
+}
+
+TProgresso& TArquivo::Gauge()
+{
+    static TProgressoNulo nenhum;
+    return Progresso ? *Progresso : static_cast<TProgresso&>(nenhum);
+}
+
 bool TArquivo::Executar()
 {
     throw ENegocio(QStringLiteral("Executar não se aplica a este arquivo."));

@@ -15,6 +15,7 @@
 #include "unLinhas.h"
 #include "unRegRegistro.h"
 #include "unNegocio.h"
+#include "unProgresso.h"
 
 // Raised when an inconsistency names a message number the message table does
 // not hold: the run stops at once and its caller shows message "0396".
@@ -97,6 +98,9 @@ public:
     // The whole job of the file; each concrete file implements one of them.
     virtual bool Processar();
     virtual bool Executar();
+    // Processar with `progresso` as the gauge for this run only (the job of
+    // a worker thread).
+    bool ProcessarCom(TProgresso& progresso);
 
     // Writes Linhas as Windows-1252, every line ended by CR LF (atomically:
     // a failed write leaves no half file behind).
@@ -119,9 +123,13 @@ public:
     int TipoArquivo = 0;
     TDBUtils* ComandoSql = nullptr;  // not owned
     TLinhas Linhas;
+    TProgresso* Progresso = nullptr;  // not owned; none: no gauge, never cancelled
     TInconsistencia& Inconsistencia() { return *m_inconsistencia; }
 
 protected:
+    // The gauge of this run, or one that shows nothing and is never cancelled.
+    TProgresso& Gauge();
+
     // ---- The findings of a reader's rules --------------------------------------
     // One finding at a line (numbered as LinhaAtual), labelled as the reader
     // knows its records; by default with the line alone.

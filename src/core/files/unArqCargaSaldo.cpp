@@ -130,12 +130,6 @@ void TArqCargaSaldo::RegistrarInconsistencia(const QString& conteudo, const QStr
                                       nomeEmpresa, pis, categoria, admissao, nomeEmpregado);
 }
 
-TProgresso& TArqCargaSaldo::Gauge()
-{
-    static TProgressoNulo nulo;
-    return Progresso ? *Progresso : nulo;
-}
-
 bool TArqCargaSaldo::Cancelado()
 {
     return Progresso && Progresso->Cancelado();
@@ -965,10 +959,7 @@ TTrabalhoCargaSaldo::TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime d
 
 bool TTrabalhoCargaSaldo::Executar(TProgresso& progresso)
 {
-    m_arquivo.Progresso = &progresso;
-    const bool sucesso = m_arquivo.Processar();
-    m_arquivo.Progresso = nullptr;
-    return sucesso;
+    return m_arquivo.ProcessarCom(progresso);
 }
 
 QString TTrabalhoCargaSaldo::CodigoMensagem() const

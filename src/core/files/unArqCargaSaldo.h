@@ -135,7 +135,6 @@ public:
     // holds the content itself as text.
     QByteArray Conteudo;
     TDateTime DataGeracao = DataNula;  // the file's generation date at the bank
-    TProgresso* Progresso = nullptr;   // not owned; none: no gauge, never cancelled
 
     // ---- Outcome (readable until the object goes) ---------------------------------------
     bool CargaCompleta = true;
@@ -153,7 +152,6 @@ private:
 
     bool ExecutarPassos();
     bool LerLinhas();
-    TProgresso& Gauge();
     bool Cancelado();
 
     bool ValidarEstrutura();

@@ -8,6 +8,21 @@
 
 #include "uControlesEdicao.h"
 
+QHBoxLayout* BotoesLocalizar(QWidget* dono, QPushButton*& localizar, QPushButton*& fechar)
+{
+    localizar = new QPushButton(QStringLiteral("&Localizar"), dono);
+    localizar->setObjectName(QStringLiteral("btnLocalizar"));
+    localizar->setDefault(true);
+    localizar->setEnabled(false);
+    fechar = new QPushButton(QStringLiteral("&Fechar"), dono);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(localizar);
+    botoes->addWidget(fechar);
+    return botoes;
+}
+
 // ---- The base dialog ---------------------------------------------------------------------
 
 TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString& titulo, QWidget* pai) : QDialog(pai)
@@ -15,16 +30,7 @@ TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString& titulo, QWidget* pai) : QD
     setWindowTitle(titulo);
     m_campos = new QFormLayout;
 
-    btnLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
-    btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    btnLocalizar->setDefault(true);
-    btnLocalizar->setEnabled(false);
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(btnLocalizar);
-    botoes->addWidget(btnFechar);
+    auto* botoes = BotoesLocalizar(this, btnLocalizar, btnFechar);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_campos);

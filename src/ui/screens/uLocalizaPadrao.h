@@ -16,9 +16,14 @@
 #include "unChaveMarcada.h"
 
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class TMaskEdicao;
+
+// The row of every search dialog, right-aligned: "&Localizar" (the default
+// button, off until some key is typed) and "&Fechar".
+QHBoxLayout* BotoesLocalizar(QWidget* dono, QPushButton*& localizar, QPushButton*& fechar);
 
 class TfrmLocalizaPadrao : public QDialog {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "uControlesEdicao.h"
+#include "uLocalizaPadrao.h"
 #include "uCursorEspera.h"
 #include "uSortStringGrid.h"
 #include "unUtilitarios.h"
@@ -86,16 +87,7 @@ TfrmLocalizar::TfrmLocalizar(QWidget* pai) : QDialog(pai)
     layoutAba->addLayout(topo);
     layoutAba->addWidget(grdResultado, 1);
 
-    btnLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
-    btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    btnLocalizar->setDefault(true);
-    btnLocalizar->setEnabled(false);
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(btnLocalizar);
-    botoes->addWidget(btnFechar);
+    auto* botoes = BotoesLocalizar(this, btnLocalizar, btnFechar);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(abas, 1);
