@@ -1,9 +1,10 @@
-// ruvo-cli solicitar-saldo [[--db ARQUIVO.FDB]] [--empresa TIPO:NUMERO]...
+// ruvo-cli solicitar-saldo [[--db ARQUIVO.FDB]] [--pasta-banco PASTA] [--empresa TIPO:NUMERO]...
 //
 // Asks the bank for the FGTS balances of every link with termination
 // information of the given employers (of every employer when none is given),
 // as "Solicitar" of the balance request screen does: the request file is
-// sent as "GES" and its protocol recorded. Prints "protocolo;empresas;vinculos"
+// sent as "GES" (to the mailbox of --pasta-banco when given) and its protocol
+// recorded. Prints "protocolo;empresas;vinculos"
 // and exits 0 when the bank accepted it; 1 when it was refused or there was
 // nothing to ask for.
 
@@ -28,11 +29,12 @@ int SolicitarSaldo(const QStringList& argumentos)
             resto << argumentos[i];
         }
     }
-    const TArgumentos args(resto, {QStringLiteral("--db")});
+    const TArgumentos args(resto, {QStringLiteral("--db"), QStringLiteral("--pasta-banco")});
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
     TConexoes conexoes(args);
     TRespostasCli respostas;
+    TCanalCli canal(args);
     const TArrRegRegistro indice = TSolicitacaoSaldoRecisorio::IndiceEmpresas(empresas);
     if (indice.isEmpty()) {
         Erro(QStringLiteral("Nenhum vínculo com informações de rescisão para solicitar saldo."));
@@ -50,7 +52,7 @@ int SolicitarSaldo(const QStringList& argumentos)
 }
 
 const TRegistroComando Registro({"solicitar-saldo",
-                                 "ruvo-cli solicitar-saldo [--db ARQUIVO.FDB] [--empresa TIPO:NUMERO]...",
+                                 "ruvo-cli solicitar-saldo [--db ARQUIVO.FDB] [--pasta-banco PASTA] [--empresa TIPO:NUMERO]...",
                                  SolicitarSaldo});
 
 }  // namespace

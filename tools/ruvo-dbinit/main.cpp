@@ -465,6 +465,9 @@ int main(int argc, char* argv[])
     QFile::remove(temporario);  // what a stopped run left half built
     try {
         Construir(temporario, pastaScripts);
+        // The engine leaves the file open to its group; the register is its owner's only.
+        if (!QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Falha{QStringLiteral("não foi possível restringir o acesso a ") + temporario};
         Publicar(temporario, caminho);
     } catch (const Falha& falha) {
         std::fprintf(stderr, "ruvo-dbinit: %s\n", qUtf8Printable(falha.mensagem));

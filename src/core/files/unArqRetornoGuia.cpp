@@ -223,6 +223,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     AvisoRejeicao = false;
     GuiasGravadas = 0;
     EmpresasGravadas.clear();
+    m_inscricoesGravadas.clear();
     VinculosAtualizados.clear();
     m_indice.clear();
     m_pis.clear();
@@ -274,6 +275,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
         EmpresasGravadas.clear();
+        m_inscricoesGravadas.clear();
     }
     if (validado && !resultado)
         RegistrarInconsistencia(QString(), QString(), 0, 442);
@@ -815,9 +817,11 @@ bool TArqRetornoGuia::GravarGuias()
                     || !m_protocolo->ValidarPorCodigoBarras(guia.CO_BARRAS))
                     return false;
                 ++GuiasGravadas;
-                const QString nome = guia.Empresa().RazaoSocial.trimmed();
-                if (!EmpresasGravadas.contains(nome))
-                    EmpresasGravadas << nome;
+                const QString inscricao = registro.Campo(3, 1) + registro.Campo(4, 14);
+                if (!m_inscricoesGravadas.contains(inscricao)) {
+                    m_inscricoesGravadas.insert(inscricao);
+                    EmpresasGravadas << guia.Empresa().RazaoSocial.trimmed();
+                }
             } else if (registro.Tipo == 40) {
                 CarregarTrabalhador(registro);
                 if (!AtualizarVinculo())
@@ -837,6 +841,7 @@ bool TArqRetornoGuia::GravarGuias()
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
         EmpresasGravadas.clear();
+        m_inscricoesGravadas.clear();
         return false;
     }
     m_progresso->MarcarEtapa(7);

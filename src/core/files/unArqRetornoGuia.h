@@ -58,7 +58,8 @@ public:
     // ---- Outcome --------------------------------------------------------------
     bool AvisoRejeicao = false;         // the content was a rejection notice
     int GuiasGravadas = 0;              // guide headers stored
-    QStringList EmpresasGravadas;       // their employers' names, in file order, once each
+    QStringList EmpresasGravadas;       // the name of each employer stored, in file order, once per
+                                        // registration (branches may share a name)
     QList<TChaveVinculo> VinculosAtualizados;  // links moved from state 2 to 3
 
 private:
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<TEmpresa> m_empresaCadastrada;
     int m_tipoCadastrada = -1;
     qint64 m_inscricaoCadastrada = -1;
+    QSet<QString> m_inscricoesGravadas;  // registration of each entry of EmpresasGravadas
     QSet<QString> m_aguardando;  // registration, then TGuiaTrabalhador::ChaveTexto, of each link
     QList<TChaveVinculo> m_aMover;  // of the current employer, not yet written
     QString m_detalhes;             // guide details not yet written, as statements

@@ -121,9 +121,11 @@ void ConcluirRetornoGuia(const TResultadoExecucao& resultado, TTrabalhoArquivo& 
     if (resultado.Sucesso) {
         if (auto* retorno = dynamic_cast<TTrabalhoRetornoGuia*>(&trabalho)) {
             const TArqRetornoGuia& arquivo = retorno->Arquivo();
+            QStringList nomes = arquivo.EmpresasGravadas;
+            nomes.removeDuplicates();  // branches of one company: the name once
             InformarArgs(QStringLiteral("CT0703"),
                          {QString::number(arquivo.GuiasGravadas), QString::number(arquivo.EmpresasGravadas.size()),
-                          NomesResumidos(arquivo.EmpresasGravadas),
+                          NomesResumidos(nomes),
                           QString::number(arquivo.VinculosAtualizados.size())});
         }
         return;

@@ -311,3 +311,10 @@ QString TextoJanelaPagamento(bool longo)
 {
     return TextoJanelaPagamento(Sistema::DataEdital, longo);
 }
+
+QStringList ArgumentosIndiceAusente()
+{
+    const QString edital = SemData(Sistema::DataEdital) ? QStringLiteral("não carregado")
+                                                        : TextoData(Sistema::DataEdital, QStringLiteral("dd/MM/yyyy"));
+    return {TextoJanelaPagamento(true), edital};
+}

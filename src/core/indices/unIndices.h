@@ -5,6 +5,7 @@
 // the edition month of a payment date and the payment window of the edition.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -122,3 +123,7 @@ bool DentroJanelaPagamento(TDateTime pagamento);
 // load it, and the short form is empty.
 QString TextoJanelaPagamento(TDateTime edital, bool longo);
 QString TextoJanelaPagamento(bool longo);  // of the loaded edition date
+// The two placeholders of message 372 (correction index missing): the long
+// window text and the loaded edition date, "dd/mm/yyyy" ("não carregado"
+// without one).
+QStringList ArgumentosIndiceAusente();

@@ -7,6 +7,7 @@
 #include "unSistema.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
+#include "unTravaOperacao.h"
 #include "unUtilitarios.h"
 #include "unVerificacaoVinculo.h"
 
@@ -36,6 +37,13 @@ TResultadoSimulacao Simular(const TEscopoMovimento& escopo, TDBUtils* conexao)
         resultado.Desfecho = TDesfechoSimulacao::ErroBanco;
         return resultado;
     };
+    // A closing on another desk deletes the opening the calculation reads and
+    // moves the links this run would price or take out: one at a time.
+    TTravaOperacao trava;
+    if (!trava.Adquirir(OperacaoSimulacao)) {
+        resultado.Desfecho = TDesfechoSimulacao::Ocupado;
+        return resultado;
+    }
     try {
         TVerificacaoVinculo verificacao(banco, ResponsavelDoMovimento(banco));
         const QList<TSituacaoVinculo> vinculos = verificacao.Carregar(escopo, {1});
@@ -69,7 +77,8 @@ TResultadoSimulacao Simular(const TEscopoMovimento& escopo, TDBUtils* conexao)
             // the calculator still holds from the link before.
             const double total = calculo.Preparar(v.Chave) ? calculo.ValorTotal() : -1;
             if (total < 0) {
-                Mostrar(QStringLiteral("0372"), TTipoMensagem::Informacao, TextoJanelaPagamento(true));
+                Utilitarios().ShowMessageArgs(QStringLiteral("FE0372"), TTipoMensagem::Informacao, {TBotao::OK},
+                                              ArgumentosIndiceAusente(), TBotao::OK);
                 resultado.Desfecho = TDesfechoSimulacao::CalculoNegativo;
                 resultado.Empresas.clear();
                 resultado.Vinculos.clear();

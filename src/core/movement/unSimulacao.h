@@ -39,6 +39,7 @@ enum class TDesfechoSimulacao {
     Inconsistente,      // FE0368: some link failed the checks or the minimum balance
     CalculoNegativo,    // FE0372: a link could not be priced
     ErroBanco,          // FE0144
+    Ocupado,            // 990591: another desk runs an exclusive operation
 };
 
 struct TResultadoSimulacao {

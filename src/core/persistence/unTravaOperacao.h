@@ -1,7 +1,7 @@
 #pragma once
 // One exclusive operation at a time across every desk of one database: the
-// closing, the payroll import, the balance load, the restore and the opening
-// of a movement. The desk that starts one commits a row naming it in
+// closing, the payroll import, the balance load, the restore, the opening
+// of a movement and its simulation. The desk that starts one commits a row naming it in
 // SFGTBG90_OPERACAO_EM_CURSO and deletes it when done; a second desk finds
 // the row and is refused with a message naming the operation, the desk and
 // the time. A row left by a desk that died (its attachment is gone from the
@@ -24,6 +24,7 @@ inline const QString OperacaoImportacaoFolha = QStringLiteral("a importação da
 inline const QString OperacaoCargaSaldo = QStringLiteral("a carga de saldo rescisório");
 inline const QString OperacaoRestauracao = QStringLiteral("a restauração do backup");
 inline const QString OperacaoAberturaMovimento = QStringLiteral("a abertura do movimento");
+inline const QString OperacaoSimulacao = QStringLiteral("a simulação do movimento");
 
 // The refusal shown as "99" + this number.
 inline const QString CodigoOperacaoEmCurso = QStringLiteral("0591");

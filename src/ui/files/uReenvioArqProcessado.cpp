@@ -216,6 +216,12 @@ void TfrmReenvioArqProcessado::MontarArmazenadas(QWidget* aba)
     grdArmazenadas->setWordWrap(false);
     grdArmazenadas->horizontalHeader()->setSectionResizeMode(ArmRazao, QHeaderView::Stretch);
     // Space or Enter on a row ticks it, as a clerk expects from the keyboard.
+    // Space reaches only the current cell's box: a row clicked on its name
+    // keeps the box column current.
+    connect(grdArmazenadas, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna) {
+        if (linha >= 0 && coluna != ArmMarca)
+            grdArmazenadas->setCurrentCell(linha, ArmMarca);
+    });
     connect(grdArmazenadas, &QTableWidget::cellActivated, this, [this](int linha) {
         QTableWidgetItem* marca = grdArmazenadas->item(linha, ArmMarca);
         marca->setCheckState(marca->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

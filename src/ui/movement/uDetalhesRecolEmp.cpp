@@ -134,9 +134,10 @@ bool TfrmDetalhesRecolEmp::Mostrar(int indice)
         // A failure other than the missing index or a negative amount is an
         // index the edition lacks as well.
         const int codigo = m_calculo->CodigoErro() == ErroValorNegativo ? ErroValorNegativo : ErroIndiceCorrecao;
-        Utilitarios().ShowMessage(QStringLiteral("FE%1").arg(codigo, 4, 10, QLatin1Char('0')), TTipoMensagem::Erro,
-                                  {TBotao::OK}, TBotao::OK,
-                                  codigo == ErroIndiceCorrecao ? TextoJanelaPagamento(true) : QString());
+        Utilitarios().ShowMessageArgs(QStringLiteral("FE%1").arg(codigo, 4, 10, QLatin1Char('0')), TTipoMensagem::Erro,
+                                      {TBotao::OK},
+                                      codigo == ErroIndiceCorrecao ? ArgumentosIndiceAusente() : QStringList(),
+                                      TBotao::OK);
         return false;
     }
     m_atual = indice;

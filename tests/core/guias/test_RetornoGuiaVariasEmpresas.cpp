@@ -124,4 +124,22 @@ TEST_F(RetornoVariasEmpresas, TodosOsVinculosAguardandoMudamDeEstado)
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG09_GUIA_INDIVIDUAL")), VinculosAlfa + VinculosBeta);
 }
 
+// Branches of one company carry one name: the employers are told apart by
+// their registration, not by the name the clerk reads.
+TEST_F(RetornoVariasEmpresas, FiliaisDeMesmoNomeContamComoEmpresasDistintas)
+{
+    ASSERT_FALSE(processadas.isEmpty());
+    QStringList linhas = processadas;
+    for (QString& linha : linhas)
+        if (linha.startsWith(QLatin1String("10")))
+            linha.replace(53, 40, QStringLiteral("PADARIA D OESTE LTDA").leftJustified(40, QLatin1Char(' ')));
+
+    TArqRetornoGuia arquivo;
+    arquivo.Linhas = linhas;
+    ASSERT_TRUE(arquivo.Processar()) << arquivo.CodigoMensagem.toStdString();
+    EXPECT_EQ(arquivo.GuiasGravadas, 2);
+    EXPECT_EQ(arquivo.EmpresasGravadas.size(), 2);
+    EXPECT_EQ(arquivo.EmpresasGravadas.value(0), QStringLiteral("PADARIA D OESTE LTDA"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "unInconsistenciasFechamento.h"
 #include "unSimulacao.h"
 #include "unSistema.h"
+#include "unTravaOperacao.h"
 
 using namespace Movimento;
 
@@ -110,6 +111,30 @@ TEST_F(Simulacao, SaldoAbaixoDoMinimoRegistra449)
     EXPECT_EQ(linhas[0].Mensagem, 449);
 }
 
+// A closing running on another desk deletes the opening and moves the links:
+// the simulation waits its turn and says why, touching nothing.
+TEST_F(Simulacao, RecusadaEnquantoOutraEstacaoFecha)
+{
+    Inserir();
+    const QStringList antes = Retrato(banco);
+    const auto outraEstacao = banco.NovaConexao();
+    TTravaOperacao fechamento(outraEstacao.get());
+    ASSERT_TRUE(fechamento.Tentar(OperacaoFechamento));
+
+    const TResultadoSimulacao recusada = Simular(TEscopoMovimento::Todos());
+    EXPECT_EQ(recusada.Desfecho, TDesfechoSimulacao::Ocupado);
+    EXPECT_TRUE(recusada.Vinculos.isEmpty());
+    ASSERT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("990591")});
+    EXPECT_TRUE(roteiro->Mostradas[0].Texto.contains(OperacaoFechamento)) << roteiro->Mostradas[0].Texto.toStdString();
+    EXPECT_EQ(Retrato(banco), antes);
+
+    // Once the closing is over the simulation runs, and leaves the slot free.
+    fechamento.Liberar();
+    roteiro->Mostradas.clear();
+    EXPECT_EQ(Simular(TEscopoMovimento::Todos()).Desfecho, TDesfechoSimulacao::Exibir);
+    EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG90_OPERACAO_EM_CURSO")), 0);
+}
+
 TEST_F(Simulacao, CalculoQueFalhaNaoHerdaOTotalAnterior)
 {
     // a prices to 5,660.00; b, due in January, has no index in the edition.
@@ -120,7 +145,11 @@ TEST_F(Simulacao, CalculoQueFalhaNaoHerdaOTotalAnterior)
     EXPECT_EQ(r.Desfecho, TDesfechoSimulacao::CalculoNegativo);
     EXPECT_TRUE(r.Vinculos.isEmpty());
     EXPECT_TRUE(r.Empresas.isEmpty());
-    EXPECT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("FE0372")});
+    ASSERT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("FE0372")});
+    // Both placeholders filled, the edition too when none is loaded.
+    const QString texto = roteiro->Mostradas[0].Texto;
+    EXPECT_FALSE(texto.contains(QLatin1Char('&'))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("edital não carregado."))) << texto.toStdString();
 }
 
 }  // namespace

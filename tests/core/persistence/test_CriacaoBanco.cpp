@@ -193,3 +193,16 @@ TEST(CriacaoBanco, PastaComApostrofo)
     EXPECT_NE(Julgar(destino, pasta.path() + QLatin1Char('/')), QStringLiteral("recusado"));
     EXPECT_EQ(QDir(QFileInfo(destino).absolutePath()).entryList(QDir::Files), QStringList{"RUVO.FDB"});
 }
+
+// The register holds names, PIS and salaries: a new database is its owner's
+// only, wherever the clerk asks for it (the engine itself creates 0660).
+TEST(CriacaoBanco, BancoNovoLegivelSoPeloDono)
+{
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("RUVO.FDB"));
+    QString erro;
+    ASSERT_EQ(Criar(destino, &erro), 0) << erro.toStdString();
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(destino).permissions() & outros, QFileDevice::Permissions());
+}

@@ -218,6 +218,27 @@ TEST_F(TelaReenvioArmazenadas, EscolheFiltraERetira)
               1);
 }
 
+// The clerk picks a row with the mouse wherever it is clicked, then ticks it
+// with Space, and goes on with the arrow keys.
+TEST_F(TelaReenvioArmazenadas, EspacoMarcaALinhaClicadaEmQualquerColuna)
+{
+    TfrmReenvioArqProcessado tela;
+    ASSERT_TRUE(Ativar(tela));
+    ASSERT_EQ(tela.grdArmazenadas->rowCount(), 2);
+    const QRect nome = tela.grdArmazenadas->visualRect(tela.grdArmazenadas->model()->index(0, 2));
+    QTest::mouseClick(tela.grdArmazenadas->viewport(), Qt::LeftButton, {}, nome.center());
+    QTest::keyClick(tela.grdArmazenadas, Qt::Key_Space);
+    EXPECT_EQ(tela.grdArmazenadas->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(tela.grdArmazenadas->item(1, 0)->checkState(), Qt::Unchecked);
+
+    QTest::keyClick(tela.grdArmazenadas, Qt::Key_Down);
+    QTest::keyClick(tela.grdArmazenadas, Qt::Key_Space);
+    EXPECT_EQ(tela.grdArmazenadas->item(1, 0)->checkState(), Qt::Checked);
+    QTest::keyClick(tela.grdArmazenadas, Qt::Key_Space);
+    EXPECT_EQ(tela.grdArmazenadas->item(1, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(tela.grdArmazenadas->item(0, 0)->checkState(), Qt::Checked);
+}
+
 TEST_F(TelaReenvioArmazenadas, EscapeComGuiasNaListaPergunta)
 {
     TfrmReenvioArqProcessado tela;

@@ -326,7 +326,8 @@ TEST_F(TelasMovimento, DetalhesRecalculamOTrabalhador)
     banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2015-01-20'"));
     roteiro->Mostradas.clear();
     EXPECT_FALSE(TfrmDetalhesRecolEmp::Abrir(tela.VinculosDaEmpresa(), 0, Pagamento()));
-    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("FE0372")});
+    ASSERT_EQ(Codigos(), QStringList{QStringLiteral("FE0372")});
+    EXPECT_FALSE(roteiro->Mostradas[0].Texto.contains(QLatin1Char('&'))) << roteiro->Mostradas[0].Texto.toStdString();
 }
 
 }  // namespace

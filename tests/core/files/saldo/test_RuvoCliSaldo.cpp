@@ -84,6 +84,44 @@ TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
     EXPECT_EQ(f.Contas(AlfaPis2), 1);
 }
 
+// The mailbox named on the command line takes the request, as it does for the
+// closing and the loads that follow: a second register with a mailbox of its
+// own never posts into the program's.
+TEST(RuvoCliSaldo, SolicitarNaCaixaDaLinhaDeComando)
+{
+    FixtureSaldo f;
+    const QString db = f.Banco.CaminhoBanco();
+    const QString caixaPrograma = f.PastaCaixa();
+    f.Banco.Liberar();
+    QTemporaryDir outra;
+    ASSERT_TRUE(outra.isValid());
+    ASSERT_EQ(Rodar(QStringLiteral("ruvo-banco"),
+                    {QStringLiteral("--pasta"), outra.path(), QStringLiteral("certificado"),
+                     QStringLiteral("01") + QString::number(Inscricoes::Escritorio)},
+                    caixaPrograma)
+                  .Codigo,
+              0);
+
+    const Saida pedido = Rodar(QStringLiteral("ruvo-cli"),
+                               {QStringLiteral("solicitar-saldo"), QStringLiteral("--db"), db,
+                                QStringLiteral("--pasta-banco"), outra.path()},
+                               caixaPrograma);
+    ASSERT_EQ(pedido.Codigo, 0) << pedido.Erros.toStdString();
+    const Saida naOutra = Rodar(QStringLiteral("ruvo-banco"),
+                                {QStringLiteral("--pasta"), outra.path(), QStringLiteral("enviados")}, caixaPrograma);
+    EXPECT_EQ(naOutra.Linhas.filter(QStringLiteral(";GES;")).size(), 1) << naOutra.Linhas.join('|').toStdString();
+    const Saida naDoPrograma = Rodar(QStringLiteral("ruvo-banco"),
+                                     {QStringLiteral("--pasta"), caixaPrograma, QStringLiteral("enviados")}, caixaPrograma);
+    EXPECT_TRUE(naDoPrograma.Linhas.filter(QStringLiteral(";GES;")).isEmpty()) << naDoPrograma.Linhas.join('|').toStdString();
+
+    const Saida semPasta = Rodar(QStringLiteral("ruvo-cli"),
+                                 {QStringLiteral("solicitar-saldo"), QStringLiteral("--db"), db,
+                                  QStringLiteral("--pasta-banco"), outra.filePath(QStringLiteral("nao-existe"))},
+                                 caixaPrograma);
+    EXPECT_EQ(semPasta.Codigo, 2);
+    EXPECT_TRUE(semPasta.Erros.contains(QStringLiteral("Pasta do banco não encontrada"))) << semPasta.Erros.toStdString();
+}
+
 // Run as the README shows it, without --db, the stand-in reads the workers'
 // names from the program's own database (DALK/BD beside its DALK/NUX): the
 // accounts come back complete, with names, and the load is complete.
