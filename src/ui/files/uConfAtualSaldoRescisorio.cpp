@@ -70,7 +70,8 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     fechados->setObjectName(QStringLiteral("lblFechados"));
     fechados->setWordWrap(true);
     layout->addWidget(fechados);
-    m_todas = new QCheckBox(QStringLiteral("&Selecionar Todas"), this);
+    // Alt+S is "&Salvar" here: the box takes Alt+T.
+    m_todas = new QCheckBox(QStringLiteral("Selecionar &Todas"), this);
     m_todas->setObjectName(QStringLiteral("chkSelecionarTodas"));
     layout->addWidget(m_todas);
     m_grade = new TSortStringGrid(this);

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -262,6 +263,17 @@ void TArvoreVisual::AoMudarItem(QTreeWidgetItem* atual)
 {
     if (m_suspensoes == 0)
         emit SelecaoAlterada(NoDoItem(atual));
+}
+
+// Shift+F10 opens the pop-up as the Menu key does (keyboards without one).
+void TArvoreVisual::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint());
+        contextMenuEvent(&menu);
+        return;
+    }
+    QTreeWidget::keyPressEvent(evento);
 }
 
 void TArvoreVisual::contextMenuEvent(QContextMenuEvent* evento)

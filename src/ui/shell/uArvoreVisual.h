@@ -50,6 +50,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void Incluir(int no, int pai, const QString& texto, int icone);

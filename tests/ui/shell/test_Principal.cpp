@@ -370,8 +370,8 @@ TEST_F(Principal, ReceberSoPorEscolhaDeliberada)
     m_janela->hide();
 }
 
-// The Menu key opens the pop-up with its first working command highlighted:
-// Return runs it at once.
+// The Menu key (or Shift+F10) opens the pop-up with its first working
+// command highlighted: Return runs it at once.
 TEST_F(Principal, TeclaMenuEReturnExecutamOComando)
 {
     Espionar();
@@ -379,6 +379,11 @@ TEST_F(Principal, TeclaMenuEReturnExecutamOComando)
     Selecionar("ANA");
     TArvoreVisual& arvore = m_janela->ArvoreVisual();
     arvore.setFocus();
+    QTest::keyClick(&arvore, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(m_janela->Menu(TMenu::Popup).isVisible());
+    EXPECT_EQ(m_janela->Menu(TMenu::Popup).activeAction(), Acao("popAlterar"));
+    QTest::keyClick(&m_janela->Menu(TMenu::Popup), Qt::Key_Escape);
+    EXPECT_FALSE(m_janela->Menu(TMenu::Popup).isVisible());
     QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(), arvore.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(arvore.viewport(), &evento);
     QMenu& popup = m_janela->Menu(TMenu::Popup);
