@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "UnArquivo.h"
+#include "unArquivoPrivado.h"
 #include "unArqRetornoGuia.h"
 #include "unErros.h"
 #include "unRespostaRescisorio.h"
@@ -57,7 +58,7 @@ bool LerLinhas(const QString& caminho, QStringList& linhas)
 
 bool CriarPastaDe(const QString& caminho)
 {
-    return QDir().mkpath(QFileInfo(caminho).absolutePath());
+    return Privado::CriarPasta(QFileInfo(caminho).absolutePath());
 }
 
 // Replaces the whole file at once, so that a failure never leaves half an index.
@@ -66,7 +67,7 @@ bool GravarBytes(const QString& caminho, const QByteArray& bytes)
     if (!CriarPastaDe(caminho))
         return false;
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
+    if (!arquivo.open(QIODevice::WriteOnly) || !Privado::Restringir(arquivo))
         return false;
     if (arquivo.write(bytes) != bytes.size())
         return false;
@@ -86,7 +87,7 @@ bool AcrescentarLinha(const QString& caminho, const QString& linha)
     if (!CriarPastaDe(caminho))
         return false;
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!Privado::AbrirParaAnexar(arquivo))
         return false;
     const QByteArray bytes = (linha + QLatin1Char('\n')).toUtf8();
     return arquivo.write(bytes) == bytes.size();
@@ -114,7 +115,7 @@ public:
     explicit TTravaCaixa(const QString& pasta) : m_trava(pasta + Trava)
     {
         m_trava.setStaleLockTime(0);  // a slow delivery is not a dead one
-        m_obtida = QDir().mkpath(pasta) && m_trava.tryLock(EsperaTrava);
+        m_obtida = Privado::CriarPasta(pasta) && m_trava.tryLock(EsperaTrava);
     }
     bool Obtida() const { return m_obtida; }
 
@@ -391,8 +392,10 @@ int TComponenteLocal::EnviarDALK(const QString& arquivo, QString& dataEnvio, QSt
 
     // The file and the control file that travels with it.
     const QString destino = PastaEnviado(codigo);
-    if (!QDir().mkpath(destino) || !QFile::copy(arquivo, destino + origem.fileName())
-        || !QFile::copy(controle, destino + QFileInfo(controle).fileName()))
+    const QString copiaArquivo = destino + origem.fileName();
+    const QString copiaControle = destino + QFileInfo(controle).fileName();
+    if (!Privado::CriarPasta(destino) || !QFile::copy(arquivo, copiaArquivo) || !Privado::Restringir(copiaArquivo)
+        || !QFile::copy(controle, copiaControle) || !Privado::Restringir(copiaControle))
         return Registrar(funcao, argumentos, CaixaIndisponivel);
 
     const QString momento = agora.toString(FormatoMomento);
@@ -588,8 +591,10 @@ qint64 TComponenteLocal::Entregar(const QString& tipo, const QString& nome, cons
     QFile arquivo;
     for (;;) {
         arquivo.setFileName(ArquivoEntrada(identificador));
-        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            Privado::Restringir(arquivo);
             break;
+        }
         if (!arquivo.exists())
             throw EErro(QStringLiteral("Não foi possível gravar o arquivo na caixa de entrada: ")
                         + arquivo.errorString());

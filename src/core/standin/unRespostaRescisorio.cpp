@@ -356,7 +356,7 @@ bool GravarRespostaOffline(const QString& enviado, const QString& destino)
     }
     const QByteArray conteudo = Conteudo(Responder(TArquivo::DividirLinhas(arquivo.readAll()).ParaLista(), TOpcoesResposta()).Linhas);
     QSaveFile saida(destino);
-    if (!QDir().mkpath(QFileInfo(destino).absolutePath()) || !saida.open(QIODevice::WriteOnly)
+    if (!Privado::CriarPasta(QFileInfo(destino).absolutePath()) || !saida.open(QIODevice::WriteOnly)
         || !Privado::Restringir(saida) || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
         Utilitarios().RegistrarErro(QStringLiteral("Não foi possível gravar a resposta ") + destino,
                                     QStringLiteral("RespostaRescisorio"));

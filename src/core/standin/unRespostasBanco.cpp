@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSaveFile>
 
+#include "unArquivoPrivado.h"
 #include "unErros.h"
 #include "unRespostaReenvio.h"
 #include "unRespostaRescisorio.h"
@@ -59,9 +60,9 @@ void MarcarRespondido(const TComponenteLocal& componente, const QString& protoco
         return;
     respondidos << protocolo;
     // Written whole and renamed into place: a kill never leaves half a list.
-    QDir().mkpath(componente.Pasta() + QStringLiteral("saida"));
+    Privado::CriarPasta(componente.Pasta() + QStringLiteral("saida"));
     QSaveFile arquivo(ArquivoRespondidos(componente));
-    if (!arquivo.open(QIODevice::WriteOnly)
+    if (!arquivo.open(QIODevice::WriteOnly) || !Privado::Restringir(arquivo)
         || arquivo.write((respondidos.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0
         || !arquivo.commit())
         throw EErro(QStringLiteral("Não foi possível gravar ") + arquivo.fileName());

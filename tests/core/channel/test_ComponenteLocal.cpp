@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -71,6 +72,28 @@ TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
     ASSERT_EQ(caixa->Enviados().size(), 2);
     EXPECT_EQ(caixa->Enviados()[1].Tipo, QStringLiteral("GES"));
     EXPECT_EQ(Ler(copia + QStringLiteral("DALK20240105103000.GRF")), conteudo);
+}
+
+// The mailbox holds the sent files and the bank's answers, with names and PIS
+// numbers: every file and folder in it is its owner's only.
+TEST(ComponenteLocal, CaixaESoDoDono)
+{
+    CaixaTeste caixa;
+    const QString grf = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), "MARIA D'AJUDA 12345678919\r\n");
+    ASSERT_EQ(EnviarArquivoBanco(grf, QStringLiteral("GER")).Resultado, 0);
+    ASSERT_GT(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("DALK20240105.grf"), "00 linha\r\n"), 0);
+
+    QStringList abertos;
+    int vistos = 0;
+    QDirIterator it(caixa.Pasta(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        ++vistos;
+        if (QFileInfo(caminho).permissions() & 0x0077)
+            abertos << caminho;
+    }
+    EXPECT_GE(vistos, 5);
+    EXPECT_EQ(abertos, QStringList());
 }
 
 TEST(ComponenteLocal, EnviarRecusaSemTocarNaSaida)
