@@ -5,14 +5,13 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include "unArquivoPrivado.h"
 #include "unPastaDados.h"
 #include "unSistema.h"
 
 namespace PastaDados {
 
 namespace {
-
-constexpr QFileDevice::Permissions SoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // The switches' defaults, written out so the user sees what may be changed.
 const char* const IniPadrao = "SELECIONA_ARQUIVO_QUORVEL=S\nLOGSQL=N\nGRAVA_ARQUIVO=N\n";
@@ -33,7 +32,7 @@ bool CriarPasta(const QString& pasta)
     if (acima != limpa && !CriarPasta(acima))
         return false;
     // Another start may have made it in between.
-    return QDir().mkdir(limpa, SoDono) || QFileInfo(limpa).isDir();
+    return QDir().mkdir(limpa, Privado::PermissaoPasta) || QFileInfo(limpa).isDir();
 }
 
 // A new file only: a start that got there first keeps its own. Stopped half
@@ -41,7 +40,7 @@ bool CriarPasta(const QString& pasta)
 QString CriarIni(const QString& caminho)
 {
     QFile ini(caminho);
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::NewOnly, Privado::PermissaoArquivo))
         return Existe(caminho) ? QString() : QStringLiteral("não foi possível criar %1: %2").arg(caminho, ini.errorString());
     if (ini.write(IniPadrao) < 0 || !ini.flush())
         return QStringLiteral("não foi possível gravar %1: %2").arg(caminho, ini.errorString());
@@ -73,8 +72,6 @@ QString CriarBanco(const QString& caminho)
         return QStringLiteral("não foi possível criar o banco de dados %1: %2")
             .arg(caminho, detalhe.isEmpty() ? processo.errorString() : detalhe);
     }
-    if (criou)
-        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {};
 }
 

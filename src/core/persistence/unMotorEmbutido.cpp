@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "unArquivoPrivado.h"
+
 namespace {
 
 // The engine's own folder as the build found it (plugins/libEngine12.so below it).
@@ -27,16 +29,6 @@ const QByteArray Configuracao = "# Written by the program: every one of its prog
                                 "UdfAccess = None\n";
 
 QString g_raiz;
-
-const QFile::Permissions SoDono = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-
-bool CriarPasta(const QString& pasta)
-{
-    if (!QDir().mkpath(pasta))
-        return false;
-    QFile::setPermissions(pasta, SoDono);
-    return QFileInfo(pasta).isDir();
-}
 
 // Writes `conteudo` unless the file already holds it; whole or not at all.
 bool GravarSeDiferente(const QString& caminho, const QByteArray& conteudo)
@@ -95,7 +87,7 @@ bool MontarRaiz(const QString& destino, const QString& raizSistema)
     if (raizSistema.isEmpty() || !QFileInfo(sistema.filePath(QStringLiteral("plugins/libEngine12.so"))).exists())
         return false;
     const QDir raiz(destino);
-    return CriarPasta(destino) && CriarPasta(raiz.filePath(QStringLiteral("intl")))
+    return Privado::CriarPasta(destino) && Privado::CriarPasta(raiz.filePath(QStringLiteral("intl")))
            && GravarSeDiferente(raiz.filePath(QStringLiteral("firebird.conf")), Configuracao)
            && Ligar(sistema.filePath(QStringLiteral("plugins")), raiz.filePath(QStringLiteral("plugins")))
            && Ligar(sistema.filePath(QStringLiteral("firebird.msg")), raiz.filePath(QStringLiteral("firebird.msg")))
