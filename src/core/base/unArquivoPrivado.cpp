@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -114,6 +115,17 @@ bool DiscoCheio(const QFileDevice& arquivo)
 QString TextoDiscoCheio(const QString& caminho)
 {
     return QStringLiteral("disco cheio: não há espaço para gravar ") + QDir::toNativeSeparators(caminho);
+}
+
+QString FalhaGravacao(const QFileDevice& arquivo, const QString& caminho)
+{
+    return DiscoCheio(arquivo) ? TextoDiscoCheio(caminho) : caminho + QStringLiteral(": ") + arquivo.errorString();
+}
+
+QString FalhaGravacao(int codigoErro, const QString& caminho)
+{
+    return DiscoCheio(codigoErro) ? TextoDiscoCheio(caminho)
+                                  : caminho + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(codigoErro));
 }
 
 }  // namespace Privado

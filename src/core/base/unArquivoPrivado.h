@@ -50,5 +50,9 @@ bool DiscoCheio(const QFileDevice& arquivo);
 bool DiscoCheio(int codigoErro);
 // The text the program shows for a full disk, naming the path.
 QString TextoDiscoCheio(const QString& caminho);
+// The text of a failed write at `caminho`: the full-disk text when that was
+// the cause, else the path and the reason (the file's own, or errno's).
+QString FalhaGravacao(const QFileDevice& arquivo, const QString& caminho);
+QString FalhaGravacao(int codigoErro, const QString& caminho);
 
 }  // namespace Privado

@@ -163,8 +163,7 @@ bool GravarEntrada(zip_t* arquivo, const QString& nome, const QString& destino, 
         }
         errno = 0;
         if (saida.write(bloco, lidos) != lidos) {
-            erro = Privado::DiscoCheio(saida) ? Privado::TextoDiscoCheio(destino)
-                                              : destino + QStringLiteral(": ") + saida.errorString();
+            erro = Privado::FalhaGravacao(saida, destino);
             return false;
         }
     }
@@ -278,8 +277,7 @@ bool Colocar(const QString& caminho, const QString& destino, QString* gravadoEm,
         if (!gravadoEm->isEmpty())
             return true;
     }
-    erro = Privado::DiscoCheio(errno) ? Privado::TextoDiscoCheio(destino)
-                                      : destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    erro = Privado::FalhaGravacao(errno, destino);
     return false;
 }
 
@@ -296,8 +294,7 @@ bool Compactar(const QString& destino, const QStringList& arquivos, const QStrin
                               + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
     temporario.setAutoRemove(true);
     if (!temporario.open()) {
-        erro = Privado::DiscoCheio(temporario) ? Privado::TextoDiscoCheio(destino)
-                                               : destino + QStringLiteral(": ") + temporario.errorString();
+        erro = Privado::FalhaGravacao(temporario, destino);
         return false;
     }
     Privado::Restringir(temporario);
@@ -353,8 +350,7 @@ bool Compactar(const QString& destino, const QStringList& arquivos, const QStrin
         }
     }
     if (!Sincronizar(caminho)) {
-        erro = Privado::DiscoCheio(errno) ? Privado::TextoDiscoCheio(destino)
-                                          : destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        erro = Privado::FalhaGravacao(errno, destino);
         return false;
     }
     if (!Colocar(caminho, destino, gravadoEm, erro))

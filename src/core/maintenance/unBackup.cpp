@@ -134,13 +134,6 @@ void AbrirTabela(QFile& arquivo, const QString& caminho)
         throw EErro(aberto.Erro);
 }
 
-// The failure of a write, saying so when the disk is full.
-QString FalhaGravacao(const QFileDevice& arquivo, const QString& caminho)
-{
-    return Privado::DiscoCheio(arquivo) ? Privado::TextoDiscoCheio(caminho)
-                                         : caminho + QStringLiteral(": ") + arquivo.errorString();
-}
-
 // The auxiliary connection pointed at the restore's own for as long as the
 // validation runs, so that its inconsistency records join the restore's
 // transaction and go with it when it is rolled back.
@@ -234,11 +227,11 @@ bool TBackup::GravarVersao(const QString& pasta)
 {
     QSaveFile arquivo(QDir(pasta).filePath(ArquivoVersao));
     if (!arquivo.open(QIODevice::WriteOnly))
-        return Falhar(FalhaGravacao(arquivo, arquivo.fileName()));
+        return Falhar(Privado::FalhaGravacao(arquivo, arquivo.fileName()));
     Privado::Restringir(arquivo);
     arquivo.write(Windows1252::Codificar(Utilitarios().VersionText(true)) + "\r\n");
     if (!arquivo.commit())
-        return Falhar(FalhaGravacao(arquivo, arquivo.fileName()));
+        return Falhar(Privado::FalhaGravacao(arquivo, arquivo.fileName()));
     return true;
 }
 
@@ -336,7 +329,7 @@ void TBackup::ExportarTabela(const QString& tabela, const QString& caminho)
                            + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
-        throw EErro(FalhaGravacao(arquivo, caminho));
+        throw EErro(Privado::FalhaGravacao(arquivo, caminho));
     Privado::Restringir(arquivo);
     for (dados->First(); !dados->Eof(); dados->Next()) {
         QStringList valores;
@@ -369,10 +362,10 @@ void TBackup::ExportarTabela(const QString& tabela, const QString& caminho)
         const QByteArray linha =
             Windows1252::Codificar(cabeca + valores.join(QStringLiteral(", ")) + QStringLiteral(");")) + "\r\n";
         if (arquivo.write(linha) != linha.size())
-            throw EErro(FalhaGravacao(arquivo, caminho));
+            throw EErro(Privado::FalhaGravacao(arquivo, caminho));
     }
     if (!arquivo.commit())
-        throw EErro(FalhaGravacao(arquivo, caminho));
+        throw EErro(Privado::FalhaGravacao(arquivo, caminho));
 }
 
 bool TBackup::ExportarTabelas(const QString& pasta)
