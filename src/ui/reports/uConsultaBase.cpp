@@ -101,6 +101,16 @@ void TPaginaConsulta::SelecionarLinha(int linha)
     Grade->selectRow(linha);
 }
 
+bool TPaginaConsulta::SelecionarPrimeira(const std::function<bool(int linha)>& igual)
+{
+    for (int l = 0; l < Linhas(); ++l)
+        if (igual(l)) {
+            SelecionarLinha(l);
+            return true;
+        }
+    return false;
+}
+
 void TPaginaConsulta::ReaplicarOrdem()
 {
     if (Grade->ColunaOrdenada() >= 0)

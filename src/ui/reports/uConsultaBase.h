@@ -34,6 +34,8 @@ public:
     int Atual() const;                // the current row (-1 when none)
     QString Celula(int coluna, int linha) const;
     void SelecionarLinha(int linha);
+    // Selects the first row that answers true; false when none does.
+    bool SelecionarPrimeira(const std::function<bool(int linha)>& igual);
     // Sorts again by the column the user chose last, in the same direction.
     void ReaplicarOrdem();
 

@@ -178,23 +178,14 @@ bool TfrmConsultaGuiasTotal::CarregarDetalhes()
 void TfrmConsultaGuiasTotal::SelecionarGuia(const QString& chave)
 {
     TPaginaConsulta* guias = Pagina(0);
-    for (int l = 0; l < guias->Linhas(); ++l)
-        if (guias->Celula(GuiaChave, l) == chave) {
-            guias->SelecionarLinha(l);
-            return;
-        }
+    guias->SelecionarPrimeira([&](int l) { return guias->Celula(GuiaChave, l) == chave; });
 }
 
 bool TfrmConsultaGuiasTotal::SelecionarPis(const QString& pis)
 {
     TPaginaConsulta* trabalhadores = Pagina(1);
     const QString procurado = Listagem::Pis(pis);
-    for (int l = 0; l < trabalhadores->Linhas(); ++l)
-        if (trabalhadores->Celula(TrabPis, l) == procurado) {
-            trabalhadores->SelecionarLinha(l);
-            return true;
-        }
-    return false;
+    return trabalhadores->SelecionarPrimeira([&](int l) { return trabalhadores->Celula(TrabPis, l) == procurado; });
 }
 
 void TfrmConsultaGuiasTotal::Localizar()
@@ -208,12 +199,7 @@ void TfrmConsultaGuiasTotal::Localizar()
         return;
     TPaginaConsulta* pagina = Pagina(Abas()->currentIndex());
     auto procurar = [&](int coluna, const std::function<bool(const QString&)>& igual) {
-        for (int l = 0; l < pagina->Linhas(); ++l)
-            if (igual(pagina->Celula(coluna, l))) {
-                pagina->SelecionarLinha(l);
-                return true;
-            }
-        return false;
+        return pagina->SelecionarPrimeira([&](int l) { return igual(pagina->Celula(coluna, l)); });
     };
     bool achou = false;
     if (paginaGuias && campo == QLatin1String("INSCRICAO")) {

@@ -180,16 +180,13 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Localizar()
     TPaginaConsulta* pagina = Pagina(aba);
     const int coluna = campo == QLatin1String("INSCRICAO") ? 0 : 1;
     const qint64 numero = Utilitarios().SomenteDigitos(valor).toLongLong();
-    for (int l = 0; l < pagina->Linhas(); ++l) {
+    const bool achou = pagina->SelecionarPrimeira([&](int l) {
         const QString texto = pagina->Celula(coluna, l);
-        const bool igual = coluna == 0 ? Utilitarios().SomenteDigitos(texto).toLongLong() == numero
-                                       : texto.contains(valor, Qt::CaseInsensitive);
-        if (igual) {
-            pagina->SelecionarLinha(l);
-            return;
-        }
-    }
-    Informar(QStringLiteral("0092"));
+        return coluna == 0 ? Utilitarios().SomenteDigitos(texto).toLongLong() == numero
+                           : texto.contains(valor, Qt::CaseInsensitive);
+    });
+    if (!achou)
+        Informar(QStringLiteral("0092"));
 }
 
 bool TfrmConsultaOcorrenciaChaveIdentificacao::LocalizarPis(qint64 pis)
@@ -198,12 +195,9 @@ bool TfrmConsultaOcorrenciaChaveIdentificacao::LocalizarPis(qint64 pis)
         return false;
     const auto selecionarTrabalhador = [this, pis] {
         TPaginaConsulta* trabalhadores = Pagina(2);
-        for (int l = 0; l < trabalhadores->Linhas(); ++l)
-            if (Utilitarios().SomenteDigitos(trabalhadores->Celula(TrabPis, l)).toLongLong() == pis) {
-                trabalhadores->SelecionarLinha(l);
-                return true;
-            }
-        return false;
+        return trabalhadores->SelecionarPrimeira([&](int l) {
+            return Utilitarios().SomenteDigitos(trabalhadores->Celula(TrabPis, l)).toLongLong() == pis;
+        });
     };
     if (Abas()->currentIndex() == 2 && selecionarTrabalhador())
         return true;
@@ -212,17 +206,13 @@ bool TfrmConsultaOcorrenciaChaveIdentificacao::LocalizarPis(qint64 pis)
     if (linhas.isEmpty())
         return false;
     TPaginaConsulta* empresas = Pagina(1);
-    for (int l = 0; l < empresas->Linhas(); ++l) {
-        if (empresas->Celula(EmpLinha, l).toInt() != linhas.first())
-            continue;
-        empresas->SelecionarLinha(l);
-        if (Abas()->currentIndex() == 2)
-            CarregarTrabalhadores();
-        else
-            Abas()->setCurrentIndex(2);
-        return Abas()->currentIndex() == 2 && selecionarTrabalhador();
-    }
-    return false;
+    if (!empresas->SelecionarPrimeira([&](int l) { return empresas->Celula(EmpLinha, l).toInt() == linhas.first(); }))
+        return false;
+    if (Abas()->currentIndex() == 2)
+        CarregarTrabalhadores();
+    else
+        Abas()->setCurrentIndex(2);
+    return Abas()->currentIndex() == 2 && selecionarTrabalhador();
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Excluir()

@@ -138,21 +138,14 @@ void TfrmConsultaSaldoCarregadoIS::Localizar()
         || !LerChave({QStringLiteral("INSCRICAO"), QStringLiteral("RAZAO"), QStringLiteral("PIS/PASEP")}, campo, valor))
         return;
     TPaginaConsulta* empresas = Pagina(0);
-    auto procurar = [&](const std::function<bool(int)>& igual) {
-        for (int l = 0; l < empresas->Linhas(); ++l)
-            if (igual(l)) {
-                empresas->SelecionarLinha(l);
-                return true;
-            }
-        return false;
-    };
     bool achou = false;
     if (campo == QLatin1String("INSCRICAO")) {
-        achou = procurar([&](int l) {
+        achou = empresas->SelecionarPrimeira([&](int l) {
             return Utilitarios().SomenteDigitos(empresas->Celula(EmpInscricao, l)).toLongLong() == valor.toLongLong();
         });
     } else if (campo == QLatin1String("RAZAO")) {
-        achou = procurar([&](int l) { return empresas->Celula(EmpRazao, l).contains(valor, Qt::CaseInsensitive); });
+        achou = empresas->SelecionarPrimeira(
+            [&](int l) { return empresas->Celula(EmpRazao, l).contains(valor, Qt::CaseInsensitive); });
     } else {
         // The employers holding accounts of that PIS; with several the clerk picks one.
         const qint64 pis = Utilitarios().SomenteDigitos(valor).toLongLong();
@@ -180,25 +173,18 @@ void TfrmConsultaSaldoCarregadoIS::Localizar()
 bool TfrmConsultaSaldoCarregadoIS::MostrarConta(int tipo, qint64 inscricao, qint64 pis)
 {
     TPaginaConsulta* empresas = Pagina(0);
-    int linha = 0;
-    while (linha < empresas->Linhas()
-           && (empresas->Celula(EmpTipo, linha).toInt() != tipo
-               || Utilitarios().SomenteDigitos(empresas->Celula(EmpInscricao, linha)).toLongLong() != inscricao))
-        ++linha;
-    if (linha == empresas->Linhas())
+    const bool achou = empresas->SelecionarPrimeira([&](int l) {
+        return empresas->Celula(EmpTipo, l).toInt() == tipo
+               && Utilitarios().SomenteDigitos(empresas->Celula(EmpInscricao, l)).toLongLong() == inscricao;
+    });
+    if (!achou)
         return false;
-    empresas->SelecionarLinha(linha);
     Abas()->setCurrentIndex(1);
     if (Abas()->currentIndex() != 1)
         return false;
     TPaginaConsulta* contas = Pagina(1);
     const QString procurado = Listagem::Pis(QString::number(pis));
-    for (int l = 0; l < contas->Linhas(); ++l)
-        if (contas->Celula(CtaPis, l) == procurado) {
-            contas->SelecionarLinha(l);
-            return true;
-        }
-    return false;
+    return contas->SelecionarPrimeira([&](int l) { return contas->Celula(CtaPis, l) == procurado; });
 }
 
 void TfrmConsultaSaldoCarregadoIS::Excluir()
