@@ -143,6 +143,7 @@ protected:
 
 private:
     bool Recusar(int mensagem, const QString& conteudo);
+    bool RecusarGrande(qint64 tamanho, qint64 maximo);
 
     QFile m_arquivo;
     std::unique_ptr<TInconsistencia> m_inconsistencia;
