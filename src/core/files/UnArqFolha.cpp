@@ -332,11 +332,6 @@ void TArqFolha::LiberarObjetos()
 
 // ---- Run frame -----------------------------------------------------------------------------
 
-bool TArqFolha::Cancelado()
-{
-    return Gauge().Cancelado();
-}
-
 void TArqFolha::Avancar(bool crescer)
 {
     Gauge().AvancarProgresso(crescer);

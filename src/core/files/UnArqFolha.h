@@ -108,7 +108,6 @@ private:
     bool ExecutarPassos();
     void CriarObjetos();
     void LiberarObjetos();
-    bool Cancelado();
     void Avancar(bool crescer = false);
     void IniciarLote();
     void ConcluirLote();

@@ -90,6 +90,11 @@ bool TArquivo::Recusar(int mensagem, const QString& conteudo)
     return false;
 }
 
+bool TArquivo::RecusarGrande(qint64 tamanho, qint64 maximo)
+{
+    return Recusar(MensagemArquivoGrande, QStringLiteral("%1 bytes (máximo %2)").arg(tamanho).arg(maximo));
+}
+
 bool TArquivo::AbrirLeitura()
 {
     m_recusado = false;
@@ -100,8 +105,7 @@ bool TArquivo::AbrirLeitura()
     if (aberto.Recusa == Entrada::TRecusa::NaoRegular)
         return Recusar(MensagemArquivoNaoComum, NomeArquivo);
     if (aberto.Recusa == Entrada::TRecusa::Grande)
-        return Recusar(MensagemArquivoGrande,
-                       QStringLiteral("%1 bytes (máximo %2)").arg(aberto.Tamanho).arg(limite.Bytes));
+        return RecusarGrande(aberto.Tamanho, limite.Bytes);
     if (!aberto.Ok())
         return false;
     Modo = QLatin1Char('L');
@@ -132,8 +136,7 @@ bool TArquivo::CarregarLinhas()
     const TLimiteArquivo limite = Limite(TipoArquivo);
     const Entrada::TResultado lido = Entrada::LerAberto(m_arquivo, limite.Bytes, bytes);
     if (lido.Recusa == Entrada::TRecusa::Grande)
-        return Recusar(MensagemArquivoGrande,
-                       QStringLiteral("%1 bytes (máximo %2)").arg(lido.Tamanho).arg(limite.Bytes));
+        return RecusarGrande(lido.Tamanho, limite.Bytes);
     if (!lido.Ok())
         return false;
     return CarregarConteudo(bytes);
@@ -144,8 +147,7 @@ bool TArquivo::CarregarConteudo(const QByteArray& conteudo)
     m_recusado = false;
     const TLimiteArquivo limite = Limite(TipoArquivo);
     if (conteudo.size() > limite.Bytes)
-        return Recusar(MensagemArquivoGrande,
-                       QStringLiteral("%1 bytes (máximo %2)").arg(conteudo.size()).arg(limite.Bytes));
+        return RecusarGrande(conteudo.size(), limite.Bytes);
     bool excedeu = false;
     Linhas = TLinhas::DeBytes(conteudo, limite.Linhas, &excedeu);
     if (excedeu)
@@ -166,7 +168,7 @@ bool TArquivo::CarregarArquivo(const QString& caminho)
     case Entrada::TRecusa::NaoRegular:
         return Recusar(MensagemArquivoNaoComum, caminho);
     case Entrada::TRecusa::Grande:
-        return Recusar(MensagemArquivoGrande, QStringLiteral("%1 bytes (máximo %2)").arg(lido.Tamanho).arg(limite.Bytes));
+        return RecusarGrande(lido.Tamanho, limite.Bytes);
     default:
         return false;
     }

@@ -129,6 +129,7 @@ public:
 protected:
     // The gauge of this run, or one that shows nothing and is never cancelled.
     TProgresso& Gauge();
+    bool Cancelado() { return Gauge().Cancelado(); }
 
     // ---- The findings of a reader's rules --------------------------------------
     // One finding at a line (numbered as LinhaAtual), labelled as the reader
@@ -143,6 +144,7 @@ protected:
 
 private:
     bool Recusar(int mensagem, const QString& conteudo);
+    bool RecusarGrande(qint64 tamanho, qint64 maximo);
 
     QFile m_arquivo;
     std::unique_ptr<TInconsistencia> m_inconsistencia;

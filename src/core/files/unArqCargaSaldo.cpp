@@ -130,11 +130,6 @@ void TArqCargaSaldo::RegistrarInconsistencia(const QString& conteudo, const QStr
                                       nomeEmpresa, pis, categoria, admissao, nomeEmpregado);
 }
 
-bool TArqCargaSaldo::Cancelado()
-{
-    return Progresso && Progresso->Cancelado();
-}
-
 bool TArqCargaSaldo::ProcessarArquivo(const QString& caminho)
 {
     m_caminhoArquivo = caminho;

@@ -152,7 +152,6 @@ private:
 
     bool ExecutarPassos();
     bool LerLinhas();
-    bool Cancelado();
 
     bool ValidarEstrutura();
     void ValidarTotais();

@@ -4,6 +4,7 @@
 #include "unArqRetornoGuia.h"
 #include "unMensagem.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTDBUtils.h"
 #include "unUtilitarios.h"
 
@@ -73,7 +74,7 @@ bool HaInconsistencias(int tipoArquivo)
     try {
         return !Sistema::Conexao->OpenQuery(
                         QStringLiteral("SELECT FIRST 1 NU_ARQUIVO FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ")
-                        + QString::number(tipoArquivo))
+                        + Sql::Inteiro(tipoArquivo))
                     ->IsEmpty();
     } catch (const EErro&) {
         return true;  // logged; the report will say what it can
