@@ -47,24 +47,16 @@ QString CampoDe(const QString& linha, int posicao, int tamanho)
     return linha.mid(posicao - 1, tamanho);
 }
 
-bool SoDigitos(const QString& texto)
-{
-    for (const QChar c : texto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // Situation of an employer record (87-88); -1 when it does not read.
 int SituacaoEmpresaDe(const QString& linha)
 {
     const QString campo = CampoDe(linha, 87, 2).trimmed();
-    return SoDigitos(campo) && !campo.isEmpty() ? campo.toInt() : -1;
+    return SoDigitosNaoVazio(campo) ? campo.toInt() : -1;
 }
 
 TDateTime DataDeCampo(const QString& campo)
 {
-    if (campo.size() != 8 || !SoDigitos(campo) || campo == QLatin1String("00000000"))
+    if (campo.size() != 8 || !SoDigitosNaoVazio(campo) || campo == QLatin1String("00000000"))
         return DataNula;
     const QDate data = QDate::fromString(campo, QStringLiteral("ddMMyyyy"));
     return data.isValid() ? Datas::DeQDate(data) : DataInvalida;
@@ -612,7 +604,7 @@ void TArqCargaSaldo::ValidarConta()
     trabalhador.PIS = Campo(105, 11);
     TVinculo& vinculo = trabalhador.Vinculo();
     const QString categoria = Campo(88, 2);
-    vinculo.Categoria = SoDigitos(categoria) && !categoria.isEmpty() ? categoria.toInt() : -1;
+    vinculo.Categoria = SoDigitosNaoVazio(categoria) ? categoria.toInt() : -1;
     vinculo.Admissao = DataDeCampo(Campo(67, 8));
     // The category rule reads the employer and the category table: asked once per pair in a run.
     const QString chaveCategoria = Campo(90, 15) + QLatin1Char(';') + categoria;
