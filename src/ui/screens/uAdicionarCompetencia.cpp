@@ -26,30 +26,24 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
     setWindowTitle(Titulo(QStringLiteral("Adicionar Competência")));
 
     // The month is chosen or typed ("3" and "03" are both March).
-    cbMes = new QComboBox(this);
+    cbMes = new TComboBoxPesqRef(this);
     cbMes->setObjectName(QStringLiteral("cbMes"));
-    cbMes->setEditable(true);
-    cbMes->setInsertPolicy(QComboBox::NoInsert);
-    cbMes->lineEdit()->setMaxLength(2);
+    cbMes->DefinirTamanhoMaximo(2);
     cbMes->setMinimumContentsLength(3);
-    InstalarFiltroTeclas(cbMes->lineEdit(), TFiltroTeclas::SomenteNumeros);
+    InstalarFiltroTeclas(cbMes, TFiltroTeclas::SomenteNumeros);
     for (int mes = 1; mes <= 12; ++mes)
         cbMes->addItem(QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')));
-    cbMes->setCurrentIndex(-1);
-    cbMes->clearEditText();
+    cbMes->Limpar();
 
     // The year is typed or chosen, most recent first.
-    cbAno = new QComboBox(this);
+    cbAno = new TComboBoxPesqRef(this);
     cbAno->setObjectName(QStringLiteral("cbAno"));
-    cbAno->setEditable(true);
-    cbAno->setInsertPolicy(QComboBox::NoInsert);
-    cbAno->lineEdit()->setMaxLength(4);
+    cbAno->DefinirTamanhoMaximo(4);
     cbAno->setMinimumContentsLength(5);
-    InstalarFiltroTeclas(cbAno->lineEdit(), TFiltroTeclas::SomenteNumeros);
+    InstalarFiltroTeclas(cbAno, TFiltroTeclas::SomenteNumeros);
     for (int ano = QDate::currentDate().year(); ano >= PrimeiroAno; --ano)
         cbAno->addItem(QString::number(ano));
-    cbAno->setCurrentIndex(-1);
-    cbAno->clearEditText();
+    cbAno->Limpar();
 
     edRemuneracao = new TEdicaoMoeda(this);
     edRemuneracao->setObjectName(QStringLiteral("edRemuneracao"));
@@ -78,6 +72,12 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(const TChaveVinculo& chave, i
     setTabOrder(cbAno, edRemuneracao);
     setTabOrder(edRemuneracao, btnSalvar);
 
+    // A month or year typed whole moves on, while its key is handled.
+    for (TComboBoxPesqRef* lista : {cbMes, cbAno})
+        connect(TEscolhaLista::De(lista), &TEscolhaLista::Concluida, this, [this, lista] {
+            if (lista->hasFocus())
+                focusNextChild();
+        });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

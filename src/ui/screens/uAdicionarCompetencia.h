@@ -3,15 +3,16 @@
 // complement of a link. "&Salvar" checks them against the link and closes,
 // handing the competence and the remuneration back; "&Cancelar" closes
 // without them. For an alteration the competence is fixed and only the
-// remuneration changes.
+// remuneration changes. A month or year typed whole (an item no other
+// continues: "03", "2015") moves on to the next field, as in the entry frames.
 
 #include <QDialog>
 #include <QString>
 
 #include "unDadosComplementares.h"
 
-class QComboBox;
 class QPushButton;
+class TComboBoxPesqRef;
 class TEdicaoMoeda;
 
 class TfrmAdicionarCompetencia : public QDialog {
@@ -33,8 +34,8 @@ public:
     // "&Salvar": the checks in the screen's order; closes when all pass.
     bool Salvar();
 
-    QComboBox* cbMes = nullptr;
-    QComboBox* cbAno = nullptr;
+    TComboBoxPesqRef* cbMes = nullptr;
+    TComboBoxPesqRef* cbAno = nullptr;
     TEdicaoMoeda* edRemuneracao = nullptr;
     QPushButton* btnSalvar = nullptr;
     QPushButton* btnCancelar = nullptr;

@@ -70,8 +70,8 @@ TFrameEstabelecimento::TFrameEstabelecimento(const QString& tituloAba, const QSt
     DefinirOrientacao(edRazaoSocial, OrientacaoTexto);
     for (TEdicao* campo : {edLogradouro, edBairro, edCidade})
         DefinirOrientacao(campo, OrientacaoTexto);
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{edNumero, edRazaoSocial, edLogradouro, edBairro,
-                                                               edCidade, edCEP, edDDD, edTelefone})
+    for (TCampoTexto* campo : std::initializer_list<TCampoTexto*>{edNumero, edRazaoSocial, edLogradouro, edBairro,
+                                                                   edCidade, edCEP, edDDD, edTelefone})
         LigarProximoCampo(campo);
     for (QWidget* campo : std::initializer_list<QWidget*>{edNumero, edCEP, edDDD})
         campo->installEventFilter(this);

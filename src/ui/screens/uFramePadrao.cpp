@@ -1,5 +1,4 @@
 #include "uFramePadrao.h"
-#include "uAvancoCampo.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,10 +11,12 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "uControlesEdicao.h"
@@ -85,7 +86,6 @@ public:
 
 TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
 {
-    m_avanco = new TAvancoCampo([this] { focusNextChild(); }, this);
     m_titulo = new QLabel(QStringLiteral("Cadastro de ..."), this);
     m_titulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = m_titulo->font();
@@ -140,6 +140,22 @@ TFramePadrao::TFramePadrao(QWidget* pai) : QWidget(pai)
     connect(m_salvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { MostrarCampo(novo); });
+
+    // The tabs from the keyboard, wherever in the frame it is. Shift+Tab
+    // arrives as Backtab on some keyboards.
+    const QList<std::pair<QKeySequence, int>> atalhos = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [tecla, passo] : atalhos) {
+        auto* atalho = new QShortcut(tecla, this);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atalho, &QShortcut::activated, this, [this, passo = passo] { TrocarAba(passo); });
+    }
 }
 
 TFramePadrao::~TFramePadrao()
@@ -323,6 +339,14 @@ void TFramePadrao::VigiarAlteracoes()
 
 void TFramePadrao::keyPressEvent(QKeyEvent* evento)
 {
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+                       && !(evento->modifiers() & ~Qt::KeypadModifier);
+    if (auto* botao = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        enter && botao && isAncestorOf(botao) && botao->isEnabled()) {
+        evento->accept();
+        botao->click();
+        return;
+    }
     const bool cancela = evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier
                          && m_cancelar->isVisible() && m_cancelar->isEnabled();
     if (!cancela) {
@@ -364,24 +388,161 @@ void TFramePadrao::LimparCampos()
     LimparAbaixo(m_abas);
 }
 
-// ---- Field helpers -----------------------------------------------------------------
+// ---- The path of the keyboard --------------------------------------------------------
 
-bool TFramePadrao::CampoCheio(const QLineEdit* campo)
+namespace {
+
+// A widget the keyboard stops at: one that takes Tab, enabled, and not a
+// field that only shows (a read-only text would swallow what is typed).
+bool Alcancavel(const QWidget* campo, const QWidget* dentroDe)
 {
-    if (const auto* mascara = qobject_cast<const TMaskEdicao*>(campo); mascara && !mascara->Mascara().isEmpty())
-        return mascara->Cheio();
-    const QString texto = campo->text();
-    return texto.size() == campo->maxLength() && campo->cursorPosition() == texto.trimmed().size();
+    if (!(campo->focusPolicy() & Qt::TabFocus) || campo->focusProxy() || !campo->isEnabled()
+        || !campo->isVisibleTo(dentroDe))
+        return false;
+    const auto* texto = qobject_cast<const QLineEdit*>(campo);
+    return !texto || !texto->isReadOnly();
 }
+
+}  // namespace
+
+int TFramePadrao::AbaDe(const QWidget* campo) const
+{
+    for (int i = 0; i < m_paginas.size(); ++i) {
+        if (m_paginas.at(i)->isAncestorOf(campo))
+            return i;
+    }
+    return -1;
+}
+
+QList<QWidget*> TFramePadrao::Paradas() const
+{
+    // The window's focus chain holds every widget once, in tab order.
+    QList<QList<QWidget*>> porAba(m_paginas.size());
+    QList<QWidget*> botoes;
+    const auto total = window()->findChildren<QWidget*>().size() + 1;
+    QWidget* campo = const_cast<TFramePadrao*>(this);
+    for (qsizetype passo = 0; passo < total; ++passo) {
+        campo = campo->nextInFocusChain();
+        if (!campo || campo == this)
+            break;
+        if (!isAncestorOf(campo))
+            continue;
+        const int aba = AbaDe(campo);
+        if (aba >= 0) {
+            if (m_abas->isTabVisible(aba) && m_abas->isTabEnabled(aba) && Alcancavel(campo, m_paginas.at(aba)))
+                porAba[aba].append(campo);
+        } else if (m_linhaBotoes->isAncestorOf(campo) && m_linhaBotoes->isVisibleTo(this)
+                   && Alcancavel(campo, m_linhaBotoes)) {
+            botoes.append(campo);
+        }
+    }
+    QList<QWidget*> paradas;
+    for (const QList<QWidget*>& campos : std::as_const(porAba))
+        paradas += campos;
+    return paradas + botoes;
+}
+
+QWidget* TFramePadrao::ProximaParada(QWidget* de, bool adiante) const
+{
+    const QList<QWidget*> paradas = Paradas();
+    if (paradas.isEmpty())
+        return nullptr;
+    const auto n = paradas.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // A searchable list's text stands for its list.
+        if (paradas.at(i) == de || paradas.at(i)->isAncestorOf(de))
+            return paradas.at((i + (adiante ? 1 : n - 1)) % n);
+    }
+    // Not a stop (a read-only field clicked, the tabs themselves): the stops
+    // of its tab (the current one for the tabs) come next, those before it
+    // go back.
+    int aba = AbaDe(de);
+    if (aba < 0 && (de == m_abas || m_abas->isAncestorOf(de)))
+        aba = m_abas->currentIndex();
+    if (aba < 0)
+        return adiante ? paradas.first() : paradas.last();
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype k = adiante ? i : n - 1 - i;
+        const int abaParada = AbaDe(paradas.at(k));
+        const bool depois = abaParada < 0 || abaParada >= aba;
+        if (depois == adiante)
+            return paradas.at(k);
+    }
+    return adiante ? paradas.first() : paradas.last();
+}
+
+void TFramePadrao::IrPara(QWidget* parada, Qt::FocusReason motivo)
+{
+    // The keyboard first, then the tab to the front: a tab that changes
+    // while the keyboard is on the page that goes away would hand it to a
+    // field of the new page on its own.
+    parada->setFocus(motivo);
+    const int aba = AbaDe(parada);
+    if (aba >= 0 && aba != m_abas->currentIndex()) {
+        m_abas->setCurrentIndex(aba);
+        MostrarCampo(parada);
+    }
+}
+
+bool TFramePadrao::focusNextPrevChild(bool proximo)
+{
+    // The frame leads the keyboard while some field of a tab can take it
+    // (editing, or a frame whose tabs are for browsing); otherwise the window does.
+    QWidget* atual = QApplication::focusWidget();
+    // A page going out of sight as another tab comes to the front hands the
+    // keyboard on by itself: the tab coming in takes it (a click on a tab).
+    const int aba = atual ? AbaDe(atual) : -1;
+    if (aba >= 0 && aba != m_abas->currentIndex())
+        return true;
+    const QList<QWidget*> paradas = Paradas();
+    const bool comCampos = std::any_of(paradas.begin(), paradas.end(), [this](QWidget* p) { return AbaDe(p) >= 0; });
+    if (!atual || !isAncestorOf(atual) || !comCampos || !isVisible())
+        return QWidget::focusNextPrevChild(proximo);
+    if (QWidget* destino = ProximaParada(atual, proximo))
+        IrPara(destino, proximo ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TFramePadrao::TrocarAba(int passo)
+{
+    const int n = m_abas->count();
+    int aba = m_abas->currentIndex();
+    for (int i = 0; i < n; ++i) {
+        aba = (aba + passo + n) % n;
+        if (m_abas->isTabVisible(aba) && m_abas->isTabEnabled(aba))
+            break;
+    }
+    if (aba < 0 || aba == m_abas->currentIndex())
+        return;
+    for (QWidget* parada : Paradas()) {
+        if (AbaDe(parada) == aba) {
+            IrPara(parada, Qt::TabFocusReason);
+            return;
+        }
+    }
+    // A tab with nothing to type into: shown, the keyboard on the tabs
+    // (never left on the page that went away).
+    QWidget* atual = QApplication::focusWidget();
+    const bool naPagina = atual && AbaDe(atual) >= 0;
+    if (naPagina)
+        m_abas->tabBar()->setFocus(Qt::TabFocusReason);
+    m_abas->setCurrentIndex(aba);
+}
+
+// ---- Field helpers -----------------------------------------------------------------
 
 void TFramePadrao::MoverFoco(QWidget* de)
 {
-    m_avanco->Avancar(de);
+    // A list of suggestions or a calendar still open would take the next key.
+    if (QWidget* aberta = QApplication::activePopupWidget())
+        aberta->hide();
+    if (QWidget* proxima = ProximaParada(de))
+        IrPara(proxima, Qt::TabFocusReason);
 }
 
-void TFramePadrao::ProximoCampoSeCheio(QLineEdit* campo)
+void TFramePadrao::ProximoCampoSeCheio(TCampoTexto* campo)
 {
-    if (campo->hasFocus() && CampoCheio(campo) && m_avanco->PreenchidoPorTecla(campo))
+    if (campo->hasFocus() && campo->Completo())
         MoverFoco(campo);
 }
 
@@ -397,20 +558,12 @@ void TFramePadrao::ProximoCampoCombo(QComboBox* lista)
 
 void TFramePadrao::ProximoCampoData(TDataEdicao* campo)
 {
-    if (!campo->hasFocus())
-        return;
-    const QString texto = campo->displayText().trimmed();
-    if (texto.size() != 10 || campo->cursorPosition() != 10)
-        return;
-    const TDateTime data = TDataEdicao::LerTexto(texto);
-    if (data != DataNula && data != DataInvalida && m_avanco->PreenchidoPorTecla(campo))
-        MoverFoco(campo);
+    ProximoCampoSeCheio(campo);
 }
 
-void TFramePadrao::LigarProximoCampo(QLineEdit* campo)
+void TFramePadrao::LigarProximoCampo(TCampoTexto* campo)
 {
-    m_avanco->Vigiar(campo);
-    connect(campo, &QLineEdit::textEdited, this, [this, campo] { ProximoCampoSeCheio(campo); });
+    connect(campo, &TCampoTexto::Digitado, this, [this, campo] { ProximoCampoSeCheio(campo); });
 }
 
 void TFramePadrao::LigarProximoCampoCombo(QComboBox* lista)
@@ -420,8 +573,12 @@ void TFramePadrao::LigarProximoCampoCombo(QComboBox* lista)
 
 void TFramePadrao::LigarProximoCampoData(TDataEdicao* campo)
 {
-    m_avanco->Vigiar(campo);
-    connect(campo, &QLineEdit::textEdited, this, [this, campo] { ProximoCampoData(campo); });
+    connect(campo, &TCampoTexto::Digitado, this, [this, campo] { ProximoCampoData(campo); });
+    // A date chosen in the calendar moves on as a list's choice does.
+    connect(campo, &TDataEdicao::DataEscolhida, this, [this, campo] {
+        if (campo->hasFocus())
+            MoverFoco(campo);
+    });
 }
 
 void TFramePadrao::SomenteNumeros(QWidget* campo)

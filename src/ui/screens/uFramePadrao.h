@@ -3,6 +3,17 @@
 // bottom row with "Al&terar", "Excl&uir", "&Salvar" and "&Cancelar". It owns
 // the switch between browsing and editing (Sistema::ModoEdicao: 0 inclusion,
 // 1 alteration, 2 browsing) and the field helpers every screen shares.
+//
+// The keyboard in the frame (the typing rule itself is in uControlesEdicao.h):
+// Tab, Shift+Tab and a field that moves on by itself all walk one path: the
+// fields of each tab in turn (those shown, enabled and not read-only, in the
+// tab order of the page), then the buttons of the bottom row, "&Salvar" first
+// while editing, and round again. The last field of a tab leads into the
+// first field of the next tab, which is brought to the front; a tab without a
+// field it can reach is passed over. Ctrl+Tab and Ctrl+PageDown go to the
+// next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one before, from any
+// control of the frame (lists and grids too), with the keyboard on the
+// tab's first field.
 
 #include <QHash>
 #include <QList>
@@ -20,7 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class TAvancoCampo;
+class TCampoTexto;
 class TDataEdicao;
 
 class TFramePadrao : public QWidget {
@@ -79,16 +90,24 @@ public:
     // leaves every list without a selection (and searchable lists without text).
     virtual void LimparCampos();
 
-    // Field helpers. A field moves on only when the clerk's typing filled it
-    // (see TAvancoCampo): never on a paste or text the program set.
-    static bool CampoCheio(const QLineEdit* campo);
-    void ProximoCampoSeCheio(QLineEdit* campo);
+    // Field helpers. A field moves on only when a character the clerk typed
+    // completed it: never on a paste or text the program set.
+    void ProximoCampoSeCheio(TCampoTexto* campo);
     void ProximoCampoCombo(QComboBox* lista);
     void ProximoCampoData(TDataEdicao* campo);
-    // Attach the helpers above to the change events of the fields.
-    void LigarProximoCampo(QLineEdit* campo);
+    // Attach the helpers above to the typing of the fields.
+    void LigarProximoCampo(TCampoTexto* campo);
     void LigarProximoCampoCombo(QComboBox* lista);
     void LigarProximoCampoData(TDataEdicao* campo);
+    // The path of the keyboard (see above), and the next stop on it after a
+    // widget of the frame (the previous one going back).
+    QList<QWidget*> Paradas() const;
+    // The index of the tab that holds the widget (-1 when none).
+    int AbaDe(const QWidget* campo) const;
+    QWidget* ProximaParada(QWidget* de, bool adiante = true) const;
+    // The tab before or after the current one that holds something the
+    // keyboard can reach (or is shown at all, while browsing).
+    void TrocarAba(int passo);
     static void SomenteNumeros(QWidget* campo);
     static void SomenteChr(QWidget* campo);
     static void SomenteAlfaNumerico(QWidget* campo);
@@ -114,8 +133,11 @@ protected:
     // Moves on from that field to the next one of the screen.
     void MoverFoco(QWidget* de);
     // Escape closes an open list or calendar by itself; reaching the frame it
-    // is "&Cancelar", asked first when something was typed.
+    // is "&Cancelar", asked first when something was typed. Enter on a
+    // button of the frame presses it.
     void keyPressEvent(QKeyEvent* evento) override;
+    // Tab and Shift+Tab from any field of the frame follow Paradas().
+    bool focusNextPrevChild(bool proximo) override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
@@ -127,8 +149,9 @@ private:
     // Brings a field that took the focus into sight within its page.
     void MostrarCampo(QWidget* campo);
 
+    // Puts the keyboard on a stop, its tab brought to the front first.
+    void IrPara(QWidget* parada, Qt::FocusReason motivo);
     THospedeFrame* m_hospede = nullptr;
-    TAvancoCampo* m_avanco = nullptr;
     QLabel* m_titulo = nullptr;
     QTabWidget* m_abas = nullptr;
     QWidget* m_linhaBotoes = nullptr;

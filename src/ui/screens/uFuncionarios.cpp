@@ -304,6 +304,8 @@ void TfrmFuncionarios::CriarAbaFinanceiros()
     edValorPensao = NovoValor(financeiros, QStringLiteral("edValorPensao"));
     edSaldoTirva = NovoValor(financeiros, QStringLiteral("edSaldoTirva"));
     edSaldoTirva->setReadOnly(true);
+    // Only shown: "..." is how it changes, and the keyboard passes it by.
+    edSaldoTirva->setFocusPolicy(Qt::NoFocus);
     btnContas = new QToolButton(financeiros);
     btnContas->setObjectName(QStringLiteral("btnContas"));
     btnContas->setText(QStringLiteral("..."));
@@ -408,9 +410,9 @@ void TfrmFuncionarios::CriarAbaReposicao()
 void TfrmFuncionarios::LigarCampos()
 {
     // Moving on when a field is full.
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{edPIS, edNome, edCPF, edCTPS, edSerie, edHoras,
-                                                               edDDDCelular, edCelular, edBanco, edAgencia, edConta,
-                                                               edTomador, edContrato})
+    for (TCampoTexto* campo : std::initializer_list<TCampoTexto*>{edPIS, edNome, edCPF, edCTPS, edSerie, edHoras,
+                                                                   edDDDCelular, edCelular, edBanco, edAgencia,
+                                                                   edConta, edTomador, edContrato})
         LigarProximoCampo(campo);
     for (TDataEdicao* campo : {edNascimento, edAdmissao, edOpcao, edDataMovimentacao, edInicioAviso, edDataDissidio,
                                edDataContrato})

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -80,18 +79,91 @@ bool CaractereAceito(TFiltroTeclas filtro, QChar c)
 
 void InstalarFiltroTeclas(QWidget* campo, std::function<bool(QChar)> aceito)
 {
-    // An editable list receives its keys in its line edit.
+    // A searchable list takes its keys in its text.
     QWidget* alvo = campo;
     if (auto* lista = qobject_cast<QComboBox*>(campo); lista && lista->lineEdit())
         alvo = lista->lineEdit();
+    if (auto* texto = qobject_cast<TCampoTexto*>(alvo)) {
+        texto->DefinirCaracteresAceitos(std::move(aceito));
+        return;
+    }
     alvo->installEventFilter(new FiltroTeclas(alvo, std::move(aceito)));
 }
 
 void InstalarFiltroTeclas(QWidget* campo, TFiltroTeclas filtro)
 {
-    if (filtro == TFiltroTeclas::SomenteNumeros)
+    if (filtro == TFiltroTeclas::SomenteNumeros) {
         campo->setProperty(PropriedadeSoDigitos, true);
+        if (auto* lista = qobject_cast<QComboBox*>(campo); lista && lista->lineEdit())
+            lista->lineEdit()->setProperty(PropriedadeSoDigitos, true);
+    }
     InstalarFiltroTeclas(campo, [filtro](QChar c) { return CaractereAceito(filtro, c); });
+}
+
+bool CaractereDigitado(const QKeyEvent* tecla)
+{
+    return !tecla->text().isEmpty() && tecla->text().at(0).isPrint()
+           && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// ---- TCampoTexto --------------------------------------------------------------------
+
+TCampoTexto::TCampoTexto(QWidget* pai) : QLineEdit(pai) {}
+
+void TCampoTexto::DefinirCaracteresAceitos(std::function<bool(QChar)> aceito)
+{
+    m_aceito = std::move(aceito);
+}
+
+bool TCampoTexto::AceitaCaractere(QChar caractere) const
+{
+    return !m_aceito || !caractere.isPrint() || m_aceito(caractere);
+}
+
+bool TCampoTexto::SemLugar() const
+{
+    return !hasSelectedText() && text().size() >= maxLength();
+}
+
+bool TCampoTexto::Completo() const
+{
+    return false;
+}
+
+bool TCampoTexto::Comando(const QKeyEvent*) const
+{
+    return false;
+}
+
+void TCampoTexto::keyPressEvent(QKeyEvent* evento)
+{
+    if (!CaractereDigitado(evento) || isReadOnly()) {
+        Editar(evento);
+        return;
+    }
+    for (const QChar c : evento->text()) {
+        if (!Comando(evento) && !AceitaCaractere(c)) {
+            evento->accept();  // discarded
+            return;
+        }
+    }
+    if (!Comando(evento) && SemLugar()) {
+        // Refused here rather than carried into another field.
+        QApplication::beep();
+        evento->accept();
+        return;
+    }
+    const QString antes = displayText();
+    const int cursor = cursorPosition();
+    Editar(evento);
+    // Typed over a character equal to it, the key still went in.
+    if (!evento->isAutoRepeat() && (displayText() != antes || cursorPosition() != cursor))
+        emit Digitado();
+}
+
+void TCampoTexto::Editar(QKeyEvent* evento)
+{
+    QLineEdit::keyPressEvent(evento);
 }
 
 // ---- TEdicao ------------------------------------------------------------------------
@@ -100,7 +172,7 @@ namespace {
 bool g_sobrescrever = false;
 }
 
-TEdicao::TEdicao(QWidget* pai) : QLineEdit(pai) {}
+TEdicao::TEdicao(QWidget* pai) : TCampoTexto(pai) {}
 
 bool TEdicao::Sobrescrever()
 {
@@ -144,7 +216,25 @@ void TEdicao::focusOutEvent(QFocusEvent* evento)
     QLineEdit::focusOutEvent(evento);
 }
 
-void TEdicao::keyPressEvent(QKeyEvent* evento)
+bool TEdicao::TextoLivre() const
+{
+    return !CompletarZerosDireita && !property(PropriedadeSoDigitos).toBool();
+}
+
+bool TEdicao::SemLugar() const
+{
+    // Overwriting, a key typed before the end replaces a character.
+    if (g_sobrescrever && cursorPosition() < text().size())
+        return false;
+    return TCampoTexto::SemLugar();
+}
+
+bool TEdicao::Completo() const
+{
+    return !TextoLivre() && text().size() == maxLength() && cursorPosition() == text().size();
+}
+
+void TEdicao::Editar(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_Insert && evento->modifiers() == Qt::NoModifier) {
         g_sobrescrever = !g_sobrescrever;
@@ -207,7 +297,7 @@ bool MetaQt(QChar c)
 
 }  // namespace
 
-TMaskEdicao::TMaskEdicao(QWidget* pai) : QLineEdit(pai) {}
+TMaskEdicao::TMaskEdicao(QWidget* pai) : TCampoTexto(pai) {}
 
 void TMaskEdicao::DefinirMascara(const QString& mascara)
 {
@@ -321,7 +411,20 @@ int TMaskEdicao::FimDigitado() const
     return fim;
 }
 
-void TMaskEdicao::keyPressEvent(QKeyEvent* evento)
+bool TMaskEdicao::SemLugar() const
+{
+    if (m_literal.isEmpty())
+        return TCampoTexto::SemLugar();
+    // A mask types over its places: only at its very end is there none.
+    return !hasSelectedText() && cursorPosition() >= displayText().size();
+}
+
+bool TMaskEdicao::Completo() const
+{
+    return !m_literal.isEmpty() && Cheio() && cursorPosition() >= displayText().size();
+}
+
+void TMaskEdicao::Editar(QKeyEvent* evento)
 {
     QLineEdit::keyPressEvent(evento);
     if (evento->key() != Qt::Key_Delete || m_literal.isEmpty())
@@ -348,6 +451,29 @@ void TMaskEdicao::mouseReleaseEvent(QMouseEvent* evento)
 }
 
 // ---- TDataEdicao ----------------------------------------------------------------
+
+namespace {
+
+// The keys that move through an open calendar.
+bool TeclaDoCalendario(const QKeyEvent* tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        // Shift, Ctrl and the like come before a key of their own.
+        return tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab;
+    }
+}
+
+}  // namespace
 
 TDataEdicao::TDataEdicao(QWidget* pai) : TMaskEdicao(pai)
 {
@@ -409,7 +535,23 @@ void TDataEdicao::DefinirData(TDateTime data)
     setModified(Data() != anterior);
 }
 
-void TDataEdicao::keyPressEvent(QKeyEvent* evento)
+bool TDataEdicao::Comando(const QKeyEvent* tecla) const
+{
+    const QString texto = tecla->text();
+    return texto == QLatin1String("T") || texto == QLatin1String("t") || texto == QLatin1String("+")
+           || texto == QLatin1String("-");
+}
+
+bool TDataEdicao::Completo() const
+{
+    const QString texto = displayText().trimmed();
+    if (texto.size() != 10 || cursorPosition() != 10)
+        return false;
+    const TDateTime data = LerTexto(texto);
+    return data != DataNula && data != DataInvalida;
+}
+
+void TDataEdicao::Editar(QKeyEvent* evento)
 {
     const QString texto = evento->text();
     if (texto == QLatin1String("T") || texto == QLatin1String("t")) {
@@ -423,7 +565,7 @@ void TDataEdicao::keyPressEvent(QKeyEvent* evento)
         AbrirCalendario();
         return;
     }
-    TMaskEdicao::keyPressEvent(evento);
+    TMaskEdicao::Editar(evento);
 }
 
 void TDataEdicao::focusOutEvent(QFocusEvent* evento)
@@ -485,12 +627,12 @@ void TDataEdicao::FecharCalendario(bool aceitar)
     if (!m_popup)
         return;
     m_popup->hide();
+    setFocus(Qt::PopupFocusReason);
     if (aceitar) {
         DefinirData(Datas::DeQDate(m_calendario->selectedDate()));
         emit textEdited(text());
         emit DataEscolhida();
     }
-    setFocus(Qt::PopupFocusReason);
 }
 
 bool TDataEdicao::eventFilter(QObject* objeto, QEvent* evento)
@@ -519,6 +661,15 @@ bool TDataEdicao::eventFilter(QObject* objeto, QEvent* evento)
             FecharCalendario(true);
             return true;
         }
+        if (!TeclaDoCalendario(tecla)) {
+            // Any other key is the field's: the calendar closes without a
+            // choice and the key goes to the date, as typed there.
+            QKeyEvent copia(QEvent::KeyPress, tecla->key(), tecla->modifiers(), tecla->text(), tecla->isAutoRepeat(),
+                            tecla->count());
+            FecharCalendario(false);
+            QCoreApplication::sendEvent(this, &copia);
+            return true;
+        }
     }
     return TMaskEdicao::eventFilter(objeto, evento);
 }
@@ -527,7 +678,7 @@ bool TDataEdicao::eventFilter(QObject* objeto, QEvent* evento)
 
 TComboBoxPesqRef::TComboBoxPesqRef(QWidget* pai) : QComboBox(pai)
 {
-    setEditable(true);
+    setLineEdit(new TEdicao(this));
     setInsertPolicy(QComboBox::NoInsert);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
     completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -543,6 +694,11 @@ TComboBoxPesqRef::TComboBoxPesqRef(QWidget* pai) : QComboBox(pai)
         setEditText(texto);
         lineEdit()->setCursorPosition(cursor);
     });
+}
+
+TEdicao* TComboBoxPesqRef::Edicao() const
+{
+    return static_cast<TEdicao*>(lineEdit());
 }
 
 void TComboBoxPesqRef::DefinirTamanhoMaximo(int tamanho)
@@ -595,6 +751,23 @@ protected:
     }
 };
 
+// A modifier alone (Shift before a capital letter): part of the typing.
+bool SoModificador(const QKeyEvent* tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TeclaDeNavegacao(const QKeyEvent* tecla)
 {
     switch (tecla->key()) {
@@ -623,12 +796,18 @@ TEscolhaLista::TEscolhaLista(QComboBox* lista) : QObject(lista), m_lista(lista)
 {
     lista->installEventFilter(this);
     connect(lista, &QComboBox::activated, this, [this] {
+        m_digitado.clear();
         emit Escolhida();
         if (!m_navegando)
             emit Concluida();
     });
-    if (QLineEdit* texto = lista->lineEdit())
-        connect(texto, &QLineEdit::textEdited, this, &TEscolhaLista::TextoEditado);
+    if (QLineEdit* texto = lista->lineEdit()) {
+        connect(texto, &QLineEdit::textEdited, this, &TEscolhaLista::Escolhida);
+        // Complete only once the key that typed it is through, suggestions
+        // and all: the text's own key handling tells when that is.
+        if (auto* campo = qobject_cast<TCampoTexto*>(texto))
+            connect(campo, &TCampoTexto::Digitado, this, &TEscolhaLista::TextoDigitado);
+    }
 }
 
 QList<int> TEscolhaLista::ItensComecandoPor(const QString& prefixo) const
@@ -643,19 +822,18 @@ QList<int> TEscolhaLista::ItensComecandoPor(const QString& prefixo) const
 
 bool TEscolhaLista::Digitar(const QString& texto)
 {
-    // Characters typed in a row make one prefix; a pause starts another.
-    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-    if (agora - m_ultimaTecla > QApplication::keyboardInputInterval())
-        m_digitado.clear();
-    m_ultimaTecla = agora;
+    // Characters typed in a row make one prefix, until the choice is complete,
+    // the keyboard leaves the list, or another key comes (see eventFilter).
     m_digitado += texto;
     QList<int> itens = ItensComecandoPor(m_digitado);
     if (itens.isEmpty()) {
         m_digitado = texto;
         itens = ItensComecandoPor(m_digitado);
     }
-    if (itens.isEmpty())
+    if (itens.isEmpty()) {
+        m_digitado.clear();
         return true;  // nothing starts so: the key goes nowhere else
+    }
     if (m_lista->currentIndex() != itens.first()) {
         m_lista->setCurrentIndex(itens.first());
         emit Escolhida();
@@ -667,31 +845,23 @@ bool TEscolhaLista::Digitar(const QString& texto)
     return true;
 }
 
-void TEscolhaLista::TextoEditado(const QString& texto)
+void TEscolhaLista::TextoDigitado()
 {
-    emit Escolhida();
-    const QString digitado = texto.trimmed();
+    const QString digitado = m_lista->lineEdit()->text().trimmed();
     if (digitado.isEmpty())
         return;
     const QList<int> itens = ItensComecandoPor(digitado);
     if (itens.size() != 1 || m_lista->itemText(itens.first()).compare(digitado, Qt::CaseInsensitive) != 0)
         return;
-    bool sugestoesAbertas = false;
-    if (QCompleter* completar = m_lista->completer(); completar && completar->popup()) {
-        sugestoesAbertas = completar->popup()->isVisible();
+    // The suggestions close first: open, they would take the next key.
+    if (QCompleter* completar = m_lista->completer(); completar && completar->popup())
         completar->popup()->hide();
-    }
     // The item typed whole is the one chosen (the list would wait for Enter).
     if (m_lista->currentIndex() != itens.first()) {
         const QSignalBlocker bloqueio(m_lista->lineEdit());
         m_lista->setCurrentIndex(itens.first());
     }
-    // A list of suggestions that closes gives the keyboard back to the list
-    // once its closing is through: the choice is told after that.
-    if (sugestoesAbertas)
-        QMetaObject::invokeMethod(this, &TEscolhaLista::Concluida, Qt::QueuedConnection);
-    else
-        emit Concluida();
+    emit Concluida();
 }
 
 bool TEscolhaLista::eventFilter(QObject* objeto, QEvent* evento)
@@ -709,17 +879,26 @@ bool TEscolhaLista::eventFilter(QObject* objeto, QEvent* evento)
     };
     if (evento->type() == QEvent::Wheel)
         return navegar(evento);
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+        m_digitado.clear();
     if (evento->type() != QEvent::KeyPress)
         return QObject::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (TeclaDeNavegacao(tecla))
+    if (TeclaDeNavegacao(tecla)) {
+        m_digitado.clear();
         return navegar(evento);
+    }
     // A searchable list types into its text; a closed plain list searches here.
     const QString texto = tecla->text();
     const bool digitado = !texto.isEmpty() && texto.at(0).isPrint() && texto != QLatin1String(" ")
                           && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (m_lista->isEditable() || !digitado)
+    if (m_lista->isEditable())
         return QObject::eventFilter(objeto, evento);
+    if (!digitado) {
+        if (!SoModificador(tecla))
+            m_digitado.clear();
+        return QObject::eventFilter(objeto, evento);
+    }
     return Digitar(texto);
 }
 

@@ -81,6 +81,9 @@ TSortStringGrid::TSortStringGrid(QWidget* pai) : QTableWidget(pai)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->setVisible(false);
+    // Tab leaves the grid for the next field, as from any field; the arrows
+    // move through the rows.
+    setTabKeyNavigation(false);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TSortStringGrid::CliqueCabecalho);
 }

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include "TelasTeste.h"
-#include "uAvancoCampo.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
@@ -531,7 +530,8 @@ TEST_F(EmpresasTeste, RazaoSocialRecusadaDizOQueAceita)
 }
 
 // A company name far longer than its field, typed without stopping: the
-// field keeps its 40 characters and the rest never lands in the address.
+// field keeps its 40 characters, refuses the rest, and the rest never lands
+// in the address. Free text never moves on by itself: Tab ends it.
 TEST_F(EmpresasTeste, NomeLongoNaoTransbordaParaOEndereco)
 {
     auto frame = FrameIncluindo();
@@ -547,9 +547,8 @@ TEST_F(EmpresasTeste, NomeLongoNaoTransbordaParaOEndereco)
     for (QLineEdit* campo : std::initializer_list<QLineEdit*>{frame->edLogradouro, frame->edBairro, frame->edCidade,
                                                               frame->cbUF->lineEdit()})
         EXPECT_EQ(campo->text(), "") << campo->objectName().toStdString();
-    // The clerk stops, sees the cursor in the street and types it there.
-    EXPECT_TRUE(frame->edLogradouro->hasFocus());
-    QTest::qWait(TAvancoCampo::PausaMs + 100);
+    EXPECT_TRUE(frame->edRazaoSocial->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "RUA DAS FLORES 10");
     EXPECT_EQ(frame->edLogradouro->text(), "RUA DAS FLORES 10");
 }
@@ -573,7 +572,6 @@ TEST_F(EmpresasTeste, UFDigitadaSegueParaOProximoCampo)
         }
         EXPECT_EQ(frame->cbUF->currentText(), "DF");
         EXPECT_GE(frame->cbUF->currentIndex(), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame->edDDD->hasFocus(); }, 500))
-            << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(frame->edDDD->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
     }
 }

@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "TelasTeste.h"
-#include "uAvancoCampo.h"
 #include "UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uResponsavel.h"
@@ -320,20 +319,20 @@ TEST(ResponsavelSemCadastro, InclusaoCriaARaizDaArvore)
 }
 
 // The phone fills its field and the cursor moves on to the e-mail by itself;
-// the Tab the clerk presses out of habit right after does not skip it.
-TEST_F(ResponsavelTeste, TabDepoisDoAvancoNaoPulaOEmail)
+// a Tab pressed right after moves once more, as any Tab does (to "&Salvar",
+// the e-mail being the last field), and leaves the e-mail as it was.
+TEST_F(ResponsavelTeste, TabDepoisDoAvancoAndaMaisUm)
 {
     auto frame = Frame();
     frame->IniciarAlteracao();
     ASSERT_TRUE(Ativar(*frame));
-    frame->edEmail->clear();
     Digitar(frame->edDDD, "0061");
     frame->FocarCampo(frame->edTelefone);
     frame->edTelefone->clear();
     QTest::keyClicks(QApplication::focusWidget(), "32255000");
     EXPECT_TRUE(frame->edEmail->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClicks(QApplication::focusWidget(), "maria@escritorio.com.br");
+    EXPECT_TRUE(frame->BotaoSalvar()->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
     EXPECT_EQ(frame->edTelefone->text(), "32255000");
-    EXPECT_EQ(frame->edEmail->text(), "maria@escritorio.com.br");
+    EXPECT_EQ(frame->edEmail->text(), "jose@escritorio.com.br");
 }

@@ -14,16 +14,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "ApresentadorRoteiro.h"
+#include "Datilografo.h"
 #include "TelasTeste.h"
-#include "uAvancoCampo.h"
 #include "uControlesEdicao.h"
 #include "uFramePadrao.h"
 #include "uRetornoFoco.h"
+#include "uSortStringGrid.h"
 #include "unSistema.h"
 
 namespace {
@@ -321,6 +324,9 @@ TEST(ComboBoxPesqRef, TextoDigitadoSelecionaOuDeixaSemSelecao)
 
 namespace {
 
+// A frame with a field of each kind on its first tab, a second tab with a
+// read-only field, a disabled one, a grid and a last code, and a third tab
+// with nothing the keyboard can reach.
 class FrameDeTeste : public TFramePadrao {
 public:
     FrameDeTeste()
@@ -328,41 +334,105 @@ public:
         Prefixo = "77";
         QWidget* aba = AdicionarAba("Dados", "tabDados");
         texto = new TEdicao(aba);
+        texto->setObjectName("texto");
         texto->setMaxLength(3);
+        codigo = new TEdicao(aba);
+        codigo->setObjectName("codigo");
+        codigo->setMaxLength(3);
+        SomenteNumeros(codigo);
         mascara = new TMaskEdicao(aba);
+        mascara->setObjectName("mascara");
         mascara->DefinirMascara("99999-999;0; ");
         data = new TDataEdicao(aba);
-        moeda = new TEdicaoMoeda(aba);
+        data->setObjectName("data");
         lista = new QComboBox(aba);
+        lista->setObjectName("lista");
         lista->addItems({"1 - Um", "2 - Dois"});
         pesquisa = new TComboBoxPesqRef(aba);
-        pesquisa->addItems({"AC", "DF"});
+        pesquisa->setObjectName("pesquisa");
+        pesquisa->addItems({"004110", "005143", "005144"});
+        pesquisa->DefinirTamanhoMaximo(6);
+        SomenteNumeros(pesquisa);
+        moeda = new TEdicaoMoeda(aba);
+        moeda->setObjectName("moeda");
         rotulo = new QLabel("fica", aba);
         auto* layout = new QVBoxLayout(aba);
-        for (QWidget* w : std::initializer_list<QWidget*>{texto, mascara, data, moeda, lista, pesquisa, rotulo})
+        for (QWidget* w : std::initializer_list<QWidget*>{texto, codigo, mascara, data, lista, pesquisa, moeda, rotulo})
             layout->addWidget(w);
         LigarProximoCampo(texto);
+        LigarProximoCampo(codigo);
         LigarProximoCampo(mascara);
         LigarProximoCampoData(data);
+        LigarProximoCampoCombo(lista);
+        LigarProximoCampoCombo(pesquisa);
+
+        QWidget* mais = AdicionarAba("Mais", "tabMais");
+        soLeitura = new TEdicao(mais);
+        soLeitura->setObjectName("soLeitura");
+        soLeitura->setReadOnly(true);
+        desabilitado = new TEdicao(mais);
+        desabilitado->setObjectName("desabilitado");
+        grade = new TSortStringGrid(mais);
+        grade->setObjectName("grade");
+        grade->setColumnCount(2);
+        grade->setRowCount(2);
+        ultimo = new TEdicao(mais);
+        ultimo->setObjectName("ultimo");
+        ultimo->setMaxLength(2);
+        SomenteNumeros(ultimo);
+        LigarProximoCampo(ultimo);
+        auto* layoutMais = new QVBoxLayout(mais);
+        for (QWidget* w : std::initializer_list<QWidget*>{soLeitura, desabilitado, grade, ultimo})
+            layoutMais->addWidget(w);
+
+        QWidget* vazia = AdicionarAba("Vazia", "tabVazia");
+        inerte = new TEdicao(vazia);
+        inerte->setObjectName("inerte");
+        (new QVBoxLayout(vazia))->addWidget(inerte);
+    }
+
+    // Editing, with the fields that the screen's rules would lock locked.
+    void Editar()
+    {
+        Sistema::ModoEdicao = 0;
+        Bloquear(false);
+        desabilitado->setEnabled(false);
+        inerte->setEnabled(false);
     }
 
     void Preencher()
     {
         texto->setText("ABC");
+        codigo->setText("123");
         mascara->DefinirTexto("70040010");
         data->DefinirData(Datas::Codificar(2024, 1, 2));
         moeda->DefinirValor(10.5);
         lista->setCurrentIndex(1);
-        pesquisa->SelecionarTexto("DF");
+        pesquisa->SelecionarTexto("005143");
+    }
+
+    void Esvaziar()
+    {
+        for (QLineEdit* campo : std::initializer_list<QLineEdit*>{texto, codigo, mascara, data, ultimo})
+            campo->clear();
+        moeda->DefinirValor(0);
+        lista->setCurrentIndex(-1);
+        pesquisa->Limpar();
     }
 
     TEdicao* texto;
+    TEdicao* codigo;
     TMaskEdicao* mascara;
     TDataEdicao* data;
     TEdicaoMoeda* moeda;
     QComboBox* lista;
     TComboBoxPesqRef* pesquisa;
     QLabel* rotulo;
+    TEdicao* soLeitura;
+    TEdicao* desabilitado;
+    TSortStringGrid* grade;
+    TEdicao* ultimo;
+    TEdicao* inerte;
 };
 
 class FramePadraoTeste : public ::testing::Test {
@@ -374,6 +444,27 @@ protected:
     HospedeGravador m_hospede;
     FrameDeTeste m_frame;
 };
+
+// The name of the widget with the keyboard (a searchable list's text: the list).
+std::string Foco()
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && qobject_cast<QComboBox*>(foco->parentWidget()))
+        foco = foco->parentWidget();
+    return foco ? foco->objectName().toStdString() : "(nenhum)";
+}
+
+// Keys as the window system delivers them: each to the widget with the
+// keyboard (or the open popup) at the moment it is handled.
+void Teclar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    Pressionar(tecla, modificadores);
+}
+
+void Teclar(const char* texto)
+{
+    Datilografar(QString::fromLatin1(texto), TRitmo::DeUmaVez);
+}
 
 }  // namespace
 
@@ -464,128 +555,223 @@ TEST_F(FramePadraoTeste, TelaSemExclusaoNuncaMostraExcluir)
     EXPECT_TRUE(m_frame.BotaoAlterar()->isEnabled());
 }
 
-// Typing that fills a field moves on; the keys go where the keyboard's
-// focus is, as the clerk's do.
-TEST_F(FramePadraoTeste, FocoSegueQuandoODigitadoEnche)
+namespace {
+
+// The fields of the test frame as "name=value" (empty ones too) and where the keyboard is.
+QStringList Retrato(FrameDeTeste& f)
 {
-    Sistema::ModoEdicao = 0;
-    m_frame.Bloquear(false);
-    ASSERT_TRUE(Ativar(m_frame));
-
-    m_frame.texto->setFocus();
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), "AB");
-    EXPECT_TRUE(m_frame.texto->hasFocus());
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), "C");
-    EXPECT_TRUE(m_frame.mascara->hasFocus());
-    // A pause: what comes now is meant for the field reached.
-    QTest::qWait(TAvancoCampo::PausaMs + 100);
-
-    // The mask's literal counts towards the length: eight digits fill "99999-999".
-    m_frame.mascara->setCursorPosition(0);
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), "7004001");
-    EXPECT_TRUE(m_frame.mascara->hasFocus());
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), "0");
-    EXPECT_TRUE(m_frame.data->hasFocus());
-
-    // A complete text that is not a date keeps the focus.
-    m_frame.data->setCursorPosition(0);
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), "31022024");
-    EXPECT_TRUE(m_frame.data->hasFocus());
-    m_frame.data->clear();
-    m_frame.data->setCursorPosition(0);
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), "29022024");
-    EXPECT_TRUE(m_frame.moeda->hasFocus());
+    auto digitos = [](QString texto) { return texto.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+    return {QStringLiteral("texto=") + f.texto->text(),
+            QStringLiteral("codigo=") + f.codigo->text(),
+            QStringLiteral("mascara=") + f.mascara->Texto(),
+            QStringLiteral("data=") + digitos(f.data->displayText()),
+            QStringLiteral("lista=") + f.lista->currentText(),
+            QStringLiteral("pesquisa=") + f.pesquisa->Texto(),
+            QStringLiteral("moeda=") + (f.moeda->Valor() != 0 ? QString::number(f.moeda->Valor(), 'f', 2) : QString()),
+            QStringLiteral("foco=") + QString::fromStdString(Foco())};
 }
 
-// Typing never spills from one field into the next: the rest of a text too
-// long for its field is refused, a paste or a full field does not move on,
-// and a Tab right after a move moves once.
-TEST_F(FramePadraoTeste, DigitacaoNuncaPassaParaOutroCampo)
+// The portrait with the values given and every other field empty.
+QStringList Esperado(const QStringList& valores, const QString& foco)
 {
-    Sistema::ModoEdicao = 0;
-    m_frame.Bloquear(false);
-    ASSERT_TRUE(Ativar(m_frame));
+    QStringList retrato = {"texto=", "codigo=", "mascara=", "data=", "lista=", "pesquisa=", "moeda="};
+    for (const QString& valor : valores) {
+        const QString campo = valor.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        for (QString& linha : retrato) {
+            if (linha == campo)
+                linha = valor;
+        }
+    }
+    return retrato << QStringLiteral("foco=") + foco;
+}
+
+}  // namespace
+
+// The one rule of typing, on a field of each kind, typed at once and with
+// the program's work done between keys: the keys go to the field with the
+// keyboard; codes, masks and dates move on when a typed key completes them
+// (also typed over, also corrected); free text and money never do; a full
+// field refuses a key rather than pass it on; a Tab after a move moves once
+// more; an open list of suggestions or calendar never eats a key.
+TEST_F(FramePadraoTeste, RegraDaDigitacao)
+{
+    const QString hoje = Datas::ParaQDate(Datas::Hoje()).toString("ddMMyyyy");
     struct Caso {
-        const char* Nome;
-        QString Antes;     // the text field's text before
-        int Cursor;        // where the caret stands (-1: at the end)
-        std::function<void()> Fazer;
-        QString Texto;     // the text field after
-        QString Mascara;   // the masked field after (typed characters)
-        QWidget* Foco;
+        const char* nome;
+        QWidget* campo;    // where the keyboard starts (emptied first)
+        QString antes;     // its text before, the caret at the end
+        int cursor;        // or at this position (-1: the end)
+        QString roteiro;
+        QStringList valores;
+        QString foco;
+        bool sugestoes = false;  // the searchable list's suggestions left open
     };
     FrameDeTeste& f = m_frame;
-    const Caso casos[] = {
-        {"texto longo digitado sem parar", "", 0, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "ABC1234"); },
-         "ABC", "", f.mascara},
-        // A real keyboard presses Shift before each capital: Shift alone is no key of its own.
-        {"texto longo com Shift", "", 0,
-         [] {
-             for (const QChar c : QStringLiteral("ABC1D2E")) {
-                 const bool maiuscula = c.isLetter();
-                 if (maiuscula)
-                     QTest::keyPress(static_cast<QWidget*>(nullptr), Qt::Key_Shift);
-                 QTest::keyClicks(static_cast<QWidget*>(nullptr), QString(c), maiuscula ? Qt::ShiftModifier : Qt::NoModifier);
-                 if (maiuscula)
-                     QTest::keyRelease(static_cast<QWidget*>(nullptr), Qt::Key_Shift, Qt::ShiftModifier);
-             }
-         },
-         "ABC", "", f.mascara},
-        {"tecla segurada", "AB", -1,
-         [] {
-             QTest::keyClicks(static_cast<QWidget*>(nullptr), "1");
-             for (int i = 0; i < 5; ++i) {
-                 QKeyEvent repetida(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
-                 QApplication::sendEvent(QApplication::focusWidget(), &repetida);
-             }
-         },
-         "AB1", "", f.mascara},
-        {"colar texto longo", "", 0,
-         [] {
-             QApplication::clipboard()->setText("XYZW");
-             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
-         },
-         "XYZ", "", f.texto},
-        {"campo cheio recusa a tecla", "ABC", -1, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "D"); }, "ABC", "", f.texto},
-        {"digitado no meio nao avanca", "AC", 1, [] { QTest::keyClicks(static_cast<QWidget*>(nullptr), "B"); }, "ABC", "", f.texto},
-        {"tab logo depois do avanco anda uma vez", "AB", -1,
-         [] {
-             QTest::keyClicks(static_cast<QWidget*>(nullptr), "C");
-             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
-             QTest::keyClicks(static_cast<QWidget*>(nullptr), "7");
-         },
-         "ABC", "7", f.mascara},
-        {"depois de uma pausa o digitado e do campo seguinte", "AB", -1,
-         [] {
-             QTest::keyClicks(static_cast<QWidget*>(nullptr), "CDE");
-             QTest::qWait(TAvancoCampo::PausaMs + 100);
-             QTest::keyClicks(static_cast<QWidget*>(nullptr), "12");
-         },
-         "ABC", "12", f.mascara},
-        // A code is complete when full: typing goes on into the next field.
-        {"codigo completo segue para a data", "", 0,
-         [&f] {
-             f.mascara->setFocus();
-             f.mascara->setCursorPosition(0);
-             QTest::keyClicks(static_cast<QWidget*>(nullptr), "7004001002");
-         },
-         "", "70040010", f.data},
+    const QList<Caso> casos = {
+        {"codigo cheio segue e o resto vai ao seguinte", f.codigo, "", -1, "12345", {"codigo=123", "mascara=45"}, "mascara"},
+        {"filtro descarta letras", f.codigo, "", -1, "1a2b39", {"codigo=123", "mascara=9"}, "mascara"},
+        {"texto livre cheio recusa e fica", f.texto, "", -1, "ABCDE", {"texto=ABC"}, "texto"},
+        {"texto livre termina com Tab", f.texto, "", -1, "ABCDE{Tab}7", {"texto=ABC", "codigo=7"}, "codigo"},
+        {"Tab logo depois do avanco anda mais um", f.codigo, "", -1, "123{Tab}7", {"codigo=123", "data=7"}, "data"},
+        {"codigo completo no meio recusa", f.codigo, "123", 1, "9", {"codigo=123"}, "codigo"},
+        {"Insert sobrescreve e completa", f.codigo, "123", 0, "{Ins}456{Ins}", {"codigo=456"}, "mascara"},
+        {"mascara completa segue", f.mascara, "", 0, "010010003", {"mascara=01001000", "data=3"}, "data"},
+        {"mascara corrigida por cima segue", f.mascara, "01001000", -1, "{Home}70040010", {"mascara=70040010"}, "data"},
+        {"data invalida fica", f.data, "", 0, "31022024", {"data=31022024"}, "data"},
+        {"data corrigida por cima segue", f.data, "", 0, "31022024{Home}29022024{Tab}",
+         {"data=29022024", "lista="}, "pesquisa"},
+        {"data corrigida com backspace segue", f.data, "", 0, "29022023{BS}4", {"data=29022024"}, "lista"},
+        {"data T e hoje e segue", f.data, "", 0, "t", {"data=" + hoje}, "lista"},
+        {"calendario aberto: o digito vai para a data", f.data, "", 0, "{F4}3", {"data=3"}, "data"},
+        {"calendario aberto: Tab fecha e segue", f.data, "", 0, "{F4}{Tab}", {}, "lista"},
+        {"calendario escolhido segue", f.data, "", 0, "{F4}{Enter}", {"data=" + hoje}, "lista"},
+        {"lista pelo codigo segue", f.lista, "", -1, "2004110", {"lista=2 - Dois", "pesquisa=004110"},
+         "moeda"},
+        {"lista sem item para a tecla fica", f.lista, "", -1, "9", {}, "lista"},
+        {"pesquisa completa fecha as sugestoes sem comer tecla", f.pesquisa, "", -1, "00514325",
+         {"pesquisa=005143", "moeda=25.00"}, "moeda"},
+        {"pesquisa ainda incompleta fica", f.pesquisa, "", -1, "00514", {"pesquisa=00514"}, "pesquisa", true},
+        {"pesquisa incompleta: Tab fecha as sugestoes e segue", f.pesquisa, "", -1, "00514{Tab}25",
+         {"pesquisa=00514", "moeda=25.00"}, "moeda"},
+        {"dinheiro nunca segue sozinho", f.moeda, "", -1, "1234567", {"moeda=1234567.00"}, "moeda"},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.Nome);
-        f.texto->setText(caso.Antes);
-        f.mascara->clear();
-        f.data->clear();
-        f.texto->setFocus();
-        f.texto->setCursorPosition(caso.Cursor < 0 ? caso.Antes.size() : caso.Cursor);
-        caso.Fazer();
-        EXPECT_EQ(f.texto->text(), caso.Texto);
-        EXPECT_EQ(f.mascara->Texto(), caso.Mascara);
-        EXPECT_EQ(QApplication::focusWidget(), caso.Foco) << QApplication::focusWidget()->metaObject()->className();
-        if (caso.Foco == f.data)
-            EXPECT_EQ(f.data->Texto().remove(' ').remove('/'), "02");
-        QTest::qWait(TAvancoCampo::PausaMs + 100);  // no run of keys carries into the next case
+    f.Editar();
+    ASSERT_TRUE(Ativar(f));
+    for (const TRitmo ritmo : {TRitmo::DeUmaVez, TRitmo::ComPausas}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(caso.nome) + ", " + NomeRitmo(ritmo));
+            f.Esvaziar();
+            TEdicao::DefinirSobrescrever(false);
+            f.FocarCampo(caso.campo);
+            if (auto* texto = qobject_cast<QLineEdit*>(caso.campo)) {
+                texto->setText(caso.antes);
+                texto->setCursorPosition(caso.cursor < 0 ? static_cast<int>(caso.antes.size()) : caso.cursor);
+            }
+            Datilografar(caso.roteiro, ritmo);
+            EXPECT_EQ(Retrato(f), Esperado(caso.valores, caso.foco));
+            EXPECT_EQ(QApplication::activePopupWidget() != nullptr, caso.sugestoes);
+            if (QWidget* aberta = QApplication::activePopupWidget())
+                aberta->hide();
+        }
     }
+    TEdicao::DefinirSobrescrever(false);
+}
+
+// A key held down fills the field but never carries on into the next; a
+// paste never moves on.
+TEST_F(FramePadraoTeste, TeclaSeguradaEColagemNaoMudamDeCampo)
+{
+    FrameDeTeste& f = m_frame;
+    f.Editar();
+    ASSERT_TRUE(Ativar(f));
+    f.FocarCampo(f.codigo);
+    Teclar("1");
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repetida(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repetida);
+    }
+    EXPECT_EQ(f.codigo->text(), "111");
+    EXPECT_EQ(Foco(), "codigo");
+    EXPECT_EQ(f.mascara->Texto(), "");
+
+    f.codigo->clear();
+    QApplication::clipboard()->setText("4567");
+    Teclar(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.codigo->text(), "456");
+    EXPECT_EQ(Foco(), "codigo");
+}
+
+// Tab, Shift+Tab and the fields that move on walk one path: the fields of
+// each tab in turn (the read-only and disabled ones and a tab with nothing to
+// reach passed over), then "&Salvar" and "&Cancelar", and round again. The
+// last field of the last tab leads to "&Salvar".
+TEST_F(FramePadraoTeste, TabPercorreAsAbasEChegaAoSalvar)
+{
+    FrameDeTeste& f = m_frame;
+    f.Editar();
+    f.Esvaziar();
+    ASSERT_TRUE(Ativar(f));
+    f.FocarCampo(f.texto);
+    const QStringList adiante = {"codigo", "mascara", "data", "lista", "pesquisa", "moeda", "grade",
+                                 "ultimo", "btnSalvar", "btnCancelar", "texto"};
+    QStringList visto;
+    QList<int> abas;
+    for (int i = 0; i < adiante.size(); ++i) {
+        Teclar(Qt::Key_Tab);
+        visto << QString::fromStdString(Foco());
+        abas << f.Abas()->currentIndex();
+    }
+    EXPECT_EQ(visto, adiante);
+    EXPECT_EQ(abas, (QList<int>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0}));
+
+    QStringList voltando;
+    for (int i = 0; i < 4; ++i) {
+        Teclar(Qt::Key_Backtab, Qt::ShiftModifier);
+        voltando << QString::fromStdString(Foco());
+    }
+    EXPECT_EQ(voltando, (QStringList{"btnCancelar", "btnSalvar", "ultimo", "grade"}));
+
+    // Moving on by itself follows the same path: from the last field of a
+    // tab into the next tab, from the last tab to "&Salvar".
+    f.FocarCampo(f.pesquisa);
+    Teclar("005143");
+    EXPECT_EQ(Foco(), "moeda");
+    f.FocarCampo(f.ultimo);
+    Teclar("42");
+    EXPECT_EQ(Foco(), "btnSalvar");
+    EXPECT_EQ(f.Abas()->currentIndex(), 1);
+
+    // A click on another tab while a field has the keyboard: that tab stays
+    // in front, the keyboard on one of its fields.
+    f.FocarCampo(f.grade);
+    QTabBar* barra = f.Abas()->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center());
+    EXPECT_EQ(f.Abas()->currentIndex(), 0);
+    EXPECT_EQ(f.AbaDe(QApplication::focusWidget()), 0) << Foco();
+}
+
+// Ctrl+Tab and Ctrl+PageDown show the next tab, Ctrl+Shift+Tab and
+// Ctrl+PageUp the one before, from any control (text, masked, date, closed
+// and searchable lists, a grid, a button), with the keyboard on the first
+// field of the tab; a tab with nothing to type into is shown with the
+// keyboard on the tabs, never on a page out of sight.
+TEST_F(FramePadraoTeste, AtalhosTrocamDeAbaDeQualquerControle)
+{
+    FrameDeTeste& f = m_frame;
+    f.Editar();
+    ASSERT_TRUE(Ativar(f));
+    const std::string barra = f.Abas()->tabBar()->objectName().toStdString();
+    struct Caso {
+        const char* roteiro;
+        int aba;
+        std::string foco;
+    };
+    const QList<Caso> adiante = {{"{C-Tab}", 1, "grade"}, {"{C-PgDn}", 1, "grade"},
+                                 {"{C-S-Tab}", 2, barra}, {"{C-PgUp}", 2, barra}};
+    for (QWidget* controle : std::initializer_list<QWidget*>{f.texto, f.mascara, f.data, f.lista, f.pesquisa,
+                                                             f.moeda, f.BotaoSalvar()}) {
+        for (const Caso& caso : adiante) {
+            SCOPED_TRACE(controle->objectName().toStdString() + " " + caso.roteiro);
+            f.Abas()->setCurrentIndex(0);
+            f.FocarCampo(controle);
+            controle->setFocus();
+            Datilografar(caso.roteiro, TRitmo::DeUmaVez);
+            EXPECT_EQ(f.Abas()->currentIndex(), caso.aba);
+            EXPECT_EQ(Foco(), controle == f.BotaoSalvar() && caso.aba == 2 ? "btnSalvar" : caso.foco);
+        }
+    }
+    // From the grid and from the tabs themselves.
+    f.FocarCampo(f.grade);
+    Datilografar("{C-PgUp}", TRitmo::DeUmaVez);
+    EXPECT_EQ(f.Abas()->currentIndex(), 0);
+    EXPECT_EQ(Foco(), "texto");
+    f.FocarCampo(f.grade);
+    Datilografar("{C-Tab}", TRitmo::DeUmaVez);
+    EXPECT_EQ(f.Abas()->currentIndex(), 2);
+    EXPECT_EQ(Foco(), barra);
+    Datilografar("{C-Tab}", TRitmo::DeUmaVez);
+    EXPECT_EQ(f.Abas()->currentIndex(), 0);
+    EXPECT_EQ(Foco(), "texto");
 }
 
 TEST_F(FramePadraoTeste, MensagensComOPrefixoDaTelaEFocoNoCampo)
@@ -628,36 +814,53 @@ QStringList GrausDeInstrucao()
 }  // namespace
 
 // Keys typed in a row are the start of an item; the choice is complete when
-// one item alone starts so. A pause starts a new prefix.
+// one item alone starts so. No clock: a row ends with a complete choice, a
+// character no item continues (which starts a row of its own), another key,
+// or the keyboard leaving the list.
 TEST(EscolhaLista, DigitadoEscolhePeloPrefixo)
 {
     struct Caso {
         const char* teclas;
         QString escolhido;
-        bool concluida;
+        int concluidas;
     };
     const QList<Caso> casos = {
-        {"0", "01 - Grau 01", false},  {"07", "07 - Grau 07", true}, {"1", "10 - Grau 10", false},
-        {"13", "13 - Grau 13", true},  {"9", "", false},            {"0x", "01 - Grau 01", false},
+        {"0", "01 - Grau 01", 0},  {"07", "07 - Grau 07", 1}, {"1", "10 - Grau 10", 0},
+        {"13", "13 - Grau 13", 1}, {"9", "", 0},             {"0x", "01 - Grau 01", 0},
+        {"10", "10 - Grau 10", 1}, {"19", "10 - Grau 10", 0}, {"0713", "13 - Grau 13", 2},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.teclas);
-        QComboBox lista;
-        lista.addItems(GrausDeInstrucao());
-        lista.setCurrentIndex(-1);
-        Escolhas escolhas(lista);
-        QTest::keyClicks(&lista, caso.teclas);
-        EXPECT_EQ(lista.currentText(), caso.escolhido);
-        EXPECT_EQ(escolhas.Concluidas, caso.concluida ? 1 : 0);
+    for (const TRitmo ritmo : {TRitmo::DeUmaVez, TRitmo::ComPausas}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(caso.teclas) + ", " + NomeRitmo(ritmo));
+            QComboBox lista;
+            lista.addItems(GrausDeInstrucao());
+            lista.setCurrentIndex(-1);
+            Escolhas escolhas(lista);
+            bool primeira = true;
+            for (const char c : std::string(caso.teclas)) {
+                // A pause longer than a list's old search interval between keys.
+                if (ritmo == TRitmo::ComPausas && !primeira)
+                    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+                primeira = false;
+                QTest::keyClick(&lista, c);
+            }
+            EXPECT_EQ(lista.currentText(), caso.escolhido);
+            EXPECT_EQ(escolhas.Concluidas, caso.concluidas);
+        }
     }
 
+    // The keyboard leaving the list ends the row; an arrow does too.
     QComboBox lista;
     lista.addItems(GrausDeInstrucao());
     Escolhas escolhas(lista);
     QTest::keyClick(&lista, '1');
-    QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    QTest::keyClick(&lista, '0');
-    EXPECT_EQ(lista.currentText(), "01 - Grau 01");
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&lista, &saida);
+    QTest::keyClick(&lista, '3');
+    EXPECT_EQ(lista.currentText(), "10 - Grau 10") << "\"3\" alone starts no item";
+    QTest::keyClick(&lista, '1');
+    QTest::keyClick(&lista, Qt::Key_Down);
+    QTest::keyClick(&lista, '3');
     EXPECT_EQ(escolhas.Concluidas, 0);
 }
 
@@ -693,17 +896,21 @@ TEST(EscolhaLista, PesquisaConcluiComItemQueNenhumOutroContinua)
     lista.addItems({"I1", "I2", "L", "L1"});
     lista.DefinirTamanhoMaximo(2);
     lista.Limpar();
+    ASSERT_TRUE(Ativar(lista));
     Escolhas escolhas(lista);
-    QTest::keyClicks(lista.lineEdit(), "i");
+    lista.setFocus();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), 'i');
     EXPECT_EQ(escolhas.Concluidas, 0);
-    QTest::keyClicks(lista.lineEdit(), "2");
+    // The second key goes through the open suggestions, as a clerk's does;
+    // the choice is told at once, the suggestions closed before.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), '2');
     EXPECT_EQ(lista.currentIndex(), 1);
-    // Told once the list of suggestions has closed.
-    EXPECT_TRUE(QTest::qWaitFor([&escolhas] { return escolhas.Concluidas == 1; }, 1000));
+    EXPECT_EQ(escolhas.Concluidas, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     lista.Limpar();
-    QTest::keyClicks(lista.lineEdit(), "L");
+    QTest::keyClick(static_cast<QWidget*>(nullptr), 'L');
     EXPECT_EQ(lista.currentIndex(), 2);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(escolhas.Concluidas, 1) << "\"L1\" continues \"L\"";
 }
 
@@ -818,3 +1025,4 @@ TEST(RetornoFoco, ProximaMensagemFicaComOTeclado)
     EXPECT_TRUE(QTest::qWaitFor([&janela] { return QApplication::activeWindow() == &janela; }, 1000));
     EXPECT_TRUE(campo->hasFocus());
 }
+

@@ -45,8 +45,9 @@ TEST_F(TelaTrabalhador, ListasPeloTeclado)
     EXPECT_TRUE(f.cbMovimentacao->hasFocus());
     QTest::keyClicks(f.cbMovimentacao->lineEdit(), "2");
     EXPECT_EQ(f.cbMovimentacao->Texto(), "I2");
-    // Once its list of suggestions has closed.
-    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.cbMovimentacao->hasFocus(); }, 1000));
+    // At once, its list of suggestions closed first.
+    EXPECT_FALSE(f.cbMovimentacao->hasFocus());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // CTPS, series and the bank data show with their zeros whether typed or
