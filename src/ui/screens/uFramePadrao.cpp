@@ -448,10 +448,16 @@ QWidget* TFramePadrao::ProximaParada(QWidget* de, bool adiante) const
     if (paradas.isEmpty())
         return nullptr;
     const auto n = paradas.size();
+    // A frame without its buttons sits in a window of its own, which goes on
+    // past its last field (and before its first).
+    const bool embutido = !m_linhaBotoes->isVisibleTo(this);
     for (qsizetype i = 0; i < n; ++i) {
         // A searchable list's text stands for its list.
-        if (paradas.at(i) == de || paradas.at(i)->isAncestorOf(de))
-            return paradas.at((i + (adiante ? 1 : n - 1)) % n);
+        if (paradas.at(i) != de && !paradas.at(i)->isAncestorOf(de))
+            continue;
+        if (embutido && (adiante ? i == n - 1 : i == 0))
+            return nullptr;
+        return paradas.at((i + (adiante ? 1 : n - 1)) % n);
     }
     // Not a stop (a read-only field clicked, the tabs themselves): the stops
     // of its tab (the current one for the tabs) come next, those before it
@@ -498,8 +504,10 @@ bool TFramePadrao::focusNextPrevChild(bool proximo)
     const bool comCampos = std::any_of(paradas.begin(), paradas.end(), [this](QWidget* p) { return AbaDe(p) >= 0; });
     if (!atual || !isAncestorOf(atual) || !comCampos || !isVisible())
         return QWidget::focusNextPrevChild(proximo);
-    if (QWidget* destino = ProximaParada(atual, proximo))
-        IrPara(destino, proximo ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* destino = ProximaParada(atual, proximo);
+    if (!destino)
+        return QWidget::focusNextPrevChild(proximo);
+    IrPara(destino, proximo ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -538,6 +546,8 @@ void TFramePadrao::MoverFoco(QWidget* de)
         aberta->hide();
     if (QWidget* proxima = ProximaParada(de))
         IrPara(proxima, Qt::TabFocusReason);
+    else
+        QWidget::focusNextPrevChild(true);  // out of a frame without buttons
 }
 
 void TFramePadrao::ProximoCampoSeCheio(TCampoTexto* campo)

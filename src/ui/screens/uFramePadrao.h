@@ -100,7 +100,8 @@ public:
     void LigarProximoCampoCombo(QComboBox* lista);
     void LigarProximoCampoData(TDataEdicao* campo);
     // The path of the keyboard (see above), and the next stop on it after a
-    // widget of the frame (the previous one going back).
+    // widget of the frame (the previous one going back); none when the path
+    // leaves a frame without buttons (embedded in a window of its own).
     QList<QWidget*> Paradas() const;
     // The index of the tab that holds the widget (-1 when none).
     int AbaDe(const QWidget* campo) const;

@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "unTResultSet.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
+
 namespace {
 
 struct Tecla {
@@ -160,4 +164,16 @@ void Datilografar(const QString& roteiro, TRitmo ritmo)
     }
     // What the last key left for later, before anyone looks.
     Processar();
+}
+
+QStringList LinhaGravada(const QString& sql)
+{
+    auto linha = Sistema::Conexao->OpenQuery(sql);
+    QStringList campos;
+    if (linha->IsEmpty())
+        return {QStringLiteral("(nenhuma linha)")};
+    linha->First();
+    for (int i = 0; i < linha->Colunas().size(); ++i)
+        campos << linha->Colunas().at(i) + QLatin1Char('=') + linha->Field(i).AsString().trimmed();
+    return campos;
 }

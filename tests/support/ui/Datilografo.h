@@ -11,6 +11,7 @@
 // to look at the screen.
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 enum class TRitmo {
@@ -29,3 +30,8 @@ const char* NomeRitmo(TRitmo ritmo);
 void Datilografar(const QString& roteiro, TRitmo ritmo);
 // One key, to where the keyboard is (or the open popup).
 void Pressionar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+
+// What a typed record came to be in the database: the first row of the
+// query, one "COLUMN=value" per column (dates "dd/mm/yyyy", decimals with a
+// comma, NULL as nothing), on the shared connection.
+QStringList LinhaGravada(const QString& sql);

@@ -10,7 +10,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <deque>
+#include <tuple>
 
+#include "Datilografo.h"
 #include "TelasTeste.h"
 #include "uAdicionarCompetencia.h"
 #include "uControlesEdicao.h"
@@ -380,3 +382,76 @@ TEST_F(TelaComplementos, EscolhaDasContasDoSaldo)
     ASSERT_TRUE(tela.Resultado().has_value());
     EXPECT_DOUBLE_EQ(*tela.Resultado(), 1300.75);
 }
+
+// ---- A competence typed by keyboard alone -------------------------------------------------
+
+namespace {
+
+// From the month of "Adicionar Competência" to its "&Salvar", and what the
+// complement of the first tab ("Não Recolhidos") must then hold.
+struct SequenciaCompetencia {
+    const char* Nome;
+    QString Roteiro;
+    QStringList Codigos;
+    QStringList Registro;
+};
+
+const QList<SequenciaCompetencia>& SequenciasCompetencia()
+{
+    static const QList<SequenciaCompetencia> sequencias = {
+        // A month and a year typed whole move on by themselves.
+        {"mes_e_ano_completos", "05{pausa}20231500,00{Enter}", {"430078"},
+         {"NU_COMPLEMENTO=1", "AA_COMPETENCIA=2023", "MM_COMPETENCIA=5", "VR_REMUNERACAO=1500"}},
+        // A month that no item completes ends with Tab; thousands and one decimal.
+        {"mes_curto_com_tab", "7{Tab}{pausa}20232.500,5{Enter}", {"430078"},
+         {"NU_COMPLEMENTO=1", "AA_COMPETENCIA=2023", "MM_COMPETENCIA=7", "VR_REMUNERACAO=2500,5"}},
+        // A Tab right after the month moved on skips the year: the save says
+        // so, the keyboard goes back to the year, and typing goes on there.
+        {"tab_depois_do_mes_pula_o_ano", "05{pausa}{Tab}1500{Enter}2023{Enter}", {"430279", "430078"},
+         {"NU_COMPLEMENTO=1", "AA_COMPETENCIA=2023", "MM_COMPETENCIA=5", "VR_REMUNERACAO=1500"}},
+    };
+    return sequencias;
+}
+
+class DigitacaoCompetencia : public TelaComplementos,
+                             public ::testing::WithParamInterface<std::tuple<int, TRitmo>> {};
+
+}  // namespace
+
+TEST_P(DigitacaoCompetencia, GravaOQueFoiDigitado)
+{
+    const SequenciaCompetencia& sequencia = SequenciasCompetencia().at(std::get<0>(GetParam()));
+    const TRitmo ritmo = std::get<1>(GetParam());
+    Abrir();
+    // The screen of the competence as "&Novo Complemento" opens it (modal;
+    // without a parent here, which the headless platform would not activate
+    // over a test window), typed into.
+    frame->PerguntarCompetencia = [&](int numero, const QString& prefixo, const TLinhaComplemento*) {
+        TfrmAdicionarCompetencia tela(Chave, numero, prefixo);
+        std::optional<TCompetenciaDigitada> digitada;
+        tela.setWindowModality(Qt::ApplicationModal);  // as it opens for the clerk
+        EXPECT_TRUE(Ativar(tela));
+        EXPECT_TRUE(tela.cbMes->hasFocus());
+        Datilografar(sequencia.Roteiro, ritmo);
+        if (tela.result() == QDialog::Accepted)
+            digitada = TCompetenciaDigitada{tela.Mes(), tela.Ano(), tela.Remuneracao()};
+        return digitada;
+    };
+    // "&Novo Complemento" pressed from the keyboard.
+    frame->btnNovoComplemento->setFocus();
+    Pressionar(Qt::Key_Return);
+
+    EXPECT_EQ(Novos(), sequencia.Codigos);
+    EXPECT_EQ(Gravados(), 1);
+    EXPECT_EQ(LinhaGravada(QStringLiteral("SELECT NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO "
+                                          "FROM SFGTBG07_COMPLEMENTO_SALDO")),
+              sequencia.Registro);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequencias, DigitacaoCompetencia,
+                         ::testing::Combine(::testing::Range(0, 3),
+                                            ::testing::Values(TRitmo::DeUmaVez, TRitmo::ComPausas)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, TRitmo>>& info) {
+                             return std::string(SequenciasCompetencia().at(std::get<0>(info.param)).Nome)
+                                    + (std::get<1>(info.param) == TRitmo::DeUmaVez ? "_de_uma_vez" : "_com_pausas");
+                         });
