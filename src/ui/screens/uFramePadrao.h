@@ -10,10 +10,12 @@
 // tab order of the page), then the buttons of the bottom row, "&Salvar" first
 // while editing, and round again. The last field of a tab leads into the
 // first field of the next tab, which is brought to the front; a tab without a
-// field it can reach is passed over. Ctrl+Tab and Ctrl+PageDown go to the
-// next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one before, from any
-// control of the frame (lists and grids too), with the keyboard on the
-// tab's first field.
+// field it can reach is passed over. A frame without its buttons (embedded in
+// a window of its own) hands the keyboard on to that window after its last
+// field. Enter on a button of the frame presses it. Ctrl+Tab and
+// Ctrl+PageDown go to the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one
+// before, from any control of the frame (lists and grids too), with the
+// keyboard on the tab's first field.
 
 #include <QHash>
 #include <QList>

@@ -443,6 +443,16 @@ void TMaskEdicao::Editar(QKeyEvent* evento)
         setSelection(posicao, 1);
 }
 
+void TMaskEdicao::focusInEvent(QFocusEvent* evento)
+{
+    TCampoTexto::focusInEvent(evento);
+    const Qt::FocusReason motivo = evento->reason();
+    const bool peloTeclado = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason
+                             || motivo == Qt::ShortcutFocusReason;
+    if (peloTeclado && !m_literal.isEmpty() && QuantidadeDigitada() > 0)
+        selectAll();
+}
+
 void TMaskEdicao::mouseReleaseEvent(QMouseEvent* evento)
 {
     QLineEdit::mouseReleaseEvent(evento);
@@ -637,7 +647,8 @@ void TDataEdicao::FecharCalendario(bool aceitar)
 
 bool TDataEdicao::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress && m_calendario) {
+    // Closed, the calendar has nothing to do with a key (see TRetornoFoco).
+    if (evento->type() == QEvent::KeyPress && m_calendario && CalendarioAberto()) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         const QString texto = tecla->text();
         const QDate escolhida = m_calendario->selectedDate();

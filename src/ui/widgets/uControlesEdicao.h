@@ -192,6 +192,11 @@ public:
 
 protected:
     void Editar(QKeyEvent* evento) override;
+    // Reached from the keyboard (Tab, Shift+Tab, a move on), a field that
+    // holds something has it all selected, as a text field has: what is
+    // typed then replaces it, where the caret at the end of a full mask
+    // would refuse every key.
+    void focusInEvent(QFocusEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:

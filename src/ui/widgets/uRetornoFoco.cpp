@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,8 @@ TRetornoFoco::TRetornoFoco(QObject* pai) : QObject(pai) {}
 bool TRetornoFoco::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease)
+        return Redirecionar(objeto, evento);
     if (tipo != QEvent::WindowActivate && tipo != QEvent::Hide && tipo != QEvent::Show)
         return false;
     auto* janela = qobject_cast<QWidget*>(objeto);
@@ -86,6 +89,23 @@ void TRetornoFoco::Fechada(QWidget* janela)
         alvo->raise();
         alvo->activateWindow();
     });
+}
+
+bool TRetornoFoco::Redirecionar(QObject* objeto, QEvent* evento)
+{
+    auto* widget = qobject_cast<QWidget*>(objeto);
+    if (!widget || widget->window()->windowType() != Qt::Popup || widget->window()->isVisible())
+        return false;
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || foco->window() == widget->window() || !foco->isVisible())
+        return false;
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    QKeyEvent copia(tecla->type(), tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                    tecla->nativeVirtualKey(), tecla->nativeModifiers(), tecla->text(), tecla->isAutoRepeat(),
+                    tecla->count());
+    QCoreApplication::sendEvent(foco, &copia);
+    evento->accept();
+    return true;
 }
 
 QWidget* TRetornoFoco::Destino(QWidget* fechada) const

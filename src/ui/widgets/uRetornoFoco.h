@@ -5,6 +5,12 @@
 // no window has the keyboard takes it. Without a window
 // manager that does it (and with some that do not), nothing would have the
 // keyboard, and the clerk's next key would be lost.
+//
+// Likewise for a popup (a list of suggestions, a calendar, an open list):
+// while it is open it holds the keyboard, and the window system tells the
+// program that it no longer does only a moment after it closed. A key typed
+// in that moment still comes addressed to the closed popup; it goes to the
+// widget with the keyboard instead, the one the clerk is typing into.
 
 #include <QList>
 #include <QObject>
@@ -26,6 +32,9 @@ private:
     void Ativada(QWidget* janela);
     void Aberta(QWidget* janela);
     void Fechada(QWidget* janela);
+    // A key addressed to a popup already closed: handed to the widget with
+    // the keyboard. True when it was.
+    bool Redirecionar(QObject* objeto, QEvent* evento);
     // The window the keyboard goes back to, or nullptr.
     QWidget* Destino(QWidget* fechada) const;
 

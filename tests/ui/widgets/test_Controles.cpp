@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -681,6 +682,32 @@ TEST_F(FramePadraoTeste, TeclaSeguradaEColagemNaoMudamDeCampo)
     EXPECT_EQ(Foco(), "codigo");
 }
 
+// A masked field or a date reached from the keyboard with its value in it
+// (an alteration) has it all selected: the value typed replaces it and moves
+// on, as in an empty field, where the caret at the end of a full mask would
+// refuse every key.
+TEST_F(FramePadraoTeste, MascaraCheiaAlcancadaPeloTecladoETrocadaAoDigitar)
+{
+    FrameDeTeste& f = m_frame;
+    f.Editar();
+    ASSERT_TRUE(Ativar(f));
+    for (const TRitmo ritmo : {TRitmo::DeUmaVez, TRitmo::ComPausas}) {
+        SCOPED_TRACE(NomeRitmo(ritmo));
+        f.Esvaziar();
+        f.mascara->DefinirTexto("01001000");
+        f.data->DefinirData(Datas::Codificar(2024, 1, 2));
+        f.FocarCampo(f.codigo);
+        Datilografar("123" "70040010" "02022024", ritmo);
+        EXPECT_EQ(f.mascara->Texto(), "70040010");
+        EXPECT_EQ(f.data->Data(), Datas::Codificar(2024, 2, 2));
+        EXPECT_EQ(Foco(), "lista");
+        // Shift+Tab back into the date: the same.
+        Datilografar("{S-Tab}03032024", ritmo);
+        EXPECT_EQ(f.data->Data(), Datas::Codificar(2024, 3, 3));
+        EXPECT_EQ(Foco(), "lista");
+    }
+}
+
 // Tab, Shift+Tab and the fields that move on walk one path: the fields of
 // each tab in turn (the read-only and disabled ones and a tab with nothing to
 // reach passed over), then "&Salvar" and "&Cancelar", and round again. The
@@ -998,6 +1025,34 @@ TEST_F(FramePadraoTeste, CalendarioFechaComOCampo)
 }
 
 // ---- The keyboard back to the window the clerk was in ---------------------------------
+
+// A key the window system still addresses to a popup that has just closed
+// (it tells the program so only a moment later) goes to the field with the
+// keyboard, the one the clerk is typing into: not to the list that closed.
+TEST(RetornoFoco, TeclaParaUmPopupFechadoVaiAoCampoComOTeclado)
+{
+    TRetornoFoco::Instalar();
+    QWidget janela;
+    auto* campo = new QLineEdit(&janela);
+    auto* lista = new QLineEdit(&janela);
+    (new QVBoxLayout(&janela))->addWidget(campo);
+    janela.layout()->addWidget(lista);
+    ASSERT_TRUE(Ativar(janela));
+    QFrame popup(lista, Qt::Popup);
+    auto* dentro = new QLineEdit(&popup);
+    popup.show();
+    popup.hide();
+    campo->setFocus();
+    QTest::keyClicks(dentro, "76");
+    EXPECT_EQ(campo->text(), "76");
+    EXPECT_EQ(dentro->text(), "");
+
+    // While it is open the popup keeps its keys.
+    popup.show();
+    QTest::keyClicks(dentro, "5");
+    EXPECT_EQ(dentro->text(), "5");
+    popup.hide();
+}
 
 // A message closed and the next one opened at once: the keyboard goes to the
 // new message, not back to the window under both (which would hide it).
