@@ -52,6 +52,8 @@ TfrmDadosComplementares::TfrmDadosComplementares(QWidget* pai) : TFramePadrao(pa
     setObjectName(QStringLiteral("frmDadosComplementares"));
     DefinirTitulo(QStringLiteral("Complemento de Saldo do Trabalhador"));
     Prefixo = Tipos()[0].Prefixo;
+    // A tab is the kind of complement "&Novo Complemento" adds: Tab never changes it.
+    AbasDeUmRegistro = false;
     CriarCampos();
     PerguntarCompetencia = [this](int numero, const QString& prefixo, const TLinhaComplemento* linha) {
         return AbrirCompetencia(numero, prefixo, linha);

@@ -414,32 +414,39 @@ int TFramePadrao::AbaDe(const QWidget* campo) const
     return -1;
 }
 
-QList<QWidget*> TFramePadrao::Paradas() const
+QList<QWidget*> TFramePadrao::ParadasEm(QWidget* area) const
 {
     // The window's focus chain holds every widget once, in tab order.
-    QList<QList<QWidget*>> porAba(m_paginas.size());
-    QList<QWidget*> botoes;
+    QList<QWidget*> paradas;
     const auto total = window()->findChildren<QWidget*>().size() + 1;
-    QWidget* campo = const_cast<TFramePadrao*>(this);
+    QWidget* campo = area;
     for (qsizetype passo = 0; passo < total; ++passo) {
         campo = campo->nextInFocusChain();
-        if (!campo || campo == this)
+        if (!campo || campo == area)
             break;
-        if (!isAncestorOf(campo))
-            continue;
-        const int aba = AbaDe(campo);
-        if (aba >= 0) {
-            if (m_abas->isTabVisible(aba) && m_abas->isTabEnabled(aba) && Alcancavel(campo, m_paginas.at(aba)))
-                porAba[aba].append(campo);
-        } else if (m_linhaBotoes->isAncestorOf(campo) && m_linhaBotoes->isVisibleTo(this)
-                   && Alcancavel(campo, m_linhaBotoes)) {
-            botoes.append(campo);
-        }
+        if (area->isAncestorOf(campo) && Alcancavel(campo, area))
+            paradas.append(campo);
     }
+    return paradas;
+}
+
+QList<QWidget*> TFramePadrao::ParadasDaAba(int aba) const
+{
+    if (aba < 0 || aba >= m_paginas.size() || !m_abas->isTabVisible(aba) || !m_abas->isTabEnabled(aba))
+        return {};
+    return ParadasEm(m_paginas.at(aba));
+}
+
+QList<QWidget*> TFramePadrao::Paradas() const
+{
     QList<QWidget*> paradas;
-    for (const QList<QWidget*>& campos : std::as_const(porAba))
-        paradas += campos;
-    return paradas + botoes;
+    for (int aba = 0; aba < m_paginas.size(); ++aba) {
+        if (AbasDeUmRegistro || aba == m_abas->currentIndex())
+            paradas += ParadasDaAba(aba);
+    }
+    if (m_linhaBotoes->isVisibleTo(this))
+        paradas += ParadasEm(m_linhaBotoes);
+    return paradas;
 }
 
 QWidget* TFramePadrao::ProximaParada(QWidget* de, bool adiante) const
@@ -522,11 +529,9 @@ void TFramePadrao::TrocarAba(int passo)
     }
     if (aba < 0 || aba == m_abas->currentIndex())
         return;
-    for (QWidget* parada : Paradas()) {
-        if (AbaDe(parada) == aba) {
-            IrPara(parada, Qt::TabFocusReason);
-            return;
-        }
+    if (const QList<QWidget*> campos = ParadasDaAba(aba); !campos.isEmpty()) {
+        IrPara(campos.first(), Qt::TabFocusReason);
+        return;
     }
     // A tab with nothing to type into: shown, the keyboard on the tabs
     // (never left on the page that went away).

@@ -10,7 +10,8 @@
 // tab order of the page), then the buttons of the bottom row, "&Salvar" first
 // while editing, and round again. The last field of a tab leads into the
 // first field of the next tab, which is brought to the front; a tab without a
-// field it can reach is passed over. A frame without its buttons (embedded in
+// field it can reach is passed over (a screen whose tabs are views of their
+// own keeps Tab on the tab shown: AbasDeUmRegistro). A frame without its buttons (embedded in
 // a window of its own) hands the keyboard on to that window after its last
 // field. Enter on a button of the frame presses it. Ctrl+Tab and
 // Ctrl+PageDown go to the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one
@@ -101,12 +102,19 @@ public:
     void LigarProximoCampo(TCampoTexto* campo);
     void LigarProximoCampoCombo(QComboBox* lista);
     void LigarProximoCampoData(TDataEdicao* campo);
+    // The tabs hold the fields of one record, which Tab walks through one
+    // tab after the other (the default). A screen whose tabs are views of
+    // their own (the kind of complement a new one goes to) keeps Tab on the
+    // tab shown; Ctrl+Tab still changes tabs.
+    bool AbasDeUmRegistro = true;
     // The path of the keyboard (see above), and the next stop on it after a
     // widget of the frame (the previous one going back); none when the path
     // leaves a frame without buttons (embedded in a window of its own).
     QList<QWidget*> Paradas() const;
     // The index of the tab that holds the widget (-1 when none).
     int AbaDe(const QWidget* campo) const;
+    // The stops of one tab (none when it is hidden or disabled), in order.
+    QList<QWidget*> ParadasDaAba(int aba) const;
     QWidget* ProximaParada(QWidget* de, bool adiante = true) const;
     // The tab before or after the current one that holds something the
     // keyboard can reach (or is shown at all, while browsing).
@@ -154,6 +162,8 @@ private:
 
     // Puts the keyboard on a stop, its tab brought to the front first.
     void IrPara(QWidget* parada, Qt::FocusReason motivo);
+    // The widgets below that the keyboard stops at, in the window's tab order.
+    QList<QWidget*> ParadasEm(QWidget* area) const;
     THospedeFrame* m_hospede = nullptr;
     QLabel* m_titulo = nullptr;
     QTabWidget* m_abas = nullptr;

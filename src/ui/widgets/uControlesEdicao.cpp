@@ -141,17 +141,19 @@ void TCampoTexto::keyPressEvent(QKeyEvent* evento)
         Editar(evento);
         return;
     }
-    for (const QChar c : evento->text()) {
-        if (!Comando(evento) && !AceitaCaractere(c)) {
-            evento->accept();  // discarded
+    if (!Comando(evento)) {
+        for (const QChar c : evento->text()) {
+            if (!AceitaCaractere(c)) {
+                evento->accept();  // discarded
+                return;
+            }
+        }
+        if (SemLugar()) {
+            // Refused here rather than carried into another field.
+            QApplication::beep();
+            evento->accept();
             return;
         }
-    }
-    if (!Comando(evento) && SemLugar()) {
-        // Refused here rather than carried into another field.
-        QApplication::beep();
-        evento->accept();
-        return;
     }
     const QString antes = displayText();
     const int cursor = cursorPosition();
@@ -705,11 +707,6 @@ TComboBoxPesqRef::TComboBoxPesqRef(QWidget* pai) : QComboBox(pai)
         setEditText(texto);
         lineEdit()->setCursorPosition(cursor);
     });
-}
-
-TEdicao* TComboBoxPesqRef::Edicao() const
-{
-    return static_cast<TEdicao*>(lineEdit());
 }
 
 void TComboBoxPesqRef::DefinirTamanhoMaximo(int tamanho)

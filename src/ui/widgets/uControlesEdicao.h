@@ -266,8 +266,6 @@ class TComboBoxPesqRef : public QComboBox {
 public:
     explicit TComboBoxPesqRef(QWidget* pai = nullptr);
 
-    TEdicao* Edicao() const;
-
     void DefinirTamanhoMaximo(int tamanho);
     QString Texto() const;
     // Selects the item equal to the text (ignoring case and blanks around it);

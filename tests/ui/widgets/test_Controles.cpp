@@ -748,6 +748,21 @@ TEST_F(FramePadraoTeste, TabPercorreAsAbasEChegaAoSalvar)
     EXPECT_EQ(Foco(), "btnSalvar");
     EXPECT_EQ(f.Abas()->currentIndex(), 1);
 
+    // Tabs that are views of their own: Tab stays on the tab shown and goes
+    // on to the buttons; Ctrl+Tab still changes tabs.
+    f.AbasDeUmRegistro = false;
+    f.FocarCampo(f.moeda);
+    Teclar(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), "btnSalvar");
+    EXPECT_EQ(f.Abas()->currentIndex(), 0);
+    Datilografar("{C-Tab}", TRitmo::DeUmaVez);
+    EXPECT_EQ(Foco(), "grade");
+    Teclar(Qt::Key_Tab);
+    Teclar(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), "btnSalvar");
+    EXPECT_EQ(f.Abas()->currentIndex(), 1);
+    f.AbasDeUmRegistro = true;
+
     // A click on another tab while a field has the keyboard: that tab stays
     // in front, the keyboard on one of its fields.
     f.FocarCampo(f.grade);
