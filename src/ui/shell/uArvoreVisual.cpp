@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "UnArvore.h"
@@ -265,13 +266,33 @@ void TArvoreVisual::AoMudarItem(QTreeWidgetItem* atual)
         emit SelecaoAlterada(NoDoItem(atual));
 }
 
+QPushButton* TArvoreVisual::BotaoPadrao() const
+{
+    for (QPushButton* botao : window()->findChildren<QPushButton*>()) {
+        if (botao->window() == window() && botao->isDefault() && botao->isVisible())
+            return botao;
+    }
+    return nullptr;
+}
+
 // Shift+F10 opens the pop-up as the Menu key does (keyboards without one).
+// Enter on a node presses the window's default button, as a dialog does.
 void TArvoreVisual::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier) {
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint());
         contextMenuEvent(&menu);
         return;
+    }
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+                       && !(evento->modifiers() & ~Qt::KeypadModifier);
+    if (enter && currentItem()) {
+        if (QPushButton* padrao = BotaoPadrao()) {
+            evento->accept();
+            if (padrao->isEnabled())
+                padrao->click();
+            return;
+        }
     }
     QTreeWidget::keyPressEvent(evento);
 }

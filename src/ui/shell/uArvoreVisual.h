@@ -6,10 +6,18 @@
 // the node under the mouse before the pop-up opens. Each node's hint tells
 // it apart from another of the same name; two employers with one name show
 // their registrations after it.
+//
+// Enter on a node presses the default button of the window, the one drawn as
+// such, when one is shown: that of the frame the node shows on the right
+// ("&Nova Empresa" for the responsible party, "&Novo Trabalhador" for an
+// employer, the natural next step from there). A node whose frame has none
+// (a link, or the movement tab) takes no Enter; Enter never starts an
+// alteration (F8 does).
 
 #include <QHash>
 #include <QTreeWidget>
 
+class QPushButton;
 class TArvore;
 
 class TArvoreVisual : public QTreeWidget {
@@ -57,6 +65,8 @@ private:
     void Excluir(int no);
     void AoMudarItem(QTreeWidgetItem* atual);
     bool EhEmpresa(int no) const;
+    // The default button shown in the window (nullptr when none is).
+    QPushButton* BotaoPadrao() const;
     // Employers that share a name show their registration after it.
     void MostrarHomonimos();
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "uImportacaoFolha.h"
 #include "uImportacaoIndice.h"
@@ -21,6 +22,70 @@
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
 #include "uAplicacao.h"
+
+namespace {
+
+// One option of the window, in a group a clerk works as a group of choices:
+// the arrows choose the option before or after it (round the group), Tab
+// enters the group at the chosen option alone, and Enter takes the chosen
+// option (it reaches "&Avançar", the default button). Qt's own arrows only
+// move the keyboard, and choose only when they start from the chosen option.
+class TOpcao : public QRadioButton {
+public:
+    TOpcao(const QString& texto, const QString& nome, QWidget* pai) : QRadioButton(texto, pai)
+    {
+        setObjectName(nome);
+        AjustarParada(false);
+        connect(this, &QAbstractButton::toggled, this, &TOpcao::AjustarParada);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        const int passo = Passo(evento);
+        if (passo == 0) {
+            QRadioButton::keyPressEvent(evento);
+            return;
+        }
+        evento->accept();
+        if (QRadioButton* vizinha = Vizinha(passo)) {
+            vizinha->setChecked(true);
+            vizinha->setFocus(passo > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+    }
+
+private:
+    static int Passo(const QKeyEvent* evento)
+    {
+        if (evento->modifiers() & ~Qt::KeypadModifier)
+            return 0;
+        switch (evento->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: return -1;
+        case Qt::Key_Down:
+        case Qt::Key_Right: return 1;
+        default: return 0;
+        }
+    }
+
+    // The next option that can be chosen, in the order they are shown.
+    QRadioButton* Vizinha(int passo) const
+    {
+        QList<QRadioButton*> opcoes;
+        for (QRadioButton* opcao : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (opcao == this || (opcao->isEnabled() && opcao->isVisibleTo(parentWidget())))
+                opcoes << opcao;
+        const qsizetype n = opcoes.size();
+        if (n < 2)
+            return nullptr;
+        return opcoes.at((opcoes.indexOf(this) + passo + n) % n);
+    }
+
+    // Only the chosen option is a stop of Tab; a click reaches any.
+    void AjustarParada(bool escolhida) { setFocusPolicy(escolhida ? Qt::StrongFocus : Qt::ClickFocus); }
+};
+
+}  // namespace
 
 TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -47,32 +112,32 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     m_opcoes = new QGroupBox(QStringLiteral("Escolha uma das Opções"), this);
     QGroupBox* opcoes = m_opcoes;
     opcoes->setObjectName(QStringLiteral("grpOpcoes"));
-    rbCarregarIndices = new QRadioButton(QStringLiteral("Carregar Pacote de Índices"), opcoes);
-    rbCarregarIndices->setObjectName(QStringLiteral("rbCarregarIndices"));
-    rbImportarFolha = new QRadioButton(QStringLiteral("Importar Folha de Pagamento"), opcoes);
-    rbImportarFolha->setObjectName(QStringLiteral("rbImportarFolha"));
-    rbCadastrarResponsavel = new QRadioButton(QStringLiteral("Cadastrar Responsável"), opcoes);
-    rbCadastrarResponsavel->setObjectName(QStringLiteral("rbCadastrarResponsavel"));
-    rbRestaurarBackup = new QRadioButton(QStringLiteral("Restaurar Backup"), opcoes);
-    rbRestaurarBackup->setObjectName(QStringLiteral("rbRestaurarBackup"));
-    rbRestaurarBackupAntigo = new QRadioButton(QStringLiteral("Restaurar Backup versão 1.3.3"), opcoes);
-    rbRestaurarBackupAntigo->setObjectName(QStringLiteral("rbRestaurarBackupAntigo"));
+    rbCarregarIndices = new TOpcao(QStringLiteral("Carregar Pacote de Índices"), QStringLiteral("rbCarregarIndices"), opcoes);
+    rbImportarFolha = new TOpcao(QStringLiteral("Importar Folha de Pagamento"), QStringLiteral("rbImportarFolha"), opcoes);
+    rbCadastrarResponsavel =
+        new TOpcao(QStringLiteral("Cadastrar Responsável"), QStringLiteral("rbCadastrarResponsavel"), opcoes);
+    rbRestaurarBackup = new TOpcao(QStringLiteral("Restaurar Backup"), QStringLiteral("rbRestaurarBackup"), opcoes);
+    rbRestaurarBackupAntigo =
+        new TOpcao(QStringLiteral("Restaurar Backup versão 1.3.3"), QStringLiteral("rbRestaurarBackupAntigo"), opcoes);
     EscolherOpcaoInicial();
     auto* listaOpcoes = new QVBoxLayout(opcoes);
     for (QRadioButton* opcao :
          {rbCarregarIndices, rbImportarFolha, rbCadastrarResponsavel, rbRestaurarBackup, rbRestaurarBackupAntigo})
         listaOpcoes->addWidget(opcao);
 
+    // "&Avançar" is the default button: Enter from an option or a field
+    // takes it. A button that has the keyboard takes Enter itself and is
+    // drawn as the default meanwhile, so Enter presses the button drawn so.
     m_voltar = new QPushButton(QStringLiteral("&Voltar"), this);
     m_voltar->setObjectName(QStringLiteral("btnVoltar"));
-    m_voltar->setAutoDefault(false);
+    m_voltar->setAutoDefault(true);
     m_voltar->setVisible(false);
     m_avancar = new QPushButton(QStringLiteral("&Avançar"), this);
     m_avancar->setObjectName(QStringLiteral("btnAvancar"));
     m_avancar->setDefault(true);
     m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    m_cancelar->setAutoDefault(false);
+    m_cancelar->setAutoDefault(true);
     connect(m_voltar, &QPushButton::clicked, this, &TfrmEntrada::Voltar);
     connect(m_avancar, &QPushButton::clicked, this, &TfrmEntrada::Avancar);
     connect(m_cancelar, &QPushButton::clicked, this, &TfrmEntrada::reject);
@@ -120,7 +185,9 @@ void TfrmEntrada::showEvent(QShowEvent* evento)
 
 void TfrmEntrada::Dimensionar(int altura)
 {
-    QSize tamanho(sizeHint().width(), altura);
+    // Never shorter than its contents need: with larger fonts every option
+    // stays whole in sight.
+    QSize tamanho(sizeHint().width(), std::max(altura, minimumSizeHint().height()));
     if (const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
         tamanho = tamanho.boundedTo(tela->availableGeometry().size());
     setFixedSize(tamanho);
@@ -236,15 +303,21 @@ void TfrmEntrada::MostrarFrame()
         QWidget::setTabOrder(m_frame->edEmail, m_avancar);
         QWidget::setTabOrder(m_avancar, m_cancelar);
         QWidget::setTabOrder(m_cancelar, m_voltar);
+        // The frame's own default ("&Nova Empresa", hidden here) made itself
+        // the window's when it was made: Enter belongs to "&Avançar".
+        m_avancar->setDefault(true);
     }
     // The frame takes the place of the options ("&Voltar" brings them back).
     m_opcoes->setVisible(false);
     m_voltar->setVisible(true);
     m_frame->setVisible(true);
-    // What was typed before "&Voltar" stays for the next try.
+    // What was typed before "&Voltar" stays for the next try; the keyboard
+    // goes back to the form's first field either way.
     if (primeiraVez) {
         Sistema::ModoEdicao = 0;
         m_frame->IniciarAlteracao();
+    } else {
+        m_frame->FocarCampo(m_frame->cbTipo);
     }
     Dimensionar(AlturaFormulario);
 }

@@ -5,6 +5,12 @@
 // by hand (the embedded responsible-party frame) or restoring a backup.
 // exec() answers Accepted once a responsible party was saved, a payroll file
 // imported or a backup restored, and Rejected when the user chose to leave.
+//
+// The keyboard: "&Avançar" has it when the window opens, and Enter there (or
+// on an option, or in a field of the form) runs the chosen option. The
+// options are one group: Tab and Shift+Tab enter it at the chosen option, and
+// the arrows choose the one before or after it. Enter on "&Voltar" or
+// "&Cancelar" with the keyboard presses that button.
 
 #include <QDialog>
 

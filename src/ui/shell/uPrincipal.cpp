@@ -500,6 +500,7 @@ void TfrmPrincipal::CriarArea()
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidgetResizable(true);
     rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setFocusPolicy(Qt::NoFocus);  // no Tab stop that shows nothing
     m_painel = new TPainelFrames(rolagem);
     rolagem->setWidget(m_painel);
 
