@@ -112,8 +112,10 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     m_opcoes = new QGroupBox(QStringLiteral("Escolha uma das Opções"), this);
     QGroupBox* opcoes = m_opcoes;
     opcoes->setObjectName(QStringLiteral("grpOpcoes"));
-    rbCarregarIndices = new TOpcao(QStringLiteral("Carregar Pacote de Índices"), QStringLiteral("rbCarregarIndices"), opcoes);
-    rbImportarFolha = new TOpcao(QStringLiteral("Importar Folha de Pagamento"), QStringLiteral("rbImportarFolha"), opcoes);
+    rbCarregarIndices =
+        new TOpcao(QStringLiteral("Carregar Pacote de Índices"), QStringLiteral("rbCarregarIndices"), opcoes);
+    rbImportarFolha =
+        new TOpcao(QStringLiteral("Importar Folha de Pagamento"), QStringLiteral("rbImportarFolha"), opcoes);
     rbCadastrarResponsavel =
         new TOpcao(QStringLiteral("Cadastrar Responsável"), QStringLiteral("rbCadastrarResponsavel"), opcoes);
     rbRestaurarBackup = new TOpcao(QStringLiteral("Restaurar Backup"), QStringLiteral("rbRestaurarBackup"), opcoes);

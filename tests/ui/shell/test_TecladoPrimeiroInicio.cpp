@@ -146,22 +146,31 @@ INSTANTIATE_TEST_SUITE_P(Ritmos, TecladoEntrada, ::testing::Values(TRitmo::DeUma
                              return info.param == TRitmo::DeUmaVez ? "de_uma_vez" : "com_pausas";
                          });
 
-// Every option in sight, whole, and none overlapping the next.
+// Every option in sight, whole, and none overlapping the next; also with the
+// larger letters of a desktop set for reading at a distance.
 TEST_F(TecladoEntrada, OpcoesInteirasNaJanela)
 {
-    TfrmEntrada janela;
-    ASSERT_TRUE(Ativar(janela));
-    const QList<QRadioButton*> opcoes = janela.findChild<QGroupBox*>("grpOpcoes")->findChildren<QRadioButton*>();
-    ASSERT_EQ(opcoes.size(), 5);
-    for (qsizetype i = 0; i < opcoes.size(); ++i) {
-        SCOPED_TRACE(opcoes.at(i)->text().toStdString());
-        EXPECT_TRUE(Inteiro(opcoes.at(i), &janela));
-        EXPECT_GE(opcoes.at(i)->height(), opcoes.at(i)->minimumSizeHint().height());
-        if (i > 0)
-            EXPECT_FALSE(opcoes.at(i)->geometry().intersects(opcoes.at(i - 1)->geometry()));
+    const QFont original = QApplication::font();
+    for (const qreal aumento : {1.0, 1.4}) {
+        SCOPED_TRACE(aumento);
+        QFont fonte = original;
+        fonte.setPointSizeF(original.pointSizeF() * aumento);
+        QApplication::setFont(fonte);
+        TfrmEntrada janela;
+        ASSERT_TRUE(Ativar(janela));
+        const QList<QRadioButton*> opcoes = janela.findChild<QGroupBox*>("grpOpcoes")->findChildren<QRadioButton*>();
+        ASSERT_EQ(opcoes.size(), 5);
+        for (qsizetype i = 0; i < opcoes.size(); ++i) {
+            SCOPED_TRACE(opcoes.at(i)->text().toStdString());
+            EXPECT_TRUE(Inteiro(opcoes.at(i), &janela));
+            EXPECT_GE(opcoes.at(i)->height(), opcoes.at(i)->minimumSizeHint().height());
+            if (i > 0)
+                EXPECT_FALSE(opcoes.at(i)->geometry().intersects(opcoes.at(i - 1)->geometry()));
+        }
+        EXPECT_TRUE(Inteiro(Botao(janela, "btnAvancar"), &janela));
+        EXPECT_TRUE(janela.screen()->availableGeometry().contains(janela.frameGeometry()));
     }
-    EXPECT_TRUE(Inteiro(Botao(janela, "btnAvancar"), &janela));
-    EXPECT_TRUE(janela.screen()->availableGeometry().contains(janela.frameGeometry()));
+    QApplication::setFont(original);
 }
 
 // ---- The main window after the first start -------------------------------------------------
@@ -230,7 +239,8 @@ TEST_F(TecladoPrincipal, DoPrimeiroInicioAPrimeiraEmpresa)
                          + "PADARIA SAO JOSE{Tab}QUADRA 5 LOTE 12{Tab}TAGUATINGA{Tab}BRASILIA{Tab}70040010DF"
                          + "61{Tab}3225500{Tab}47113025152{Enter}",
                      ritmo);
-        EXPECT_EQ(Codigos(), (QStringList{"100035", "100078"})) << "the keyboard ended at " << NomeDoFoco().toStdString();
+        EXPECT_EQ(Codigos(), (QStringList{"100035", "100078"}))
+            << "the keyboard ended at " << NomeDoFoco().toStdString();
         EXPECT_EQ(LinhaGravada("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, NU_CEP, SG_UF, NU_IBGE, "
                                "NU_INSS, NU_SIMPLES, IC_ESTADO_EMPRESA FROM SFGTBG02_EMPRESA WHERE NU_INSCRICAO = "
                                "9876543217"),
