@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uid_t Ninguem = 65534;
+constexpr QFile::Permissions SoDoDono = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 bool Root()
 {
@@ -74,7 +75,7 @@ protected:
                                          | QFile::ExeOther;
         QFile::setPermissions(raiz.filePath(QStringLiteral("aberta")), todos);
         if (Root()) {
-            QFile::setPermissions(raiz.filePath(QStringLiteral("fechada")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(raiz.filePath(QStringLiteral("fechada")), SoDoDono);
             QFile::setPermissions(NaAberta(), QFile::ReadOwner | QFile::WriteOwner);
             // The ordinary user's own home, for the programs' data folder.
             ASSERT_TRUE(QDir(raiz.path()).mkpath(QStringLiteral("casa")));
@@ -87,7 +88,7 @@ protected:
     void TearDown() override
     {
         // Open again, so that the temporary folder can go.
-        QFile::setPermissions(raiz.filePath(QStringLiteral("fechada")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(raiz.filePath(QStringLiteral("fechada")), SoDoDono);
         QFile::setPermissions(NaAberta(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
