@@ -35,11 +35,15 @@
 #include "uPainelFrames.h"
 #include "uPrincipal.h"
 #include "uQReportPreview.h"
+#include "unComponenteLocal.h"
+#include "unEndereco.h"
 #include "unSistema.h"
+#include "unTrabalhador.h"
 
 namespace {
 
 QString g_pasta;
+int g_faltas = 0;  // pictures not taken: the run fails, never a guide with an old picture
 
 void Assentar()
 {
@@ -51,10 +55,18 @@ void Salvar(QWidget& janela, const char* nome)
 {
     Assentar();
     const QString arquivo = QDir(g_pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
-    if (janela.grab().save(arquivo))
+    if (janela.grab().save(arquivo)) {
         std::printf("%s\n", qPrintable(arquivo));
-    else
-        std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(arquivo));
+    } else {
+        std::fprintf(stderr, "capturas-guia: não foi possível gravar %s\n", qPrintable(arquivo));
+        ++g_faltas;
+    }
+}
+
+void Faltou(const char* nome)
+{
+    std::fprintf(stderr, "capturas-guia: a janela de %s não apareceu\n", nome);
+    ++g_faltas;
 }
 
 // A modal window opened by the command: saved once shown, then closed.
@@ -62,11 +74,13 @@ void SalvarModal(const char* nome, const std::function<bool(QWidget*)>& eh, cons
 {
     QTimer relogio;
     relogio.setInterval(50);
+    bool vista = false;
     QObject::connect(&relogio, &QTimer::timeout, [&] {
         QWidget* janela = QApplication::activeModalWidget();
         if (!janela || !eh(janela))
             return;
         relogio.stop();
+        vista = true;
         Salvar(*janela, nome);
         if (auto* dialogo = qobject_cast<QDialog*>(janela))
             dialogo->reject();
@@ -75,6 +89,8 @@ void SalvarModal(const char* nome, const std::function<bool(QWidget*)>& eh, cons
     });
     relogio.start();
     comando();
+    if (!vista)
+        Faltou(nome);
 }
 
 int NoDe(const QString& texto)
@@ -85,15 +101,22 @@ int NoDe(const QString& texto)
     return 0;
 }
 
-void PreencherCadastro(BancoTeste& banco)
+// The sample register goes in through the tests' helpers, which check
+// nothing: its names pass the program's own rules here first, so that no
+// picture shows a name the screens would refuse. False (and said why) otherwise.
+bool PreencherCadastro(BancoTeste& banco)
 {
     using namespace Inscricoes;
-    Cadastro c(banco);
-    c.Empresa(1, Escritorio, QStringLiteral("ESCRITORIO CONTABIL D'AVILA"), QStringLiteral("R"));
-    c.Empresa(1, Alfa, QStringLiteral("PADARIA PAO DOURADO"), QStringLiteral("E"));
-    c.Empresa(1, Gama, QStringLiteral("PADARIA PAO DOURADO"), QStringLiteral("E"));
-    c.Empresa(1, Beta, QStringLiteral("SUPERMERCADO BOA VISTA LTDA"), QStringLiteral("E"));
-    c.Empresa(2, Delta, QStringLiteral("OBRA RESIDENCIAL CENTRO"), QStringLiteral("E"));
+    const struct {
+        int Tipo;
+        qint64 Inscricao;
+        const char* Nome;
+        const char* Situacao;
+    } empresas[] = {
+        {1, Escritorio, "ESCRITORIO CONTABIL DAVILA", "R"}, {1, Alfa, "PADARIA PAO DOURADO", "E"},
+        {1, Gama, "PADARIA PAO DOURADO", "E"},              {1, Beta, "SUPERMERCADO BOA VISTA LTDA", "E"},
+        {2, Delta, "OBRA RESIDENCIAL CENTRO", "E"},
+    };
     const struct {
         qint64 Pis;
         const char* Nome;
@@ -101,14 +124,36 @@ void PreencherCadastro(BancoTeste& banco)
         int Estado;
     } trabalhadores[] = {
         {12345678919, "ANA PAULA DE SOUZA", Alfa, 0},   {12345678927, "IGOR SILVA VIEIRA", Alfa, 1},
-        {12345678935, "JOSE D'AVILA NETO", Beta, 2},     {12034567899, "MARIA APARECIDA SANTOS", Beta, 3},
+        {12345678935, "JOSE DAVILA NETO", Beta, 2},      {12034567899, "MARIA APARECIDA SANTOS", Beta, 3},
         {17098765439, "CARLOS EDUARDO LIMA", Gama, 0},
     };
+    bool aceitos = true;
+    for (const auto& e : empresas) {
+        if (!TextoValido(QString::fromUtf8(e.Nome))) {
+            std::fprintf(stderr, "capturas-guia: razão social recusada pelo programa: %s\n", e.Nome);
+            aceitos = false;
+        }
+    }
+    for (const auto& t : trabalhadores) {
+        TTrabalhador regra(&banco.Conexao());
+        regra.Nome = QString::fromUtf8(t.Nome);
+        if (!regra.ValidarNome()) {
+            std::fprintf(stderr, "capturas-guia: nome recusado pelo programa: %s\n", t.Nome);
+            aceitos = false;
+        }
+    }
+    if (!aceitos)
+        return false;
+
+    Cadastro c(banco);
+    for (const auto& e : empresas)
+        c.Empresa(e.Tipo, e.Inscricao, QString::fromUtf8(e.Nome), QString::fromLatin1(e.Situacao));
     for (const auto& t : trabalhadores) {
         c.Empregado(t.Pis, QString::fromUtf8(t.Nome));
         c.Vinculo({1, t.Empresa, t.Pis, 1, QStringLiteral("2019-03-11")}, t.Estado);
     }
     GeradorFolha::CarregarEdicao(banco.Conexao());
+    return true;
 }
 
 }  // namespace
@@ -116,6 +161,7 @@ void PreencherCadastro(BancoTeste& banco)
 int main(int argc, char** argv)
 {
     ManterMotorCarregado();
+    TAplicacao::PrepararLocaleSistema();
     QApplication aplicacao(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "uso: capturas-guia PASTA [LARGURAxALTURA]\n");
@@ -130,6 +176,10 @@ int main(int argc, char** argv)
             tamanho = QSize(partes[0].toInt(), partes[1].toInt());
     }
     TAplicacao::PrepararInterface();
+    // As the window program has them: reports open in the preview, and the
+    // bank is the stand-in.
+    InstalarPreview();
+    InstalarComponenteLocal();
     RoteiroInstalado roteiro;  // questions answered with their default, nothing pops up
     BancoTeste banco;
 
@@ -139,7 +189,8 @@ int main(int argc, char** argv)
         Salvar(entrada, "entrada");
     }
 
-    PreencherCadastro(banco);
+    if (!PreencherCadastro(banco))
+        return 1;
     Sistema::DataPagamentoRecolhimento = Datas::Codificar(2024, 5, 10);
     TfrmPrincipal principal;
     principal.show();
@@ -183,5 +234,7 @@ int main(int argc, char** argv)
     Ajuda::Abrir(QStringLiteral("movimento"), &principal);
     if (auto* ajuda = principal.findChild<TfrmAjuda*>())
         Salvar(*ajuda, "ajuda");
-    return 0;
+    else
+        Faltou("ajuda");
+    return g_faltas == 0 ? 0 : 1;
 }

@@ -30,11 +30,13 @@
 
 #include "unAcessoBanco.h"
 #include "unComponenteLocal.h"
+#include "unContaEscritorio.h"
 #include "unFBUtils.h"
 #include "unPastaDados.h"
 #include "unSistema.h"
 #include "unErros.h"
 #include "unRespostasBanco.h"
+#include "unVerificacaoBanco.h"
 
 namespace {
 
@@ -185,11 +187,19 @@ void Processar(TComponenteLocal& componente, QStringList argumentos)
         const AcessoBanco::TDestino destino = AcessoBanco::DestinoFerramenta(caminhoBanco);
         banco = std::make_unique<TIbxUtils>();
         banco->DatabasePath = destino.Caminho;
+        // The database asked for must open; one this user may not open is said so.
+        if (db >= 0 && !ContaEscritorio::CaminhoServidor(destino.Caminho)) {
+            const QString causa = CausaArquivoBanco(destino.Caminho);
+            if (!causa.isEmpty())
+                throw EErro(causa);
+        }
         try {
             AcessoBanco::Conectar(*banco, destino.Banco, false);
         } catch (const EErro& erro) {
-            if (db >= 0)
-                throw;  // the database asked for must open
+            if (db >= 0) {
+                const QString causa = CausaFalhaConexao(destino.Caminho, erro.Mensagem());
+                throw EErro(causa == erro.Mensagem() ? causa : causa + QStringLiteral(" (") + erro.Mensagem() + QLatin1Char(')'));
+            }
             std::fputs(("ruvo-banco: o banco de dados " + destino.Caminho + " não abriu (" + erro.Mensagem()
                         + "): as respostas de saldo sairão sem os nomes dos trabalhadores\n")
                            .toUtf8()

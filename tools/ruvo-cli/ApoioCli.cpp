@@ -126,9 +126,15 @@ TConexoes::TConexoes(const QString& pedido)
     // finds it: the pointer beside it says which server.
     const AcessoBanco::TDestino destino = AcessoBanco::DestinoFerramenta(pedido);
     const QString& caminho = destino.Caminho;
-    // A server path ("host:/path") has no local file to check.
-    if (!ContaEscritorio::CaminhoServidor(caminho) && !QFileInfo(caminho).isFile())
-        throw EErro(QStringLiteral("Banco de dados não encontrado: ") + caminho);
+    // A server path ("host:/path") has no local file to check. A file this
+    // user may not open is said so, not "not found".
+    if (!ContaEscritorio::CaminhoServidor(caminho)) {
+        if (ArquivoBancoAusente(caminho))
+            throw EErro(QStringLiteral("Banco de dados não encontrado: ") + caminho);
+        const QString causa = CausaArquivoBanco(caminho);
+        if (!causa.isEmpty())
+            throw EErro(causa);
+    }
     m_principal = std::make_unique<TIbxUtils>();
     m_principal->DatabasePath = caminho;
     try {

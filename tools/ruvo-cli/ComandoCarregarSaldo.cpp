@@ -10,6 +10,12 @@
 // it is listed ("mantido;...;estado"). Prints "gravadas;pendentes;completa"
 // per file and the findings ("linha;codigo;conteudo") when there are any.
 // Exits 0 when every load was complete, 1 otherwise.
+//
+// From the mailbox, each file fetched keeps its copy under DALK/RECEBIDOS/, as
+// the window's fetch does, and a load that went through (nothing left for the
+// confirmation, something stored) marks it imported: the window then no
+// longer offers it and "Receber Arquivos" no longer counts it. The file stays
+// in the mailbox, and this command loads every balance file there.
 
 #include <QDate>
 #include <QFile>
@@ -17,6 +23,7 @@
 #include "ApoioCli.h"
 #include "UnInconsistencia.h"
 #include "unArqCargaSaldo.h"
+#include "unArquivosDisponiveis.h"
 #include "unComponenteLocal.h"
 #include "unComponenteTransferencia.h"
 #include "unSistema.h"
@@ -40,7 +47,12 @@ void EscreverAchados()
                      .arg(dados->Field(2).AsString().trimmed()));
 }
 
-bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarTodos)
+struct TCarga {
+    bool Completa = false;
+    bool Concluida = false;  // nothing left for the confirmation, and not refused outright
+};
+
+TCarga Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarTodos)
 {
     TTrabalhoCargaSaldo trabalho(conteudo, dataGeracao);
     TProgressoNulo progresso;
@@ -53,7 +65,7 @@ bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarT
             const TResultadoPendentes salvas = TArqCargaSaldo::SalvarPendentes(carga.ContasPendentes);
             if (!salvas.Sucesso) {
                 Erro(QStringLiteral("Não foi possível gravar as contas de vínculos em movimento (0144)."));
-                return false;
+                return {};
             }
             for (const TVinculoPreservado& p : salvas.Preservados)
                 Escrever(QStringLiteral("mantido;%1;%2").arg(TextoChave(p.Chave)).arg(p.Estado));
@@ -74,7 +86,8 @@ bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarT
                  .arg(atualizarTodos ? 0 : carga.ContasPendentes.size())
                  .arg(completa ? QStringLiteral("S") : QStringLiteral("N")));
     EscreverAchados();
-    return completa;
+    const bool pendentes = !carga.ContasPendentes.isEmpty() && !atualizarTodos;
+    return {completa, !pendentes && (completa || gravadas > 0)};
 }
 
 int CarregarSaldo(const QStringList& argumentos)
@@ -94,21 +107,28 @@ int CarregarSaldo(const QStringList& argumentos)
         QByteArray conteudo;
         if (!LerEntrada(args.Posicionais().first(), TiposArquivo::CargaSaldo, conteudo))
             return 2;
-        return Carregar(conteudo, Datas::Hoje(), todos) ? 0 : 1;
+        return Carregar(conteudo, Datas::Hoje(), todos).Completa ? 0 : 1;
     }
+    namespace AD = ArquivosDisponiveis;
+    const TCanalCli canal(args);  // the fetch goes through the same mailbox
     TComponenteLocal caixa(PastaBanco(args));
     bool tudoCompleto = true;
     int carregados = 0;
     for (const TArquivoCaixa& a : caixa.Caixa()) {
         if (a.Tipo != QLatin1String("GRS"))
             continue;
-        QByteArray conteudo;
-        if (caixa.ObterArqMsgDALK(a.Identificador, conteudo, QStringLiteral("INBOX")) != 0) {
+        const AD::TArquivo arquivo{QString::number(a.Identificador), a.Nome,
+                                   a.DataGeracao.toString(QStringLiteral("dd/MM/yyyy")), QString()};
+        const AD::TBusca busca = AD::Buscar(AD::Saldo, arquivo);
+        if (busca.Resultado != 0) {
             Erro(QStringLiteral("Não foi possível obter ") + a.Nome);
             return 2;
         }
         Escrever(QStringLiteral("arquivo;") + a.Nome);
-        tudoCompleto = Carregar(conteudo, Datas::DeQDate(a.DataGeracao), todos) && tudoCompleto;
+        const TCarga carga = Carregar(busca.Conteudo, Datas::DeQDate(a.DataGeracao), todos);
+        if (carga.Concluida && !busca.Copia.isEmpty())
+            AD::MarcarImportada(busca.Copia);
+        tudoCompleto = carga.Completa && tudoCompleto;
         ++carregados;
     }
     if (carregados == 0) {

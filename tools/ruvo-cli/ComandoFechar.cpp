@@ -4,8 +4,10 @@
 // link checks, the confirmation (answered Yes), the declaration (taken as
 // ticked only with --declaro), then the termination file on the worker, sent
 // through the bank's stand-in kept in DIR (its default folder otherwise), or
-// not sent at all with --offline. Prints what it wrote:
-//   arquivo: <.GRF as written>   controle: <.GR1>   protocolo: <code>
+// not sent at all with --offline. Prints what it sent and where it is kept
+// (the run's scratch folder, where the files were written, is gone):
+//   arquivo: <the .GRF's name as sent>   controle: <the .GR1's>   protocolo: <code>
+//   guardado: <the copy kept in DALK/TEMP>   (only with GRAVA_ARQUIVO=S)
 //   enviado: <the copy in the stand-in's outbox>   (one per file)
 // and, when the closing failed, its inconsistencies. Exit 0 when the bank
 // accepted the file and everything was recorded, 1 when a rule, the user or
@@ -14,6 +16,7 @@
 // (FE0650) unless --reenviar answers it with Yes.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "ApoioCli.h"
@@ -35,9 +38,11 @@ void EscreverInconsistencias()
 
 void EscreverEnvio(const TTrabalhoRescisorio& trabalho)
 {
-    Escrever(QStringLiteral("arquivo: ") + trabalho.ArquivoGRF);
-    Escrever(QStringLiteral("controle: ") + trabalho.ArquivoGR1);
+    Escrever(QStringLiteral("arquivo: ") + trabalho.NomeEnviado);
+    Escrever(QStringLiteral("controle: ") + QFileInfo(trabalho.NomeEnviado).completeBaseName() + QStringLiteral(".GR1"));
     Escrever(QStringLiteral("protocolo: ") + trabalho.Protocolo);
+    if (!trabalho.CopiaGuardada.isEmpty())
+        Escrever(QStringLiteral("guardado: ") + trabalho.CopiaGuardada);
     const auto* local = dynamic_cast<TComponenteLocal*>(&NuxDALK());
     if (!local || Sistema::CanalArquivo == QLatin1String("N"))
         return;

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "ScriptSql.h"
+#include "unArquivoPrivado.h"
 #include "unPastaDados.h"
 #include "unPrograma.h"
 
@@ -446,7 +447,9 @@ int main(int argc, char* argv[])
     };
     if (jaExiste())
         return 2;
-    if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) {
+    // The folders it makes hold the register: its owner's only, whatever the
+    // umask; a folder that was there (one the user chose) stays as it is.
+    if (!Privado::CriarPastasNovas(QFileInfo(caminho).absolutePath())) {
         std::fprintf(stderr, "ruvo-dbinit: não foi possível criar a pasta de %s\n", qUtf8Printable(caminho));
         return 1;
     }

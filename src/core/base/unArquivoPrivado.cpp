@@ -10,12 +10,33 @@
 
 namespace Privado {
 
+bool CriarPastasNovas(const QString& pasta)
+{
+    const QString caminho = QDir::cleanPath(QDir().absoluteFilePath(pasta));
+    QStringList faltam;  // outermost first
+    for (QString nivel = caminho; !QFileInfo::exists(nivel);) {
+        faltam.prepend(nivel);
+        const QString acima = QFileInfo(nivel).absolutePath();
+        if (acima == nivel)
+            break;
+        nivel = acima;
+    }
+    for (const QString& nivel : faltam) {
+        // Made owner-only from the start (the umask can only narrow it), then
+        // set exactly; a level another process made meanwhile is its own.
+        if (QDir().mkdir(nivel, PermissaoPasta))
+            QFile::setPermissions(nivel, PermissaoPasta);
+    }
+    return QFileInfo(caminho).isDir();
+}
+
 bool CriarPasta(const QString& pasta)
 {
-    if (!QDir().mkpath(pasta))
+    if (!CriarPastasNovas(pasta))
         return false;
-    // Only the folder itself: parents may be shared ones the user chose, and
-    // a folder of another account stays as it is (the call fails there).
+    // The folder itself also when it was there; parents may be shared ones
+    // the user chose, and a folder of another account stays as it is (the
+    // call fails there).
     QFile::setPermissions(pasta, PermissaoPasta);
     return QFileInfo(pasta).isDir();
 }

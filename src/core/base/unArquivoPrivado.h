@@ -17,6 +17,10 @@ inline constexpr QFileDevice::Permissions PermissaoPasta =
 // Makes the folder (and its parents) when missing and leaves the folder
 // itself owner-only. False when it does not exist afterwards.
 bool CriarPasta(const QString& pasta);
+// Makes the folder and the parents that are missing, each owner-only; the
+// folders that were there already stay as they are (a shared folder the
+// user chose). False when the folder does not exist afterwards.
+bool CriarPastasNovas(const QString& pasta);
 
 // Owner-only permissions on an open file (QFile, QSaveFile before its
 // commit) or on a path; false when they could not be set.

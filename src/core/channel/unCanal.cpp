@@ -165,7 +165,7 @@ std::optional<TMensagemRecebimento> MensagemRecebimento(int resultado)
     }
 }
 
-std::optional<int> ReceberArquivos(int tipo, qint64 numero)
+std::optional<int> ReceberArquivos(int tipo, qint64 numero, const TContagemAguardando& aguardando)
 {
     if (!ValidarCertificado(QStringLiteral("FE"), tipo, numero))
         return std::nullopt;
@@ -174,7 +174,8 @@ std::optional<int> ReceberArquivos(int tipo, qint64 numero)
         // What arrived, by kind, and where it is imported.
         QStringList quantidades;
         for (const char* tipoCaixa : {"GRP", "GRS", "GRR"})
-            quantidades << QString::number(ArquivosNaCaixa(QByteArray(tipoCaixa)));
+            quantidades << QString::number(aguardando ? aguardando(QString::fromLatin1(tipoCaixa))
+                                                      : ArquivosNaCaixa(QByteArray(tipoCaixa)));
         Utilitarios().ShowMessageArgs(QStringLiteral("RA0706"), TTipoMensagem::Informacao, TBotoes{TBotao::OK},
                                       quantidades, TBotao::OK);
         return resultado;

@@ -5,6 +5,7 @@
 // component turned into system messages.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,8 +66,12 @@ struct TMensagemRecebimento {
 // The message of a download result (0 to 11); none above 11.
 std::optional<TMensagemRecebimento> MensagemRecebimento(int resultado);
 
+// How many files of a mailbox type ("GRP", "GRS", "GRR") wait for their import.
+using TContagemAguardando = std::function<int(const QString& tipoCaixa)>;
+
 // The download command: checks the certificate against the responsible
 // party's registration (prefix "FE"), asks the component to fetch what waits
 // at the bank and shows the outcome. Answers the component's result, or
-// nothing when the certificate check stopped it.
-std::optional<int> ReceberArquivos(int tipo, qint64 numero);
+// nothing when the certificate check stopped it. RA0706 counts by
+// `aguardando` (by default, every file the mailbox lists).
+std::optional<int> ReceberArquivos(int tipo, qint64 numero, const TContagemAguardando& aguardando = {});

@@ -20,10 +20,10 @@ void Erro(const QString& codigo)
     Utilitarios().ShowMessage(codigo, TTipoMensagem::Erro, {TBotao::OK}, TBotao::OK);
 }
 
-bool Perguntar(const QString& codigo)
+bool Perguntar(const QString& codigo, TBotao padrao = TBotao::Sim)
 {
     return Utilitarios().ShowMessage(codigo, TTipoMensagem::Confirmacao,
-                                     {TBotao::Sim, TBotao::Nao}, TBotao::Sim)
+                                     {TBotao::Sim, TBotao::Nao}, padrao)
            == TBotao::Sim;
 }
 
@@ -90,7 +90,9 @@ void ConcluirCargaSaldo(TResultadoExecucao& resultado, TTrabalhoArquivo& trabalh
     if (resultado.Cancelado)
         return;  // the user left the confirmation screen: nothing more to say
     if (resultado.Sucesso) {
-        if (Perguntar(QStringLiteral("CT0076")) && acoes.ConsultarSaldoRescisorio)
+        // The consultation is one more window: it opens when the clerk says
+        // Yes, never by an Enter meant to close the load's last message.
+        if (Perguntar(QStringLiteral("CT0076"), TBotao::Nao) && acoes.ConsultarSaldoRescisorio)
             acoes.ConsultarSaldoRescisorio();
         return;
     }

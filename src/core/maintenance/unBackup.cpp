@@ -755,7 +755,7 @@ bool TBackup::ConfirmarRestauracao(const QString& arquivo)
     const QString copia = FazerCopiaAnterior ? QDir::toNativeSeparators(m_copiaProposta) : QStringLiteral("(nenhuma cópia)");
     return Utilitarios().ShowMessageArgs(QStringLiteral("990663"), TTipoMensagem::Confirmacao,
                                          {TBotao::Sim, TBotao::Nao}, {QDir::toNativeSeparators(arquivo), copia},
-                                         TBotao::Sim)
+                                         TBotao::Nao)
            == TBotao::Sim;
 }
 

@@ -66,7 +66,7 @@ public:
     // the worker: Preparar extracts, checks and reads the version (asking
     // 0477 on the calling thread) and returns a code when it stops there,
     // empty to go on; Confirmar asks 0663, naming the archive and the copy
-    // about to be made; GuardarCopia backs the current data up into
+    // about to be made, with No as its default (Enter replaces nothing); GuardarCopia backs the current data up into
     // CopiaAnterior ("0252", or "0107"); Executar touches the database only;
     // Encerrar removes the run's work folder.
     QString PrepararRestauracao(const QString& arquivo, int modo);

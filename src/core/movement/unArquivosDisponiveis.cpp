@@ -21,6 +21,7 @@ namespace {
 
 const QString Caixa = QStringLiteral("INBOX");
 constexpr int ModoConsulta = 2;
+constexpr int NenhumArquivo = 999;
 
 bool Offline()
 {
@@ -47,7 +48,9 @@ bool EhAvisoRejeicao(const QString& caminho)
     return primeira.trimmed().size() < 91;
 }
 
-QString NomeCopia(int tipo, const TArquivo& arquivo)
+// What names a mailbox file in its copies' names, after the moment it came:
+// "_<mailbox type>_<identifier>_<name>".
+QString SufixoCopia(int tipo, const TArquivo& arquivo)
 {
     QString nome = QFileInfo(arquivo.Nome).fileName();
     if (nome.isEmpty() || nome.startsWith(QLatin1Char('.')))
@@ -55,8 +58,33 @@ QString NomeCopia(int tipo, const TArquivo& arquivo)
     QString identificador = arquivo.Identificador;
     identificador.remove(QLatin1Char('_'));
     identificador.remove(QLatin1Char('/'));
-    return QDateTime::currentDateTime().toString(FormatoMomento) + QLatin1Char('_') + TipoCaixa(tipo)
-        + QLatin1Char('_') + identificador + QLatin1Char('_') + nome;
+    return QLatin1Char('_') + TipoCaixa(tipo) + QLatin1Char('_') + identificador + QLatin1Char('_') + nome;
+}
+
+QString NomeCopia(int tipo, const TArquivo& arquivo)
+{
+    return QDateTime::currentDateTime().toString(FormatoMomento) + SufixoCopia(tipo, arquivo);
+}
+
+// The mailbox files whose import succeeded, by the suffix of their copies.
+QSet<QString> SufixosImportados()
+{
+    QSet<QString> sufixos;
+    for (const QString& marca : QDir(PastaRecebidos()).entryList({QLatin1Char('*') + SufixoImportada}, QDir::Files)) {
+        const QRegularExpressionMatch partes = PadraoCopia.match(marca.chopped(SufixoImportada.size()));
+        if (partes.hasMatch())
+            sufixos.insert(QLatin1Char('_') + partes.captured(2) + QLatin1Char('_') + partes.captured(3)
+                           + QLatin1Char('_') + partes.captured(4));
+    }
+    return sufixos;
+}
+
+int TipoDaCaixa(const QString& tipoCaixa)
+{
+    for (int tipo : {Saldo, ChaveIdentificacao, GuiasProcessadas})
+        if (TipoCaixa(tipo) == tipoCaixa)
+            return tipo;
+    return 0;
 }
 
 }  // namespace
@@ -119,12 +147,35 @@ int Listar(int tipo, QList<TArquivo>& lista)
     }
     if (resultado == 0) {
         lista.clear();
-        for (int i = 0; i + 2 < triplas.size(); i += 3)
-            lista << TArquivo{triplas[i], triplas[i + 1], triplas[i + 2], QString()};
+        // A file imported already stays in the mailbox when its kind is not
+        // removed there (balances): it no longer waits, and is not offered.
+        const QSet<QString> importados = SufixosImportados();
+        for (int i = 0; i + 2 < triplas.size(); i += 3) {
+            const TArquivo arquivo{triplas[i], triplas[i + 1], triplas[i + 2], QString()};
+            if (!importados.contains(SufixoCopia(tipo, arquivo)))
+                lista << arquivo;
+        }
+        if (lista.isEmpty())
+            resultado = NenhumArquivo;  // as the component answers an empty mailbox
     } else if (resultado != 1) {
         lista.clear();
     }
     return resultado;
+}
+
+bool Importado(int tipo, const TArquivo& arquivo)
+{
+    return SufixosImportados().contains(SufixoCopia(tipo, arquivo));
+}
+
+int Aguardando(const QString& tipoCaixa)
+{
+    const int tipo = TipoDaCaixa(tipoCaixa);
+    if (tipo == 0)
+        return 0;
+    QList<TArquivo> lista;
+    const int resultado = Listar(tipo, lista);
+    return static_cast<int>((resultado == 0 ? lista.size() : 0) + CopiasNaoImportadas(tipo).size());
 }
 
 TBusca Buscar(int tipo, const TArquivo& arquivo)
@@ -213,9 +264,12 @@ void MarcarImportada(const QString& copia)
     for (const QString& nome : pasta.entryList(QDir::Files)) {
         if (!nome.endsWith(mesmoArquivo) || !PadraoCopia.match(nome).hasMatch())
             continue;
+        // Empty, but its name says what came when: its owner's only, like the copy.
         QFile marca(pasta.filePath(nome + SufixoImportada));
-        if (!marca.exists() && marca.open(QIODevice::WriteOnly))
+        if (!marca.exists() && marca.open(QIODevice::WriteOnly | QIODevice::NewOnly, Privado::PermissaoArquivo)) {
+            Privado::Restringir(marca);
             marca.close();
+        }
     }
 }
 

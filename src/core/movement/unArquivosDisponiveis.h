@@ -39,8 +39,15 @@ QString TituloImportacao(int tipo);
 
 // Lists the mailbox files of a kind: 0 listed (the list replaced), 1 failure
 // (the list kept), 999 none (the list emptied). Offline (channel "N") one
-// made-up row. Only complete triples of the component's answer become rows.
+// made-up row. Only complete triples of the component's answer become rows;
+// a file already imported (a balance file, which stays in the mailbox) is
+// left out.
 int Listar(int tipo, QList<TArquivo>& lista);
+// Whether the import of a mailbox file succeeded once (MarcarImportada).
+bool Importado(int tipo, const TArquivo& arquivo);
+// How many files of a mailbox type ("GRP", "GRS", "GRR") wait for their
+// import: the rows the files-available window lists for its kind.
+int Aguardando(const QString& tipoCaixa);
 
 struct TBusca {
     int Resultado = 0;       // of the fetch: 0 fetched, 1 or 999 failures

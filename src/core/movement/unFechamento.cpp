@@ -1,5 +1,7 @@
 #include "unFechamento.h"
 
+#include <QFileInfo>
+
 #include "UnArquivo.h"
 #include "UnInconsistencia.h"
 #include "unEnvioPendente.h"
@@ -20,6 +22,11 @@ bool TTrabalhoRescisorio::Executar(TProgresso& progresso)
         arquivo.Relogio = Relogio;
     if (Enviar)
         arquivo.Enviar = Enviar;
+    // The name the bank gets: a copy kept afterwards may be renamed.
+    arquivo.Enviar = [this, enviar = arquivo.Enviar](const QString& caminho) {
+        NomeEnviado = QFileInfo(caminho).fileName();
+        return enviar(caminho);
+    };
     arquivo.AoAceitar = [](const QList<TChaveVinculo>& vinculos) {
         EncerrarMovimento(*Sistema::Conexao, vinculos);
     };
@@ -33,8 +40,8 @@ bool TTrabalhoRescisorio::Executar(TProgresso& progresso)
     m_codigo = arquivo.CodigoMensagem;
     ResultadoEnvio = arquivo.ResultadoEnvio;
     Protocolo = arquivo.CodigoProtocolo;
-    ArquivoGRF = arquivo.CaminhoArquivo();
-    ArquivoGR1 = arquivo.CaminhoControle();
+    // Once the run has ended, its .GRF is left only where it was kept.
+    CopiaGuardada = QFileInfo::exists(arquivo.CaminhoArquivo()) ? arquivo.CaminhoArquivo() : QString();
     Guias = arquivo.Guias();
     Linhas = arquivo.Linhas.ParaLista();
     return sucesso;

@@ -32,8 +32,11 @@ public:
     // What the run left behind.
     int ResultadoEnvio = -1;
     QString Protocolo;        // confirmed, dots removed
-    QString ArquivoGRF;
-    QString ArquivoGR1;
+    // The .GRF's name as handed to the bank (its .GR1 takes the same name);
+    // the run's scratch folder that held them is gone with the run.
+    QString NomeEnviado;
+    // The copy kept with GRAVA_ARQUIVO=S (in DALK/TEMP); empty otherwise.
+    QString CopiaGuardada;
     QList<TArqRescisorio::TGuiaGerada> Guias;
     QStringList Linhas;
 

@@ -1,7 +1,11 @@
 #include "unVerificacaoBanco.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "unAcessoBanco.h"
 #include "unAtualizacaoBanco.h"
@@ -79,17 +83,39 @@ QStringList TabelasVazias(TDBUtils& conexao)
 
 }  // namespace
 
+bool ArquivoBancoAusente(const QString& caminho)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(caminho).constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+QString CausaArquivoBanco(const QString& caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat info;
+    if (::stat(nome.constData(), &info) != 0) {
+        // A folder on the way that lets this user in nowhere (another user's
+        // data folder): the file may be there, and "not found" would mislead.
+        if (errno == EACCES)
+            return QStringLiteral("Sem permissão para chegar ao arquivo %1: uma pasta do caminho não dá acesso a este "
+                                  "usuário.")
+                .arg(Nativo(caminho));
+        return QStringLiteral("Arquivo do banco de dados não encontrado: %1.").arg(Nativo(caminho));
+    }
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 é uma pasta, não o arquivo do banco de dados.").arg(Nativo(caminho));
+    if (::access(nome.constData(), R_OK | W_OK) != 0)
+        return SemPermissao(caminho);
+    return QString();
+}
+
 QString CausaFalhaConexao(const QString& caminho, const QString& mensagemMotor)
 {
     if (!CaminhoServidor(caminho)) {
-        const QFileInfo arquivo(caminho);
-        if (!arquivo.exists())
-            return QStringLiteral("Arquivo do banco de dados não encontrado: %1.").arg(Nativo(caminho));
-        if (arquivo.isDir())
-            return QStringLiteral("%1 é uma pasta, não o arquivo do banco de dados.").arg(Nativo(caminho));
-        if (!arquivo.isReadable() || !arquivo.isWritable())
-            return SemPermissao(caminho);
-        if (arquivo.size() == 0)
+        const QString causa = CausaArquivoBanco(caminho);
+        if (!causa.isEmpty())
+            return causa;
+        if (QFileInfo(caminho).size() == 0)
             return NaoEhBanco(caminho);
     }
     if (CaminhoServidor(caminho)) {

@@ -21,6 +21,15 @@ struct TRecusaBanco {
 // when neither says more. A server path ("host:/path") has no file to look at.
 QString CausaFalhaConexao(const QString& caminho, const QString& mensagemMotor);
 
+// What keeps this user from a local database file before the engine is
+// asked: missing, a folder, not readable and writable, or a folder on its
+// path that lets this user in nowhere (the file may well be there). Empty
+// when none holds. Judged by the system's own checks for this process, so a
+// user the system lets in everywhere (root) is never refused here.
+QString CausaArquivoBanco(const QString& caminho);
+// Whether the local file is simply not there (no permission problem on its path).
+bool ArquivoBancoAusente(const QString& caminho);
+
 // Why a text file (the configuration file) could not be read.
 QString CausaFalhaLeitura(const QString& arquivo);
 

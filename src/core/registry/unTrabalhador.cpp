@@ -359,6 +359,12 @@ bool TTrabalhador::ValidarGrauInstrucao()
     return true;
 }
 
+QString TTrabalhador::RegraNome()
+{
+    return QStringLiteral("Use somente letras sem acento (A a Z) e espaços, sem espaço no início e sem dois espaços "
+                          "seguidos.");
+}
+
 bool TTrabalhador::ValidarNome()
 {
     CodigoMensagem.clear();

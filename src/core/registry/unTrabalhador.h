@@ -53,6 +53,9 @@ public:
     bool ValidarPIS();
     bool ValidarGrauInstrucao();
     bool ValidarNome();
+    // What the name rule (0093) asks for, in the clerk's words: the worker
+    // screen shows it below the message, the inconsistency listings after it.
+    static QString RegraNome();
     bool ValidarCTPS(int categoria, bool completo);
     bool ValidarSerieCTPS(int categoria, bool completo);
     bool ValidarCelular();

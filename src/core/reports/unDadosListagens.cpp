@@ -7,6 +7,7 @@
 #include "unSistema.h"
 #include "unSqlLiteral.h"
 #include "unTDBUtils.h"
+#include "unTrabalhador.h"
 #include "unUtilitarios.h"
 
 namespace Listagem {
@@ -93,6 +94,20 @@ QPair<QDate, QDate> JanelaPagamento(TDateTime edital)
     return {inicio, QDate(seguinte.year(), seguinte.month(), 9)};
 }
 
+namespace {
+
+// "NNN - text", and for a rule whose message alone does not say what to type
+// (the worker's name), what the rule asks for: the screen's own words.
+QString ComNumero(int numero, const QString& texto)
+{
+    QString mensagem = QString::number(numero) + QStringLiteral(" - ") + texto;
+    if (numero == 93)
+        mensagem += QLatin1Char(' ') + TTrabalhador::RegraNome();
+    return mensagem;
+}
+
+}  // namespace
+
 QString MensagemCarga(int numero, const QString& descricao, const QString& conteudo, TDateTime edital)
 {
     QString texto = descricao;
@@ -110,7 +125,7 @@ QString MensagemCarga(int numero, const QString& descricao, const QString& conte
         const QString c = conteudo.trimmed();
         texto = Preencher(texto, {c.mid(0, 2) + QLatin1Char('/') + c.mid(2, 4), Utilitarios().DataParaTexto(edital)});
     }
-    return QString::number(numero) + QStringLiteral(" - ") + texto;
+    return ComNumero(numero, texto);
 }
 
 QString MensagemFechamento(int numero, const QString& descricao, TDateTime edital)
@@ -123,7 +138,7 @@ QString MensagemFechamento(int numero, const QString& descricao, TDateTime edita
         texto += QStringLiteral("(entre ") + DataBr(janela.first) + QStringLiteral(" e ") + DataBr(janela.second)
                  + QLatin1Char(')');
     }
-    return QString::number(numero) + QStringLiteral(" - ") + texto;
+    return ComNumero(numero, texto);
 }
 
 QStringList OcorrenciasConta(int situacaoPis, int situacaoConta, const QString& nomeSaldo,

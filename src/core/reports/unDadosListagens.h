@@ -30,7 +30,7 @@ QString OrdemSegura(const QString& ordem);
 QPair<QDate, QDate> JanelaPagamento(TDateTime edital);
 // The message of a load inconsistency, "NNN - text", with its placeholders
 // filled as the load listing does (201: the payment window; 372: the month
-// read from the content and the edict date).
+// read from the content and the edict date; 93: what the name rule asks for).
 QString MensagemCarga(int numero, const QString& descricao, const QString& conteudo, TDateTime edital);
 // The message of a closing inconsistency (201: the window appended in brackets).
 QString MensagemFechamento(int numero, const QString& descricao, TDateTime edital);

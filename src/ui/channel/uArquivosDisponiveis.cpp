@@ -142,10 +142,14 @@ void TfrmArquivosDisponiveis::Importar()
     }
     if (busca.Resultado == 0 && m_tipo == AD::Saldo) {
         // The balance load has its own confirmation screen after the worker.
-        const bool carregado = CarregarSaldoRescisorio(
+        const TResultadoExecucao carga = CarregarSaldoRescisorio(
             this, busca.Conteudo,
             Datas::DeQDate(QDate::fromString(arquivo.DataGeracao, QStringLiteral("dd/MM/yyyy"))));
-        AD::Remover(m_tipo, arquivo, busca, carregado ? QString() : QStringLiteral("0209"));
+        AD::Remover(m_tipo, arquivo, busca, carga.Sucesso ? QString() : QStringLiteral("0209"));
+        // The file stays in the mailbox (the clerk removes it with Excluir),
+        // but once loaded it no longer waits: not listed, nor counted by RA0706.
+        if (CargaSaldoConcluida(carga) && !busca.Copia.isEmpty())
+            AD::MarcarImportada(busca.Copia);
         if (AoImportar)
             AoImportar();
         Recarregar();

@@ -46,14 +46,20 @@ void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResult
     }
 }
 
-bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
-                             const std::function<bool(const TProgressoArvore&)>& recarregarArvore)
+bool CargaSaldoConcluida(const TResultadoExecucao& resultado)
 {
+    return !resultado.Cancelado
+           && (resultado.Sucesso || resultado.CodigoResultado == QLatin1String("0253"));
+}
+
+TResultadoExecucao CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
+                                           const std::function<bool(const TProgressoArvore&)>& recarregarArvore)
+{
+    TResultadoExecucao resultado;
     // No other desk may load balances, close or restore meanwhile.
     TTravaOperacao trava;
     if (!trava.Adquirir(OperacaoCargaSaldo))
-        return false;
-    bool sucesso = false;
+        return resultado;
     {
         TfrmProgImporta tela(pai);
         // Held through the confirmation screen, which still writes; not
@@ -68,7 +74,10 @@ bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime
                                QStringLiteral("Incluindo informações na base")});
         tela.DefinirTrabalho(std::make_unique<TTrabalhoCargaSaldo>(conteudo, dataGeracao));
         tela.exec();
-        sucesso = tela.Sucesso;
+        resultado.Sucesso = tela.Sucesso;
+        resultado.Cancelado = tela.Cancelado;
+        resultado.CodigoResultado = tela.CodigoResultado;
+        resultado.ArquivoValido = tela.ArquivoValido;
     }
     // The accounts' situations, the links' states and the name changes show in
     // the tree: it is rebuilt here, on this thread, once the worker is done.
@@ -76,5 +85,5 @@ bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime
         recarregarArvore({});
     else
         Arvore().Montar();
-    return sucesso;
+    return resultado;
 }

@@ -18,7 +18,11 @@ class QWidget;
 // run's (cancelled: silent failure; an incomplete account saved: "0253").
 void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado);
 
-// Loads a balance file's content; true when the load was complete. Without a
-// reloader the tree model is rebuilt on its own.
-bool CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
-                             const std::function<bool(const TProgressoArvore&)>& recarregarArvore = {});
+// Loads a balance file's content; the run's outcome (Sucesso when the load
+// was complete). Without a reloader the tree model is rebuilt on its own.
+TResultadoExecucao CarregarSaldoRescisorio(QWidget* pai, const QByteArray& conteudo, TDateTime dataGeracao,
+                                           const std::function<bool(const TProgressoArvore&)>& recarregarArvore = {});
+// Whether a load went through: complete, or partial with what it could store
+// stored (its findings in the listing), and not left in the confirmation
+// screen. Its file then no longer waits to be imported.
+bool CargaSaldoConcluida(const TResultadoExecucao& resultado);

@@ -21,7 +21,8 @@ QString EscolherArquivo()
     TPedidoArquivo pedido;
     pedido.Titulo = QStringLiteral("Importar arquivo de índice...");
     pedido.Filtro = QStringLiteral("Arquivos de importação (*.zip)");
-    pedido.NomeSugerido = QStringLiteral("IND_RUVO.zip");
+    // The name the fund publishes the package under (the older name is still taken).
+    pedido.NomeSugerido = QStringLiteral("IndicesRUVO.zip");
     for (;;) {
         const QString arquivo = Apresentador().EscolherArquivoAbrir(pedido);
         if (arquivo.isEmpty() || NomeArquivoIndiceAceito(arquivo))

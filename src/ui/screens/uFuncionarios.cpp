@@ -421,8 +421,7 @@ void TfrmFuncionarios::LigarCampos()
                                                                 cbMovimentacao, cbTipoAviso, cbSaque, cbConsignado,
                                                                 cbPensao, cbTipoTomador, cbInstituicao})
         LigarProximoCampoCombo(lista);
-    DefinirOrientacao(edNome, QStringLiteral("Use somente letras sem acento (A a Z) e espaços, sem espaço no início "
-                                             "e sem dois espaços seguidos."));
+    DefinirOrientacao(edNome, TTrabalhador::RegraNome());
 
     // Contracts are written in upper case.
     connect(edContrato, &QLineEdit::textEdited, this, [this](const QString& texto) {

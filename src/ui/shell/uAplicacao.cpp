@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -43,6 +44,28 @@ public:
         }
         return false;
     }
+};
+
+// The few texts of Qt's file dialog that its Portuguese translation leaves in
+// English (the kind of a folder in the list); every other text is Qt's own.
+class TTraducaoComplementar : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* contexto, const char* texto, const char* /*desambiguacao*/ = nullptr,
+                      int /*n*/ = -1) const override
+    {
+        static const QHash<QByteArray, QString> tipos{
+            {"Folder", QStringLiteral("Pasta")},     {"File Folder", QStringLiteral("Pasta")},
+            {"Drive", QStringLiteral("Unidade")},    {"File", QStringLiteral("Arquivo")},
+            {"Shortcut", QStringLiteral("Atalho")},  {"Alias", QStringLiteral("Atalho")},
+            {"Unknown", QStringLiteral("Desconhecido")},
+        };
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return QString();  // not here: the next translator is asked
+        return tipos.value(QByteArray(texto));
+    }
+    bool isEmpty() const override { return false; }
 };
 
 // The connections opened by start-up, owned here until the exit or the return.
@@ -85,8 +108,10 @@ TFimExecucao TAplicacao::Executar()
     static char nome[] = "ruvo";
     static char* argv[] = {nome, nullptr};
     std::unique_ptr<TAplicacaoQt> aplicacao;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        PrepararLocaleSistema();
         aplicacao = std::make_unique<TAplicacaoQt>(argc, argv);
+    }
 
     auto anterior = InstalarApresentador(std::make_unique<TApresentadorQt>());
     // No machine here has the bank's component: files go through the stand-in.
@@ -108,6 +133,18 @@ TFimExecucao TAplicacao::Executar()
     return fim;
 }
 
+void TAplicacao::PrepararLocaleSistema()
+{
+    const bool havia = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray anterior = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "pt_BR.UTF-8");
+    QLocale::system();  // read now, the only time
+    if (havia)
+        qputenv("LC_ALL", anterior);
+    else
+        qunsetenv("LC_ALL");
+}
+
 void TAplicacao::PrepararInterface()
 {
     // Every conversion of the system assumes Brazilian formats; the formatters
@@ -125,6 +162,7 @@ void TAplicacao::PrepararInterface()
     if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(traducao.release());
+    QCoreApplication::installTranslator(new TTraducaoComplementar(aplicacao));  // owned by the application
 }
 
 TFimExecucao TAplicacao::Executar(const QString& pastaHost)

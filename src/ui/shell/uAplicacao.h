@@ -27,6 +27,13 @@ public:
     // was in when another closes, and F1 opening the guide's page of the
     // window in front. The first-run and main windows ask for it too.
     static void PrepararInterface();
+    // Before the application object exists: Qt reads the system's locale
+    // from the environment once, and its own dialogs format with it (the
+    // file dialog's dates and sizes), whatever QLocale's default says. It
+    // reads pt_BR here; the environment is then put back as it was, so that
+    // the C library and the programs the window starts (the browser) keep
+    // the user's own settings. Too late once something has read it.
+    static void PrepararLocaleSistema();
 
     // Opens the shared connection as start-up does; false when it failed
     // (the user has been told). Also loads the two dates and the switches.

@@ -1084,7 +1084,9 @@ void TfrmPrincipal::ReceberDaTirva()
 {
     ExecutarBloqueado([this] {
         m_responsavel->CarregarResponsavel();
-        ReceberArquivos(m_responsavel->TipoInscricao, m_responsavel->Inscricao.toLongLong());
+        // RA0706 counts what Ferramentas > Carga still offers: not what was imported already.
+        ReceberArquivos(m_responsavel->TipoInscricao, m_responsavel->Inscricao.toLongLong(),
+                        &ArquivosDisponiveis::Aguardando);
     });
 }
 

@@ -213,11 +213,16 @@ protected:
         return destino;
     }
 
+    // The restore as a clerk who answers Yes to 0663 (after any answer the
+    // test queued for an earlier question).
     QString Restaurar(const QString& arquivo, int modo = 0)
     {
         TBackup backup(banco.Conexao());
         backup.Limites = limites;
+        roteiro->Respostas.enqueue(TBotao::Sim);
         const QString codigo = backup.Restaurar(arquivo, modo);
+        if (!roteiro->Respostas.isEmpty())
+            roteiro->Respostas.removeLast();  // refused before the question, or answered already
         ultimoErro = backup.Erro();
         ultimaCopia = backup.CopiaAnterior;
         inconsistencias = backup.HouveInconsistencia;
@@ -467,6 +472,9 @@ TEST_F(BackupTeste, RestauracaoGuardaOsDadosQueSubstituiEPodeSerDesfeita)
     roteiro->Respostas.enqueue(TBotao::Nao);
     EXPECT_EQ(Restaurar(arquivo), QString()) << "answered No: nothing happens";
     EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), atuais);
+    // The question replaces everything: Enter answers it with No.
+    ASSERT_EQ(roteiro->Codigos(), QStringList{QStringLiteral("990663")});
+    EXPECT_EQ(roteiro->Mostradas.first().Padrao, TBotao::Nao);
     EXPECT_FALSE(QDir(TBackup::PastaBackup()).exists() && !QDir(TBackup::PastaBackup()).isEmpty());
 
     roteiro->Mostradas.clear();
@@ -487,6 +495,7 @@ TEST_F(BackupTeste, RestauracaoGuardaOsDadosQueSubstituiEPodeSerDesfeita)
         roteiro->Mostradas.clear();
         TBackup passos(banco.Conexao());
         ASSERT_EQ(passos.PrepararRestauracao(arquivo, 0), QString());
+        roteiro->Respostas.enqueue(TBotao::Sim);
         ASSERT_TRUE(passos.ConfirmarRestauracao(arquivo));
         QThread::msleep(1100);
         ASSERT_EQ(passos.GuardarCopiaAnterior(), QStringLiteral("0252")) << passos.Erro().toStdString();
@@ -653,6 +662,7 @@ TEST_F(BackupTeste, GeradoresPassamDaMaiorChaveRestaurada)
     const QString arquivo = FazerBackup();
     BancoTeste novo;  // a fresh database
     TBackup backup(novo.Conexao());
+    roteiro->Respostas.enqueue(TBotao::Sim);  // 990663
     ASSERT_EQ(backup.Restaurar(arquivo, 0), QStringLiteral("0255")) << backup.Erro().toStdString();
     EXPECT_GT(novo.Numero(QStringLiteral("SELECT GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1) FROM RDB$DATABASE")), 5000);
     EXPECT_GT(novo.Numero(QStringLiteral("SELECT GEN_ID(S_SFGTBG19_RESPONSAVEL_HMLGO, 1) FROM RDB$DATABASE")), 77);

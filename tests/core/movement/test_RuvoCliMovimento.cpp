@@ -94,10 +94,16 @@ TEST_F(RuvoCliMovimento, AbrirMarcarSimularFechar)
                  + QStringList{QStringLiteral("--pasta-banco"), Banco(), QStringLiteral("--declaro")});
     ASSERT_EQ(r.Saida, 0) << r.Erros.toStdString();
     QString protocolo;
+    QString arquivo;
+    QString controle;
     QStringList enviados;
     for (const QString& linha : r.Linhas) {
         if (linha.startsWith(QStringLiteral("protocolo: ")))
             protocolo = linha.mid(11);
+        if (linha.startsWith(QStringLiteral("arquivo: ")))
+            arquivo = linha.mid(9);
+        if (linha.startsWith(QStringLiteral("controle: ")))
+            controle = linha.mid(10);
         if (linha.startsWith(QStringLiteral("enviado: ")))
             enviados << linha.mid(9);
     }
@@ -105,6 +111,13 @@ TEST_F(RuvoCliMovimento, AbrirMarcarSimularFechar)
     ASSERT_EQ(enviados.size(), 2);
     EXPECT_TRUE(enviados[0].endsWith(QStringLiteral(".GR1")));
     EXPECT_TRUE(enviados[1].endsWith(QStringLiteral(".GRF")));
+    // The names as the bank got them, and no path into the run's scratch
+    // folder, which is gone: the copies printed are where they are kept.
+    EXPECT_EQ(arquivo, QFileInfo(enviados[1]).fileName());
+    EXPECT_EQ(controle, QFileInfo(enviados[0]).fileName());
+    EXPECT_TRUE(r.Linhas.filter(QStringLiteral("guardado: ")).isEmpty()) << "GRAVA_ARQUIVO is off";
+    for (const QString& copia : enviados)
+        EXPECT_TRUE(QFileInfo::exists(copia)) << copia.toStdString();
     EXPECT_EQ(QFileInfo(enviados[1]).size(), 8 * 535);  // 00 10 40 42 40 42 80 90
     EXPECT_TRUE(r.Erros.contains(QStringLiteral("990245"))) << r.Erros.toStdString();
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2")), 2);

@@ -39,6 +39,13 @@ TEST(DadosListagens, MensagensCompletadasComoCadaListagemFaz)
               QStringLiteral("372 - Índice: 05/2004 - edital 20/05/2004."));
     EXPECT_EQ(Listagem::MensagemCarga(14, QStringLiteral("Texto & intacto"), QString(), maio),
               QStringLiteral("14 - Texto & intacto"));
+    // The worker's name: what the rule asks for, in the worker screen's words.
+    const QString regra = QStringLiteral(" Use somente letras sem acento (A a Z) e espaços, sem espaço no início e sem "
+                                         "dois espaços seguidos.");
+    EXPECT_EQ(Listagem::MensagemCarga(93, QStringLiteral("Nome do trabalhador inválido."), QStringLiteral("JOSÉ"), maio),
+              QStringLiteral("93 - Nome do trabalhador inválido.") + regra);
+    EXPECT_EQ(Listagem::MensagemFechamento(93, QStringLiteral("Nome do trabalhador inválido."), maio),
+              QStringLiteral("93 - Nome do trabalhador inválido.") + regra);
 
     // Without any index edition there is no window (it would read 10/06/-0018):
     // the text says so and names the menu that loads the package.

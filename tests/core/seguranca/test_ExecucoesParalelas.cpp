@@ -81,6 +81,7 @@ QStringList RetratoDoArquivo(const QString& arquivo)
     RoteiroInstalado roteiro;
     TBackup backup(novo.Conexao());
     backup.FazerCopiaAnterior = false;
+    roteiro->Respostas.enqueue(TBotao::Sim);  // 990663
     if (backup.Restaurar(arquivo, 0) != QLatin1String("0255"))
         return {QStringLiteral("não restaurou: ") + backup.Erro()};
     return RetratoBackup::Tabelas(novo.Conexao());

@@ -11,6 +11,7 @@
 
 #include "DadosUsuarioTeste.h"
 #include "MotorResidente.h"
+#include "uAplicacao.h"
 #include "uQReportPreview.h"
 #include "unComponenteLocal.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     }
     int resultado = 0;
     {
+        TAplicacao::PrepararLocaleSistema();  // as the window program, before the application
         QApplication app(argc, argv);
         InstalarComponenteLocal();
         InstalarPreview();

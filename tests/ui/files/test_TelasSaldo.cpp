@@ -12,11 +12,13 @@
 #include "FixtureSaldo.h"
 #include "UnArvore.h"
 #include "VigiaModal.h"
+#include "uArquivosDisponiveis.h"
 #include "uCargaSaldo.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uSolicitacaoIS.h"
 #include "uSortStringGrid.h"
 #include "unArqCargaSaldo.h"
+#include "unCanal.h"
 #include "unRespostasBanco.h"
 
 using namespace Saldo;
@@ -212,7 +214,7 @@ TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
         }
     });
     f.Roteiro->Codigos();
-    EXPECT_TRUE(CarregarSaldoRescisorio(nullptr, conteudo, Datas::Hoje()));
+    EXPECT_TRUE(CarregarSaldoRescisorio(nullptr, conteudo, Datas::Hoje()).Sucesso);
     f.Roteiro->AoMostrar = nullptr;
     EXPECT_TRUE(vigia.Vistas.contains(QStringLiteral("TfrmConfAtualSaldoRescisorio")));
     EXPECT_TRUE(f.Roteiro->Codigos().contains(QStringLiteral("CT0076")));
@@ -220,6 +222,62 @@ TEST(TelaConfAtualSaldo, CargaComVinculoEmMovimentoPassaPelaConfirmacao)
     EXPECT_EQ(f.Contas(AlfaPis1), 1);
     EXPECT_EQ(f.Contas(BetaPis1), 1);
     EXPECT_DOUBLE_EQ(f.Saldo(BetaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
+}
+
+// "Ferramentas" > "Carga" > "Saldo Rescisório" as a clerk goes through it:
+// Importar, the confirmation screen, Salvar. Enter on every question ends the
+// road in the main window: no consultation nobody asked for, the files window
+// closed (nothing else waits), and "Receber Arquivos" no longer counts the
+// file, which stays in the mailbox for Excluir. Yes to CT0076 opens the
+// consultation, and the road ends there too.
+TEST(TelaConfAtualSaldo, CargaPelaJanelaDeArquivosTerminaNaJanelaPrincipal)
+{
+    namespace AD = ArquivosDisponiveis;
+    for (const bool consultar : {false, true}) {
+        SCOPED_TRACE(consultar ? "Sim à consulta" : "Enter em todas as perguntas");
+        FixtureSaldo f;
+        ASSERT_TRUE(Arvore().Montar());
+        ASSERT_FALSE(f.Solicitar().isEmpty());
+        ASSERT_EQ(RespostasBanco::ResponderTudo(f.Caixa(), TOpcoesResposta()).size(), 1);
+        const auto aguardam = [&f] {
+            f.Roteiro->Mostradas.clear();
+            EXPECT_EQ(ReceberArquivos(1, Inscricoes::Escritorio, &AD::Aguardando), std::optional<int>(0));
+            return f.Roteiro->Mostradas.isEmpty() ? QString() : f.Roteiro->Mostradas.last().Texto;
+        };
+        EXPECT_TRUE(aguardam().contains(QStringLiteral("0 arquivo(s) de guias processadas, 1 de saldo rescisório")));
+
+        VigiaModal vigia([](QWidget* janela) {
+            if (auto* conf = qobject_cast<TfrmConfAtualSaldoRescisorio*>(janela)) {
+                conf->SelecionarTodas()->setChecked(true);
+                QTest::mouseClick(Botao(conf, QStringLiteral("btnSalvar")), Qt::LeftButton);
+            } else {
+                VigiaModal::AcaoPadrao(janela);  // the consultation: looked at and closed
+            }
+        });
+        if (consultar)
+            f.Roteiro->Respostas << TBotao::Sim << TBotao::OK << TBotao::Sim;  // CT0721, what was saved, CT0076
+        f.Roteiro->Mostradas.clear();
+        TfrmArquivosDisponiveis janela(AD::Saldo);
+        ASSERT_TRUE(janela.CarregarLista());
+        ASSERT_EQ(janela.Grade()->rowCount(), 1);
+        janela.show();
+        QTest::mouseClick(janela.BotaoImportar(), Qt::LeftButton);
+
+        EXPECT_TRUE(f.Roteiro->Codigos().contains(QStringLiteral("CT0076"))) << f.Roteiro->Codigos().join(' ').toStdString();
+        EXPECT_TRUE(vigia.Vistas.contains(QStringLiteral("TfrmConfAtualSaldoRescisorio")));
+        EXPECT_EQ(vigia.Vistas.contains(QStringLiteral("TfrmConsultaSaldoCarregadoIS")), consultar)
+            << vigia.Vistas.join(' ').toStdString();
+        EXPECT_EQ(f.Contas(BetaPis1), 1);
+        EXPECT_FALSE(janela.isVisible()) << "the files window stays open over nothing to import";
+        EXPECT_EQ(janela.result(), QDialog::Rejected);
+
+        // Loaded: the file is not offered again, nor counted, but is still in the mailbox.
+        EXPECT_TRUE(aguardam().contains(QStringLiteral("0 arquivo(s) de guias processadas, 0 de saldo rescisório")));
+        EXPECT_EQ(f.Caixa().Caixa().size(), 1);
+        f.Roteiro->Mostradas.clear();
+        AbrirArquivosDisponiveis(AD::Saldo, nullptr);
+        EXPECT_EQ(f.Roteiro->Codigos(), QStringList{QStringLiteral("CT0260")});
+    }
 }
 
 }  // namespace

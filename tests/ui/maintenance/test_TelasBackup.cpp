@@ -54,7 +54,8 @@ protected:
         roteiro->Mostradas.clear();
     }
 
-    // "&Avançar" of a restore dialog on `arquivo`; the codes shown.
+    // "&Avançar" of a restore dialog on `arquivo`, Yes to replacing the
+    // data; the codes shown.
     QStringList Restaurar(const QString& arquivo)
     {
         roteiro->Mostradas.clear();
@@ -62,6 +63,7 @@ protected:
         if (!Ativar(dialogo))
             return {"não ativou"};
         roteiro->Arquivos.enqueue(arquivo);
+        roteiro->Respostas.enqueue(TBotao::Sim);  // 990663
         QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
         return roteiro->Codigos();
     }
@@ -85,11 +87,36 @@ TEST_F(TelasBackup, BackupERestauracaoPelasTelas)
     ASSERT_TRUE(Ativar(dialogo));
     EXPECT_EQ(dialogo.windowTitle(), "Restaurar Backup");
     roteiro->Arquivos.enqueue(arquivo);
+    roteiro->Respostas.enqueue(TBotao::Sim);  // 990663
     QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
     EXPECT_EQ(roteiro->Codigos(), (QStringList{"990663", "990255"}));
     EXPECT_EQ(reconstrucoes, 1);
     EXPECT_EQ(cadastro.Empresas(), antes);
+}
+
+// The question before a restore, which replaces every record, is answered by
+// Enter with No: the data, the dialog and the backup folder stay as they were.
+TEST_F(TelasBackup, EnterNaPerguntaDaRestauracaoNaoRestaura)
+{
+    const QString arquivo = Arquivo("b.zip");
+    FazerBackup(arquivo);
+    banco.Exec("UPDATE SFGTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'MUDOU DEPOIS DO BACKUP'");
+    const QStringList antes = cadastro.Empresas();
+
+    int reconstrucoes = 0;
+    TfrmRestaurarBackup dialogo(0, [&] { ++reconstrucoes; });
+    ASSERT_TRUE(Ativar(dialogo));
+    roteiro->Arquivos.enqueue(arquivo);
+    QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);  // no answer queued: the default button
+    ASSERT_EQ(roteiro->Codigos(), QStringList{"990663"});
+    EXPECT_EQ(roteiro->Mostradas[0].Tipo, TTipoMensagem::Confirmacao);
+    EXPECT_EQ(roteiro->Mostradas[0].Padrao, TBotao::Nao);
+    EXPECT_EQ(cadastro.Empresas(), antes);
+    EXPECT_EQ(reconstrucoes, 0);
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_TRUE(dialogo.btnAvancar->isEnabled());
+    EXPECT_TRUE(QDir(Sistema::PastaDalk() + "Backup").entryList({"RUVO_db_antes_da_restauracao_*"}, QDir::Files).isEmpty());
 }
 
 // The restore's slot goes once the database holds the archive's data: while
@@ -115,6 +142,7 @@ TEST_F(TelasBackup, OutraEstacaoNaoEsperaAMensagemDaRestauracao)
     TfrmRestaurarBackup dialogo(0, [] {});
     ASSERT_TRUE(Ativar(dialogo));
     roteiro->Arquivos.enqueue(arquivo);
+    roteiro->Respostas.enqueue(TBotao::Sim);  // 990663
     QTest::mouseClick(dialogo.btnAvancar, Qt::LeftButton);
     roteiro->AoMostrar = nullptr;
     // Held while the question before the restore waits, free at its end.
@@ -257,6 +285,7 @@ TEST_F(TelasBackup, PrimeiraExecucaoRestauraEMontaSoOModeloDaArvore)
     VigiaModal vigia([&](QWidget* janela) {
         if (auto* restaurar = qobject_cast<TfrmRestaurarBackup*>(janela)) {
             roteiro->Arquivos.enqueue(arquivo);
+            roteiro->Respostas.enqueue(TBotao::Sim);  // 990663
             restaurar->btnAvancar->click();
         }
     });

@@ -278,6 +278,25 @@ TEST_F(Listagens, CadaListagemMostraSeuTituloEUmaLinhaConhecida)
     }
 }
 
+// A worker's name refused by the payroll import (or by the closing's checks)
+// is listed with what the rule asks for, as the worker screen says it.
+TEST_F(Listagens, NomeRecusadoDizOQueARegraPede)
+{
+    Inconsistencia(1, 93, Alfa, QString::number(PisMaria), QStringLiteral("JOSE  DA SILVA"));
+    Inconsistencia(3, 93, Alfa, QString::number(PisMaria), QStringLiteral("JOSE  DA SILVA"));
+    TRelInconsistencia folha(1);
+    ASSERT_TRUE(folha.Carregar());
+    TRelInconsistenciaFechamento fechamento;
+    ASSERT_TRUE(fechamento.Carregar());
+    for (TRelatorio* relatorio : std::initializer_list<TRelatorio*>{&folha, &fechamento}) {
+        // The message wraps at the page's edge: read as one line.
+        const QString texto = TextoPdf(Pdf(*relatorio, QStringLiteral("nome"))).simplified();
+        EXPECT_TRUE(texto.contains(QStringLiteral("93 - Nome do trabalhador inválido. Use somente letras sem acento "
+                                                  "(A a Z) e espaços, sem espaço no início e sem dois espaços seguidos.")))
+            << texto.toStdString();
+    }
+}
+
 TEST_F(Listagens, SemDadosMostraAMensagemENaoAbrePreview)
 {
     RoteiroInstalado roteiro;

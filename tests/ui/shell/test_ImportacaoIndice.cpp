@@ -57,6 +57,9 @@ TEST_F(ImportacaoIndiceTela, ItemDoMenuImportaOPacoteEscolhido)
     Acao("actCargaIndices")->trigger();
 
     ASSERT_EQ(m_roteiro->Mostradas.size(), 2);
+    // The dialog proposes the package's own name.
+    ASSERT_FALSE(m_roteiro->PedidosArquivo.isEmpty());
+    EXPECT_EQ(m_roteiro->PedidosArquivo[0].NomeSugerido, "IndicesRUVO.zip");
     EXPECT_EQ(m_roteiro->Mostradas[0].Tipo, TTipoMensagem::Aviso);
     EXPECT_TRUE(m_roteiro->Mostradas[0].Texto.contains("IndicesRUVO.zip ou IND_RUVO.ZIP"));
     EXPECT_EQ(m_roteiro->Mostradas[1].Texto, "TI0074 - Importação realizada com sucesso.");

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 
 #include "ApresentadorRoteiro.h"
@@ -353,20 +355,41 @@ TEST_F(InicioComBancoTeste, FecharPelaBarraDeTituloNaoEsvaziaATemp)
 }  // namespace
 
 // Qt's own dialogs speak Portuguese from the start: the file dialog the
-// program opens names its buttons and fields in Portuguese.
+// program opens names its buttons, fields and a folder's kind in Portuguese,
+// and dates its files as a Brazilian reads them.
 TEST_F(InicioTeste, DialogosDoQtEmPortugues)
 {
     QTemporaryDir host;
     ASSERT_EQ(TAplicacao::Executar(host.path() + "/"), TFimExecucao::FalhaInicio);  // no DALK.ini: stops early
+    ASSERT_TRUE(QDir(host.path()).mkdir("Backup"));
+    const QDateTime quando(QDate(2024, 12, 14), QTime(10, 5));
+    {
+        QFile arquivo(host.filePath("RUVO_db.zip"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("x");
+        arquivo.close();
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+    }
 
     QStringList textos;
-    VigiaModal arquivo([&textos](QWidget* janela) {
+    QString data;
+    QString tipoPasta;
+    VigiaModal arquivo([&](QWidget* janela) {
         if (auto* dialogo = qobject_cast<QFileDialog*>(janela)) {
             for (QAbstractButton* botao : dialogo->findChild<QDialogButtonBox*>()->buttons())
                 textos << botao->text();
             for (const char* nome : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
                 if (auto* rotulo = dialogo->findChild<QLabel*>(QLatin1String(nome)))
                     textos << rotulo->text();
+            // The columns of the list, as the folder's contents come in.
+            if (auto* modelo = dialogo->findChild<QFileSystemModel*>()) {
+                QTest::qWaitFor([&] { return modelo->rowCount(modelo->index(host.path())) >= 2; }, 10000);
+                const QModelIndex zip = modelo->index(host.filePath("RUVO_db.zip"));
+                data = modelo->index(zip.row(), 3, zip.parent()).data().toString();
+                const QModelIndex pasta = modelo->index(host.filePath("Backup"));
+                tipoPasta = modelo->index(pasta.row(), 2, pasta.parent()).data().toString();
+            }
             dialogo->reject();
         }
     });
@@ -381,6 +404,8 @@ TEST_F(InicioTeste, DialogosDoQtEmPortugues)
     EXPECT_TRUE(textos.contains("Cancelar")) << textos.join('|').toStdString();
     for (const char* ingles : {"&Open", "Cancel", "Look in:", "File &name:"})
         EXPECT_FALSE(textos.contains(ingles)) << ingles;
+    EXPECT_EQ(data, "14/12/2024 10:05");
+    EXPECT_EQ(tipoPasta, "Pasta");
     // Numbers and dates as a Brazilian reads them.
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1.234,50");
 }

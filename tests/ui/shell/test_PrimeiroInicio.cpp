@@ -137,6 +137,7 @@ TEST_F(PrimeiroInicio, ImportacaoERestauracaoLevamAoFechamento)
     VigiaModal vigia([&](QWidget* janela) {
         if (auto* restaurar = qobject_cast<TfrmRestaurarBackup*>(janela)) {
             m_roteiro->Arquivos << backup;
+            m_roteiro->Respostas << TBotao::Sim;  // 990663
             restaurar->btnAvancar->click();
         }
     });

@@ -3,12 +3,15 @@
 // processar, ruvo-cli carregar-saldo.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QFile>
 
 #include "FixtureSaldo.h"
+#include "unPastaDados.h"
 
 using namespace Saldo;
 
@@ -73,10 +76,24 @@ TEST(RuvoCliSaldo, SolicitarProcessarCarregar)
     EXPECT_TRUE(carga.Linhas.filter(QStringLiteral("pendente;1;98765432000198;12034567899;1;05/01/2015")).size() == 1)
         << carga.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(carga.Linhas.contains(QStringLiteral("2;1;N"))) << carga.Linhas.join(QLatin1Char('|')).toStdString();
+    // A link left for the confirmation: the file still waits to be imported.
+    const QStringList resposta = banco.Linhas[0].split(QLatin1Char(';'));
+    ASSERT_GE(resposta.size(), 5);
+    const QDir recebidos(PastaDados::Escolher(PastaDados::PastaPrograma()) + QStringLiteral("DALK/RECEBIDOS"));
+    const auto marcas = [&] {
+        return recebidos.entryList({QStringLiteral("*_GRS_%1_%2.importado").arg(resposta[3], resposta[4])}, QDir::Files);
+    };
+    EXPECT_TRUE(marcas().isEmpty());
 
     const Saida todos = CarregarTodos(db, caixa);
     EXPECT_EQ(todos.Codigo, 0) << todos.Erros.toStdString() << todos.Linhas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(todos.Linhas.contains(QStringLiteral("3;0;S"))) << todos.Linhas.join(QLatin1Char('|')).toStdString();
+
+    // Loaded with nothing left for the confirmation screen: the file is marked
+    // imported beside its kept copies, and the window no longer offers it (it
+    // stays in the mailbox, as the window leaves it).
+    ASSERT_EQ(marcas().size(), 2) << "the two fetches' copies, both marked";
+    EXPECT_EQ(QFileInfo(recebidos.filePath(marcas()[0])).permissions() & 0x0077, QFileDevice::Permissions());
 
     f.Banco.Retomar();
     EXPECT_DOUBLE_EQ(f.Saldo(AlfaPis1), RespostaSaldo::SaldoPrevistoCentavos(Pis1) / 100.0);
