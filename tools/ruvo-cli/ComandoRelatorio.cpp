@@ -1,12 +1,15 @@
-// ruvo-cli relatorio [--db PATH] NOME --pdf OUT.pdf [options]
+// ruvo-cli relatorio [--db PATH] NOME [options] --pdf OUT.pdf | --xlsx OUT.xlsx |
+//                    --csv OUT.csv | --imprimir [--impressora NOME] [--papel NOME] [--copias N]
 //
-// Writes one listing to PDF by its menu name, with the same layout as the
-// preview. Exit 1 when the listing has nothing to print.
+// One listing by its menu name, with the same layout as the preview: to a
+// PDF, to a spreadsheet, or to a printer through the print service. Exit 1
+// when the listing has nothing to print or the print was refused.
 
 #include <functional>
 #include <memory>
 
 #include "ApoioCli.h"
+#include "SaidaRelatorio.h"
 #include "uRelArquivosEnviados.h"
 #include "uRelCadastro.h"
 #include "uRelInconsistencia.h"
@@ -18,8 +21,8 @@
 
 namespace {
 
-const char* const Uso =
-    "ruvo-cli relatorio [--db ARQUIVO.FDB] NOME --pdf SAIDA.pdf [opções]\n"
+const char* const UsoRelatorio =
+    "ruvo-cli relatorio [--db ARQUIVO.FDB] NOME [opções] SAÍDAS\n"
     "      NOME (item do menu Relatórios ou janela que o imprime):\n"
     "        empresa                    Cadastro > Empresa\n"
     "        trabalhador                Cadastro > Trabalhador (todas as empresas)\n"
@@ -35,7 +38,7 @@ const char* const Uso =
     "        arquivos-enviados          Arquivos Enviados, tipos 3 e 9 (--protocolo P [--tipo 3|9])\n"
     "        solicitacao-reenvio        Arquivos Enviados, tipo 6 (--protocolo P)\n"
     "        solicitacao-saldo          Arquivos Enviados, tipo 7 (--protocolo P)\n"
-    "        ocorrencia-chave           Ocorrência Chave Identificação (--arquivo IDENTIFICADOR)";
+    "        ocorrencia-chave           Ocorrência Chave Identificação (--arquivo IDENTIFICADOR)\n";
 
 struct TEmpresaArg {
     QString Tipo;
@@ -150,28 +153,24 @@ std::unique_ptr<TRelPadrao> Montar(const QString& nome, const TArgumentos& args)
 
 int Relatorio(const QStringList& argumentos)
 {
-    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pdf"), QStringLiteral("--empresa"),
-                                        QStringLiteral("--pis"), QStringLiteral("--protocolo"), QStringLiteral("--tipo"),
-                                        QStringLiteral("--arquivo")});
+    const TArgumentos args(argumentos,
+                           QStringList{QStringLiteral("--db"), QStringLiteral("--empresa"), QStringLiteral("--pis"),
+                                       QStringLiteral("--protocolo"), QStringLiteral("--tipo"), QStringLiteral("--arquivo")}
+                               + OpcoesSaida(),
+                           ChavesSaida());
     if (args.Posicionais().size() != 1)
         throw UsoInvalido{};
-    const QString saida = args.Obrigatorio(QStringLiteral("--pdf"));
+    const TSaidasRelatorio saidas = LerSaidas(args);
     TConexoes conexoes(args);
     std::unique_ptr<TRelPadrao> relatorio = Montar(args.Posicionais().first(), args);
     if (!relatorio) {
         Erro(QStringLiteral("Não há dados para gerar o relatório."));
         return 1;
     }
-    const TDocumentoRel documento = relatorio->Preparar();
-    QString erro;
-    if (!GravarPdf(documento, saida, &erro)) {
-        Erro(QStringLiteral("Não foi possível gravar ") + saida + QStringLiteral(": ") + erro);
-        return 2;
-    }
-    Escrever(QString::number(documento.Paginas.size()) + QStringLiteral(" páginas gravadas em ") + saida);
-    return 0;
+    return EmitirSaidas(*relatorio, saidas, QStringLiteral("páginas"));
 }
 
-const TRegistroComando Registro({"relatorio", Uso, Relatorio, true});
+const std::string Uso = std::string(UsoRelatorio) + UsoSaida;
+const TRegistroComando Registro({"relatorio", Uso.c_str(), Relatorio, true});
 
 }  // namespace

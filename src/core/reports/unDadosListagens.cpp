@@ -77,6 +77,22 @@ QString Pis(const QString& numero)
     return d.left(3) + QLatin1Char('.') + d.mid(3, 5) + QLatin1Char('.') + d.mid(8, 2) + QLatin1Char('-') + d.mid(10);
 }
 
+QString Telefone(const QString& ddd, const QString& numero)
+{
+    if (ddd.trimmed().isEmpty() && numero.trimmed().isEmpty())
+        return QString();
+    return QLatin1Char('(') + ddd.trimmed().rightJustified(4, QLatin1Char('0')) + QLatin1Char(')') + numero.trimmed();
+}
+
+QString Cep(const QString& cep)
+{
+    const QString d = Utilitarios().SomenteDigitos(cep);
+    if (d.isEmpty())
+        return QString();
+    const QString c = d.rightJustified(8, QLatin1Char('0'));
+    return c.left(2) + QLatin1Char('.') + c.mid(2, 3) + QLatin1Char('-') + c.mid(5);
+}
+
 QString OrdemSegura(const QString& ordem)
 {
     static const QRegularExpression valida(

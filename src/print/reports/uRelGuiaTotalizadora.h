@@ -27,6 +27,7 @@ public:
 
     static QString TituloGuia();
     QString Nome() const override { return QStringLiteral("Guia de Recolhimento Rescisório do FGTS"); }
+    std::optional<TPlanilha> Planilha() override;
 
 private:
     void DesenharVia(TBanda& banda, double topo, bool viaBanco);
