@@ -63,8 +63,11 @@ QString InscricaoPorTipo(int tipo, const QString& numero)
     const QString digitos = Utilitarios().SomenteDigitos(numero);
     if (tipo == 1)
         return Utilitarios().FormatarCNPJ(digitos);
+    // A CEI has 12 digits; a register that keeps every registration with 14
+    // pads it with two more zeros in front, which are no part of it.
     if (tipo == 2)
-        return digitos.rightJustified(12, QLatin1Char('0'));
+        return (digitos.size() > 12 && digitos.left(digitos.size() - 12).toLongLong() == 0 ? digitos.right(12) : digitos)
+            .rightJustified(12, QLatin1Char('0'));
     return numero.trimmed();
 }
 

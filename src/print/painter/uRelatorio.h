@@ -145,6 +145,8 @@ public:
     // The rows of the report as a spreadsheet table, from the data it loaded;
     // none for a report that has no table.
     virtual std::optional<TPlanilha> Planilha() { return std::nullopt; }
+    // Whether it has one (without building it).
+    virtual bool TemPlanilha() const { return false; }
     virtual TFormatoPagina Formato() const = 0;
     virtual void Montar(TCompositor& compositor) = 0;
 

@@ -30,6 +30,7 @@ public:
     QString TituloComprovante() const { return m_titulo; }
     QString Nome() const override { return m_titulo.isEmpty() ? TituloNaoPago() : m_titulo; }
     std::optional<TPlanilha> Planilha() override;
+    bool TemPlanilha() const override { return true; }
 
     static QString TituloPago();
     static QString TituloNaoPago();
