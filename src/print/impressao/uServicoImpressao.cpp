@@ -89,15 +89,20 @@ TDestino Destino(http_t* http, const QString& nome, TFalha& falha)
     return destino;
 }
 
-// The size a paper name stands for, when it is one of the standard names.
-QSizeF TamanhoDoNome(const QByteArray& nome)
+// The paper a name stands for: the service's own name ("iso_a4_210x297mm"),
+// or the name people and the print dialog use ("A4", "Legal", "letter").
+pwg_media_t* MidiaDoNome(const QString& nome)
 {
-    pwg_media_t* media = pwgMediaForPWG(nome.constData());
-    if (!media)
-        media = pwgMediaForLegacy(nome.constData());
-    if (!media)
-        media = pwgMediaForPPD(nome.constData());
-    return media ? QSizeF(media->width / 100.0, media->length / 100.0) : QSizeF();
+    const QString capitalizado = nome.left(1).toUpper() + nome.mid(1).toLower();
+    for (const QString& tentativa : {nome, nome.toUpper(), capitalizado}) {
+        const QByteArray n = tentativa.toUtf8();
+        if (pwg_media_t* media = pwgMediaForPPD(n.constData()))
+            return media;
+        if (pwg_media_t* media = pwgMediaForLegacy(n.constData()))
+            return media;
+    }
+    const QByteArray n = nome.toUtf8();
+    return pwgMediaForPWG(n.constData());
 }
 
 }  // namespace
@@ -144,28 +149,30 @@ bool Consultar(const QString& nome, const QString& papel, TImpressora& impressor
         return Falhar(falha, "RE0790", {UltimoErro()});
 
     cups_size_t tamanho{};
-    const QByteArray pedido = papel.toUtf8();
     bool achado = false;
+    QString legenda;
     if (papel.isEmpty()) {
         achado = cupsGetDestMediaDefault(http.get(), destino.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &tamanho);
         // A printer that names no default paper gets the usual office one.
         if (!achado)
             achado = cupsGetDestMediaByName(http.get(), destino.get(), info.get(), "iso_a4_210x297mm",
                                             CUPS_MEDIA_FLAGS_DEFAULT, &tamanho);
-    } else {
-        achado = cupsGetDestMediaByName(http.get(), destino.get(), info.get(), pedido.constData(),
-                                        CUPS_MEDIA_FLAGS_DEFAULT, &tamanho);
+    } else if (pwg_media_t* media = MidiaDoNome(papel)) {
+        achado = cupsGetDestMediaByName(http.get(), destino.get(), info.get(), media->pwg, CUPS_MEDIA_FLAGS_DEFAULT,
+                                        &tamanho);
         // The service answers the closest paper it has: only that same size will do.
-        const QSizeF esperado = TamanhoDoNome(pedido);
-        if (achado && esperado.isValid()
-            && (std::fabs(esperado.width() - tamanho.width / 100.0) > 1
-                || std::fabs(esperado.height() - tamanho.length / 100.0) > 1))
+        if (achado && (std::abs(media->width - tamanho.width) > 100 || std::abs(media->length - tamanho.length) > 100))
             achado = false;
+        legenda = media->ppd ? QString::fromUtf8(media->ppd) : papel;
     }
     if (!achado)
         return Falhar(falha, "RE0794", {papel.isEmpty() ? QStringLiteral("padrão") : papel, impressora.Nome});
     impressora.Papel.Nome = QString::fromUtf8(tamanho.media);
-    impressora.Papel.Legenda = Legenda(tamanho.media);
+    if (legenda.isEmpty()) {
+        pwg_media_t* media = pwgMediaForSize(tamanho.width, tamanho.length);
+        legenda = media && media->ppd ? QString::fromUtf8(media->ppd) : Legenda(tamanho.media);
+    }
+    impressora.Papel.Legenda = legenda;
     impressora.Papel.TamanhoMm = QSizeF(tamanho.width / 100.0, tamanho.length / 100.0);
     impressora.Papel.MargensMm =
         QMarginsF(tamanho.left / 100.0, tamanho.top / 100.0, tamanho.right / 100.0, tamanho.bottom / 100.0);
