@@ -7,6 +7,7 @@
 
 #include "uCodigoBarras.h"
 #include "unArquivoPrivado.h"
+#include "unMensagensPrograma.h"
 #include "unUtilitarios.h"
 
 namespace Impressao {
@@ -240,7 +241,19 @@ bool GravarNoPapel(const TDocumentoRel& documento, const QList<int>& paginas, co
 QString TextoFalha(const ServicoImpressao::TFalha& falha)
 {
     TTipoMensagem tipo = TTipoMensagem::Erro;
-    return Utilitarios().TextoMensagem(falha.Codigo, falha.Argumentos, tipo);
+    const QString texto = Utilitarios().TextoMensagem(falha.Codigo, falha.Argumentos, tipo);
+    if (texto.startsWith(falha.Codigo))
+        return texto;
+    // The database could not say it (it is out of reach, or older than this
+    // program): the program's own text of the message says why all the same.
+    QString proprio = MensagensPrograma::Ler(QString::fromUtf8(TextoMensagensPrograma)).value(falha.Codigo.right(4).toInt());
+    for (const QString& argumento : falha.Argumentos) {
+        const qsizetype i = proprio.indexOf(QLatin1Char('&'));
+        if (i < 0)
+            break;
+        proprio.replace(i, 1, argumento);
+    }
+    return proprio.isEmpty() ? texto : falha.Codigo + QStringLiteral(" - ") + proprio;
 }
 
 }  // namespace Impressao
