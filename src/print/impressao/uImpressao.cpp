@@ -67,6 +67,15 @@ QList<int> TodasOuAs(const TDocumentoRel& documento, const QList<int>& paginas)
     return todas;
 }
 
+bool TemCodigoBarras(const TDocumentoRel& documento, const QList<int>& paginas)
+{
+    for (int numero : paginas)
+        for (const TElementoRel& e : documento.Paginas.value(numero - 1).Elementos)
+            if (e.Tipo == TTipoElemento::CodigoBarras)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 QPageLayout LayoutPapel(const TFormatoPagina& formato, const ServicoImpressao::TPapel& papel)
@@ -186,6 +195,12 @@ TResultado Imprimir(const TDocumentoRel& documento, const TPedido& pedido,
         return resultado;
     const QList<int> paginas = TodasOuAs(documento, pedido.Paginas);
     resultado.Paginas = paginas.size();
+    // Several pages on one sheet shrink them again, past what the check
+    // below measures: a document with a bar code prints one page a sheet.
+    if (pedido.PorFolha > 1 && TemCodigoBarras(documento, paginas)) {
+        resultado.Falha = {QStringLiteral("RE0798"), {QString::number(pedido.PorFolha)}};
+        return resultado;
+    }
     resultado.Encaixe =
         Encaixar(documento.Formato, resultado.Impressora.Papel, resultado.Impressora.PontosPorPolegada);
     if (!VerificarCodigos(documento, paginas, resultado.Encaixe, resultado.Impressora.Papel, resultado.Falha))
@@ -211,6 +226,9 @@ TResultado Imprimir(const TDocumentoRel& documento, const TPedido& pedido,
     trabalho.Titulo = documento.Titulo;
     trabalho.Copias = pedido.Copias;
     trabalho.Agrupar = pedido.Agrupar;
+    trabalho.Lados = pedido.Lados;
+    trabalho.PorFolha = pedido.PorFolha;
+    trabalho.OrdemPorFolha = pedido.OrdemPorFolha;
     resultado.Trabalho = ServicoImpressao::Enviar(resultado.Impressora, trabalho, pdf, resultado.Falha);
     resultado.Impresso = resultado.Trabalho > 0;
     return resultado;

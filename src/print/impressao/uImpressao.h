@@ -59,7 +59,10 @@ struct TPedido {
     QString Papel;       // empty: the printer's default
     int Copias = 1;
     bool Agrupar = true;
-    QList<int> Paginas;  // empty: every page
+    QList<int> Paginas;  // empty: every page, in this order
+    QString Lados;       // "two-sided-long-edge" ...; empty: as the printer is set
+    int PorFolha = 1;    // pages on each sheet, side by side; a guide's bar code takes one alone
+    QString OrdemPorFolha;  // their order ("lrtb" ...), as the print service names it
 };
 
 struct TResultado {

@@ -206,6 +206,13 @@ int Enviar(const TImpressora& impressora, const TTrabalho& trabalho, const QByte
         opcoes.Incluir(CUPS_MEDIA, impressora.Papel.Nome.toUtf8());
     opcoes.Incluir("multiple-document-handling", trabalho.Agrupar ? "separate-documents-collated-copies"
                                                                   : "separate-documents-uncollated-copies");
+    if (!trabalho.Lados.isEmpty())
+        opcoes.Incluir(CUPS_SIDES, trabalho.Lados.toUtf8());
+    if (trabalho.PorFolha > 1) {
+        opcoes.Incluir(CUPS_NUMBER_UP, QByteArray::number(trabalho.PorFolha));
+        if (!trabalho.OrdemPorFolha.isEmpty())
+            opcoes.Incluir("number-up-layout", trabalho.OrdemPorFolha.toUtf8());
+    }
     // The pages come already fitted to the paper: nothing is to be scaled again.
     opcoes.Incluir("print-scaling", "none");
 

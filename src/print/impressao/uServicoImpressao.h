@@ -53,6 +53,9 @@ struct TTrabalho {
     QString Titulo;
     int Copias = 1;
     bool Agrupar = true;  // collated copies
+    QString Lados;        // the "sides" option; empty: as the printer is set
+    int PorFolha = 1;     // "number-up"
+    QString OrdemPorFolha;  // "number-up-layout"
 };
 
 // Hands the PDF to the printer as one job; its number, or 0 with the refusal.

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
@@ -447,6 +448,33 @@ QPageSize TamanhoDoPapel(const QString& nome)
     return QPageSize();
 }
 
+// An option of the print service the dialog set on the printer. Qt keeps
+// them as name/value pairs in its print engine, under this key.
+QString OpcaoCups(QPrinter& impressora, const char* nome)
+{
+    const auto chave = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList opcoes = impressora.printEngine()->property(chave).toStringList();
+    for (qsizetype i = 0; i + 1 < opcoes.size(); i += 2)
+        if (opcoes.at(i) == QLatin1String(nome))
+            return opcoes.at(i + 1);
+    return QString();
+}
+
+// Both sides of the sheet, as the dialog's "Impressão em dupla face" asks.
+QString Lados(const QPrinter& impressora)
+{
+    switch (impressora.duplex()) {
+    case QPrinter::DuplexLongSide: return QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexShortSide: return QStringLiteral("two-sided-short-edge");
+    case QPrinter::DuplexAuto:
+        return impressora.pageLayout().orientation() == QPageLayout::Landscape
+                   ? QStringLiteral("two-sided-short-edge")
+                   : QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexNone: break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 void TfrmPreview::ImprimirComDialogo()
@@ -468,8 +496,10 @@ void TfrmPreview::ImprimirComDialogo()
     QPrintDialog dialogo(&impressora, this);
     dialogo.setObjectName(QStringLiteral("dlgImprimir"));
     dialogo.setMinMax(1, total);
+    // The paper is chosen in the printer's properties (PrintShowPageSize).
     dialogo.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection
-                       | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+                       | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
+                       | QAbstractPrintDialog::PrintShowPageSize);
     const int resposta = dialogo.exec();
     // Back from the dialog, the keys are the preview's again.
     activateWindow();
@@ -482,7 +512,19 @@ void TfrmPreview::ImprimirComDialogo()
     } else if (dialogo.printRange() == QAbstractPrintDialog::PageRange) {
         for (int i = std::max(1, impressora.fromPage()); i <= std::min(total, impressora.toPage()); ++i)
             paginas << i;
+    } else {
+        for (int i = 1; i <= total; ++i)
+            paginas << i;
     }
+    // Odd or even pages only, and the last page first: what the dialog's
+    // "Conjunto de páginas" and "Inverter" ask.
+    const QString conjunto = OpcaoCups(impressora, "page-set");
+    if (conjunto == QLatin1String("odd") || conjunto == QLatin1String("even"))
+        paginas.removeIf([&](int n) { return (n % 2 == 1) != (conjunto == QLatin1String("odd")); });
+    if (impressora.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(paginas.begin(), paginas.end());
+    if (paginas.isEmpty())
+        return;
     const QString nomePapel = impressora.pageLayout().pageSize().key();
     const int copias = std::max(1, impressora.copyCount());
     if (impressora.outputFormat() == QPrinter::PdfFormat && !impressora.outputFileName().isEmpty()) {
@@ -506,11 +548,14 @@ void TfrmPreview::ImprimirComDialogo()
     }
     // What the clerk chose is what this kind of report prints with next time.
     PreferenciasImpressao::Gravar(ChaveRelatorio(), {impressora.printerName(), nomePapel, copias});
-    Executar(impressora.printerName(), nomePapel, copias, impressora.collateCopies(), paginas);
+    const int porFolha = std::max(1, OpcaoCups(impressora, "number-up").toInt());
+    Executar(impressora.printerName(), nomePapel, copias, impressora.collateCopies(), paginas, Lados(impressora),
+             porFolha, OpcaoCups(impressora, "number-up-layout"));
 }
 
 bool TfrmPreview::Executar(const QString& nomeImpressora, const QString& papel, int copias, bool agrupar,
-                           const QList<int>& paginas)
+                           const QList<int>& paginas, const QString& lados, int porFolha,
+                           const QString& ordemPorFolha)
 {
     if (m_componente.BeforePrint)
         m_componente.BeforePrint();
@@ -535,6 +580,9 @@ bool TfrmPreview::Executar(const QString& nomeImpressora, const QString& papel, 
     pedido.Copias = copias;
     pedido.Agrupar = agrupar;
     pedido.Paginas = paginas;
+    pedido.Lados = lados;
+    pedido.PorFolha = porFolha;
+    pedido.OrdemPorFolha = ordemPorFolha;
     Impressao::TResultado resultado;
     try {
         resultado = Impressao::Imprimir(m_documento, pedido, [&](int) {
@@ -558,7 +606,8 @@ bool TfrmPreview::Executar(const QString& nomeImpressora, const QString& papel, 
     if (resultado.Impresso)
         return true;
     const QString codigo = resultado.Falha.Codigo;
-    if (codigo == QLatin1String("RE0795") || codigo == QLatin1String("RE0796") || codigo == QLatin1String("RE0794")) {
+    if (codigo == QLatin1String("RE0795") || codigo == QLatin1String("RE0796") || codigo == QLatin1String("RE0794")
+        || codigo == QLatin1String("RE0798")) {
         // The guide or the paper, not the printer: the reason alone.
         Utilitarios().ShowMessageArgs(codigo, TTipoMensagem::Erro, TBotoes{TBotao::OK}, resultado.Falha.Argumentos,
                                       TBotao::OK);

@@ -135,7 +135,8 @@ private:
     void AtualizarStatus();
     // Prints the pages as asked, with the progress window; false when
     // nothing was printed (the reason shown) or the clerk cancelled.
-    bool Executar(const QString& impressora, const QString& papel, int copias, bool agrupar, const QList<int>& paginas);
+    bool Executar(const QString& impressora, const QString& papel, int copias, bool agrupar, const QList<int>& paginas,
+                  const QString& lados = QString(), int porFolha = 1, const QString& ordemPorFolha = QString());
     void ExportarPlanilha(bool xlsx);
     QString ChaveRelatorio() const;
     void ZoomDigitado();

@@ -372,12 +372,38 @@ TEST_F(ImpressaoCups, RecusasDizemPorque)
     }
     EXPECT_EQ(m_cups.Trabalhos().size(), antes);
 
+    // Two guides a sheet would shrink the bar code past the check: refused,
+    // while a listing prints two pages a sheet.
+    TRelGuiaTotalizadora guia;
+    guia.Carregar(Guia::ListaGuias(), QString());
+    Impressao::TPedido pedido;
+    pedido.Impressora = CupsTeste::Impressora();
+    pedido.PorFolha = 2;
+    const Impressao::TResultado recusado = Impressao::Imprimir(guia.Preparar(), pedido);
+    EXPECT_FALSE(recusado.Impresso);
+    EXPECT_EQ(recusado.Falha.Codigo, QStringLiteral("RE0798"));
+    EXPECT_EQ(m_cups.Trabalhos().size(), antes);
+    if (m_cups.ImprimePdf()) {
+        TDocumentoRel listagem;
+        listagem.Titulo = QStringLiteral("Listagem");
+        listagem.Formato = TFormatoPagina::Carta();
+        listagem.Paginas.resize(2);
+        const Impressao::TResultado impresso = Impressao::Imprimir(listagem, pedido);
+        ASSERT_TRUE(impresso.Impresso) << impresso.Falha.Codigo.toStdString();
+        const QString pdf = pasta.filePath(QStringLiteral("duas.pdf"));
+        QString erro;
+        ASSERT_TRUE(m_cups.PdfDoTrabalho(impresso.Trabalho, pdf, &erro)) << erro.toStdString();
+        EXPECT_EQ(PaginasPdf(pdf), 1);
+    }
+    const int depois = m_cups.Trabalhos().size();
+
     // A printer that takes no more jobs refuses this one.
     ASSERT_TRUE(m_cups.Recusar());
     s = Cli(imprimir + QStringList{QStringLiteral("--impressora"), CupsTeste::Impressora()});
     EXPECT_EQ(s.Codigo, 1);
     EXPECT_TRUE(s.Erros.contains(QStringLiteral("RE0793"))) << s.Erros.toStdString();
     EXPECT_TRUE(s.Erros.contains(QStringLiteral("not accepting jobs"))) << s.Erros.toStdString();
+    EXPECT_EQ(m_cups.Trabalhos().size(), depois);
 
     // A print service that stopped.
     m_cups.Parar();
