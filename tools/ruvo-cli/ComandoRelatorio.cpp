@@ -16,6 +16,8 @@
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uRelSaldo.h"
 #include "unDadosListagens.h"
+#include "unPlanilha.h"
+#include "unPlanilhasRelatorio.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unUtilitarios.h"
 
@@ -33,7 +35,8 @@ const char* const UsoRelatorio =
     "        inconsistencia-guias       Inconsistência > Arquivo Guias Processadas na TIRVA\n"
     "        inconsistencia-chave       carga de Ocorrência Chave Identificação\n"
     "        ocorrencia-saldo           Ocorrência Arquivo Saldo Rescisório\n"
-    "        saldo-empresa              Saldo Rescisório, página Empresa (--empresa TIPO:NUMERO)\n"
+    "        saldo-empresa              Saldo Rescisório, página Empresa (--empresa TIPO:NUMERO;\n"
+    "                                   sem ela, só planilha: os saldos de todas as empresas)\n"
     "        saldo-trabalhador          Saldo Rescisório, página Trabalhador (--empresa TIPO:NUMERO --pis PIS)\n"
     "        arquivos-enviados          Arquivos Enviados, tipos 3 e 9 (--protocolo P [--tipo 3|9])\n"
     "        solicitacao-reenvio        Arquivos Enviados, tipo 6 (--protocolo P)\n"
@@ -151,6 +154,33 @@ std::unique_ptr<TRelPadrao> Montar(const QString& nome, const TArgumentos& args)
     throw UsoInvalido{};
 }
 
+// The balances of every employer in one spreadsheet (there is no page of
+// them all: the printed listing is one employer's).
+int SaldosDasEmpresas(const TSaidasRelatorio& saidas)
+{
+    if (!saidas.Pdf.isEmpty() || saidas.Imprimir)
+        throw UsoInvalido{};
+    const TPlanilha planilha = Planilhas::SaldosDasEmpresas();
+    if (planilha.QuantidadeLinhas() == 0) {
+        Erro(QStringLiteral("Não há dados para gerar o relatório."));
+        return 1;
+    }
+    int resultado = 0;
+    for (const auto& [caminho, formato] : {std::pair{saidas.Xlsx, Planilha::TFormato::Xlsx},
+                                           std::pair{saidas.Csv, Planilha::TFormato::Csv}}) {
+        if (caminho.isEmpty())
+            continue;
+        QString erro;
+        if (Planilha::Gravar(planilha, formato, caminho, &erro)) {
+            Escrever(QString::number(planilha.QuantidadeLinhas()) + QStringLiteral(" linhas gravadas em ") + caminho);
+        } else {
+            Erro(QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + erro);
+            resultado = 2;
+        }
+    }
+    return resultado;
+}
+
 int Relatorio(const QStringList& argumentos)
 {
     const TArgumentos args(argumentos,
@@ -162,6 +192,8 @@ int Relatorio(const QStringList& argumentos)
         throw UsoInvalido{};
     const TSaidasRelatorio saidas = LerSaidas(args);
     TConexoes conexoes(args);
+    if (args.Posicionais().first() == QLatin1String("saldo-empresa") && !args.Tem(QStringLiteral("--empresa")))
+        return SaldosDasEmpresas(saidas);
     std::unique_ptr<TRelPadrao> relatorio = Montar(args.Posicionais().first(), args);
     if (!relatorio) {
         Erro(QStringLiteral("Não há dados para gerar o relatório."));

@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include "unDadosListagens.h"
+#include "unSistema.h"
+#include "unTDBUtils.h"
 #include "unEmpresa.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unUtilitarios.h"
@@ -248,6 +250,29 @@ TPlanilha SaldoEmpresa(TContaSaldoTrabalhador& conta, int tipo, qint64 inscricao
                      P::Valor(conta.SaldoRescisorio)});
     }
     return p;
+}
+
+TPlanilha SaldosDasEmpresas()
+{
+    auto empresas = Sistema::Conexao->OpenQuery(QStringLiteral(
+        "SELECT DISTINCT EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, EMP.NO_RAZAO_SOCIAL "
+        "FROM SFGTBG02_EMPRESA EMP JOIN SFGTBG10_CONTA_EMPREGADO_FGTS CTA "
+        "ON CTA.NU_TIPO_INSO_EMPRA = EMP.NU_TIPO_INSO_EMPRA AND CTA.NU_INSCRICAO = EMP.NU_INSCRICAO "
+        "ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO"));
+    TPlanilha todas;
+    for (empresas->First(); !empresas->Eof(); empresas->Next()) {
+        const int tipo = empresas->Field(0).AsInteger();
+        const qint64 inscricao = empresas->Field(1).AsInt64();
+        TContaSaldoTrabalhador contas;
+        if (!contas.CarregarEmpresa(tipo, inscricao, QStringLiteral("NO_EMPREGADO ASC")))
+            continue;
+        const TPlanilha uma = SaldoEmpresa(contas, tipo, inscricao, empresas->Field(2).AsString().trimmed());
+        if (todas.Colunas().isEmpty())
+            todas = TPlanilha(uma.Nome(), uma.Colunas());
+        for (const QVector<QVariant>& linha : uma.Linhas())
+            todas.Adicionar(linha);
+    }
+    return todas;
 }
 
 // ---- Files sent ---------------------------------------------------------------------------------

@@ -34,6 +34,9 @@ TPlanilha Inconsistencias(TResultSet& dados, int tipoArquivo, TDateTime edital);
 TPlanilha OcorrenciasSaldo(TResultSet& dados);
 // An employer's balances (TContaSaldoTrabalhador after CarregarEmpresa).
 TPlanilha SaldoEmpresa(TContaSaldoTrabalhador& contas, int tipo, qint64 inscricao, const QString& razaoSocial);
+// The balances of every employer that has any, by name: the month's balances
+// in one sheet, as the balance consultation lists them employer by employer.
+TPlanilha SaldosDasEmpresas();
 // The files sent: termination files (types 3 and 9) and balance requests
 // (type 7) from Listagem::ArquivosEnviados, resend requests (type 6) from
 // Listagem::SolicitacoesReenvio.

@@ -215,6 +215,13 @@ protected:
             "(1, %1, %2, 1, '2020-01-02', 55, 'ANA D''AVILA', 0, 2, 0, 7, 1234567.89, '2024-04-10')")
                          .arg(ZeroCnpj)
                          .arg(PisZero));
+        m_banco.Exec(QStringLiteral(
+            "INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+            "DT_ADMISSAO_VINCULO, NU_EMPREGADO_TIRVA, NO_EMPREGADO, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, "
+            "NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_TIRVA, VR_SALDO_RESCISORIO, DT_CREDITO_JUROS) VALUES "
+            "(2, %1, %2, 1, '2019-03-04', 66, 'JOAO DA SILVA', 0, 2, 0, 8, 10.00, '2024-04-10')")
+                         .arg(ZeroCei)
+                         .arg(PisJoao));
         // A sent termination file with one employer and one worker.
         m_banco.Exec(QStringLiteral("INSERT INTO SFGTBG13_PROTOCOLO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, NU_ARQUIVO) "
                                     "VALUES ('00112233445566778899001122334455', '2024-05-02', 3)"));
@@ -295,7 +302,8 @@ TEST_F(PlanilhasDosRelatorios, CadaRelatorioComSeusValoresETipos)
 {
     EXIGIR_LEITOR();
     // What the database holds, as the cells should show it.
-    const double saldo = m_banco.Texto(QStringLiteral("SELECT VR_SALDO_RESCISORIO FROM SFGTBG10_CONTA_EMPREGADO_FGTS"))
+    const double saldo = m_banco.Texto(QStringLiteral("SELECT VR_SALDO_RESCISORIO FROM SFGTBG10_CONTA_EMPREGADO_FGTS "
+                                                      "WHERE NU_TIPO_INSO_EMPRA = 1"))
                              .replace(',', '.')
                              .toDouble();
     const double totalGuia = 4 * (300.00 + 8.64);
@@ -323,6 +331,10 @@ TEST_F(PlanilhasDosRelatorios, CadaRelatorioComSeusValoresETipos)
           {"CÓDIGO EMPRESA TIRVA", QStringLiteral("00000000000007"), "s"},
           {"CÓDIGO TRABALHADOR TIRVA", QStringLiteral("00000000055"), "s"}, {"PIS/PASEP", Pis(PisZero), "s"},
           {"CRED. JUROS", QStringLiteral("10/04/2024"), "d"}, {"SALDO PARA FINS RESCISÓRIOS", saldo, "n"}}},
+        // Without an employer: the balances of all of them, by name.
+        {{"relatorio", "saldo-empresa"}, "Saldo rescisório", 2,
+         {{"INSCRIÇÃO", QStringLiteral("012345678901"), "s"}, {"EMPRESA", QStringLiteral("OBRAS SÃO JOÃO"), "s"},
+          {"CÓDIGO EMPRESA TIRVA", QStringLiteral("00000000000008"), "s"}, {"SALDO PARA FINS RESCISÓRIOS", 10.0, "n"}}},
         {{"relatorio", "arquivos-enviados", "--protocolo", "00112233445566778899001122334455"}, "Arquivos enviados", 1,
          {{"DATA ENVIO", QStringLiteral("02/05/2024"), "d"}, {"INSCRIÇÃO", cnpj, "s"},
           {"TOTAL RECOLHIDO EMPRESA", 2345.67, "n"}, {"PIS/PASEP", Pis(PisZero), "s"},
