@@ -90,12 +90,19 @@ bool PareceNumeroOuData(const QString& texto)
     return numero.match(texto).hasMatch() || data.match(texto).hasMatch();
 }
 
-QString Aspas(const QString& texto)
+bool ComecaComoFormula(const QString& texto)
+{
+    return !texto.isEmpty() && QStringLiteral("=+-@\t\r").contains(texto.at(0));
+}
+
+// The field `campo` between quotes (its own quotes doubled) when the text it
+// stands for holds a separator, a quote or a line break.
+QString Aspas(const QString& campo, const QString& texto)
 {
     if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
         && !texto.contains(QLatin1Char('\r')))
-        return texto;
-    QString t = texto;
+        return campo;
+    QString t = campo;
     t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
@@ -109,9 +116,15 @@ QString CelulaCsv(const QVariant& valor, TTipoColuna tipo)
     switch (tipo) {
     case TTipoColuna::Texto: {
         const QString texto = valor.toString();
-        if (PareceNumeroOuData(texto))
-            return QStringLiteral("=\"") + texto + QLatin1Char('"');
-        return Aspas(texto);
+        // A text a spreadsheet would take for a formula (a name read from a
+        // payroll file that starts with "="), a number or a date is written as
+        // the formula that gives that text back, so it opens as text.
+        if (PareceNumeroOuData(texto) || ComecaComoFormula(texto)) {
+            QString formula = texto;
+            formula.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            return Aspas(QStringLiteral("=\"") + formula + QLatin1Char('"'), texto);
+        }
+        return Aspas(texto, texto);
     }
     case TTipoColuna::Valor: {
         QString numero = QString::number(valor.toDouble(), 'f', 2);
@@ -132,7 +145,7 @@ QByteArray Csv(const TPlanilha& planilha)
     QByteArray bytes("\xEF\xBB\xBF");
     QStringList campos;
     for (const TColunaPlanilha& coluna : planilha.Colunas())
-        campos << Aspas(coluna.Titulo);
+        campos << Aspas(coluna.Titulo, coluna.Titulo);
     bytes += campos.join(QLatin1Char(';')).toUtf8() + "\r\n";
     for (const QVector<QVariant>& linha : planilha.Linhas()) {
         campos.clear();

@@ -75,8 +75,10 @@ bool GravarCsv(const TPlanilha& planilha, const QString& caminho, QString* erro 
 // The bytes of the CSV file, BOM included.
 QByteArray Csv(const TPlanilha& planilha);
 // One cell as the CSV holds it. A text that a spreadsheet would take for a
-// number or a date (an identifier made of digits, "05/2023") is written as
-// the formula ="..." so that it stays text with its leading zeros.
+// number or a date (an identifier made of digits, "05/2023") or for a
+// formula (starting with "=", "+", "-" or "@") is written as the formula
+// ="..." that gives the text back, so it stays text, leading zeros included,
+// and nothing in it runs.
 QString CelulaCsv(const QVariant& valor, TTipoColuna tipo);
 
 }  // namespace Planilha

@@ -149,6 +149,40 @@ TEST(Planilha, CsvComoAPlanilhaBrasileiraAbre)
     EXPECT_EQ(Planilha::CelulaCsv(-0.001, TTipoColuna::Valor), QStringLiteral("0,00"));
 }
 
+// Texts a spreadsheet would run or convert, as a payroll file may bring them
+// in a name: the CSV field, and the field once the CSV's quoting is undone.
+TEST(Planilha, CsvNaoDeixaTextoVirarFormulaNemNumero)
+{
+    struct TCaso {
+        const char* Texto;
+        const char* Campo;
+    };
+    const TCaso casos[] = {
+        {"MARIA", "MARIA"},
+        {"0123", "=\"0123\""},
+        {"1.234,56", "=\"1.234,56\""},
+        {"=1+1", "=\"=1+1\""},
+        {"+55 61 3225", "=\"+55 61 3225\""},
+        {"-SEM NOME", "=\"-SEM NOME\""},
+        {"@SOMA(A1)", "=\"@SOMA(A1)\""},
+        {"=HIPERLINK(\"http://x\";\"y\")", "\"=\"\"=HIPERLINK(\"\"\"\"http://x\"\"\"\";\"\"\"\"y\"\"\"\")\"\"\""},
+    };
+    QTemporaryDir pasta;
+    TPlanilha p(QStringLiteral("Nomes"), {{QStringLiteral("NOME")}});
+    for (const TCaso& c : casos) {
+        EXPECT_EQ(Planilha::CelulaCsv(QString::fromUtf8(c.Texto), TTipoColuna::Texto), QString::fromUtf8(c.Campo))
+            << c.Texto;
+        p.Adicionar({TPlanilha::Texto(QString::fromUtf8(c.Texto))});
+    }
+    const QString caminho = pasta.filePath(QStringLiteral("nomes.csv"));
+    ASSERT_TRUE(Planilha::GravarCsv(p, caminho));
+    const TCsvLido lido = LerCsv(caminho);
+    ASSERT_EQ(lido.Linhas.size(), 1 + int(std::size(casos)));
+    // Read as a spreadsheet reads the field: the quoted one is the formula
+    // ="=HIPERLINK(""http://x"";""y"")", whose value is the name as it was.
+    EXPECT_EQ(lido.Linhas.last().value(0), QStringLiteral("=\"=HIPERLINK(\"\"http://x\"\";\"\"y\"\")\""));
+}
+
 TEST(Planilha, ArquivosSoDoDonoESubstituidosSoQuandoCompletos)
 {
     QTemporaryDir pasta;
