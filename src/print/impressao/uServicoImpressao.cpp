@@ -206,6 +206,7 @@ int Enviar(const TImpressora& impressora, const TTrabalho& trabalho, const QByte
         opcoes.Incluir(CUPS_MEDIA, impressora.Papel.Nome.toUtf8());
     opcoes.Incluir("multiple-document-handling", trabalho.Agrupar ? "separate-documents-collated-copies"
                                                                   : "separate-documents-uncollated-copies");
+    opcoes.Incluir("collate", trabalho.Agrupar ? "true" : "false");
     if (!trabalho.Lados.isEmpty())
         opcoes.Incluir(CUPS_SIDES, trabalho.Lados.toUtf8());
     if (trabalho.PorFolha > 1) {

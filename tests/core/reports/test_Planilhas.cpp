@@ -183,6 +183,47 @@ TEST(Planilha, CsvNaoDeixaTextoVirarFormulaNemNumero)
     EXPECT_EQ(lido.Linhas.last().value(0), QStringLiteral("=\"=HIPERLINK(\"\"http://x\"\";\"\"y\"\")\""));
 }
 
+// A small file system of its own, full after a few kilobytes (mounting
+// needs root; without it the full disk is left out).
+class DiscoPequeno {
+public:
+    DiscoPequeno()
+    {
+        m_montado = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                               QStringLiteral("-o"), QStringLiteral("size=12k"),
+                                                               QStringLiteral("tmpfs"), m_pasta.path()}) == 0;
+    }
+    ~DiscoPequeno()
+    {
+        if (m_montado)
+            QProcess::execute(QStringLiteral("umount"), {m_pasta.path()});
+    }
+    bool Montado() const { return m_montado; }
+    QString Caminho(const QString& nome) const { return m_pasta.path() + QLatin1Char('/') + nome; }
+
+private:
+    QTemporaryDir m_pasta;
+    bool m_montado = false;
+};
+
+// A table larger than the disk: said to be a full disk, and nothing is left.
+TEST(Planilha, DiscoCheioDizQueEstaCheio)
+{
+    DiscoPequeno disco;
+    if (!disco.Montado())
+        GTEST_SKIP() << "a small file system cannot be mounted here (needs root)";
+    TPlanilha grande(QStringLiteral("Grande"), {{QStringLiteral("NOME")}, {QStringLiteral("VALOR"), TTipoColuna::Valor}});
+    for (int i = 0; i < 5000; ++i)
+        grande.Adicionar({TPlanilha::Texto(QStringLiteral("TRABALHADOR %1 DE NOME COMPRIDO").arg(i)), TPlanilha::Valor(i)});
+    for (const Planilha::TFormato formato : {Planilha::TFormato::Xlsx, Planilha::TFormato::Csv}) {
+        const QString caminho = disco.Caminho(QStringLiteral("cheio") + Planilha::Extensao(formato));
+        QString erro;
+        EXPECT_FALSE(Planilha::Gravar(grande, formato, caminho, &erro)) << caminho.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("disco cheio"), Qt::CaseInsensitive)) << erro.toStdString();
+        EXPECT_TRUE(QDir(disco.Caminho(QString())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST(Planilha, ArquivosSoDoDonoESubstituidosSoQuandoCompletos)
 {
     QTemporaryDir pasta;
