@@ -432,3 +432,14 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (720, 'M
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (721, 'Confirma a gravação do saldo rescisório recebido da TIRVA para & vínculo(s) marcado(s)?');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (722, 'Fechamento não realizado: a declaração não foi confirmada. Nenhum arquivo foi enviado à TIRVA e nada foi alterado.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (723, 'Nenhum trabalhador foi selecionado. Deseja concluir a carga sem atualizar o saldo rescisório de nenhum dos vínculos relacionados?');
+
+-- Printing through the system's print service (CUPS): what stops a print, said before anything is printed
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (790, 'O serviço de impressão do sistema (CUPS) não está disponível (&). Verifique se ele está instalado e em execução e tente de novo. Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (791, 'A impressora "&" não existe no serviço de impressão. Escolha uma das impressoras instaladas. Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (792, 'Nenhuma impressora foi escolhida e o serviço de impressão não tem impressora padrão. Instale uma impressora ou escolha uma em Arquivo > Imprimir. Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (793, 'A impressora "&" recusou o trabalho: &. Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (794, 'O papel "&" não é aceito pela impressora "&". Escolha outro papel. Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (795, 'A guia não cabe no papel & sem reduzir o código de barras abaixo do que os leitores dos bancos leem: reduzida a & %, as barras finas teriam & mm, e o mínimo é & mm. Imprima em papel maior (A4, Carta ou Ofício). Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (796, 'No papel & o código de barras da guia ficaria sem a margem em branco que os leitores dos bancos exigem: & mm ao lado das barras, e o mínimo é & mm. Imprima em papel maior (A4, Carta ou Ofício). Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (797, 'Não foi possível preparar as páginas para a impressora (&). Nada foi impresso.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (798, 'A guia não pode ser impressa com & páginas por folha: reduzida assim, o código de barras ficaria fino demais para os leitores dos bancos. Escolha uma página por folha. Nada foi impresso.');

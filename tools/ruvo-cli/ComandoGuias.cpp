@@ -1,10 +1,13 @@
-// ruvo-cli guias [--db PATH] --pdf OUT.pdf [--empresa TIPO:NUMERO]
+// ruvo-cli guias [--db PATH] [--empresa TIPO:NUMERO] --pdf OUT.pdf | --xlsx OUT.xlsx |
+//               --csv OUT.csv | --imprimir [--impressora NOME] [--papel NOME] [--copias N]
 //
-// Writes the stored collection guides (of one employer with --empresa) to one
-// PDF, one guide per page, with the same drawing as the preview and the
-// printer. Prints the number of guides written. Exit 1 when there is no guide.
+// The stored collection guides (of one employer with --empresa), one guide
+// per page, with the same drawing as the preview: to a PDF, to a spreadsheet
+// (one row per guide), or to a printer through the print service. Exit 1
+// when there is no guide or the print was refused.
 
 #include "ApoioCli.h"
+#include "SaidaRelatorio.h"
 #include "uRelGuiaTotalizadora.h"
 #include "unDadosGuia.h"
 
@@ -12,10 +15,11 @@ namespace {
 
 int Guias(const QStringList& argumentos)
 {
-    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pdf"), QStringLiteral("--empresa")});
+    const TArgumentos args(argumentos, QStringList{QStringLiteral("--db"), QStringLiteral("--empresa")} + OpcoesSaida(),
+                           ChavesSaida());
     if (!args.Posicionais().isEmpty())
         throw UsoInvalido{};
-    const QString saida = args.Obrigatorio(QStringLiteral("--pdf"));
+    const TSaidasRelatorio saidas = LerSaidas(args);
     int tipo = 0;
     qint64 inscricao = 0;
     if (args.Tem(QStringLiteral("--empresa"))) {
@@ -35,22 +39,12 @@ int Guias(const QStringList& argumentos)
         Erro(QStringLiteral("Não há guias para imprimir."));
         return 1;
     }
-    Progresso(QStringLiteral("Preparando ") + QString::number(lista.size()) + QStringLiteral(" guias..."));
     TRelGuiaTotalizadora relatorio;
     relatorio.Carregar(lista, QStringLiteral("NU_INSCRICAO_GUIA"));
-    const TDocumentoRel documento = relatorio.Preparar();
-    Progresso(QStringLiteral("Gravando ") + saida + QStringLiteral("..."));
-    QString erro;
-    if (!GravarPdf(documento, saida, &erro)) {
-        Erro(QStringLiteral("Não foi possível gravar ") + saida + QStringLiteral(": ") + erro);
-        return 2;
-    }
-    Progresso(QString());
-    Escrever(QString::number(documento.Paginas.size()) + QStringLiteral(" guias gravadas em ") + saida);
-    return 0;
+    return EmitirSaidas(relatorio, saidas, QStringLiteral("guias"));
 }
 
-const TRegistroComando Registro(
-    {"guias", "ruvo-cli guias [--db ARQUIVO.FDB] --pdf SAIDA.pdf [--empresa TIPO:NUMERO]", Guias, true});
+const std::string UsoGuias = std::string("ruvo-cli guias [--db ARQUIVO.FDB] [--empresa TIPO:NUMERO] SAÍDAS\n") + UsoSaida;
+const TRegistroComando Registro({"guias", UsoGuias.c_str(), Guias, true});
 
 }  // namespace

@@ -1,25 +1,30 @@
-// ruvo-cli relatorio [--db PATH] NOME --pdf OUT.pdf [options]
+// ruvo-cli relatorio [--db PATH] NOME [options] --pdf OUT.pdf | --xlsx OUT.xlsx |
+//                    --csv OUT.csv | --imprimir [--impressora NOME] [--papel NOME] [--copias N]
 //
-// Writes one listing to PDF by its menu name, with the same layout as the
-// preview. Exit 1 when the listing has nothing to print.
+// One listing by its menu name, with the same layout as the preview: to a
+// PDF, to a spreadsheet, or to a printer through the print service. Exit 1
+// when the listing has nothing to print or the print was refused.
 
 #include <functional>
 #include <memory>
 
 #include "ApoioCli.h"
+#include "SaidaRelatorio.h"
 #include "uRelArquivosEnviados.h"
 #include "uRelCadastro.h"
 #include "uRelInconsistencia.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uRelSaldo.h"
 #include "unDadosListagens.h"
+#include "unPlanilha.h"
+#include "unPlanilhasRelatorio.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unUtilitarios.h"
 
 namespace {
 
-const char* const Uso =
-    "ruvo-cli relatorio [--db ARQUIVO.FDB] NOME --pdf SAIDA.pdf [opções]\n"
+const char* const UsoRelatorio =
+    "ruvo-cli relatorio [--db ARQUIVO.FDB] NOME [opções] SAÍDAS\n"
     "      NOME (item do menu Relatórios ou janela que o imprime):\n"
     "        empresa                    Cadastro > Empresa\n"
     "        trabalhador                Cadastro > Trabalhador (todas as empresas)\n"
@@ -30,12 +35,13 @@ const char* const Uso =
     "        inconsistencia-guias       Inconsistência > Arquivo Guias Processadas na TIRVA\n"
     "        inconsistencia-chave       carga de Ocorrência Chave Identificação\n"
     "        ocorrencia-saldo           Ocorrência Arquivo Saldo Rescisório\n"
-    "        saldo-empresa              Saldo Rescisório, página Empresa (--empresa TIPO:NUMERO)\n"
+    "        saldo-empresa              Saldo Rescisório, página Empresa (--empresa TIPO:NUMERO;\n"
+    "                                   sem ela, só planilha: os saldos de todas as empresas)\n"
     "        saldo-trabalhador          Saldo Rescisório, página Trabalhador (--empresa TIPO:NUMERO --pis PIS)\n"
     "        arquivos-enviados          Arquivos Enviados, tipos 3 e 9 (--protocolo P [--tipo 3|9])\n"
     "        solicitacao-reenvio        Arquivos Enviados, tipo 6 (--protocolo P)\n"
     "        solicitacao-saldo          Arquivos Enviados, tipo 7 (--protocolo P)\n"
-    "        ocorrencia-chave           Ocorrência Chave Identificação (--arquivo IDENTIFICADOR)";
+    "        ocorrencia-chave           Ocorrência Chave Identificação (--arquivo IDENTIFICADOR)\n";
 
 struct TEmpresaArg {
     QString Tipo;
@@ -148,30 +154,55 @@ std::unique_ptr<TRelPadrao> Montar(const QString& nome, const TArgumentos& args)
     throw UsoInvalido{};
 }
 
+// The balances of every employer in one spreadsheet (there is no page of
+// them all: the printed listing is one employer's).
+int SaldosDasEmpresas(const TSaidasRelatorio& saidas)
+{
+    if (!saidas.Pdf.isEmpty() || saidas.Imprimir)
+        throw UsoInvalido{};
+    const TPlanilha planilha = Planilhas::SaldosDasEmpresas();
+    if (planilha.QuantidadeLinhas() == 0) {
+        Erro(QStringLiteral("Não há dados para gerar o relatório."));
+        return 1;
+    }
+    int resultado = 0;
+    for (const auto& [caminho, formato] : {std::pair{saidas.Xlsx, Planilha::TFormato::Xlsx},
+                                           std::pair{saidas.Csv, Planilha::TFormato::Csv}}) {
+        if (caminho.isEmpty())
+            continue;
+        QString erro;
+        if (Planilha::Gravar(planilha, formato, caminho, &erro)) {
+            Escrever(QString::number(planilha.QuantidadeLinhas()) + QStringLiteral(" linhas gravadas em ") + caminho);
+        } else {
+            Erro(QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + erro);
+            resultado = 2;
+        }
+    }
+    return resultado;
+}
+
 int Relatorio(const QStringList& argumentos)
 {
-    const TArgumentos args(argumentos, {QStringLiteral("--db"), QStringLiteral("--pdf"), QStringLiteral("--empresa"),
-                                        QStringLiteral("--pis"), QStringLiteral("--protocolo"), QStringLiteral("--tipo"),
-                                        QStringLiteral("--arquivo")});
+    const TArgumentos args(argumentos,
+                           QStringList{QStringLiteral("--db"), QStringLiteral("--empresa"), QStringLiteral("--pis"),
+                                       QStringLiteral("--protocolo"), QStringLiteral("--tipo"), QStringLiteral("--arquivo")}
+                               + OpcoesSaida(),
+                           ChavesSaida());
     if (args.Posicionais().size() != 1)
         throw UsoInvalido{};
-    const QString saida = args.Obrigatorio(QStringLiteral("--pdf"));
+    const TSaidasRelatorio saidas = LerSaidas(args);
     TConexoes conexoes(args);
+    if (args.Posicionais().first() == QLatin1String("saldo-empresa") && !args.Tem(QStringLiteral("--empresa")))
+        return SaldosDasEmpresas(saidas);
     std::unique_ptr<TRelPadrao> relatorio = Montar(args.Posicionais().first(), args);
     if (!relatorio) {
         Erro(QStringLiteral("Não há dados para gerar o relatório."));
         return 1;
     }
-    const TDocumentoRel documento = relatorio->Preparar();
-    QString erro;
-    if (!GravarPdf(documento, saida, &erro)) {
-        Erro(QStringLiteral("Não foi possível gravar ") + saida + QStringLiteral(": ") + erro);
-        return 2;
-    }
-    Escrever(QString::number(documento.Paginas.size()) + QStringLiteral(" páginas gravadas em ") + saida);
-    return 0;
+    return EmitirSaidas(*relatorio, saidas, QStringLiteral("páginas"));
 }
 
-const TRegistroComando Registro({"relatorio", Uso, Relatorio, true});
+const std::string Uso = std::string(UsoRelatorio) + UsoSaida;
+const TRegistroComando Registro({"relatorio", Uso.c_str(), Relatorio, true});
 
 }  // namespace

@@ -96,6 +96,60 @@ QString SomaValores(const QString& p)
     return parcelas.join(QStringLiteral(" + "));
 }
 
+const QStringList& TGradeValores::Linhas()
+{
+    static const QStringList linhas{QStringLiteral("Remuneração/Saldo"), QStringLiteral("Depósito"),
+                                    QStringLiteral("JAM"), QStringLiteral("Encargos"),
+                                    QStringLiteral("Contrib.Social")};
+    return linhas;
+}
+
+const QStringList& TGradeValores::Componentes()
+{
+    static const QStringList componentes{QStringLiteral("Mês Anterior a Rescisão"), QStringLiteral("Mês Rescisão"),
+                                         QStringLiteral("Aviso Prévio Indenizado"),
+                                         QStringLiteral("Multa Rescisória")};
+    return componentes;
+}
+
+double TGradeValores::Trabalhador() const
+{
+    double soma = 0;
+    for (int c = 0; c < 4; ++c)
+        soma += Valor[1][c] + Valor[2][c];
+    return soma;
+}
+
+double TGradeValores::Empresa() const
+{
+    double soma = 0;
+    for (int l = 1; l < 5; ++l)
+        for (int c = 0; c < 4; ++c)
+            soma += Valor[l][c];
+    return soma;
+}
+
+TGradeValores GradeValores(const TResultSet& d)
+{
+    // The columns of each component by their suffix; the late fine on the
+    // social contribution of the month before is named in short.
+    static const char* const sufixos[4] = {"ANTERIOR_RESCISAO", "RESCISAO", "AVISO_PREVIO", "MULTA_RESCISORIA"};
+    static const char* const remuneracoes[4] = {"VR_REMUNERACAO_ANTERIOR_RSCSO", "VR_REMUNERACAO_RESCISAO",
+                                                "VR_AVISO_PREVIO", "VR_MULTA_RESCISORIA"};
+    auto valor = [&d](const QString& coluna) { return d.FieldByName(coluna).AsFloat(); };
+    TGradeValores grade;
+    for (int c = 0; c < 4; ++c) {
+        const QString s = QLatin1String(sufixos[c]);
+        const QString cntro = c == 0 ? QStringLiteral("ANTERIOR_RSCSO") : s;
+        grade.Valor[0][c] = valor(QLatin1String(remuneracoes[c]));
+        grade.Valor[1][c] = valor(QStringLiteral("VR_DEPOSITO_") + s);
+        grade.Valor[2][c] = valor(QStringLiteral("VR_JAM_") + s);
+        grade.Valor[3][c] = valor(QStringLiteral("VR_MULTA_") + s) + valor(QStringLiteral("VR_MULTA_CNTRO_") + cntro);
+        grade.Valor[4][c] = valor(QStringLiteral("VR_CNTRO_") + s);
+    }
+    return grade;
+}
+
 std::unique_ptr<TResultSet> Cabecalhos(const TListaDadoEmpresa& lista, const QString& colunaOrdem)
 {
     QStringList condicoes;

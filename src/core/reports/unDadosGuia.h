@@ -43,6 +43,21 @@ QString ChaveDetalhe(qint64 pis, TDateTime admissao, int categoria);
 // the detail alias given ("IND.").
 QString SomaValores(const QString& prefixo);
 
+// The financial grid of a guide detail (a row of Detalhes): five lines by the
+// four components of the termination amounts.
+struct TGradeValores {
+    // "Remuneração/Saldo", "Depósito", "JAM", "Encargos", "Contrib.Social".
+    static const QStringList& Linhas();
+    // "Mês Anterior a Rescisão", "Mês Rescisão", "Aviso Prévio Indenizado", "Multa Rescisória".
+    static const QStringList& Componentes();
+    double Valor[5][4] = {};
+    // What falls to the worker: the deposits and their interest.
+    double Trabalhador() const;
+    // What the employer owes: every line but the pay.
+    double Empresa() const;
+};
+TGradeValores GradeValores(const TResultSet& detalhe);
+
 // ---- Queries (a database error reaches the caller) --------------------------------------
 // The headers of the guides of the list, ordered by a column of the header table.
 std::unique_ptr<TResultSet> Cabecalhos(const TListaDadoEmpresa& lista, const QString& colunaOrdem);

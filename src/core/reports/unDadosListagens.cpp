@@ -64,8 +64,11 @@ QString InscricaoPorTipo(int tipo, const QString& numero)
     const QString digitos = Utilitarios().SomenteDigitos(numero);
     if (tipo == 1)
         return Utilitarios().FormatarCNPJ(digitos);
+    // A CEI has 12 digits; a register that keeps every registration with 14
+    // pads it with two more zeros in front, which are no part of it.
     if (tipo == 2)
-        return digitos.rightJustified(12, QLatin1Char('0'));
+        return (digitos.size() > 12 && digitos.left(digitos.size() - 12).toLongLong() == 0 ? digitos.right(12) : digitos)
+            .rightJustified(12, QLatin1Char('0'));
     return numero.trimmed();
 }
 
@@ -76,6 +79,22 @@ QString Pis(const QString& numero)
         return QString();
     const QString d = digitos.rightJustified(11, QLatin1Char('0'));
     return d.left(3) + QLatin1Char('.') + d.mid(3, 5) + QLatin1Char('.') + d.mid(8, 2) + QLatin1Char('-') + d.mid(10);
+}
+
+QString Telefone(const QString& ddd, const QString& numero)
+{
+    if (ddd.trimmed().isEmpty() && numero.trimmed().isEmpty())
+        return QString();
+    return QLatin1Char('(') + ddd.trimmed().rightJustified(4, QLatin1Char('0')) + QLatin1Char(')') + numero.trimmed();
+}
+
+QString Cep(const QString& cep)
+{
+    const QString d = Utilitarios().SomenteDigitos(cep);
+    if (d.isEmpty())
+        return QString();
+    const QString c = d.rightJustified(8, QLatin1Char('0'));
+    return c.left(2) + QLatin1Char('.') + c.mid(2, 3) + QLatin1Char('-') + c.mid(5);
 }
 
 QString OrdemSegura(const QString& ordem)

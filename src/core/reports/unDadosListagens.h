@@ -22,6 +22,11 @@ namespace Listagem {
 QString InscricaoPorTipo(int tipo, const QString& numero);
 // "999.99999.99-9"; empty for an empty or zero PIS.
 QString Pis(const QString& numero);
+// "(0011)32345678": the area code with four digits, then the number; empty
+// when both are blank.
+QString Telefone(const QString& ddd, const QString& numero);
+// "01.234-567": a CEP of up to eight digits; empty when blank.
+QString Cep(const QString& cep);
 // An order text as callers build it from column names: kept only when made
 // of names, dots, commas, spaces and ASC/DESC, so no other text reaches a query.
 QString OrdemSegura(const QString& ordem);

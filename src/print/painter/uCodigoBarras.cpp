@@ -2,6 +2,7 @@
 
 #include <zint.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -56,4 +57,17 @@ QVector<QRectF> BarrasInterleaved2de5(const QString& digitos, double modulo, dou
         barras.append(QRectF(r->x * fator, (r->y - topo) / alturaVetor * altura, r->width * fator,
                              r->height / alturaVetor * altura));
     return barras;
+}
+
+int LarguraInterleaved2de5(qsizetype digitos)
+{
+    return static_cast<int>(4 + 9 * digitos + 5);
+}
+
+double ModuloNosPontos(double modulo, double pontosPorPixel)
+{
+    if (pontosPorPixel <= 0 || modulo <= 0)
+        return modulo;
+    const double pontos = std::max(1.0, std::round(modulo * pontosPorPixel));
+    return pontos / pontosPorPixel;
 }

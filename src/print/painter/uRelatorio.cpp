@@ -11,6 +11,9 @@
 #include <cmath>
 #include <utility>
 
+#include "uCodigoBarras.h"
+#include "unArquivoPrivado.h"
+
 namespace {
 
 const QString FamiliaRelatorio = QStringLiteral("DejaVu Sans");
@@ -149,6 +152,18 @@ void TBanda::Imagem(double x, double y, double largura, double altura, const QSt
     m_pagina.Elementos.append(e);
 }
 
+void TBanda::CodigoBarras(double x, double y, const QString& digitos, double modulo, double altura,
+                          const QRectF& livre)
+{
+    TElementoRel e;
+    e.Tipo = TTipoElemento::CodigoBarras;
+    e.Area = Area(x, y, LarguraInterleaved2de5(digitos.size()) * modulo, altura);
+    e.Texto = digitos;
+    e.Espessura = modulo;
+    e.Livre = livre.translated(m_origem);
+    m_pagina.Elementos.append(e);
+}
+
 // ---- Compositor ---------------------------------------------------------------------------
 
 TCompositor::TCompositor(const TFormatoPagina& formato, int totalPaginas)
@@ -231,8 +246,13 @@ double AlturaTexto(const QString& texto, double largura, const TFonteRel& fonte)
     return medidas.boundingRect(QRectF(0, 0, largura, 1e6), Qt::TextWordWrap | Qt::AlignLeft, texto).height() + 2;
 }
 
-void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina)
+void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina, int pontosPorPolegada)
 {
+    // How many of the printer's dots one layout pixel covers, from the
+    // painter's scale and its device's resolution.
+    const double dpiDispositivo = pintor.device() ? pintor.device()->logicalDpiX() : Layout::PorPolegada;
+    const double pontosPorPixel =
+        pontosPorPolegada > 0 ? pintor.worldTransform().m11() / dpiDispositivo * pontosPorPolegada : 0;
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing, false);
     for (const TElementoRel& e : pagina.Elementos) {
@@ -260,19 +280,28 @@ void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina)
                 pintor.drawImage(e.Area, imagem);
             break;
         }
+        case TTipoElemento::CodigoBarras: {
+            const double modulo = ModuloNosPontos(e.Espessura, pontosPorPixel);
+            for (const QRectF& barra : BarrasInterleaved2de5(e.Texto, modulo, e.Area.height()))
+                pintor.fillRect(barra.translated(e.Area.topLeft()), Qt::black);
+            break;
+        }
         }
     }
     pintor.restore();
 }
 
-bool EmitirPaginas(QPagedPaintDevice& dispositivo, const TDocumentoRel& documento, const QList<int>& paginas,
-                   const std::function<bool(int)>& aoIniciarPagina)
+namespace {
+
+// Emits the pages on the device, each drawn through `transformar` (which
+// scales and places it on the device's page).
+bool Emitir(QPagedPaintDevice& dispositivo, const TDocumentoRel& documento, const QList<int>& paginas,
+            const std::function<void(QPainter&)>& transformar, int pontosPorPolegada,
+            const std::function<bool(int)>& aoIniciarPagina)
 {
-    dispositivo.setPageLayout(documento.Formato.LayoutSemMargens());
     QPainter pintor;
     if (!pintor.begin(&dispositivo))
         return false;
-    const double escala = dispositivo.logicalDpiX() / Layout::PorPolegada;
     bool primeira = true;
     for (int numero : paginas) {
         if (numero < 1 || numero > documento.Paginas.size())
@@ -287,10 +316,37 @@ bool EmitirPaginas(QPagedPaintDevice& dispositivo, const TDocumentoRel& document
         }
         primeira = false;
         pintor.resetTransform();
-        pintor.scale(escala, escala);
-        DesenharPagina(pintor, documento.Paginas.at(numero - 1));
+        transformar(pintor);
+        DesenharPagina(pintor, documento.Paginas.at(numero - 1), pontosPorPolegada);
     }
     return pintor.end();
+}
+
+}  // namespace
+
+bool EmitirPaginas(QPagedPaintDevice& dispositivo, const TDocumentoRel& documento, const QList<int>& paginas,
+                   const std::function<bool(int)>& aoIniciarPagina)
+{
+    dispositivo.setPageLayout(documento.Formato.LayoutSemMargens());
+    const double escala = dispositivo.logicalDpiX() / Layout::PorPolegada;
+    return Emitir(
+        dispositivo, documento, paginas, [escala](QPainter& p) { p.scale(escala, escala); }, 0, aoIniciarPagina);
+}
+
+bool EmitirPaginasNoPapel(QPagedPaintDevice& dispositivo, const TDocumentoRel& documento, const QList<int>& paginas,
+                          const QPageLayout& papel, const TEncaixe& encaixe,
+                          const std::function<bool(int)>& aoIniciarPagina)
+{
+    dispositivo.setPageLayout(papel);
+    const double porMm = dispositivo.logicalDpiX() / 25.4;
+    const double escala = encaixe.Escala * dispositivo.logicalDpiX() / Layout::PorPolegada;
+    return Emitir(
+        dispositivo, documento, paginas,
+        [&](QPainter& p) {
+            p.translate(encaixe.OrigemMm.x() * porMm, encaixe.OrigemMm.y() * porMm);
+            p.scale(escala, escala);
+        },
+        encaixe.PontosPorPolegada, aoIniciarPagina);
 }
 
 bool GravarPdf(const TDocumentoRel& documento, const QString& caminho, QString* erro)
@@ -305,6 +361,8 @@ bool GravarPdf(const TDocumentoRel& documento, const QString& caminho, QString* 
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return falhar(arquivo.errorString());
+    // Owner-only before a byte is written, whatever the umask.
+    Privado::Restringir(arquivo);
     bool emitido = false;
     {
         QPdfWriter pdf(&arquivo);

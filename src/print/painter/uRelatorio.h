@@ -13,6 +13,9 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
+
+#include "unPlanilha.h"
 
 class QObject;
 class QPainter;
@@ -30,15 +33,16 @@ struct TFonteRel {
     bool Italico = false;
 };
 
-enum class TTipoElemento { Texto, Linha, Caixa, Barra, Imagem };
+enum class TTipoElemento { Texto, Linha, Caixa, Barra, Imagem, CodigoBarras };
 
 struct TElementoRel {
     TTipoElemento Tipo = TTipoElemento::Texto;
     QRectF Area;        // a line runs from the top-left to the bottom-right corner
-    QString Texto;      // the text, or an image file
+    QString Texto;      // the text, an image file, or the digits of a bar code
     TFonteRel Fonte;
     int Alinhamento = 0;  // Qt::Alignment flags; Qt::TextWordWrap wraps
-    double Espessura = 1;
+    double Espessura = 1; // a bar code: its narrow element
+    QRectF Livre;         // a bar code: the blank paper around it, quiet zones included
 };
 
 struct TPaginaRel {
@@ -83,6 +87,10 @@ public:
     void Caixa(double x, double y, double largura, double altura, double espessura = 1);
     void Barra(double x, double y, double largura, double altura);  // filled black
     void Imagem(double x, double y, double largura, double altura, const QString& arquivo);
+    // An Interleaved 2 of 5 bar code of `digitos` from (x, y), its narrow
+    // element `modulo` wide and its bars `altura` tall; `livre` is the blank
+    // area around it that nothing else on the page uses (its quiet zones).
+    void CodigoBarras(double x, double y, const QString& digitos, double modulo, double altura, const QRectF& livre);
 
 private:
     QRectF Area(double x, double y, double largura, double altura) const;
@@ -131,8 +139,14 @@ class TRelatorio {
 public:
     virtual ~TRelatorio() = default;
     QString Titulo = QStringLiteral("Relatório");  // title of the preview and of the print job
-    // What the clerk calls it: the name proposed for its PDF.
+    // What the clerk calls it: the name proposed for its PDF and spreadsheet,
+    // and the kind under which its printer, paper and copies are remembered.
     virtual QString Nome() const { return Titulo; }
+    // The rows of the report as a spreadsheet table, from the data it loaded;
+    // none for a report that has no table.
+    virtual std::optional<TPlanilha> Planilha() { return std::nullopt; }
+    // Whether it has one (without building it).
+    virtual bool TemPlanilha() const { return false; }
     virtual TFormatoPagina Formato() const = 0;
     virtual void Montar(TCompositor& compositor) = 0;
 
@@ -153,15 +167,33 @@ void MostrarRelatorio(TRelatorio& relatorio, int zoom, QObject* dono);
 double AlturaTexto(const QString& texto, double largura, const TFonteRel& fonte);
 
 // Draws one prepared page in layout units (the caller scales the painter).
-void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina);
+// `pontosPorPolegada`: the resolution of the printer the page goes to, to
+// whose dots the bars of a bar code are fitted so that every narrow bar is
+// as wide as every other (0: unknown, drawn as laid out).
+void DesenharPagina(QPainter& pintor, const TPaginaRel& pagina, int pontosPorPolegada = 0);
+
+// Where the pages land on a sheet of paper: the scale (1 at 100 %), the place
+// of the page's top-left corner on the sheet, in millimetres, and the dots
+// per inch of the printer (0 when unknown).
+struct TEncaixe {
+    double Escala = 1;
+    QPointF OrigemMm;
+    int PontosPorPolegada = 0;
+};
 
 // Emits the pages (numbers from 1) on a printer or a PDF writer, one device
 // page each. aoIniciarPagina is called before each page; false cancels.
 // Answers false when cancelled or when the device could not be painted on.
 bool EmitirPaginas(QPagedPaintDevice& dispositivo, const TDocumentoRel& documento, const QList<int>& paginas,
                    const std::function<bool(int)>& aoIniciarPagina = {});
+// The same on sheets of another size (`papel`), each page placed on its
+// sheet as `encaixe` says.
+bool EmitirPaginasNoPapel(QPagedPaintDevice& dispositivo, const TDocumentoRel& documento, const QList<int>& paginas,
+                          const QPageLayout& papel, const TEncaixe& encaixe,
+                          const std::function<bool(int)>& aoIniciarPagina = {});
 
-// Writes the whole document as a PDF file with searchable text. The file is
+// Writes the whole document as a PDF file with searchable text, readable by
+// its owner only (it holds names, PIS numbers and birth dates). The file is
 // replaced only when complete; any failure (folder missing, no permission,
 // disk full) answers false with the reason in `erro`.
 bool GravarPdf(const TDocumentoRel& documento, const QString& caminho, QString* erro = nullptr);

@@ -3,23 +3,8 @@
 #include "uRelGuiaTotalizadora.h"
 #include "uRelPadrao.h"
 #include "unDadosGuia.h"
+#include "unPlanilhasRelatorio.h"
 #include "unUtilitarios.h"
-
-namespace {
-
-// The four components of the financial grid, by the suffix of their columns.
-const QStringList Sufixos{QStringLiteral("ANTERIOR_RESCISAO"), QStringLiteral("RESCISAO"),
-                          QStringLiteral("AVISO_PREVIO"), QStringLiteral("MULTA_RESCISORIA")};
-const QStringList Remuneracoes{QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("VR_REMUNERACAO_RESCISAO"),
-                               QStringLiteral("VR_AVISO_PREVIO"), QStringLiteral("VR_MULTA_RESCISORIA")};
-
-QString Cntro(const QString& sufixo)
-{
-    return sufixo == QLatin1String("ANTERIOR_RESCISAO") ? QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RSCSO")
-                                                        : QStringLiteral("VR_MULTA_CNTRO_") + sufixo;
-}
-
-}  // namespace
 
 QString TREL_Padrao_Recolhimento::TituloPago()
 {
@@ -62,6 +47,13 @@ bool TREL_Padrao_Recolhimento::ImprimirComprovante(const QString& chaveGuia, con
     return true;
 }
 
+std::optional<TPlanilha> TREL_Padrao_Recolhimento::Planilha()
+{
+    if (!m_detalhes)
+        return std::nullopt;
+    return Planilhas::DetalhesGuia(*m_detalhes);
+}
+
 QString TREL_Padrao_Recolhimento::Cab(const QString& coluna) const
 {
     return m_cabecalho->FieldByName(coluna).AsString().trimmed();
@@ -70,14 +62,6 @@ QString TREL_Padrao_Recolhimento::Cab(const QString& coluna) const
 QString TREL_Padrao_Recolhimento::Det(const QString& coluna) const
 {
     return m_detalhes->FieldByName(coluna).AsString().trimmed();
-}
-
-double TREL_Padrao_Recolhimento::Soma(const QStringList& colunas) const
-{
-    double soma = 0;
-    for (const QString& coluna : colunas)
-        soma += m_detalhes->FieldByName(coluna).AsFloat();
-    return soma;
 }
 
 void TREL_Padrao_Recolhimento::Montar(TCompositor& c)
@@ -212,40 +196,21 @@ void TREL_Padrao_Recolhimento::DesenharDetalhe(TBanda& b)
         b.Texto(c0 + i * lc, y, lc, 30, cabecalhos[i], n, Alinhar::Centro);
     }
     y += 30;
-    struct TLinhaGrade {
-        QString Legenda;
-        std::function<QStringList(const QString& sufixo, int indice)> Colunas;
-    };
-    const QList<TLinhaGrade> linhas{
-        {QStringLiteral("Remuneração/Saldo"), [](const QString&, int i) { return QStringList{Remuneracoes[i]}; }},
-        {QStringLiteral("Depósito"), [](const QString& s, int) { return QStringList{QStringLiteral("VR_DEPOSITO_") + s}; }},
-        {QStringLiteral("JAM"), [](const QString& s, int) { return QStringList{QStringLiteral("VR_JAM_") + s}; }},
-        {QStringLiteral("Encargos"),
-         [](const QString& s, int) { return QStringList{QStringLiteral("VR_MULTA_") + s, Cntro(s)}; }},
-        {QStringLiteral("Contrib.Social"),
-         [](const QString& s, int) { return QStringList{QStringLiteral("VR_CNTRO_") + s}; }},
-    };
-    double valorTrabalhador = 0;
-    double valorEmpresa = 0;
-    for (int l = 0; l < linhas.size(); ++l) {
+    const Guia::TGradeValores grade = Guia::GradeValores(*m_detalhes);
+    for (int l = 0; l < 5; ++l) {
         b.Caixa(0, y, c0, 20, 0.8);
-        b.Texto(4, y, c0 - 8, 20, linhas[l].Legenda, n);
+        b.Texto(4, y, c0 - 8, 20, Guia::TGradeValores::Linhas().at(l), n);
         for (int i = 0; i < 4; ++i) {
-            const double v = Soma(linhas[l].Colunas(Sufixos[i], i));
-            if (l == 1 || l == 2)
-                valorTrabalhador += v;
-            if (l >= 1)
-                valorEmpresa += v;
             b.Caixa(c0 + i * lc, y, lc, 20, 0.8);
-            b.Texto(c0 + i * lc + 4, y, lc - 8, 20, u.FormatarMoeda(v), f, Alinhar::Direita);
+            b.Texto(c0 + i * lc + 4, y, lc - 8, 20, u.FormatarMoeda(grade.Valor[l][i]), f, Alinhar::Direita);
         }
         y += 20;
     }
     y += 8;
     rotulo(0, y, 140, QStringLiteral("Valor Trabalhador: "));
-    valor(140, y, 150, u.FormatarMoeda(valorTrabalhador));
+    valor(140, y, 150, u.FormatarMoeda(grade.Trabalhador()));
     rotulo(320, y, 190, QStringLiteral("Valor Devido pela Empresa: "));
-    valor(510, y, 150, u.FormatarMoeda(valorEmpresa));
+    valor(510, y, 150, u.FormatarMoeda(grade.Empresa()));
     y += 18;
     b.Texto(0, y, w, 16, QStringLiteral("Cabe ao trabalhador os valores de Depósito e JAM"), {8, false, true});
     y += 28;

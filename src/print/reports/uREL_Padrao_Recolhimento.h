@@ -29,6 +29,8 @@ public:
 
     QString TituloComprovante() const { return m_titulo; }
     QString Nome() const override { return m_titulo.isEmpty() ? TituloNaoPago() : m_titulo; }
+    std::optional<TPlanilha> Planilha() override;
+    bool TemPlanilha() const override { return true; }
 
     static QString TituloPago();
     static QString TituloNaoPago();
@@ -37,7 +39,6 @@ private:
     void DesenharDetalhe(TBanda& banda);
     QString Cab(const QString& coluna) const;
     QString Det(const QString& coluna) const;
-    double Soma(const QStringList& colunas) const;
 
     std::unique_ptr<TResultSet> m_cabecalho;
     std::unique_ptr<TResultSet> m_detalhes;

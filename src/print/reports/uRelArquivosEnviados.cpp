@@ -1,6 +1,7 @@
 #include "uRelArquivosEnviados.h"
 
 #include "unDadosListagens.h"
+#include "unPlanilhasRelatorio.h"
 #include "unMensagem.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
@@ -62,6 +63,13 @@ bool TRelArquivosEnviados::Imprimir(const TFiltroEnvio& filtro, QObject* dono)
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelArquivosEnviados::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::ArquivosEnviados(*m_dados);
 }
 
 void TRelArquivosEnviados::CabecalhoListagem(TCompositor& c)
@@ -144,6 +152,13 @@ bool TRelArqSolicitaReenvio::Imprimir(const TFiltroEnvio& filtro, QObject* dono)
     return true;
 }
 
+std::optional<TPlanilha> TRelArqSolicitaReenvio::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::SolicitacoesReenvio(*m_dados);
+}
+
 void TRelArqSolicitaReenvio::MontarCorpo(TCompositor& c)
 {
     TResultSet& d = *m_dados;
@@ -189,6 +204,13 @@ bool TRelArqSolicitaSaldo::Imprimir(const TFiltroEnvio& filtro, QObject* dono)
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelArqSolicitaSaldo::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::SolicitacoesSaldo(*m_dados);
 }
 
 void TRelArqSolicitaSaldo::CabecalhoListagem(TCompositor& c)

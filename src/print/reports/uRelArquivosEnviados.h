@@ -22,6 +22,7 @@ public:
     TRelArquivosEnviados();
     bool Carregar(const TFiltroEnvio& filtro);
     bool Imprimir(const TFiltroEnvio& filtro, QObject* dono = nullptr);  // nothing: RE0086
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;
@@ -38,6 +39,7 @@ public:
     TRelArqSolicitaReenvio();
     bool Carregar(const TFiltroEnvio& filtro);
     bool Imprimir(const TFiltroEnvio& filtro, QObject* dono = nullptr);  // nothing: a message box
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void MontarCorpo(TCompositor& c) override;
@@ -52,6 +54,7 @@ public:
     TRelArqSolicitaSaldo();
     bool Carregar(const TFiltroEnvio& filtro);
     bool Imprimir(const TFiltroEnvio& filtro, QObject* dono = nullptr);  // nothing: a message box
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;

@@ -1,27 +1,12 @@
 #include "uRelCadastro.h"
 
 #include "unDadosListagens.h"
+#include "unPlanilhasRelatorio.h"
 #include "unEmpresa.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
 
 namespace {
-
-QString Telefone(const QString& ddd, const QString& numero)
-{
-    if (ddd.trimmed().isEmpty() && numero.trimmed().isEmpty())
-        return QString();
-    return QLatin1Char('(') + ddd.trimmed().rightJustified(4, QLatin1Char('0')) + QLatin1Char(')') + numero.trimmed();
-}
-
-QString Cep(const QString& cep)
-{
-    const QString d = Utilitarios().SomenteDigitos(cep);
-    if (d.isEmpty())
-        return QString();
-    const QString c = d.rightJustified(8, QLatin1Char('0'));
-    return c.left(2) + QLatin1Char('.') + c.mid(2, 3) + QLatin1Char('-') + c.mid(5);
-}
 
 QString Texto(const TResultSet& dados, const char* coluna)
 {
@@ -65,6 +50,13 @@ bool TRelEmpresas::Imprimir(QObject* dono)
     return true;
 }
 
+std::optional<TPlanilha> TRelEmpresas::Planilha()
+{
+    if (!m_empresas)
+        return std::nullopt;
+    return Planilhas::Empresas(*m_empresas);
+}
+
 void TRelEmpresas::CabecalhoListagem(TCompositor& c)
 {
     const TResponsavel& r = *m_responsavel;
@@ -74,7 +66,7 @@ void TRelEmpresas::CabecalhoListagem(TCompositor& c)
         Linha(b, 0, 14, {{0, 80, QStringLiteral("RESPONSÁVEL:")}, {80, 520, inscricao + QStringLiteral(" - ") + r.RazaoSocial},
                          {610, 90, QStringLiteral("NOME CONTATO:")}, {700, 280, r.NomeContato}},
               FonteRel::Negrito());
-        Linha(b, 14, 14, {{0, 80, QStringLiteral("TELEFONE:")}, {80, 200, Telefone(r.DDD, r.Telefone)},
+        Linha(b, 14, 14, {{0, 80, QStringLiteral("TELEFONE:")}, {80, 200, Listagem::Telefone(r.DDD, r.Telefone)},
                           {610, 90, QStringLiteral("INTERNET:")}, {700, 280, r.Email}},
               FonteRel::Negrito());
     });
@@ -100,9 +92,9 @@ void TRelEmpresas::MontarCorpo(TCompositor& c)
         TEndereco& endereco = e.ObterEndereco();
         c.Banda(32, [&](TBanda& b) {
             Linha(b, 2, 14, {{0, 330, e.RazaoSocial}, {330, 130, inscricao}, {460, 70, e.CNAE}, {530, 50, e.FPAS},
-                             {580, 60, QString::number(e.Simples)}, {640, 150, Telefone(e.DDD, e.Telefone)}});
+                             {580, 60, QString::number(e.Simples)}, {640, 150, Listagem::Telefone(e.DDD, e.Telefone)}});
             Linha(b, 16, 14, {{0, 330, endereco.Logradouro}, {330, 200, endereco.Bairro}, {530, 200, endereco.Localidade},
-                              {730, 40, endereco.UF}, {770, 90, Cep(endereco.CEP)}});
+                              {730, 40, endereco.UF}, {770, 90, Listagem::Cep(endereco.CEP)}});
         });
     }
 }
@@ -133,6 +125,13 @@ bool TRelTrabalhadores::Imprimir(const QString& ordem, QObject* dono)
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelTrabalhadores::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::Trabalhadores(*m_dados, m_empresas, m_todas);
 }
 
 void TRelTrabalhadores::CabecalhoListagem(TCompositor& c)
@@ -226,6 +225,13 @@ bool TRelAlteracaoCadastral::Imprimir(QObject* dono)
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelAlteracaoCadastral::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::AlteracoesCadastrais(*m_dados);
 }
 
 void TRelAlteracaoCadastral::CabecalhoListagem(TCompositor& c)

@@ -18,6 +18,7 @@ public:
     ~TRelEmpresas() override;
     bool Carregar();   // false: no employer
     bool Imprimir(QObject* dono = nullptr);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;
@@ -34,6 +35,7 @@ public:
     TRelTrabalhadores(QList<qint64> empresas, bool todas);
     bool Carregar(const QString& ordem);  // false: nothing to print
     bool Imprimir(const QString& ordem, QObject* dono = nullptr);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;
@@ -51,6 +53,7 @@ public:
     TRelAlteracaoCadastral();
     bool Carregar();
     bool Imprimir(QObject* dono = nullptr);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;

@@ -4,6 +4,7 @@
 
 #include "uCodigoBarras.h"
 #include "uRelPadrao.h"
+#include "unPlanilhasRelatorio.h"
 #include "unSistema.h"
 #include "unUtilitarios.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr double AlturaLinha = 38;
 constexpr double AlturaVia = 372;
 constexpr double AlturaCodigo = 70;
+// The narrow element of the bar code: one layout pixel.
+constexpr double ModuloGuia = 1.0;
 
 }  // namespace
 
@@ -61,6 +64,13 @@ bool TRelGuiaTotalizadora::ImprimirGuias(const TListaDadoEmpresa& lista, const Q
     }
     MostrarRelatorio(*this, 100, dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelGuiaTotalizadora::Planilha()
+{
+    if (!m_cabecalhos)
+        return std::nullopt;
+    return Planilhas::Guias(*m_cabecalhos, m_lista);
 }
 
 QString TRelGuiaTotalizadora::Valor(const QString& coluna) const
@@ -161,10 +171,10 @@ void TRelGuiaTotalizadora::DesenharVia(TBanda& b, double y0, bool viaBanco)
     y += 84;
 
     if (viaBanco) {
-        // The image box of the bank copy, 407 by 49, with quiet zones around the symbol.
+        // The image box of the bank copy, 407 by 49, with quiet zones around
+        // the symbol: nothing else is drawn below the last boxes.
         const double x = 20;
         const double topo = y + 12;
-        for (const QRectF& barra : BarrasInterleaved2de5(codigo, 1.0, 50))
-            b.Barra(x + 1 + barra.x(), topo + barra.y(), barra.width(), barra.height());
+        b.CodigoBarras(x + 1, topo, codigo, ModuloGuia, 50, QRectF(0, y + 1, w, b.Altura() - y - 1));
     }
 }

@@ -27,6 +27,8 @@ public:
 
     static QString TituloGuia();
     QString Nome() const override { return QStringLiteral("Guia de Recolhimento Rescisório do FGTS"); }
+    std::optional<TPlanilha> Planilha() override;
+    bool TemPlanilha() const override { return true; }
 
 private:
     void DesenharVia(TBanda& banda, double topo, bool viaBanco);

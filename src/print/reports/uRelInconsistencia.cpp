@@ -2,6 +2,7 @@
 
 #include "UnInconsistencia.h"
 #include "unDadosListagens.h"
+#include "unPlanilhasRelatorio.h"
 #include "unSistema.h"
 #include "unTResponsavel.h"
 #include "unUtilitarios.h"
@@ -63,6 +64,13 @@ bool TRelInconsistencia::Imprimir(QObject* dono)
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelInconsistencia::Planilha()
+{
+    if (!m_registros)
+        return std::nullopt;
+    return Planilhas::Inconsistencias(m_registros->ObterDataSet(), m_tipo, Sistema::DataEdital);
 }
 
 void TRelInconsistencia::CabecalhoListagem(TCompositor& c)

@@ -17,6 +17,7 @@ public:
     bool Carregar();  // false: nothing recorded
     bool Imprimir(QObject* dono = nullptr);
     static QString LinhaTipo(int tipo);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     TRelInconsistencia(int tipo, const TFormatoPagina& formato);

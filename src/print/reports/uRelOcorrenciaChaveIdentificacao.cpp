@@ -1,5 +1,6 @@
 #include "uRelOcorrenciaChaveIdentificacao.h"
 
+#include "unPlanilhasRelatorio.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -48,6 +49,13 @@ bool TRelOcorrenciaChaveIdentificacao::Imprimir(QObject* dono)
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelOcorrenciaChaveIdentificacao::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::OcorrenciasChave(*m_dados);
 }
 
 void TRelOcorrenciaChaveIdentificacao::MontarCorpo(TCompositor& c)

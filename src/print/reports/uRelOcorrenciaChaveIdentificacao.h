@@ -15,6 +15,7 @@ public:
                    const QList<Listagem::TSelecaoTrabalhador>& trabalhadores, bool arquivoInteiro,
                    const QString& ordem);
     bool Imprimir(QObject* dono = nullptr);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void MontarCorpo(TCompositor& c) override;

@@ -43,6 +43,8 @@ public:
     void Montar(TCompositor& compositor) final;
     // The first title line that names the listing.
     QString Nome() const override;
+    // Every listing has its rows as a spreadsheet.
+    bool TemPlanilha() const override { return true; }
 
     QStringList LinhasTitulo;        // centred under the header, one per line
     bool VersaoAlternativa = false;  // "RUVO ELETRÔNICA " and the version instead of "Versão do Aplicativo: "

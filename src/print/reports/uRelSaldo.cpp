@@ -1,6 +1,7 @@
 #include "uRelSaldo.h"
 
 #include "unDadosListagens.h"
+#include "unPlanilhasRelatorio.h"
 #include "unEmpresa.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTResponsavel.h"
@@ -48,6 +49,13 @@ bool TRelOcorrenciaSaldo::Imprimir(const std::optional<TChaveVinculo>& vinculo, 
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelOcorrenciaSaldo::Planilha()
+{
+    if (!m_dados)
+        return std::nullopt;
+    return Planilhas::OcorrenciasSaldo(*m_dados);
 }
 
 void TRelOcorrenciaSaldo::CabecalhoListagem(TCompositor& c)
@@ -137,6 +145,9 @@ bool TRelSaldoEmpresa::Carregar(const QString& tipo, const QString& numero, cons
     if (empresa.QuantidadeRegistros() > 0)
         empresa.CarregarAtual();
     m_empresa = Listagem::InscricaoPorTipo(t, QString::number(n)) + QStringLiteral(" - ") + empresa.RazaoSocial;
+    m_tipo = t;
+    m_numero = n;
+    m_razaoSocial = empresa.RazaoSocial;
     m_contas = std::make_unique<TContaSaldoTrabalhador>();
     if (!m_contas->CarregarEmpresa(t, n, Listagem::OrdemSegura(ordem)) || m_contas->QuantidadeRegistros() == 0)
         return false;
@@ -154,6 +165,13 @@ bool TRelSaldoEmpresa::Imprimir(const QString& tipo, const QString& numero, cons
     }
     Visualizar(dono);
     return true;
+}
+
+std::optional<TPlanilha> TRelSaldoEmpresa::Planilha()
+{
+    if (!m_contas)
+        return std::nullopt;
+    return Planilhas::SaldoEmpresa(*m_contas, m_tipo, m_numero, m_razaoSocial);
 }
 
 void TRelSaldoEmpresa::CabecalhoListagem(TCompositor& c)
@@ -200,6 +218,25 @@ void TRelSaldoTrabalhador::Imprimir(const TDadosSaldoTrabalhador& dados, QObject
 {
     m_dados = dados;
     Visualizar(dono);
+}
+
+std::optional<TPlanilha> TRelSaldoTrabalhador::Planilha()
+{
+    // One account: the same captions as the employer's balances.
+    const TDadosSaldoTrabalhador& d = m_dados;
+    const TUtilitarios& u = Utilitarios();
+    TPlanilha p(QStringLiteral("Saldo rescisório"),
+                {{QStringLiteral("INSCRIÇÃO")}, {QStringLiteral("EMPRESA")}, {QStringLiteral("CÓDIGO EMPRESA TIRVA")},
+                 {QStringLiteral("NOME TRABALHADOR")}, {QStringLiteral("CÓDIGO TRABALHADOR TIRVA")},
+                 {QStringLiteral("PIS/PASEP")}, {QStringLiteral("ADMISSÃO"), TTipoColuna::Data},
+                 {QStringLiteral("CATEGORIA")}, {QStringLiteral("SALDO EM"), TTipoColuna::Data},
+                 {QStringLiteral("SALDO PARA FINS RESCISÓRIOS"), TTipoColuna::Valor}});
+    p.Adicionar({TPlanilha::Texto(u.FormatarCNPJ(d.InscricaoEmpresa)), TPlanilha::Texto(d.NomeEmpresa),
+                 TPlanilha::Texto(Zeros(d.NumeroEmpresa, 14)), TPlanilha::Texto(d.NomeTrabalhador),
+                 TPlanilha::Texto(Zeros(d.NumeroTrabalhador, 11)), TPlanilha::Texto(Listagem::Pis(d.Pis)),
+                 TPlanilha::Data(u.TextoParaData(d.Admissao, false)), TPlanilha::Texto(Zeros(d.Categoria, 2)),
+                 TPlanilha::Data(u.TextoParaData(d.CreditoJuros, false)), TPlanilha::Valor(d.Saldo.toDouble())});
+    return p;
 }
 
 void TRelSaldoTrabalhador::MontarCorpo(TCompositor& c)

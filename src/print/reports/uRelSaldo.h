@@ -20,6 +20,7 @@ public:
     // True when something was printed. Nothing for all links: RE0086; for
     // the current link nothing is shown (the caller tells).
     bool Imprimir(const std::optional<TChaveVinculo>& vinculo, QObject* dono = nullptr);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;
@@ -43,6 +44,7 @@ public:
     ~TRelSaldoEmpresa() override;
     bool Carregar(const QString& tipo, const QString& numero, const QString& ordem);
     bool Imprimir(const QString& tipo, const QString& numero, const QString& ordem, QObject* dono = nullptr);
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void CabecalhoListagem(TCompositor& c) override;
@@ -52,6 +54,9 @@ private:
     std::unique_ptr<TContaSaldoTrabalhador> m_contas;
     QString m_empresa;
     QString m_codigoTirva;
+    int m_tipo = 0;
+    qint64 m_numero = 0;
+    QString m_razaoSocial;
 };
 
 // The texts of the balance consultation's current account.
@@ -73,6 +78,7 @@ public:
     TRelSaldoTrabalhador();
     void Imprimir(const TDadosSaldoTrabalhador& dados, QObject* dono = nullptr);
     void Definir(const TDadosSaldoTrabalhador& dados) { m_dados = dados; }
+    std::optional<TPlanilha> Planilha() override;
 
 protected:
     void MontarCorpo(TCompositor& c) override;

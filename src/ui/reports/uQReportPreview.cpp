@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
@@ -22,8 +24,12 @@
 #include <cmath>
 
 #include "uCursorEspera.h"
+#include "uImpressao.h"
+#include "uPreferenciasImpressao.h"
 #include "unMensagem.h"
 #include "unPastaDados.h"
+#include "unPlanilha.h"
+#include "unUtilitarios.h"
 
 namespace Zoom {
 
@@ -208,6 +214,14 @@ void TfrmPreview::CriarMenus()
     pdf->setObjectName(QStringLiteral("actExportarPdf"));
     pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     pdf->setEnabled(b.Printer);
+    // The rows as a spreadsheet, for the reports that have rows.
+    const bool temPlanilha = m_componente.Relatorio && m_componente.Relatorio->TemPlanilha();
+    QAction* xlsx = arquivo->addAction(QStringLiteral("Exportar Planilha &XLSX..."), this, &TfrmPreview::ExportarXlsx);
+    xlsx->setObjectName(QStringLiteral("actExportarXlsx"));
+    xlsx->setEnabled(temPlanilha);
+    QAction* csv = arquivo->addAction(QStringLiteral("Exportar Planilha &CSV..."), this, &TfrmPreview::ExportarCsv);
+    csv->setObjectName(QStringLiteral("actExportarCsv"));
+    csv->setEnabled(temPlanilha);
     arquivo->addSeparator();
     QAction* sair = arquivo->addAction(QStringLiteral("Sai&r"), this, &QDialog::reject);
     sair->setObjectName(QStringLiteral("actSair"));
@@ -299,6 +313,24 @@ void TfrmPreview::CriarBarra()
                              QStyle::SP_DialogSaveButton, b.Printer, &TfrmPreview::ExportarPdf);
     pdf->setText(QStringLiteral("PDF"));
     pdf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Exportar > Planilha XLSX / Planilha CSV: the same actions as the menu's.
+    auto* planilha = new QToolButton(barra);
+    planilha->setObjectName(QStringLiteral("btnExportarPlanilha"));
+    planilha->setToolTip(QStringLiteral("Exportar para planilha"));
+    planilha->setText(QStringLiteral("Planilha"));
+    planilha->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    planilha->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    planilha->setPopupMode(QToolButton::InstantPopup);
+    planilha->setAutoRaise(m_componente.ButtonsFlat);
+    auto* menuPlanilha = new QMenu(planilha);
+    menuPlanilha->setObjectName(QStringLiteral("mnuPlanilha"));
+    QAction* xlsx = findChild<QAction*>(QStringLiteral("actExportarXlsx"));
+    QAction* csv = findChild<QAction*>(QStringLiteral("actExportarCsv"));
+    menuPlanilha->addAction(QStringLiteral("Planilha &XLSX..."), this, &TfrmPreview::ExportarXlsx);
+    menuPlanilha->addAction(QStringLiteral("Planilha &CSV..."), this, &TfrmPreview::ExportarCsv);
+    planilha->setMenu(menuPlanilha);
+    planilha->setEnabled(xlsx && xlsx->isEnabled() && csv && csv->isEnabled());
+    barra->addWidget(planilha);
     barra->addSeparator();
     botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar Relatório"), QStyle::SP_DialogCloseButton, true,
           &QDialog::reject);
@@ -390,29 +422,89 @@ void TfrmPreview::AtualizarStatus()
 
 // ---- Printing ----------------------------------------------------------------------------
 
+QString TfrmPreview::ChaveRelatorio() const
+{
+    return m_componente.Relatorio ? m_componente.Relatorio->Nome() : m_documento.Titulo;
+}
+
 void TfrmPreview::Imprimir()
 {
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(m_documento.Titulo);
-    QList<int> paginas;
-    for (int i = 1; i <= m_documento.Paginas.size(); ++i)
-        paginas << i;
-    Executar(impressora, paginas, 1);
+    if (!m_componente.EnabledButtons.Printer)
+        return;
+    const TPreferenciaImpressao escolhida = PreferenciasImpressao::Ler(ChaveRelatorio());
+    Executar(escolhida.Impressora, escolhida.Papel, escolhida.Copias, true, {});
 }
+
+namespace {
+
+// The paper a page size stands for, in the names the print service knows.
+QPageSize TamanhoDoPapel(const QString& nome)
+{
+    for (int id = 0; id < QPageSize::LastPageSize; ++id) {
+        const QPageSize tamanho(static_cast<QPageSize::PageSizeId>(id));
+        if (tamanho.key().compare(nome, Qt::CaseInsensitive) == 0)
+            return tamanho;
+    }
+    return QPageSize();
+}
+
+// An option of the print service the dialog set on the printer. Qt keeps
+// them as name/value pairs in its print engine, under this key.
+QString OpcaoCups(QPrinter& impressora, const char* nome)
+{
+    const auto chave = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList opcoes = impressora.printEngine()->property(chave).toStringList();
+    for (qsizetype i = 0; i + 1 < opcoes.size(); i += 2)
+        if (opcoes.at(i) == QLatin1String(nome))
+            return opcoes.at(i + 1);
+    return QString();
+}
+
+// Both sides of the sheet, as the dialog's "Impressão em dupla face" asks.
+QString Lados(const QPrinter& impressora)
+{
+    switch (impressora.duplex()) {
+    case QPrinter::DuplexLongSide: return QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexShortSide: return QStringLiteral("two-sided-short-edge");
+    case QPrinter::DuplexAuto:
+        return impressora.pageLayout().orientation() == QPageLayout::Landscape
+                   ? QStringLiteral("two-sided-short-edge")
+                   : QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexNone: break;
+    }
+    return QString();
+}
+
+}  // namespace
 
 void TfrmPreview::ImprimirComDialogo()
 {
     if (!m_componente.EnabledButtons.Printer)
         return;
+    const TPreferenciaImpressao escolhida = PreferenciasImpressao::Ler(ChaveRelatorio());
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setDocName(m_documento.Titulo);
+    if (!escolhida.Impressora.isEmpty())
+        impressora.setPrinterName(escolhida.Impressora);
+    const QPageSize papel = TamanhoDoPapel(escolhida.Papel);
+    if (papel.isValid())
+        impressora.setPageSize(papel);
+    impressora.setPageOrientation(m_documento.Formato.Orientacao);
+    impressora.setCopyCount(escolhida.Copias);
     const int total = m_documento.Paginas.size();
     impressora.setFromTo(1, total);
     QPrintDialog dialogo(&impressora, this);
+    dialogo.setObjectName(QStringLiteral("dlgImprimir"));
     dialogo.setMinMax(1, total);
+    // The paper is chosen in the printer's properties (PrintShowPageSize).
     dialogo.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection
-                       | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialogo.exec() != QDialog::Accepted)
+                       | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
+                       | QAbstractPrintDialog::PrintShowPageSize);
+    const int resposta = dialogo.exec();
+    // Back from the dialog, the keys are the preview's again.
+    activateWindow();
+    m_rolagem->setFocus();
+    if (resposta != QDialog::Accepted)
         return;
     QList<int> paginas;
     if (dialogo.printRange() == QAbstractPrintDialog::Selection) {
@@ -424,11 +516,46 @@ void TfrmPreview::ImprimirComDialogo()
         for (int i = 1; i <= total; ++i)
             paginas << i;
     }
-    // The driver makes the copies it was asked for.
-    Executar(impressora, paginas, impressora.copyCount());
+    // Odd or even pages only, and the last page first: what the dialog's
+    // "Conjunto de páginas" and "Inverter" ask.
+    const QString conjunto = OpcaoCups(impressora, "page-set");
+    if (conjunto == QLatin1String("odd") || conjunto == QLatin1String("even"))
+        paginas.removeIf([&](int n) { return (n % 2 == 1) != (conjunto == QLatin1String("odd")); });
+    if (impressora.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(paginas.begin(), paginas.end());
+    if (paginas.isEmpty())
+        return;
+    const QString nomePapel = impressora.pageLayout().pageSize().key();
+    const int copias = std::max(1, impressora.copyCount());
+    if (impressora.outputFormat() == QPrinter::PdfFormat && !impressora.outputFileName().isEmpty()) {
+        // "Print to file": the pages fitted to the chosen paper, as a PDF.
+        ServicoImpressao::TPapel folha;
+        folha.Nome = nomePapel;
+        folha.Legenda = impressora.pageLayout().pageSize().name();
+        folha.TamanhoMm = impressora.pageLayout().pageSize().size(QPageSize::Millimeter);
+        QString erro;
+        bool gravado = false;
+        {
+            CursorEspera espera;
+            gravado = Impressao::GravarNoPapel(m_documento, paginas, folha, impressora.outputFileName(), &erro);
+        }
+        if (!gravado)
+            Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"),
+                                        QStringLiteral("Não foi possível imprimir em \"") + impressora.outputFileName()
+                                            + QStringLiteral("\": ") + erro,
+                                        TTipoMensagem::Erro);
+        return;
+    }
+    // What the clerk chose is what this kind of report prints with next time.
+    PreferenciasImpressao::Gravar(ChaveRelatorio(), {impressora.printerName(), nomePapel, copias});
+    const int porFolha = std::max(1, OpcaoCups(impressora, "number-up").toInt());
+    Executar(impressora.printerName(), nomePapel, copias, impressora.collateCopies(), paginas, Lados(impressora),
+             porFolha, OpcaoCups(impressora, "number-up-layout"));
 }
 
-void TfrmPreview::Executar(QPrinter& impressora, const QList<int>& paginas, int copias)
+bool TfrmPreview::Executar(const QString& nomeImpressora, const QString& papel, int copias, bool agrupar,
+                           const QList<int>& paginas, const QString& lados, int porFolha,
+                           const QString& ordemPorFolha)
 {
     if (m_componente.BeforePrint)
         m_componente.BeforePrint();
@@ -440,40 +567,62 @@ void TfrmPreview::Executar(QPrinter& impressora, const QList<int>& paginas, int 
     progresso.setMinimumDuration(0);
     progresso.setAutoClose(false);
     progresso.setAutoReset(false);
-    const int maximo = std::max(1, copias) * paginas.size();
+    const int quantidade = paginas.isEmpty() ? static_cast<int>(m_documento.Paginas.size()) : static_cast<int>(paginas.size());
+    // The print service makes the copies: each page is drawn once.
+    const int maximo = std::max(1, quantidade);
     progresso.setMaximum(maximo);
     progresso.setValue(0);
     progresso.show();
     int posicao = 0;
-    bool ok = false;
+    Impressao::TPedido pedido;
+    pedido.Impressora = nomeImpressora;
+    pedido.Papel = papel;
+    pedido.Copias = copias;
+    pedido.Agrupar = agrupar;
+    pedido.Paginas = paginas;
+    pedido.Lados = lados;
+    pedido.PorFolha = porFolha;
+    pedido.OrdemPorFolha = ordemPorFolha;
+    Impressao::TResultado resultado;
     try {
-        ok = EmitirPaginas(impressora, m_documento, paginas, [&](int) {
+        resultado = Impressao::Imprimir(m_documento, pedido, [&](int) {
             progresso.setValue(++posicao);
             progresso.setLabelText(QString::number(std::lround(100.0 * posicao / maximo))
                                    + QStringLiteral("% Concluído"));
             QApplication::processEvents();
             return !progresso.wasCanceled() && progresso.isVisible();
         });
-    } catch (const std::exception&) {
-        ok = false;
+    } catch (const std::exception& e) {
+        resultado.Falha = {QStringLiteral("RE0797"), {QString::fromUtf8(e.what())}};
     }
-    const bool cancelada = progresso.wasCanceled() || (posicao < paginas.size() && !progresso.isVisible());
     progresso.close();
     if (m_componente.AfterPrint)
         m_componente.AfterPrint();
-    if (cancelada) {
+    if (resultado.Cancelado) {
         m_componente.m_cancelada = true;
         reject();
-        return;
+        return false;
     }
-    if (!ok)
+    if (resultado.Impresso)
+        return true;
+    const QString codigo = resultado.Falha.Codigo;
+    if (codigo == QLatin1String("RE0795") || codigo == QLatin1String("RE0796") || codigo == QLatin1String("RE0794")
+        || codigo == QLatin1String("RE0798")) {
+        // The guide or the paper, not the printer: the reason alone.
+        Utilitarios().ShowMessageArgs(codigo, TTipoMensagem::Erro, TBotoes{TBotao::OK}, resultado.Falha.Argumentos,
+                                      TBotao::OK);
+    } else {
+        // The print service or the printer: the program's box, and why.
         Apresentador().MostrarCaixa(
             QStringLiteral("DALK Eletrônica"),
-            QStringLiteral("Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!"),
+            QStringLiteral("Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!\n\n")
+                + Impressao::TextoFalha(resultado.Falha),
             TTipoMensagem::Erro);
+    }
+    return false;
 }
 
-QString NomeArquivoPdf(const QString& nomeRelatorio, const QDate& dia)
+QString NomeArquivo(const QString& nomeRelatorio, const QDate& dia, const QString& extensao)
 {
     QString nome = nomeRelatorio.simplified();
     // Characters no file name may hold on the disks a clerk uses.
@@ -483,7 +632,12 @@ QString NomeArquivoPdf(const QString& nomeRelatorio, const QDate& dia)
     if (nome.isEmpty())
         nome = QStringLiteral("relatório");
     nome[0] = nome.at(0).toUpper();
-    return nome + QLatin1Char(' ') + dia.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf");
+    return nome + QLatin1Char(' ') + dia.toString(QStringLiteral("dd-MM-yyyy")) + extensao;
+}
+
+QString NomeArquivoPdf(const QString& nomeRelatorio, const QDate& dia)
+{
+    return NomeArquivo(nomeRelatorio, dia, QStringLiteral(".pdf"));
 }
 
 void TfrmPreview::ExportarPdf()
@@ -507,6 +661,46 @@ void TfrmPreview::ExportarPdf()
         gravado = GravarPdf(m_documento, caminho, &erro);
     }
     // The Part shows nothing after an export; a failure must not pass unseen.
+    if (!gravado)
+        Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"),
+                                    QStringLiteral("Não foi possível exportar o relatório para \"") + caminho
+                                        + QStringLiteral("\": ") + erro,
+                                    TTipoMensagem::Erro);
+}
+
+void TfrmPreview::ExportarXlsx()
+{
+    ExportarPlanilha(true);
+}
+
+void TfrmPreview::ExportarCsv()
+{
+    ExportarPlanilha(false);
+}
+
+void TfrmPreview::ExportarPlanilha(bool xlsx)
+{
+    if (!m_componente.Relatorio)
+        return;
+    const Planilha::TFormato formato = xlsx ? Planilha::TFormato::Xlsx : Planilha::TFormato::Csv;
+    TPedidoArquivo pedido;
+    pedido.Titulo = xlsx ? QStringLiteral("Exportar relatório para planilha XLSX")
+                         : QStringLiteral("Exportar relatório para planilha CSV");
+    pedido.PastaInicial = PastaDados::PastaSugerida(PastaDados::PastaPrograma());
+    pedido.Filtro = xlsx ? QStringLiteral("Planilha XLSX (*.xlsx)") : QStringLiteral("Planilha CSV (*.csv)");
+    pedido.NomeSugerido = NomeArquivo(m_componente.Relatorio->Nome(), QDate::currentDate(), Planilha::Extensao(formato));
+    const QString caminho = Apresentador().EscolherArquivoSalvar(pedido);
+    activateWindow();
+    m_rolagem->setFocus();
+    if (caminho.trimmed().isEmpty())
+        return;
+    QString erro;
+    bool gravado = false;
+    {
+        CursorEspera espera;
+        const std::optional<TPlanilha> planilha = m_componente.Relatorio->Planilha();
+        gravado = planilha && Planilha::Gravar(*planilha, formato, caminho, &erro);
+    }
     if (!gravado)
         Apresentador().MostrarCaixa(QStringLiteral("RUVO Eletrônica"),
                                     QStringLiteral("Não foi possível exportar o relatório para \"") + caminho

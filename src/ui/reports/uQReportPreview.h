@@ -30,8 +30,10 @@ struct TEnabledButtons {
     bool Zoom = true;
 };
 
-// The name proposed for a report's PDF: the report's name, as a sentence,
-// and the day ("Relação das empresas constantes na base 10-05-2024.pdf").
+// The name proposed for a report's file: the report's name, as a sentence,
+// the day and the extension ("Relação das empresas constantes na base
+// 10-05-2024.pdf", ".xlsx", ".csv").
+QString NomeArquivo(const QString& nomeRelatorio, const QDate& dia, const QString& extensao);
 QString NomeArquivoPdf(const QString& nomeRelatorio, const QDate& dia);
 
 // The zoom box's entries and its stepping rules.
@@ -113,11 +115,16 @@ public:
     void PassoZoom();
     void MaisZoom();
     void MenosZoom();
-    // Prints at once with the report's printer settings, or after the print dialog.
+    // Prints at once with the printer, paper and copies last chosen for this
+    // kind of report (the print service's default at first), or after the
+    // print dialog, whose choice is then remembered.
     void Imprimir();
     void ImprimirComDialogo();
-    // Asks for a file name and writes the prepared pages as a PDF.
+    // Asks for a file name and writes the prepared pages as a PDF, or the
+    // report's rows as a spreadsheet.
     void ExportarPdf();
+    void ExportarXlsx();
+    void ExportarCsv();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -126,7 +133,12 @@ private:
     void CriarMenus();
     void CriarBarra();
     void AtualizarStatus();
-    void Executar(QPrinter& impressora, const QList<int>& paginas, int copias);
+    // Prints the pages as asked, with the progress window; false when
+    // nothing was printed (the reason shown) or the clerk cancelled.
+    bool Executar(const QString& impressora, const QString& papel, int copias, bool agrupar, const QList<int>& paginas,
+                  const QString& lados = QString(), int porFolha = 1, const QString& ordemPorFolha = QString());
+    void ExportarPlanilha(bool xlsx);
+    QString ChaveRelatorio() const;
     void ZoomDigitado();
 
     TQReportPreview& m_componente;

@@ -124,6 +124,8 @@ TEST(DadosListagens, MascarasEOrdem)
               QStringLiteral("12-34567890123-45678901-23"));
     EXPECT_EQ(Listagem::QuebrarMotivo(QStringLiteral("REJEITADO Motivo: X")), QStringLiteral("REJEITADO \nMOTIVO X"));
     EXPECT_EQ(Listagem::InscricaoPorTipo(2, QStringLiteral("123456789")), QStringLiteral("000123456789"));
+    // A CEI loaded with the 14 digits every registration is kept with.
+    EXPECT_EQ(Listagem::InscricaoPorTipo(2, QStringLiteral("00012345678901")), QStringLiteral("012345678901"));
     EXPECT_EQ(Listagem::InscricaoPorTipo(1, QStringLiteral("12345678000195")), QStringLiteral("12.345.678/0001-95"));
     EXPECT_EQ(Listagem::OrdemSegura(QStringLiteral("EMP.NO_RAZAO_SOCIAL DESC, PIS_EMPREGADO")),
               QStringLiteral("EMP.NO_RAZAO_SOCIAL DESC, PIS_EMPREGADO"));

@@ -48,3 +48,33 @@ QStringList CodigosPdf(const QString& caminho, int pagina)
     const QString saida = Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefixo + QStringLiteral(".png")});
     return saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+QStringList TextosPaginasPdf(const QString& caminho)
+{
+    QStringList paginas = TextoPdf(caminho).split(QLatin1Char('\f'));
+    // pdftotext ends the last page with a form feed too.
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    return paginas;
+}
+
+QList<QStringList> CodigosPaginasPdf(const QString& caminho, double desde)
+{
+    // Only the part of the pages from `desde` (of their height) down is
+    // rendered and scanned: a page's worth of pixels takes ten times as long.
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+[0-9.]+ x ([0-9.]+)"))
+                                          .match(Rodar(QStringLiteral("pdfinfo"), {caminho}));
+    const int altura = static_cast<int>(m.captured(1).toDouble() / 72 * 300);
+    const int topo = static_cast<int>(altura * desde);
+    QTemporaryDir pasta;
+    const QString prefixo = pasta.path() + QStringLiteral("/p");
+    Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-y"), QString::number(topo),
+                                       QStringLiteral("-H"), QString::number(altura - topo), QStringLiteral("-png"), caminho,
+                                       prefixo});
+    QStringList imagens = QDir(pasta.path()).entryList({QStringLiteral("p-*.png")}, QDir::Files, QDir::Name);
+    QList<QStringList> codigos;
+    for (const QString& imagem : imagens)
+        codigos << Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), pasta.filePath(imagem)})
+                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return codigos;
+}

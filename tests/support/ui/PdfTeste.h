@@ -13,3 +13,8 @@ QString TextoPaginaPdf(const QString& caminho, int pagina);
 int PaginasPdf(const QString& caminho);
 // Every bar code zbarimg decodes on the page, as "TYPE:data" lines.
 QStringList CodigosPdf(const QString& caminho, int pagina);
+// The text of every page, in order (one pdftotext run).
+QStringList TextosPaginasPdf(const QString& caminho);
+// The bar codes of every page, in order (one pdftoppm run), found in the
+// part of each page from `desde` (a fraction of its height) down.
+QList<QStringList> CodigosPaginasPdf(const QString& caminho, double desde = 0);

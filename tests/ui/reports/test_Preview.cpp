@@ -8,14 +8,15 @@
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
 
 #include "ApresentadorRoteiro.h"
 #include "ImpressaoQt.h"
 #include "PdfTeste.h"
+#include "PlanilhaTeste.h"
 #include "VigiaModal.h"
 #include "uQReportPreview.h"
 
@@ -192,20 +193,106 @@ TEST_F(Preview, ExportarPdfGravaOuDizPorqueNao)
 
 namespace {
 
-TEST_F(Preview, ImprimirSemImpressoraMostraACaixaEPreviewContinuaAberto)
+TEST_F(Preview, ImprimirSemServicoDeImpressaoMostraACaixaComOMotivo)
 {
-    if (QPrinterInfo::availablePrinters().size() > 0)
-        GTEST_SKIP() << "a printer is installed here";
+    // A print service that is not there: a socket nobody listens on.
+    const QByteArray anterior = qgetenv("CUPS_SERVER");
+    const bool tinha = qEnvironmentVariableIsSet("CUPS_SERVER");
+    const QString socket = m_pasta.filePath(QStringLiteral("sem-cups.sock"));
+    qputenv("CUPS_SERVER", socket.toLocal8Bit());
     bool aberto = false;
     Abrir([&](TfrmPreview& janela) {
         janela.findChild<QToolButton*>(QStringLiteral("btnImprimir"))->click();
         aberto = janela.isVisible();
     });
+    if (tinha)
+        qputenv("CUPS_SERVER", anterior);
+    else
+        qunsetenv("CUPS_SERVER");
     EXPECT_TRUE(aberto);
     ASSERT_EQ(m_roteiro->Mostradas.size(), 1);
     EXPECT_EQ(m_roteiro->Mostradas[0].Titulo, QStringLiteral("DALK Eletrônica"));
-    EXPECT_EQ(m_roteiro->Mostradas[0].Texto,
-              QStringLiteral("Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!"));
+    EXPECT_EQ(m_roteiro->Mostradas[0].Tipo, TTipoMensagem::Erro);
+    // The program's box, and why: the service is not running.
+    const QString texto = m_roteiro->Mostradas[0].Texto;
+    EXPECT_TRUE(texto.startsWith(
+        QStringLiteral("Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!\n\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("RE0790"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(socket)) << texto.toStdString();
+}
+
+// A report with rows: Exportar > Planilha XLSX / CSV proposes its name and
+// the day, and writes the rows owner-only; a report without rows offers none.
+class RelatorioComLinhas : public RelatorioPaginas {
+public:
+    RelatorioComLinhas() : RelatorioPaginas(1) {}
+    QString Nome() const override { return QStringLiteral("RELAÇÃO DAS EMPRESAS CONSTANTES NA BASE"); }
+    bool TemPlanilha() const override { return true; }
+    std::optional<TPlanilha> Planilha() override
+    {
+        TPlanilha p(QStringLiteral("Empresas"), {{QStringLiteral("INSCRIÇÃO")}, {QStringLiteral("SALDO"), TTipoColuna::Valor}});
+        p.Adicionar({TPlanilha::Texto(QStringLiteral("01.234.567/0001-90")), TPlanilha::Valor(1234.5)});
+        return p;
+    }
+};
+
+TEST_F(Preview, ExportarPlanilhaPeloMenuComONomeEODia)
+{
+    const QString xlsx = m_pasta.filePath(QStringLiteral("empresas.xlsx"));
+    const QString csv = m_pasta.filePath(QStringLiteral("empresas.csv"));
+    m_roteiro->Arquivos << xlsx << csv;
+    RelatorioComLinhas relatorio;
+    TQReportPreview preview;
+    preview.Relatorio = &relatorio;
+    const mode_t anterior = ::umask(0);
+    {
+        VigiaModal vigia([&](QWidget* janela) {
+            if (auto* p = qobject_cast<TfrmPreview*>(janela)) {
+                auto* botao = p->findChild<QToolButton*>(QStringLiteral("btnExportarPlanilha"));
+                ASSERT_NE(botao, nullptr);
+                EXPECT_TRUE(botao->isEnabled());
+                EXPECT_EQ(botao->menu()->actions().size(), 2);
+                p->findChild<QAction*>(QStringLiteral("actExportarXlsx"))->trigger();
+                p->findChild<QAction*>(QStringLiteral("actExportarCsv"))->trigger();
+                p->reject();
+            } else {
+                VigiaModal::AcaoPadrao(janela);
+            }
+        });
+        preview.Visualizar();
+    }
+    ::umask(anterior);
+    ASSERT_EQ(m_roteiro->PedidosArquivo.size(), 2);
+    const QString dia = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    EXPECT_EQ(m_roteiro->PedidosArquivo[0].NomeSugerido, QStringLiteral("Relação das empresas constantes na base ") + dia + ".xlsx");
+    EXPECT_EQ(m_roteiro->PedidosArquivo[1].NomeSugerido, QStringLiteral("Relação das empresas constantes na base ") + dia + ".csv");
+    EXPECT_TRUE(m_roteiro->Mostradas.isEmpty());
+    for (const QString& arquivo : {xlsx, csv}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &info), 0) << arquivo.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << arquivo.toStdString();
+    }
+    EXPECT_EQ(LerCsv(csv).Linhas.value(1), (QStringList{"01.234.567/0001-90", "1234,50"}));
+
+    // Without rows, no spreadsheet.
+    Abrir([](TfrmPreview& janela) {
+        EXPECT_FALSE(janela.findChild<QAction*>(QStringLiteral("actExportarXlsx"))->isEnabled());
+        EXPECT_FALSE(janela.findChild<QToolButton*>(QStringLiteral("btnExportarPlanilha"))->isEnabled());
+    });
+}
+
+// The PDF holds names, PIS numbers and birth dates: owner-only even under a
+// umask of 000.
+TEST_F(Preview, PdfExportadoSoDoDono)
+{
+    const QString arquivo = m_pasta.filePath(QStringLiteral("dono.pdf"));
+    m_roteiro->Arquivos << arquivo;
+    const mode_t anterior = ::umask(0);
+    Abrir([](TfrmPreview& janela) { janela.ExportarPdf(); });
+    ::umask(anterior);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace
