@@ -87,18 +87,19 @@ TEST(RuvoBanco, ListaOsEnviadosCertificadoEResultadosForcados)
     CaixaTeste caixa;
     EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")})).Padrao, QString());
 
-    const QString grf = caixa.CriarEnvio(QStringLiteral("SolicitacaoIS.GRF"), "00\r\n");
-    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GES"));
-    ASSERT_EQ(envio.Resultado, 0);
-    const Saida enviados = RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")}));
-    ASSERT_EQ(enviados.Codigo, 0);
-    EXPECT_EQ(enviados.Padrao, envio.Protocolo + QLatin1Char(';') + envio.DataEnvio + QStringLiteral(";GES;SolicitacaoIS.GRF\n"));
-
+    // Signs in the party: a demonstration certificate of that registration.
     ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("certificado"), QStringLiteral("0112345678000195")})).Codigo, 0);
     const TRetInfoCert info = ObterInfoCert();
     EXPECT_EQ(info.Resultado, 0);
     EXPECT_EQ(info.Tipo, 1);
     EXPECT_EQ(info.Numero, 12345678000195LL);
+
+    const QString grf = caixa.CriarEnvio(QStringLiteral("SolicitacaoIS.GRF"), Cabecalho(QStringLiteral("GES")));
+    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GES"));
+    ASSERT_EQ(envio.Resultado, 0);
+    const Saida enviados = RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")}));
+    ASSERT_EQ(enviados.Codigo, 0);
+    EXPECT_EQ(enviados.Padrao, envio.Protocolo + QLatin1Char(';') + envio.DataEnvio + QStringLiteral(";GES;SolicitacaoIS.GRF\n"));
 
     ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("forcar"), QStringLiteral("EnviarDALK"), QStringLiteral("12")})).Codigo, 0);
     EXPECT_EQ(EnviarArquivoBanco(grf, QStringLiteral("GES")).Resultado, 12);
