@@ -84,6 +84,14 @@ bool PrepararModuloPkcs11(const QString& modulo, TFalhaCertificado& falha)
     return true;
 }
 
+void ReiniciarModuloPkcs11()
+{
+    TEstadoPkcs11& estado = Estado();
+    if (estado.Iniciado)
+        gnutls_pkcs11_deinit();
+    estado = TEstadoPkcs11();
+}
+
 QList<TTokenPkcs11> ListarTokens(const QString& modulo, TFalhaCertificado& falha)
 {
     QList<TTokenPkcs11> tokens;

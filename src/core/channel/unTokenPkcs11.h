@@ -29,6 +29,10 @@ QString NomeModuloPadrao();
 // in `falha` when it cannot be loaded.
 bool PrepararModuloPkcs11(const QString& modulo, TFalhaCertificado& falha);
 
+// Lets the modules go: the next call loads them again and sees the tokens
+// and readers plugged in since (and a module's configuration changed since).
+void ReiniciarModuloPkcs11();
+
 // The tokens present (trust stores left out).
 QList<TTokenPkcs11> ListarTokens(const QString& modulo, TFalhaCertificado& falha);
 // The holders' certificates on one token (those of authorities left out);

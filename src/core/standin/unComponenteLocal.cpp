@@ -421,6 +421,10 @@ int TComponenteLocal::EnviarDALK(const QString& arquivo, QString& dataEnvio, QSt
     if (controle.isEmpty())
         return Registrar(funcao, argumentos, ControleInvalido);
 
+    // A mailbox out of reach is told before the password or PIN is asked for nothing.
+    if (!Privado::CriarPasta(Pasta()))
+        return Registrar(funcao, argumentos, CaixaIndisponivel);
+
     // The sender's side: the chosen certificate signs the file as it is.
     const QByteArray conteudo = LerArquivo(arquivo, TamanhoMaximoEnvio + 1);
     if (conteudo.isEmpty() || conteudo.size() > TamanhoMaximoEnvio)

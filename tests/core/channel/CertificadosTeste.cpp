@@ -10,6 +10,7 @@
 
 #include "unAutoridadeDemonstracao.h"
 #include "unCertificadoDigital.h"
+#include "unTokenPkcs11.h"
 
 namespace CertificadosTeste {
 
@@ -158,6 +159,8 @@ TokenTeste::TokenTeste(const TChaveCertificado& titular, const QString& rotulo)
         if (!url.hasMatch())
             throw std::runtime_error("the certificate is not on the token: " + lista.toStdString());
         m_url = url.captured(1);
+        // The program looks for tokens anew, under this configuration.
+        ReiniciarModuloPkcs11();
         m_pronto = true;
     } catch (const std::exception& erro) {
         m_erro = QString::fromUtf8(erro.what());
@@ -166,6 +169,7 @@ TokenTeste::TokenTeste(const TChaveCertificado& titular, const QString& rotulo)
 
 TokenTeste::~TokenTeste()
 {
+    ReiniciarModuloPkcs11();
     if (m_confAnterior.isNull())
         qunsetenv("SOFTHSM2_CONF");
     else

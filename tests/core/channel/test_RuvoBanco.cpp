@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <sys/stat.h>
 #include <vector>
 
@@ -150,38 +152,61 @@ TEST(RuvoBanco, UsoInvalidoSaiComDoisEMensagem)
     EXPECT_TRUE(caixa->Caixa().isEmpty());
 }
 
-// Thirty deliveries at once: thirty identifiers, thirty contents kept.
+// Thirty deliveries at once, twenty times over on a busy machine: no
+// delivery is refused while the lock can still be had (the lock the kernel
+// holds leaves nothing stale to judge), and every one keeps its identifier
+// and its content.
 TEST(RuvoBanco, EntregasSimultaneasNaoSePerdem)
 {
     CaixaTeste caixa;
     constexpr int Quantas = 30;
-    std::vector<std::unique_ptr<QProcess>> processos;
+    constexpr int Rodadas = 20;
+    QList<QByteArray> conteudos;
+    QStringList arquivos;
     for (int i = 0; i < Quantas; ++i) {
-        const QString arquivo = caixa.CriarArquivo(QStringLiteral("banco/G%1.grf").arg(i),
-                                                   QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x'));
-        auto processo = std::make_unique<QProcess>();
-        processo->start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-banco"),
-                        ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivo}));
-        processos.push_back(std::move(processo));
+        conteudos << QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x');
+        arquivos << caixa.CriarArquivo(QStringLiteral("banco/G%1.grf").arg(i), conteudos.last());
     }
+    // The load: threads that keep every core busy while the deliveries run.
+    std::atomic<bool> parar{false};
+    std::vector<std::thread> carga;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        carga.emplace_back([&parar] {
+            volatile unsigned long long x = 0;
+            while (!parar.load(std::memory_order_relaxed))
+                x = x + 1;
+        });
     QSet<QString> identificadores;
-    for (auto& processo : processos) {
-        ASSERT_TRUE(processo->waitForFinished(60000));
-        EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
-        identificadores.insert(QString::fromUtf8(processo->readAllStandardOutput()).trimmed());
+    QStringList recusas;
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        std::vector<std::unique_ptr<QProcess>> processos;
+        for (int i = 0; i < Quantas; ++i) {
+            auto processo = std::make_unique<QProcess>();
+            processo->start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-banco"),
+                            ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivos[i]}));
+            processos.push_back(std::move(processo));
+        }
+        for (auto& processo : processos) {
+            if (!processo->waitForFinished(60000) || processo->exitCode() != 0)
+                recusas << QString::fromUtf8(processo->readAllStandardError());
+            identificadores.insert(QString::fromUtf8(processo->readAllStandardOutput()).trimmed());
+        }
     }
-    EXPECT_EQ(identificadores.size(), Quantas);
+    parar = true;
+    for (std::thread& t : carga)
+        t.join();
+    EXPECT_EQ(recusas, QStringList());
+    EXPECT_EQ(identificadores.size(), Quantas * Rodadas);
 
     const QList<TArquivoCaixa> entradas = caixa->Caixa();
-    ASSERT_EQ(entradas.size(), Quantas);
+    ASSERT_EQ(entradas.size(), Quantas * Rodadas);
     for (const TArquivoCaixa& entrada : entradas) {
         SCOPED_TRACE(entrada.Nome.toStdString());
         EXPECT_TRUE(identificadores.contains(QString::number(entrada.Identificador)));
         QByteArray lido;
         ASSERT_EQ(caixa->ObterArqMsgDALK(entrada.Identificador, lido, Inbox), 0);
         const int i = entrada.Nome.mid(1).section(QLatin1Char('.'), 0, 0).toInt();
-        const QByteArray esperado = QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x');
-        EXPECT_TRUE(lido == esperado) << "holds " << lido.left(12).toStdString() << "... (" << lido.size() << " bytes)";
+        EXPECT_TRUE(lido == conteudos.value(i)) << "holds " << lido.left(12).toStdString() << "... (" << lido.size() << " bytes)";
     }
 }
 
