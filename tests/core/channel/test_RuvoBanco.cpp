@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -230,4 +231,45 @@ TEST(RuvoBanco, EntregaDePipeOuArquivoGrandeDemaisEhRecusada)
         EXPECT_TRUE(saida.Erro.contains(mensagem)) << saida.Erro.toStdString();
     }
     EXPECT_TRUE(caixa->Caixa().isEmpty());
+}
+
+// --help names and explains every command, with exit 0; what was sent is
+// checked again on demand, and a root given to trust goes to the trust folder.
+TEST(RuvoBanco, AjudaVerificarEConfiar)
+{
+    CaixaTeste caixa;
+    const Saida ajuda = RuvoBanco({QStringLiteral("--help")});
+    EXPECT_EQ(ajuda.Codigo, 0);
+    for (const char* comando : {"entregar", "caixa", "enviados", "verificar", "processar", "autoridade", "confiar",
+                                "certificado", "forcar", "limpar-resultados"})
+        EXPECT_GE(ajuda.Padrao.count(QLatin1String(comando)), 2) << comando;
+
+    ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("certificado"), CertificadoTeste})).Codigo, 0);
+    const QString grf = caixa.CriarEnvio(QStringLiteral("DALK.GRF"), Cabecalho(QStringLiteral("GER")) + "00 linha\r\n");
+    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GER"));
+    ASSERT_EQ(envio.Resultado, 0);
+    Saida verificacao = RuvoBanco(ComPasta(caixa, {QStringLiteral("verificar"), envio.Protocolo}));
+    EXPECT_EQ(verificacao.Codigo, 0) << verificacao.Erro.toStdString();
+    EXPECT_TRUE(verificacao.Padrao.contains(QStringLiteral(";") + CertificadoTeste + QStringLiteral(";"))) << verificacao.Padrao.toStdString();
+    EXPECT_TRUE(verificacao.Padrao.contains(QStringLiteral("assinatura;confere")));
+    // The copy changed after it was taken in no longer matches its signature.
+    {
+        QFile copia(caixa->PastaEnviado(envio.Protocolo) + QStringLiteral("DALK.GRF"));
+        ASSERT_TRUE(copia.open(QIODevice::Append));
+        copia.write("X");
+    }
+    verificacao = RuvoBanco(ComPasta(caixa, {QStringLiteral("verificar"), envio.Protocolo}));
+    EXPECT_EQ(verificacao.Codigo, 1);
+    EXPECT_TRUE(verificacao.Padrao.contains(QStringLiteral("assinatura;recusada;")));
+    EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("verificar"), QStringLiteral("123")})).Codigo, 2);
+
+    const Saida autoridade = RuvoBanco(ComPasta(caixa, {QStringLiteral("autoridade")}));
+    EXPECT_EQ(autoridade.Codigo, 0);
+    const QString raiz = caixa.CriarArquivo(QStringLiteral("raiz.crt"), autoridade.Padrao.toUtf8());
+    const Saida confiar = RuvoBanco(ComPasta(caixa, {QStringLiteral("confiar"), raiz}));
+    EXPECT_EQ(confiar.Codigo, 0) << confiar.Erro.toStdString();
+    const QString guardada = caixa.Pasta() + QStringLiteral("confiaveis/raiz.pem");
+    EXPECT_TRUE(QFileInfo(guardada).isFile());
+    EXPECT_EQ(QFileInfo(guardada).permissions() & 0x0077, 0);
+    EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("confiar"), grf})).Codigo, 2);
 }
