@@ -66,6 +66,7 @@ TfrmCertificadoDemonstracao::TfrmCertificadoDemonstracao(QWidget* pai) : QDialog
     auto* leiaute = new QVBoxLayout(this);
     leiaute->addWidget(m_lblExplicacao);
     leiaute->addLayout(campos);
+    leiaute->addStretch(1);
     leiaute->addWidget(botoes);
     setMinimumWidth(520);
     m_edtSenha->setFocus();
@@ -86,8 +87,11 @@ void TfrmCertificadoDemonstracao::Criar()
     const QString regra = CertificadoResponsavel::RegraSenha(m_edtSenha->text(), m_edtConfirmacao->text());
     if (!regra.isEmpty()) {
         Utilitarios().ShowMessage(Prefixo + regra, TTipoMensagem::Aviso, TBotoes{TBotao::OK}, TBotao::OK);
+        // The clerk types again where the rule failed.
         m_edtConfirmacao->clear();
-        (regra == QLatin1String("0766") ? m_edtConfirmacao : m_edtSenha)->setFocus();
+        QLineEdit* campo = regra == QLatin1String("0766") ? m_edtConfirmacao : m_edtSenha;
+        campo->setFocus();
+        campo->selectAll();
         return;
     }
     QString arquivo;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "uAjuda.h"
@@ -50,6 +51,15 @@ QLabel* Valor(QWidget* pai, const char* nome)
 QString Data(const QDateTime& momento)
 {
     return DataValidade(momento);
+}
+
+// The token's label as its URI names it ("token=ESCRITORIO%20A3").
+QString RotuloToken(const QString& url)
+{
+    for (const QString& parte : url.section(QLatin1Char(':'), 1).split(QLatin1Char(';')))
+        if (parte.startsWith(QLatin1String("token=")))
+            return QUrl::fromPercentEncoding(parte.mid(6).toUtf8());
+    return {};
 }
 
 }  // namespace
@@ -119,7 +129,7 @@ QWidget* TfrmCertificadoDigital::CriarAbaA1()
     rotulo->setBuddy(m_edtArquivo);
     auto* procurar = new QPushButton(QStringLiteral("&Procurar..."), aba);
     procurar->setObjectName(QStringLiteral("btnProcurarA1"));
-    auto* usar = new QPushButton(QStringLiteral("&Usar este arquivo"), aba);
+    auto* usar = new QPushButton(QStringLiteral("Us&ar este arquivo"), aba);
     usar->setObjectName(QStringLiteral("btnUsarA1"));
     connect(procurar, &QPushButton::clicked, this, &TfrmCertificadoDigital::ProcurarA1);
     connect(usar, &QPushButton::clicked, this, &TfrmCertificadoDigital::UsarA1);
@@ -162,7 +172,11 @@ QWidget* TfrmCertificadoDigital::CriarAbaA3()
     m_arvTokens->setObjectName(QStringLiteral("arvTokens"));
     m_arvTokens->setHeaderLabels({QStringLiteral("Token / certificado"), QStringLiteral("Inscrição"),
                                   QStringLiteral("Válido até")});
+    // The holder's name takes what the registration and the date leave.
+    m_arvTokens->header()->setStretchLastSection(false);
     m_arvTokens->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_arvTokens->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_arvTokens->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_arvTokens->setRootIsDecorated(true);
     m_btnUsarA3 = new QPushButton(QStringLiteral("U&sar o certificado escolhido"), aba);
     m_btnUsarA3->setObjectName(QStringLiteral("btnUsarA3"));
@@ -214,8 +228,9 @@ void TfrmCertificadoDigital::Mostrar()
         m_lblOnde->setText(QStringLiteral("A1, no arquivo %1").arg(escolha.Arquivo));
         m_edtArquivo->setText(escolha.Arquivo);
     } else {
-        m_lblOnde->setText(QStringLiteral("A3, no token (%1)")
-                               .arg(escolha.Modulo.isEmpty() ? NomeModuloPadrao() : escolha.Modulo));
+        m_lblOnde->setText(QStringLiteral("A3, no token %1 (%2)")
+                               .arg(RotuloToken(escolha.Url),
+                                    escolha.Modulo.isEmpty() ? NomeModuloPadrao() : escolha.Modulo));
         m_edtModulo->setText(escolha.Modulo);
     }
 

@@ -321,7 +321,7 @@ const TDefinicaoAcao* TfrmPrincipal::TabelaAcoes()
         {A::RestaurarAntigo, "actRestaurarAntigo", "Restaurar Backup versão 1.3.3", SemAtalho, M::Ferramentas,
          false, [](J& j) { j.RestaurarBackup(1); }, nullptr, O::Sempre},
         // What signs the files sent to the bank; the demonstration bank makes one.
-        {A::CertificadoDigital, "actCertificadoDigital", "Certificado &Digital...", SemAtalho, M::Ferramentas, Sep,
+        {A::CertificadoDigital, "actCertificadoDigital", "Cer&tificado Digital...", SemAtalho, M::Ferramentas, Sep,
          [](J& j) { j.ExecutarBloqueado([&j] { AbrirCertificadoDigital(&j); }); }, nullptr, O::Sempre},
         {A::CertificadoDemonstracao, "actCertificadoDemonstracao", "&Criar certificado de demonstração...", SemAtalho,
          M::Demonstracao, false, [](J& j) { j.ExecutarBloqueado([&j] { TfrmCertificadoDemonstracao::Executar(&j); }); },
