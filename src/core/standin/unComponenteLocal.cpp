@@ -478,6 +478,8 @@ const TChaveAssinatura* TComponenteLocal::ChaveParaAssinar(std::unique_ptr<TChav
     if (escolha.Midia == TMidiaCertificado::A3) {
         // The PIN is asked for each signature: the key never leaves the token.
         daVez = AbrirA3(escolha.Modulo, escolha.Url, falha);
+        if (daVez)
+            LembrarCertificado(escolha, daVez->Certificado());
         return daVez.get();
     }
     // An A1 opened once stays open for the run while its file is the same:
@@ -486,8 +488,20 @@ const TChaveAssinatura* TComponenteLocal::ChaveParaAssinar(std::unique_ptr<TChav
     if (!m_chaveA1 || m_chaveA1De != identidade) {
         m_chaveA1 = AbrirA1(escolha.Arquivo, QString(), falha);
         m_chaveA1De = m_chaveA1 ? identidade : QString();
+        if (m_chaveA1)
+            LembrarCertificado(escolha, m_chaveA1->Certificado());
     }
     return m_chaveA1.get();
+}
+
+void TComponenteLocal::LembrarCertificado(TEscolhaCertificado escolha, const TDadosCertificado& lido) const
+{
+    // A file (or token) renewed in place signs with its new certificate: the
+    // copy that tells who is signed in follows it.
+    if (lido.Der.isEmpty() || lido.Der == escolha.Certificado)
+        return;
+    escolha.Certificado = lido.Der;
+    GravarEscolha(Arquivo(EscolhaCertificado), escolha);
 }
 
 QString TComponenteLocal::IdentidadeArquivo(const QString& caminho)

@@ -176,6 +176,8 @@ private:
     // The key of the chosen certificate: the A1 kept open, or an A3 opened
     // into `daVez` for this signature. Null with the refusal in `falha`.
     const TChaveAssinatura* ChaveParaAssinar(std::unique_ptr<TChaveAssinatura>& daVez, TFalhaCertificado& falha);
+    // Keeps the copy of the certificate read when it signs, when it changed.
+    void LembrarCertificado(TEscolhaCertificado escolha, const TDadosCertificado& lido) const;
     // Path, size and moment of a file: an A1 replaced on disk is opened anew.
     static QString IdentidadeArquivo(const QString& caminho);
 

@@ -257,3 +257,28 @@ TEST(Certificado, EscolhaGuardaOCaminhoENuncaASenha)
     EXPECT_EQ(falha.Mensagem, QStringLiteral("0753"));
     EXPECT_EQ(caixa->CertificadoEscolhido().Arquivo, arquivo);
 }
+
+// An A1 renewed in place (the same file name, a new certificate): the next
+// signature uses it, and what the component reports follows it.
+TEST(Certificado, ArquivoRenovadoNoLugarPassaAValer)
+{
+    CaixaTeste caixa;
+    CertificadosTeste::ConfiarNaAutoridade(caixa.Pasta());
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    const QString arquivo = caixa.Raiz() + QStringLiteral("empresa.pfx");
+    CertificadosTeste::GravarA1(arquivo, CertificadosTeste::Emitir(1, ResponsavelTeste, agora.addDays(-360), agora.addDays(5)),
+                                QString());
+    ASSERT_FALSE(caixa->EscolherCertificado(TEscolhaCertificado{TMidiaCertificado::A1, arquivo, {}, {}, {}}).Falhou());
+    TFalhaCertificado falha;
+    EXPECT_EQ(DataValidade(caixa->DadosCertificado(falha).ValidoAte), DataValidade(agora.addDays(5)));
+
+    const TChaveCertificado renovado = CertificadosTeste::Emitir(1, ResponsavelTeste, agora.addDays(-1), agora.addDays(365));
+    QFile::remove(arquivo);
+    CertificadosTeste::GravarA1(arquivo, renovado, QString());
+    const QString grf = caixa.CriarEnvio(QStringLiteral("DALK.GRF"), Cabecalho(QStringLiteral("GER")));
+    QString data, protocolo;
+    TComponenteLocal outraExecucao(caixa.Pasta());
+    ASSERT_EQ(outraExecucao.EnviarDALK(grf, data, protocolo, QStringLiteral("GER"), QStringLiteral("DALK")), 0);
+    EXPECT_EQ(caixa->CertificadoEscolhido().Certificado, renovado.Certificado);
+    EXPECT_EQ(DataValidade(caixa->DadosCertificado(falha).ValidoAte), DataValidade(agora.addDays(365)));
+}
