@@ -10,9 +10,10 @@
 //     Chooses the certificate at URL (pkcs11:..., as --tokens lists it) on a
 //     token, reached through MODULO (default: the system's modules, p11-kit).
 // ruvo-cli certificado --tokens [--modulo MODULO]
-//     The tokens present and the holders' certificates on each:
-//       token;URL;rotulo;fabricante;modelo;serie
-//       certificado;URL;titular;registro;valido-ate
+//     The tokens present and the holders' certificates on each, the URI last
+//     (it holds semicolons of its own):
+//       token;rotulo;fabricante;modelo;serie;URL
+//       certificado;titular;registro;valido-ate;URL
 // ruvo-cli certificado [--db ARQUIVO.FDB] [--pasta-banco PASTA] --demonstracao
 //     Makes a demonstration A1 for the responsible party of the register,
 //     protected by the password given, and chooses it.
@@ -28,10 +29,31 @@
 #include "unCanal.h"
 #include "unCertificadoResponsavel.h"
 #include "unComponenteTransferencia.h"
+#include "unMensagensPrograma.h"
+#include "unSistema.h"
 #include "unTokenPkcs11.h"
 #include "unUtilitarios.h"
 
 namespace {
+
+// A message's text: from the database when one is open, else as this
+// program ships it (showing and choosing a certificate need no database).
+QString TextoMensagem(const QString& numero, const QStringList& argumentos)
+{
+    if (Sistema::Conexao) {
+        TTipoMensagem tipo = TTipoMensagem::Erro;
+        return Utilitarios().TextoMensagem(numero, argumentos, tipo);
+    }
+    static const QMap<int, QString> textos = MensagensPrograma::Ler(QString::fromUtf8(TextoMensagensPrograma));
+    QString texto = textos.value(numero.toInt(), QStringLiteral("Mensagem não encontrada - ") + numero);
+    for (const QString& argumento : argumentos) {
+        const qsizetype posicao = texto.indexOf(QLatin1Char('&'));
+        if (posicao < 0)
+            break;
+        texto.replace(posicao, 1, argumento);
+    }
+    return texto;
+}
 
 QString Momento(const QDateTime& momento)
 {
@@ -40,7 +62,7 @@ QString Momento(const QDateTime& momento)
 
 int Recusa(const TFalhaCertificado& falha)
 {
-    const QString texto = TextoFalhaCertificado(falha);
+    const QString texto = falha.Mensagem.isEmpty() ? QString() : TextoMensagem(falha.Mensagem, falha.Argumentos);
     Erro(texto.isEmpty() ? QStringLiteral("Certificado recusado (resultado %1).").arg(falha.Resultado) : texto);
     return 1;
 }
@@ -68,11 +90,8 @@ int Mostrar()
     if (NuxDALK().Demonstracao())
         Escrever(QStringLiteral("banco;TIRVA de demonstração"));
     if (!dados.NaValidade(QDateTime::currentDateTimeUtc())) {
-        TTipoMensagem tipo = TTipoMensagem::Aviso;
-        Erro(Utilitarios().TextoMensagem(QStringLiteral("0750"),
-                                         {dados.Titular, dados.Registro(), DataValidade(dados.ValidoDe),
-                                          DataValidade(dados.ValidoAte)},
-                                         tipo));
+        Erro(TextoMensagem(QStringLiteral("0750"), {dados.Titular, dados.Registro(), DataValidade(dados.ValidoDe),
+                                                    DataValidade(dados.ValidoAte)}));
         return 1;
     }
     return 0;
@@ -93,13 +112,15 @@ int Tokens(const QString& modulo)
     if (tokens.isEmpty())
         return Recusa(falha);
     for (const TTokenPkcs11& token : tokens) {
-        Escrever(QStringList{QStringLiteral("token"), token.Url, token.Rotulo, token.Fabricante, token.Modelo, token.Serie}
+        Escrever(QStringList{QStringLiteral("token"), token.Rotulo, token.Fabricante, token.Modelo, token.Serie, token.Url}
                      .join(QLatin1Char(';')));
         TFalhaCertificado semCertificado;
         for (const TCertificadoToken& certificado : ListarCertificadosToken(modulo, token.Url, semCertificado))
-            Escrever(QStringList{QStringLiteral("certificado"), certificado.Url, certificado.Dados.Titular,
-                                 certificado.Dados.Texto(), Momento(certificado.Dados.ValidoAte)}
+            Escrever(QStringList{QStringLiteral("certificado"), certificado.Dados.Titular, certificado.Dados.Texto(),
+                                 Momento(certificado.Dados.ValidoAte), certificado.Url}
                          .join(QLatin1Char(';')));
+        if (!semCertificado.Mensagem.isEmpty())
+            Erro(TextoMensagem(semCertificado.Mensagem, semCertificado.Argumentos));
     }
     return 0;
 }
@@ -122,8 +143,7 @@ bool SenhaNova(QString& senha)
     }
     const QString regra = CertificadoResponsavel::RegraSenha(senha, confirmacao);
     if (!regra.isEmpty()) {
-        TTipoMensagem tipo = TTipoMensagem::Erro;
-        Erro(Utilitarios().TextoMensagem(regra, {}, tipo));
+        Erro(TextoMensagem(regra, {}));
         return false;
     }
     return true;

@@ -190,7 +190,10 @@ std::unique_ptr<TChaveAssinatura> AbrirA1(const QString& arquivo, const QString&
             pedido.Aviso = QStringLiteral("A senha digitada não abre o certificado. Digite-a de novo.");
         pedido.Senha.clear();
         if (!Apresentador().PedirSenha(pedido)) {
-            falha = Falha(RecusaCertificado::SenhaNaoConfirmada, QStringLiteral("0763"));
+            // Given up after a wrong one: what the clerk needs to hear is that it was wrong.
+            const bool tentou = tentativa > 0 || !senhaConhecida.isEmpty();
+            falha = tentou ? Falha(RecusaCertificado::SenhaNaoConfirmada, QStringLiteral("0754"), {info.fileName()})
+                           : Falha(RecusaCertificado::SenhaNaoConfirmada, QStringLiteral("0763"));
             return nullptr;
         }
         QByteArray senha = pedido.Senha.toUtf8();

@@ -115,6 +115,8 @@ TEST(Certificado, A1PedeASenhaSoQuandoPrecisa)
         {"senha certa", fechado, {QStringLiteral("s3nh@ D'Ávila")}, 1, 0, {}},
         {"errada e depois certa", fechado, {QStringLiteral("s3nha"), QStringLiteral("s3nh@ D'Ávila")}, 2, 0, {}},
         {"desistiu", fechado, {}, 1, RecusaCertificado::SenhaNaoConfirmada, QStringLiteral("0763")},
+        {"errada e desistiu", fechado, {QStringLiteral("s3nha")}, 2, RecusaCertificado::SenhaNaoConfirmada,
+         QStringLiteral("0754")},
         {"tres vezes errada", fechado, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, 3,
          RecusaCertificado::SenhaNaoConfirmada, QStringLiteral("0754")},
         {"arquivo que nao existe", pasta.filePath(QStringLiteral("falta.pfx")), {}, 0, RecusaCertificado::NaoEncontrado,
