@@ -443,3 +443,26 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (795, 'A
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (796, 'No papel & o código de barras da guia ficaria sem a margem em branco que os leitores dos bancos exigem: & mm ao lado das barras, e o mínimo é & mm. Imprima em papel maior (A4, Carta ou Ofício). Nada foi impresso.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (797, 'Não foi possível preparar as páginas para a impressora (&). Nada foi impresso.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (798, 'A guia não pode ser impressa com & páginas por folha: reduzida assim, o código de barras ficaria fino demais para os leitores dos bancos. Escolha uma página por folha. Nada foi impresso.');
+-- The digital certificate that signs what is sent to the bank
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (750, 'O certificado digital de & (&) não está na validade: vale de & a &. Nenhum arquivo é enviado à TIRVA com ele; renove-o e escolha o novo em Ferramentas > Certificado Digital.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (751, 'O certificado digital de & (&) vence em & (&). Providencie a renovação: depois dessa data a TIRVA não aceita os arquivos assinados com ele.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (752, 'Nenhum certificado digital foi escolhido para assinar os arquivos enviados à TIRVA. Escolha o seu em Ferramentas > Certificado Digital (ou, para experimentar o programa, crie um em Ferramentas > TIRVA de demonstração > Criar certificado de demonstração).');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (753, 'O certificado de & não traz o CNPJ nem o CEI do titular nos campos da ICP-Brasil e não pode assinar os arquivos enviados à TIRVA. Use um e-CNPJ (ou um certificado com o CEI) emitido por uma autoridade certificadora da ICP-Brasil.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (754, 'A senha digitada não abre o certificado digital &.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (755, 'O arquivo & não é um certificado digital A1 (arquivo .pfx ou .p12) ou está danificado.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (756, 'Nenhum token ou cartão foi encontrado (&). Conecte o token, ou insira o cartão no leitor, e tente de novo.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (757, 'O certificado escolhido não está em nenhum token conectado (&). Conecte o token certo, ou escolha o certificado de novo em Ferramentas > Certificado Digital.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (758, 'O arquivo do certificado digital & não foi encontrado. Escolha-o de novo em Ferramentas > Certificado Digital.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (759, 'O certificado escolhido é de & (&), mas o responsável cadastrado é & (&): a TIRVA recusa os arquivos assinados com ele (mensagem 0380). Escolha o certificado do responsável, ou corrija o cadastro do responsável.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (760, 'Certificado digital escolhido: & (&), &, válido até &. Ele assina cada arquivo enviado à TIRVA.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (761, 'Certificado de demonstração criado para & (&) e escolhido para assinar os envios, válido até &. Ele está em & e só vale na TIRVA de demonstração.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (762, 'PIN incorreto para o certificado &. O programa não tenta de novo: o token se bloqueia depois de algumas tentativas erradas.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (763, 'A senha (ou o PIN) do certificado digital não foi informada.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (764, 'O módulo PKCS#11 & não pôde ser carregado (&). Confira o arquivo do módulo indicado pelo fabricante do token.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (765, 'Cadastre o responsável antes de criar o certificado de demonstração: o certificado leva o CNPJ ou o CEI dele.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (766, 'A senha e a confirmação não são iguais.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (767, 'A senha do certificado precisa ter pelo menos 4 caracteres.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (768, 'O token & não tem certificado de titular (e-CNPJ ou e-CPF).');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (769, 'Não foi possível assinar o arquivo com o certificado digital (&).');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (770, 'O componente de transferência em uso não deixa o programa escolher o certificado digital.');
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (771, 'Não foi possível gravar o certificado digital em &; a causa está em LogErro.log.');

@@ -1,25 +1,11 @@
-// ruvo-banco: plays the bank's side of the local transfer component by hand.
-//
-//   ruvo-banco [--pasta DIR] entregar TIPO ARQUIVO [dd/mm/aaaa]
-//       puts ARQUIVO in the inbox as a file of TIPO (GRS, GRR or GRP), dated
-//       today or the given date; prints the identifier it got. ARQUIVO must
-//       be a regular file of at most 64 MB. Several deliveries may run at
-//       once: each gets its own identifier and keeps its own content.
-//   ruvo-banco [--pasta DIR] caixa          lists the inbox: id;tipo;nome;dd/mm/aaaa
-//   ruvo-banco [--pasta DIR] enviados       lists what was sent: protocolo;dd/mm/aaaa hh:nn:ss;tipo;nome
-//   ruvo-banco [--pasta DIR] certificado TEXTO   sets the certificate text
-//   ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO  makes a component function answer CODIGO
-//   ruvo-banco [--pasta DIR] limpar-resultados     the functions work normally again
-//   ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]
-//                                      [--situacao N] [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]
-//       answers, as the bank, every sent file not answered yet: one line per
-//       answer (protocol;kind sent;kind answered;inbox id;name;what was done).
-//       Balance answers carry the workers' names of the register: --db, or
-//       by default the program's own database (DALK/BD/RUVO.FDB of the
-//       program folder that holds the mailbox, else beside this tool).
+// ruvo-banco: the bank's side of the local transfer component (the
+// demonstration bank), by hand. `ruvo-banco --help` describes every command;
+// the manual page (pacote/man/ruvo-banco.1) says the same.
 //
 // DIR is the mailbox folder; without it $RUVO_NUX, else DALK/NUX/ in the
-// program's data folder (the program's own folder for a portable copy). Exit 0 on success, 2 with a message on standard error otherwise.
+// program's data folder (the program's own folder for a portable copy).
+// Exit 0 on success, 2 with a message on standard error otherwise (1 when
+// `verificar` finds a signature the bank refuses).
 
 #include <QCoreApplication>
 #include <QDate>
@@ -28,7 +14,12 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include <QSaveFile>
+
 #include "unAcessoBanco.h"
+#include "unArquivoPrivado.h"
+#include "unAssinaturaDigital.h"
+#include "unAutoridadeDemonstracao.h"
 #include "unComponenteLocal.h"
 #include "unContaEscritorio.h"
 #include "unFBUtils.h"
@@ -44,11 +35,64 @@ const char* const Uso =
     "uso: ruvo-banco [--pasta DIR] entregar TIPO ARQUIVO [dd/mm/aaaa]\n"
     "     ruvo-banco [--pasta DIR] caixa\n"
     "     ruvo-banco [--pasta DIR] enviados\n"
+    "     ruvo-banco [--pasta DIR] verificar PROTOCOLO\n"
+    "     ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]\n"
+    "                                        [--situacao N] [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]\n"
+    "     ruvo-banco [--pasta DIR] autoridade\n"
+    "     ruvo-banco [--pasta DIR] confiar CERTIFICADO.pem\n"
     "     ruvo-banco [--pasta DIR] certificado TEXTO\n"
     "     ruvo-banco [--pasta DIR] forcar FUNCAO CODIGO\n"
     "     ruvo-banco [--pasta DIR] limpar-resultados\n"
-    "     ruvo-banco [--pasta DIR] processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa]\n"
-    "                                        [--situacao N] [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]\n";
+    "     ruvo-banco --help\n";
+
+const char* const Ajuda =
+    "ruvo-banco: o lado do banco na TIRVA de demonstração, a caixa postal local que o\n"
+    "programa usa no lugar do componente de transferência do banco.\n"
+    "\n"
+    "  entregar TIPO ARQUIVO [dd/mm/aaaa]\n"
+    "      põe ARQUIVO na caixa de entrada como arquivo do TIPO (GRS saldo, GRR chaves de\n"
+    "      identificação, GRP guias processadas), com a data de hoje ou a dada; mostra o\n"
+    "      identificador recebido. Só arquivos comuns de até 64 MB. Várias entregas podem\n"
+    "      correr ao mesmo tempo: cada uma recebe o seu identificador.\n"
+    "  caixa\n"
+    "      lista a caixa de entrada: id;tipo;nome;dd/mm/aaaa\n"
+    "  enviados\n"
+    "      lista o que o programa enviou: protocolo;dd/mm/aaaa hh:nn:ss;tipo;nome\n"
+    "  verificar PROTOCOLO\n"
+    "      confere de novo a assinatura do arquivo enviado com esse protocolo e mostra\n"
+    "      quem o assinou (sai com 1 se a assinatura não confere).\n"
+    "  processar [--banco NNN] [--agencia NNNNN] [--quitacao dd/mm/aaaa] [--situacao N]\n"
+    "            [--chaves] [--rejeitar PIS]... [--db ARQUIVO.FDB]\n"
+    "      responde, como o banco, a cada arquivo enviado ainda sem resposta: guias\n"
+    "      processadas (ou aviso de rejeição) ao arquivo rescisório, saldos à\n"
+    "      solicitação de saldo, as guias de novo à solicitação de reenvio, e, com\n"
+    "      --chaves, ocorrências de chave de identificação. Uma linha por resposta:\n"
+    "      protocolo;tipo enviado;tipo respondido;id;nome;o que foi feito. Os nomes dos\n"
+    "      trabalhadores vêm do banco de dados do programa (ou --db). O programa faz o\n"
+    "      mesmo sozinho, com os valores padrão e as chaves, em Receber Arquivos.\n"
+    "  autoridade\n"
+    "      mostra (PEM) o certificado da autoridade de demonstração, que emite os\n"
+    "      certificados de demonstração; a sua chave fica em DIR/autoridade/, só do dono.\n"
+    "  confiar CERTIFICADO.pem\n"
+    "      passa a aceitar os arquivos assinados com certificados dessa raiz (copiada\n"
+    "      para DIR/confiaveis/). O banco confia na autoridade de demonstração e nas\n"
+    "      raízes dessa pasta.\n"
+    "  certificado TEXTO\n"
+    "      para testes e roteiros: cria um certificado de demonstração sem senha para a\n"
+    "      inscrição do TEXTO (01 e o CNPJ, ou 0200 e o CEI) e o escolhe para assinar.\n"
+    "      O usuário cria o seu em Ferramentas > TIRVA de demonstração, ou com\n"
+    "      ruvo-cli certificado --demonstracao.\n"
+    "  forcar FUNCAO CODIGO\n"
+    "      faz a função do componente (EnviarDALK, ReceberDALK, ConsultarDALK,\n"
+    "      ObterArqMsgDALK, ExcluirDALK, ObterInfoCertDALK) responder CODIGO sem fazer nada.\n"
+    "  limpar-resultados\n"
+    "      as funções voltam a trabalhar normalmente.\n"
+    "\n"
+    "O banco só aceita um arquivo enviado com a assinatura destacada (CMS, SHA-256) de\n"
+    "um certificado válido com o CNPJ ou o CEI do responsável do arquivo; os outros são\n"
+    "recusados e nada fica na caixa.\n"
+    "\n"
+    "Sem --pasta, a caixa é $RUVO_NUX ou DALK/NUX/ na pasta de dados do programa.\n";
 
 struct UsoInvalido {};
 
@@ -82,6 +126,50 @@ void ListarEnviados(const TComponenteLocal& componente)
 {
     for (const TArquivoEnviado& e : componente.Enviados())
         Escrever(e.Protocolo + QLatin1Char(';') + e.DataEnvio + QLatin1Char(';') + e.Tipo + QLatin1Char(';') + e.Nome);
+}
+
+int Verificar(const TComponenteLocal& componente, const QString& protocolo)
+{
+    for (const TArquivoEnviado& enviado : componente.Enviados()) {
+        if (enviado.Protocolo != protocolo)
+            continue;
+        const QString pasta = componente.PastaEnviado(protocolo);
+        QFile arquivo(pasta + enviado.Nome);
+        QFile assinatura(pasta + enviado.Nome + TComponenteLocal::ExtensaoAssinatura);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw EErro(QStringLiteral("Arquivo enviado não encontrado: ") + arquivo.fileName());
+        const QByteArray bytesAssinatura = assinatura.open(QIODevice::ReadOnly) ? assinatura.readAll() : QByteArray();
+        const TVerificacaoAssinatura verificacao =
+            VerificarAssinatura(arquivo.readAll(), bytesAssinatura, AutoridadeDemonstracao::Raizes(componente.Pasta()));
+        const TDadosCertificado& quem = verificacao.Signatario;
+        if (!quem.Vazio())
+            Escrever(QStringList{QStringLiteral("assinante"), quem.Titular, quem.Texto(), quem.Emissor,
+                                 quem.ValidoAte.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))}
+                         .join(QLatin1Char(';')));
+        Escrever(verificacao.Valida ? QStringLiteral("assinatura;confere")
+                                    : QStringLiteral("assinatura;recusada;") + verificacao.Motivo);
+        return verificacao.Valida ? 0 : 1;
+    }
+    throw EErro(QStringLiteral("Protocolo não encontrado entre os enviados: ") + protocolo);
+}
+
+void Confiar(const TComponenteLocal& componente, const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly))
+        throw EErro(QStringLiteral("Arquivo não encontrado: ") + caminho);
+    const TDadosCertificado raiz = LerCertificado(arquivo.read(1024 * 1024));
+    if (raiz.Vazio())
+        throw EErro(QStringLiteral("Não é um certificado (PEM ou DER): ") + caminho);
+    const QString pasta = AutoridadeDemonstracao::PastaConfiaveis(componente.Pasta());
+    if (!Privado::CriarPasta(pasta))
+        throw EErro(QStringLiteral("Não foi possível criar ") + pasta);
+    const QString destino = Privado::NomeLivre(pasta + QFileInfo(caminho).completeBaseName() + QStringLiteral(".pem"));
+    QSaveFile saida(destino);
+    const QByteArray pem = CertificadoPem(raiz.Der);
+    if (!saida.open(QIODevice::WriteOnly) || !Privado::Restringir(saida) || saida.write(pem) != pem.size() || !saida.commit())
+        throw EErro(Privado::FalhaGravacao(saida, destino));
+    Escrever(QStringLiteral("confiavel;") + raiz.Titular + QLatin1Char(';') + destino);
 }
 
 void Forcar(TComponenteLocal& componente, const QStringList& argumentos)
@@ -215,7 +303,7 @@ void Processar(TComponenteLocal& componente, QStringList argumentos)
                      .join(QLatin1Char(';')));
 }
 
-void Executar(QStringList argumentos)
+int Executar(QStringList argumentos)
 {
     QString pasta;
     if (!argumentos.isEmpty() && argumentos.first() == QLatin1String("--pasta")) {
@@ -226,6 +314,12 @@ void Executar(QStringList argumentos)
     }
     if (argumentos.isEmpty())
         throw UsoInvalido{};
+    if (argumentos == QStringList{QStringLiteral("--help")} || argumentos == QStringList{QStringLiteral("ajuda")}) {
+        std::fputs(Uso, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(Ajuda, stdout);
+        return 0;
+    }
     TComponenteLocal componente(pasta);
     const QString comando = argumentos.takeFirst();
     if (comando == QLatin1String("entregar")) {
@@ -242,9 +336,16 @@ void Executar(QStringList argumentos)
         Processar(componente, argumentos);
     } else if (comando == QLatin1String("limpar-resultados") && argumentos.isEmpty()) {
         componente.LimparResultados();
+    } else if (comando == QLatin1String("verificar") && argumentos.size() == 1) {
+        return Verificar(componente, argumentos[0]);
+    } else if (comando == QLatin1String("autoridade") && argumentos.isEmpty()) {
+        std::fputs(CertificadoPem(AutoridadeDemonstracao::Carregar(componente.Pasta()).Certificado).constData(), stdout);
+    } else if (comando == QLatin1String("confiar") && argumentos.size() == 1) {
+        Confiar(componente, argumentos[0]);
     } else {
         throw UsoInvalido{};
     }
+    return 0;
 }
 
 }  // namespace
@@ -255,8 +356,9 @@ int main(int argc, char** argv)
     // Like the application's, the default mailbox lies in the data folder.
     Sistema::PastaHost = PastaDados::Escolher(PastaDados::PastaPrograma());
     PastaDados::PrepararTravasMotor();
+    int resultado = 0;
     try {
-        Executar(app.arguments().mid(1));
+        resultado = Executar(app.arguments().mid(1));
     } catch (const UsoInvalido&) {
         std::fputs(Uso, stderr);
         return 2;
@@ -265,5 +367,5 @@ int main(int argc, char** argv)
         return 2;
     }
     std::fflush(stdout);
-    return 0;
+    return resultado;
 }

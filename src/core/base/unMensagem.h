@@ -60,6 +60,15 @@ struct TPedidoConta {
     QString Senha;     // the answer
 };
 
+// The password of a digital certificate's file (A1) or the PIN of its token
+// (A3), asked when the certificate is opened; the program never keeps it.
+struct TPedidoSenha {
+    QString Certificado;  // whose it is: the holder, the file or the token
+    QString Aviso;        // why it is asked again (empty the first time)
+    bool Pin = false;     // a token's PIN rather than a file's password
+    QString Senha;        // the answer
+};
+
 class TApresentadorMensagem {
 public:
     virtual ~TApresentadorMensagem() = default;
@@ -75,6 +84,8 @@ public:
     virtual QString EscolherPasta(const TPedidoArquivo&) { return {}; }
     // True with the account typed; false when the user gave up (or nobody can be asked).
     virtual bool PedirConta(TPedidoConta&) { return false; }
+    // True with the password typed; false when the user gave up (or nobody can be asked).
+    virtual bool PedirSenha(TPedidoSenha&) { return false; }
 
     // What the logs name: the active window and the focused control (empty without windows).
     virtual QString LegendaJanelaAtiva() const { return {}; }
@@ -89,6 +100,10 @@ public:
     TBotao Mostrar(const QString& texto, TTipoMensagem tipo, const TBotoes& botoes,
                    TBotao padrao) override;
     void MostrarCaixa(const QString& titulo, const QString& texto, TTipoMensagem tipo) override;
+    // From $RUVO_SENHA_CERTIFICADO when set (only the first time: a refused
+    // one is not tried again), else typed at the terminal without echo, else
+    // one line of standard input; never from the command line's arguments.
+    bool PedirSenha(TPedidoSenha& pedido) override;
 };
 
 // The presenter in use; never null (the console one until another is installed).

@@ -68,17 +68,72 @@ TRetInfoCert ObterInfoCert()
     return InterpretarCertificado(texto);
 }
 
+QString TextoFalhaCertificado(const TFalhaCertificado& falha)
+{
+    if (falha.Mensagem.isEmpty())
+        return {};
+    TTipoMensagem tipo = TTipoMensagem::Erro;
+    return Utilitarios().TextoMensagem(falha.Mensagem, falha.Argumentos, tipo);
+}
+
 bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero)
 {
     const TRetInfoCert info = ObterInfoCert();
     if (info.Resultado != 0) {
-        MostrarErro(prefixo + QStringLiteral("0261"));
+        // The coded message, and on a line of its own what the clerk can do about it.
+        TFalhaCertificado falha;
+        NuxDALK().DadosCertificado(falha);
+        const QString motivo = TextoFalhaCertificado(falha);
+        if (motivo.isEmpty()) {
+            MostrarErro(prefixo + QStringLiteral("0261"));
+        } else {
+            TTipoMensagem tipoMensagem = TTipoMensagem::Erro;
+            const QString texto = Utilitarios().TextoMensagem(prefixo + QStringLiteral("0261"), {}, tipoMensagem);
+            Apresentador().Mostrar(texto + QStringLiteral("\n\n") + motivo, TTipoMensagem::Erro, TBotoes{TBotao::OK},
+                                   TBotao::OK);
+        }
         return false;
     }
-    if (info.Tipo == tipo && info.Numero == numero)
+    if (info.Tipo != tipo || info.Numero != numero) {
+        MostrarErro(prefixo + QStringLiteral("0380"));
+        return false;
+    }
+    // Refused before anything is sent: the bank would refuse it anyway.
+    TFalhaCertificado falha;
+    const TDadosCertificado dados = NuxDALK().DadosCertificado(falha);
+    if (!falha.Falhou() && dados.ValidoAte.isValid() && !dados.NaValidade(QDateTime::currentDateTimeUtc())) {
+        Utilitarios().ShowMessageArgs(prefixo + QStringLiteral("0750"), TTipoMensagem::Erro, TBotoes{TBotao::OK},
+                                      {dados.Titular, dados.Registro(), DataValidade(dados.ValidoDe),
+                                       DataValidade(dados.ValidoAte)},
+                                      TBotao::OK);
+        return false;
+    }
+    return true;
+}
+
+bool AvisarValidadeCertificado()
+{
+    TFalhaCertificado falha;
+    const TDadosCertificado dados = NuxDALK().DadosCertificado(falha);
+    if (falha.Falhou() || !dados.ValidoAte.isValid())
+        return false;
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    if (!dados.NaValidade(agora)) {
+        Utilitarios().ShowMessageArgs(QStringLiteral("990750"), TTipoMensagem::Aviso, TBotoes{TBotao::OK},
+                                      {dados.Titular, dados.Registro(), DataValidade(dados.ValidoDe),
+                                       DataValidade(dados.ValidoAte)},
+                                      TBotao::OK);
         return true;
-    MostrarErro(prefixo + QStringLiteral("0380"));
-    return false;
+    }
+    const qint64 dias = dados.DiasParaVencer(agora);
+    if (dias > DiasAvisoValidade)
+        return false;
+    const QString quando = dias == 0   ? QStringLiteral("hoje")
+                           : dias == 1 ? QStringLiteral("amanhã")
+                                       : QStringLiteral("daqui a %1 dias").arg(dias);
+    Utilitarios().ShowMessageArgs(QStringLiteral("990751"), TTipoMensagem::Aviso, TBotoes{TBotao::OK},
+                                  {dados.Titular, dados.Registro(), DataValidade(dados.ValidoAte), quando}, TBotao::OK);
+    return true;
 }
 
 std::unique_ptr<TPastaExecucao> PastaTemporaria(const QString& prefixo)

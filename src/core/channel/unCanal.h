@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "unCertificadoDigital.h"
 #include "unDatas.h"
 #include "unMensagem.h"
 #include "unPastaExecucao.h"
@@ -28,9 +29,21 @@ struct TRetInfoCert {
 TRetInfoCert InterpretarCertificado(const QString& texto);
 TRetInfoCert ObterInfoCert();
 
-// True when the certificate belongs to the given registration. A failed call
-// shows prefixo + "0261"; another registration shows prefixo + "0380".
+// True when the certificate belongs to the given registration and is valid
+// now. A failed call shows prefixo + "0261" (with what the component says
+// about it, when it says anything); another registration shows prefixo +
+// "0380"; a certificate expired or not yet valid, prefixo + "0750" with its dates.
 bool ValidarCertificado(const QString& prefixo, int tipo, qint64 numero);
+
+// The text of a certificate refusal's message (empty when it has none).
+QString TextoFalhaCertificado(const TFalhaCertificado& falha);
+
+// How many days before its end a certificate is announced at start-up.
+inline constexpr int DiasAvisoValidade = 30;
+// At start-up: announces a certificate that expires within DiasAvisoValidade
+// days ("990751"), or that is out of its validity ("990750"). True when it
+// announced something.
+bool AvisarValidadeCertificado();
 
 // A scratch folder of this run below the component's folder + "/DALK/TEMP"
 // (created when missing), removed with the object. Shows prefixo + "0227"

@@ -1,5 +1,7 @@
 #include "unComponenteTransferencia.h"
 
+#include "unCanal.h"
+
 namespace {
 
 // What a program that installed no component reaches: every function fails
@@ -24,6 +26,41 @@ std::unique_ptr<TComponenteTransferencia>& Instancia()
 }  // namespace
 
 void TComponenteTransferencia::ResponderOffline(const QString&, const QString&) {}
+
+TDadosCertificado TComponenteTransferencia::DadosCertificado(TFalhaCertificado& falha)
+{
+    QString texto;
+    if (ObterInfoCertDALK(texto) != 0) {
+        falha = Falha(RecusaCertificado::NaoEncontrado, QString());
+        return {};
+    }
+    const TRetInfoCert info = InterpretarCertificado(texto);
+    TDadosCertificado dados;
+    dados.Tipo = info.Tipo;
+    dados.Numero = info.Numero;
+    return dados;
+}
+
+TEscolhaCertificado TComponenteTransferencia::CertificadoEscolhido() const
+{
+    return {};
+}
+
+TFalhaCertificado TComponenteTransferencia::EscolherCertificado(const TEscolhaCertificado&)
+{
+    return Falha(RecusaCertificado::NaoEncontrado, QStringLiteral("0770"));
+}
+
+bool TComponenteTransferencia::Demonstracao() const
+{
+    return false;
+}
+
+TFalhaCertificado TComponenteTransferencia::CriarCertificadoDemonstracao(int, qint64, const QString&, const QString&,
+                                                                         QString&)
+{
+    return Falha(RecusaCertificado::NaoEncontrado, QStringLiteral("0770"));
+}
 
 TComponenteTransferencia& NuxDALK()
 {

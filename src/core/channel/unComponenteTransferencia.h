@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "unCertificadoDigital.h"
+#include "unEscolhaCertificado.h"
+
 class TComponenteTransferencia {
 public:
     virtual ~TComponenteTransferencia() = default;
@@ -48,6 +51,30 @@ public:
     // can answer without the bank does it here, into the fixed files that the
     // offline loads read. The bank's own component does nothing.
     virtual void ResponderOffline(const QString& arquivo, const QString& tipoArquivo);
+
+    // ---- The certificate it signs with -----------------------------------------
+    // The signed-in party's certificate as the component reads it: holder,
+    // registration, validity, medium. Empty, with the reason in `falha`, when
+    // there is none. A component that tells only the certificate's text gives
+    // the registration read from ObterInfoCertDALK and nothing more.
+    virtual TDadosCertificado DadosCertificado(TFalhaCertificado& falha);
+    // The certificate chosen to sign (the file, or the token and the
+    // certificate on it); empty when none.
+    virtual TEscolhaCertificado CertificadoEscolhido() const;
+    // Opens the certificate (an A1's password asked through the presenter; an
+    // A3 read from its token, the PIN left for when it signs), checks that it
+    // carries an ICP-Brasil registration and keeps the choice, never the
+    // password. A component that takes its certificate elsewhere refuses.
+    virtual TFalhaCertificado EscolherCertificado(const TEscolhaCertificado& escolha);
+
+    // ---- The demonstration bank ----------------------------------------------------
+    // True for a bank that runs on this machine and answers by itself.
+    virtual bool Demonstracao() const;
+    // Issues an A1 for the registration from the demonstration bank's own
+    // authority, protected by `senha`, keeps it owner-only and chooses it;
+    // `arquivo` gets where it was kept.
+    virtual TFalhaCertificado CriarCertificadoDemonstracao(int tipo, qint64 numero, const QString& titular,
+                                                           const QString& senha, QString& arquivo);
 };
 
 // The component in use. Until one is installed, a component that is not

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -13,9 +12,17 @@
 #include "UnArquivo.h"
 #include "unArquivoPrivado.h"
 #include "unArqRetornoGuia.h"
+#include "unAssinaturaDigital.h"
+#include "unAutoridadeDemonstracao.h"
+#include "unCanal.h"
+#include "unChaveAssinatura.h"
 #include "unErros.h"
 #include "unRespostaRescisorio.h"
+#include "unRespostasBanco.h"
 #include "unSistema.h"
+#include "unTokenPkcs11.h"
+#include "unTravaCaixa.h"
+#include "unUtilitarios.h"
 
 namespace {
 
@@ -25,12 +32,13 @@ const QString Indice = QStringLiteral("entrada/indice.txt");
 const QString SequenciaEntrada = QStringLiteral("entrada/sequencia.txt");
 const QString IndiceEnviados = QStringLiteral("saida/enviados.txt");
 const QString SequenciaEnvio = QStringLiteral("saida/sequencia.txt");
-const QString Certificado = QStringLiteral("certificado.txt");
+const QString EscolhaCertificado = QStringLiteral("certificado.conf");
+const QString PastaCertificados = QStringLiteral("certificados/");
 const QString Resultados = QStringLiteral("resultados.txt");
 const QString Log = QStringLiteral("chamadas.log");
 const QString Trava = QStringLiteral("caixa.lock");
-// How long a change of the mailbox waits for another process to finish its own.
-constexpr int EsperaTrava = 30000;
+// Held while the bank answers what was sent, so that two answer each file once.
+const QString TravaRespostas = QStringLiteral("respostas.lock");
 // The protocol keeps the send number in 15 digits.
 constexpr qint64 MaiorNumeroEnvio = 999999999999999LL;
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
@@ -108,22 +116,6 @@ std::optional<qint64> Numero(const QString& texto)
     return valor;
 }
 
-// The mailbox lock for the lifetime of the object. A lock left by a process
-// that died is taken over; one held by a live process is waited for.
-class TTravaCaixa {
-public:
-    explicit TTravaCaixa(const QString& pasta) : m_trava(pasta + Trava)
-    {
-        m_trava.setStaleLockTime(0);  // a slow delivery is not a dead one
-        m_obtida = Privado::CriarPasta(pasta) && m_trava.tryLock(EsperaTrava);
-    }
-    bool Obtida() const { return m_obtida; }
-
-private:
-    QLockFile m_trava;
-    bool m_obtida = false;
-};
-
 // Splits an index line into `campos` fields; the last one (a file name) may
 // itself hold the separator.
 QStringList Campos(const QString& linha, int campos)
@@ -183,9 +175,58 @@ QString Aspas(const QString& texto)
     return QLatin1Char('"') + texto + QLatin1Char('"');
 }
 
+// The responsible party of a file to send, as its header line gives it: the
+// registration kind and number at the positions of each kind of file.
+std::optional<QPair<int, qint64>> ResponsavelDoArquivo(const QString& tipo, const QByteArray& conteudo)
+{
+    const QByteArray cabecalho = conteudo.left(conteudo.indexOf('\n') < 0 ? conteudo.size() : conteudo.indexOf('\n'));
+    int posicaoTipo = 0;  // 1-based
+    if (tipo == QLatin1String("GER"))
+        posicaoTipo = 61;
+    else if (tipo == QLatin1String("GES"))
+        posicaoTipo = 2;
+    else if (tipo == QLatin1String("GEP"))
+        posicaoTipo = 16;
+    if (posicaoTipo == 0 || cabecalho.size() < posicaoTipo + 14)
+        return std::nullopt;
+    const QByteArray campoTipo = cabecalho.mid(posicaoTipo - 1, 1);
+    const QByteArray campoNumero = cabecalho.mid(posicaoTipo, 14);
+    bool ok = false;
+    const qint64 numero = campoNumero.toLongLong(&ok);
+    if ((campoTipo != "1" && campoTipo != "2") || !ok || !std::all_of(campoNumero.begin(), campoNumero.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return std::nullopt;
+    return qMakePair(campoTipo.toInt(), numero);
+}
+
+QByteArray LerArquivo(const QString& caminho, qint64 limite)
+{
+    QFile arquivo(caminho);
+    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly))
+        return {};
+    return arquivo.read(limite);
+}
+
+// The reason of a refusal, for whoever reads LogErro.log (the clerk sees the
+// coded message).
+void RegistrarRecusa(const QString& onde, const QString& motivo)
+{
+    Utilitarios().RegistrarErro(motivo, onde);
+}
+
+// What the clerk's answers to a certificate look like on the log of calls.
+QString DescricaoFalha(const TFalhaCertificado& falha)
+{
+    QStringList argumentos = falha.Argumentos;
+    return QStringLiteral("mensagem %1 (%2)").arg(falha.Mensagem, argumentos.join(QStringLiteral("; ")));
+}
+
 }  // namespace
 
 TComponenteLocal::TComponenteLocal(const QString& pasta) : m_pasta(pasta) {}
+
+TComponenteLocal::~TComponenteLocal() = default;
 
 // ---- Folders -------------------------------------------------------------------
 
@@ -281,7 +322,7 @@ void TComponenteLocal::ForcarResultado(const QString& funcao, int codigo)
 {
     if (!Funcoes().contains(funcao))
         throw EErro(QStringLiteral("Função desconhecida: ") + funcao);
-    const TTravaCaixa trava(Pasta());
+    const TTravaCaixa trava(Arquivo(Trava));
     if (!trava.Obtida())
         throw EErro(QStringLiteral("A caixa postal está em uso por outro processo: ") + Pasta());
     QStringList linhas;
@@ -380,36 +421,149 @@ int TComponenteLocal::EnviarDALK(const QString& arquivo, QString& dataEnvio, QSt
     if (controle.isEmpty())
         return Registrar(funcao, argumentos, ControleInvalido);
 
-    const TTravaCaixa trava(Pasta());
-    if (!trava.Obtida())
+    // A mailbox out of reach is told before the password or PIN is asked for nothing.
+    if (!Privado::CriarPasta(Pasta()))
         return Registrar(funcao, argumentos, CaixaIndisponivel);
+
+    // The sender's side: the chosen certificate signs the file as it is.
+    const QByteArray conteudo = LerArquivo(arquivo, TamanhoMaximoEnvio + 1);
+    if (conteudo.isEmpty() || conteudo.size() > TamanhoMaximoEnvio)
+        return Registrar(funcao, argumentos, conteudo.isEmpty() ? ArquivoInexistente : TamanhoExcedido);
+    TFalhaCertificado falha;
+    const QByteArray assinatura = Assinar(conteudo, falha);
+    if (assinatura.isEmpty()) {
+        RegistrarRecusa(funcao, QStringLiteral("Arquivo não assinado (%1): %2").arg(arquivo, DescricaoFalha(falha)));
+        return Registrar(funcao, argumentos, falha.Resultado ? falha.Resultado : RecusaCertificado::ErroPreparacao);
+    }
+
+    // The bank's side.
+    const QByteArray bytesControle = LerArquivo(controle, 4096);
+    QString motivo;
+    const int aceite = AceitarEnvio(origem.fileName(), conteudo, QFileInfo(controle).fileName(), bytesControle,
+                                    assinatura, tipoArquivo, dataEnvio, protocolo, motivo);
+    if (aceite != 0 && !motivo.isEmpty())
+        RegistrarRecusa(funcao, QStringLiteral("A TIRVA de demonstração recusou %1: %2").arg(arquivo, motivo));
+    return Registrar(funcao, argumentos, aceite);
+}
+
+QByteArray TComponenteLocal::Assinar(const QByteArray& conteudo, TFalhaCertificado& falha)
+{
+    std::unique_ptr<TChaveAssinatura> daVez;
+    const TChaveAssinatura* chave = ChaveParaAssinar(daVez, falha);
+    if (!chave)
+        return {};
+    // Refused before anything leaves: the bank would refuse it too.
+    const TDadosCertificado& certificado = chave->Certificado();
+    if (certificado.Tipo == 0) {
+        falha = ::Falha(RecusaCertificado::Invalido, QStringLiteral("0753"), {certificado.Titular});
+        return {};
+    }
+    if (!certificado.NaValidade(QDateTime::currentDateTimeUtc())) {
+        falha = ::Falha(RecusaCertificado::Invalido, QStringLiteral("0750"),
+                      {certificado.Titular, certificado.Registro(), DataValidade(certificado.ValidoDe),
+                       DataValidade(certificado.ValidoAte)});
+        return {};
+    }
+    return chave->Assinar(conteudo, falha);
+}
+
+const TChaveAssinatura* TComponenteLocal::ChaveParaAssinar(std::unique_ptr<TChaveAssinatura>& daVez,
+                                                           TFalhaCertificado& falha)
+{
+    TEscolhaCertificado escolha;
+    if (!LerEscolha(Arquivo(EscolhaCertificado), escolha)) {
+        falha = ::Falha(RecusaCertificado::NaoEncontrado, QStringLiteral("0752"));
+        return nullptr;
+    }
+    if (escolha.Midia == TMidiaCertificado::A3) {
+        // The PIN is asked for each signature: the key never leaves the token.
+        daVez = AbrirA3(escolha.Modulo, escolha.Url, falha);
+        if (daVez)
+            LembrarCertificado(escolha, daVez->Certificado());
+        return daVez.get();
+    }
+    // An A1 opened once stays open for the run while its file is the same:
+    // the clerk types its password once a session, and it is kept nowhere.
+    const QString identidade = IdentidadeArquivo(escolha.Arquivo);
+    if (!m_chaveA1 || m_chaveA1De != identidade) {
+        m_chaveA1 = AbrirA1(escolha.Arquivo, QString(), falha);
+        m_chaveA1De = m_chaveA1 ? identidade : QString();
+        if (m_chaveA1)
+            LembrarCertificado(escolha, m_chaveA1->Certificado());
+    }
+    return m_chaveA1.get();
+}
+
+void TComponenteLocal::LembrarCertificado(TEscolhaCertificado escolha, const TDadosCertificado& lido) const
+{
+    // A file (or token) renewed in place signs with its new certificate: the
+    // copy that tells who is signed in follows it.
+    if (lido.Der.isEmpty() || lido.Der == escolha.Certificado)
+        return;
+    escolha.Certificado = lido.Der;
+    GravarEscolha(Arquivo(EscolhaCertificado), escolha);
+}
+
+QString TComponenteLocal::IdentidadeArquivo(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+           + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+int TComponenteLocal::AceitarEnvio(const QString& nome, const QByteArray& conteudo, const QString& nomeControle,
+                                   const QByteArray& controle, const QByteArray& assinatura, const QString& tipo,
+                                   QString& dataEnvio, QString& protocolo, QString& motivo)
+{
+    dataEnvio.clear();
+    protocolo.clear();
+    motivo.clear();
+    // Only what its responsible party signed, with a certificate the bank trusts.
+    const TVerificacaoAssinatura verificacao =
+        VerificarAssinatura(conteudo, assinatura, AutoridadeDemonstracao::Raizes(Pasta()));
+    if (!verificacao.Valida) {
+        motivo = verificacao.Motivo;
+        return RecusaCertificado::Invalido;
+    }
+    const auto responsavel = ResponsavelDoArquivo(tipo, conteudo);
+    const TDadosCertificado& signatario = verificacao.Signatario;
+    if (signatario.Tipo == 0 || !responsavel || responsavel->first != signatario.Tipo
+        || responsavel->second != signatario.Numero) {
+        motivo = QStringLiteral("o certificado (%1) não é do responsável do arquivo (%2)")
+                     .arg(signatario.Texto().isEmpty() ? QStringLiteral("sem CNPJ nem CEI") : signatario.Texto(),
+                          responsavel ? QStringLiteral("%1 %2").arg(responsavel->first).arg(responsavel->second)
+                                      : QStringLiteral("ilegível"));
+        return RecusaCertificado::NaoAutorizado;
+    }
+
+    const TTravaCaixa trava(Arquivo(Trava));
+    if (!trava.Obtida())
+        return CaixaIndisponivel;
     const qint64 numero = ProximoNumero(SequenciaEnvio, NumerosEnviados());
     if (numero <= 0 || numero > MaiorNumeroEnvio)
-        return Registrar(funcao, argumentos, CaixaIndisponivel);
+        return CaixaIndisponivel;
     const QDateTime agora = QDateTime::currentDateTime();
     const QString codigo = agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
                            + QStringLiteral("%1").arg(numero, 15, 10, QLatin1Char('0'));
 
-    // The file and the control file that travels with it.
+    // The file, the control file that travels with it and its signature,
+    // each exactly as received.
     const QString destino = PastaEnviado(codigo);
-    const QString copiaArquivo = destino + origem.fileName();
-    const QString copiaControle = destino + QFileInfo(controle).fileName();
-    if (!Privado::CriarPasta(destino) || !QFile::copy(arquivo, copiaArquivo) || !Privado::Restringir(copiaArquivo)
-        || !QFile::copy(controle, copiaControle) || !Privado::Restringir(copiaControle))
-        return Registrar(funcao, argumentos, CaixaIndisponivel);
+    if (!Privado::CriarPasta(destino) || !GravarBytes(destino + nome, conteudo)
+        || !GravarBytes(destino + nomeControle, controle) || !GravarBytes(destino + nome + ExtensaoAssinatura, assinatura))
+        return CaixaIndisponivel;
 
     const QString momento = agora.toString(FormatoMomento);
-    const QString linha = codigo + QLatin1Char(';') + momento + QLatin1Char(';') + tipoArquivo + QLatin1Char(';')
-                          + origem.fileName();
+    const QString linha = codigo + QLatin1Char(';') + momento + QLatin1Char(';') + tipo + QLatin1Char(';') + nome;
     if (!AcrescentarLinha(Arquivo(IndiceEnviados), linha))
-        return Registrar(funcao, argumentos, CaixaIndisponivel);
+        return CaixaIndisponivel;
     // The outbox index already holds the number: a sequence not written is
     // rebuilt from it.
     GravarLinhas(Arquivo(SequenciaEnvio), {QString::number(numero)});
 
     dataEnvio = momento;
     protocolo = codigo;
-    return Registrar(funcao, argumentos, 0);
+    return 0;
 }
 
 int TComponenteLocal::ReceberDALK(const QString& sistema)
@@ -420,6 +574,10 @@ int TComponenteLocal::ReceberDALK(const QString& sistema)
         return Registrar(funcao, argumentos, *forcado);
     if (sistema != SistemaDalk)
         return Registrar(funcao, argumentos, RecebimentoNaoIdentificado);
+    // The demonstration bank answers what was sent to it now, as the bank
+    // would have by the time the clerk asks.
+    if (m_responderAoReceber)
+        ResponderEnviados();
     // What the bank returns is already in the inbox: there is only something
     // to receive when it holds a file.
     QList<TArquivoCaixa> entradas;
@@ -481,7 +639,7 @@ int TComponenteLocal::ExcluirDALK(qint64 identificador, const QString& caixa)
     if (!Localizar(identificador))
         return Registrar(funcao, argumentos, NenhumArquivo);
 
-    const TTravaCaixa trava(Pasta());
+    const TTravaCaixa trava(Arquivo(Trava));
     QList<TArquivoCaixa> entradas;
     if (!trava.Obtida() || !LerCaixa(entradas))
         return Registrar(funcao, argumentos, Falha);
@@ -502,11 +660,129 @@ int TComponenteLocal::ObterInfoCertDALK(QString& certificado)
     certificado.clear();
     if (const auto forcado = ResultadoForcado(funcao))
         return Registrar(funcao, {}, *forcado);
-    QStringList linhas;
-    if (!LerLinhas(Arquivo(Certificado), linhas) || linhas.isEmpty())
+    TFalhaCertificado falha;
+    const TDadosCertificado dados = DadosCertificado(falha);
+    if (falha.Falhou())
         return Registrar(funcao, {}, Falha);  // no party signed in
-    certificado = linhas.first();
+    certificado = dados.Texto();
     return Registrar(funcao, {}, 0);
+}
+
+// ---- The certificate ---------------------------------------------------------------
+
+TDadosCertificado TComponenteLocal::DadosCertificado(TFalhaCertificado& falha)
+{
+    const TEscolhaCertificado escolha = CertificadoEscolhido();
+    TDadosCertificado dados = LerCertificado(escolha.Certificado);
+    if (escolha.Vazia() || dados.Vazio()) {
+        falha = ::Falha(RecusaCertificado::NaoEncontrado, QStringLiteral("0752"));
+        return {};
+    }
+    dados.Midia = escolha.Midia;
+    if (dados.Tipo == 0) {
+        falha = ::Falha(RecusaCertificado::Invalido, QStringLiteral("0753"), {dados.Titular});
+        return {};
+    }
+    return dados;
+}
+
+TEscolhaCertificado TComponenteLocal::CertificadoEscolhido() const
+{
+    TEscolhaCertificado escolha;
+    LerEscolha(Arquivo(EscolhaCertificado), escolha);
+    return escolha;
+}
+
+TFalhaCertificado TComponenteLocal::EscolherCertificado(const TEscolhaCertificado& pedida)
+{
+    TFalhaCertificado falha;
+    TEscolhaCertificado escolha = pedida;
+    std::unique_ptr<TChaveAssinatura> chave;
+    TDadosCertificado dados;
+    if (escolha.Midia == TMidiaCertificado::A1) {
+        escolha.Arquivo = QFileInfo(escolha.Arquivo).absoluteFilePath();
+        chave = AbrirA1(escolha.Arquivo, QString(), falha);
+        if (chave)
+            dados = chave->Certificado();
+    } else if (escolha.Midia == TMidiaCertificado::A3) {
+        dados = LerCertificadoToken(escolha.Modulo, escolha.Url, falha);
+    } else {
+        return ::Falha(RecusaCertificado::NaoEncontrado, QStringLiteral("0752"));
+    }
+    if (falha.Falhou())
+        return falha;
+    if (dados.Tipo == 0)
+        return ::Falha(RecusaCertificado::Invalido, QStringLiteral("0753"), {dados.Titular});
+    escolha.Certificado = dados.Der;
+    if (!GravarEscolha(Arquivo(EscolhaCertificado), escolha))
+        return ::Falha(CaixaIndisponivel, QStringLiteral("0771"), {Arquivo(EscolhaCertificado)});
+    // The A1 just opened signs this run's files without asking again.
+    m_chaveA1 = std::move(chave);
+    m_chaveA1De = m_chaveA1 ? IdentidadeArquivo(escolha.Arquivo) : QString();
+    return {};
+}
+
+bool TComponenteLocal::Demonstracao() const
+{
+    return true;
+}
+
+TFalhaCertificado TComponenteLocal::CriarCertificadoDemonstracao(int tipo, qint64 numero, const QString& titular,
+                                                                  const QString& senha, QString& arquivo)
+{
+    arquivo.clear();
+    if ((tipo != 1 && tipo != 2) || numero <= 0)
+        return ::Falha(RecusaCertificado::Invalido, QStringLiteral("0765"));
+    QByteArray a1;
+    try {
+        a1 = AutoridadeDemonstracao::EmitirA1(Pasta(), tipo, numero, titular, senha);
+    } catch (const EErro& erro) {
+        RegistrarRecusa(QStringLiteral("CriarCertificadoDemonstracao"), erro.Mensagem());
+        return ::Falha(CaixaIndisponivel, QStringLiteral("0771"), {Pasta()});
+    }
+    // A new file each time: an earlier certificate (perhaps chosen elsewhere) is kept.
+    const QString texto = tipo == 1 ? QStringLiteral("01%1").arg(numero, 14, 10, QLatin1Char('0'))
+                                    : QStringLiteral("0200%1").arg(numero, 12, 10, QLatin1Char('0'));
+    const QString destino = Privado::NomeLivre(QDir(Arquivo(PastaCertificados)).absolutePath()
+                                               + QStringLiteral("/demonstracao-") + texto + QStringLiteral(".p12"));
+    if (!Privado::CriarPasta(Arquivo(PastaCertificados)) || !GravarBytes(destino, a1))
+        return ::Falha(CaixaIndisponivel, QStringLiteral("0771"), {destino});
+    TEscolhaCertificado escolha;
+    escolha.Midia = TMidiaCertificado::A1;
+    escolha.Arquivo = destino;
+    TFalhaCertificado falha;
+    std::unique_ptr<TChaveAssinatura> chave = AbrirA1(destino, senha, falha);
+    if (!chave)
+        return falha;
+    escolha.Certificado = chave->Certificado().Der;
+    if (!GravarEscolha(Arquivo(EscolhaCertificado), escolha))
+        return ::Falha(CaixaIndisponivel, QStringLiteral("0771"), {Arquivo(EscolhaCertificado)});
+    m_chaveA1 = std::move(chave);
+    m_chaveA1De = IdentidadeArquivo(destino);
+    arquivo = destino;
+    return {};
+}
+
+void TComponenteLocal::ResponderAoReceber(bool responder)
+{
+    m_responderAoReceber = responder;
+}
+
+void TComponenteLocal::ResponderEnviados()
+{
+    // One answering at a time across the programs on this mailbox: each sent
+    // file is answered once.
+    const TTravaCaixa trava(Arquivo(TravaRespostas));
+    if (!trava.Obtida())
+        return;
+    TOpcoesResposta opcoes;
+    opcoes.Chaves = true;
+    try {
+        RespostasBanco::ResponderTudo(*this, opcoes);
+    } catch (const std::exception& erro) {
+        // What could not be answered stays for the next time.
+        RegistrarRecusa(QStringLiteral("ReceberDALK"), QString::fromUtf8(erro.what()));
+    }
 }
 
 // ---- The bank's side --------------------------------------------------------------
@@ -571,7 +847,7 @@ qint64 TComponenteLocal::Entregar(const QString& tipo, const QString& nome, cons
         throw EErro(QStringLiteral("Arquivo maior que o limite de %1 MB: ").arg(TamanhoMaximoEntrega / (1024 * 1024))
                     + nome);
 
-    const TTravaCaixa trava(Pasta());
+    const TTravaCaixa trava(Arquivo(Trava));
     if (!trava.Obtida())
         throw EErro(QStringLiteral("A caixa postal está em uso por outro processo: ") + Pasta());
     QList<TArquivoCaixa> entradas;
@@ -646,16 +922,30 @@ qint64 TComponenteLocal::EntregarArquivo(const QString& tipo, const QString& cam
 
 QString TComponenteLocal::CertificadoAtual() const
 {
-    QStringList linhas;
-    return LerLinhas(Arquivo(Certificado), linhas) && !linhas.isEmpty() ? linhas.first() : QString();
+    const TDadosCertificado dados = LerCertificado(CertificadoEscolhido().Certificado);
+    return dados.Texto();
 }
 
 void TComponenteLocal::DefinirCertificado(const QString& texto)
 {
     if (texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r')))
         throw EErro(QStringLiteral("O certificado ocupa uma única linha"));
-    if (!GravarLinhas(Arquivo(Certificado), {texto}))
-        throw EErro(QStringLiteral("Não foi possível gravar ") + Arquivo(Certificado));
+    m_chaveA1.reset();
+    m_chaveA1De.clear();
+    if (texto.isEmpty()) {
+        const QString caminho = Arquivo(EscolhaCertificado);
+        if (QFile::exists(caminho) && !QFile::remove(caminho))
+            throw EErro(QStringLiteral("Não foi possível apagar ") + caminho);
+        return;
+    }
+    const TRetInfoCert info = InterpretarCertificado(texto);
+    if (info.Tipo == 0)
+        throw EErro(QStringLiteral("Certificado inválido: ") + texto + QStringLiteral(" (01 e o CNPJ, ou 0200 e o CEI)"));
+    QString arquivo;
+    const TFalhaCertificado falha =
+        CriarCertificadoDemonstracao(info.Tipo, info.Numero, QStringLiteral("Responsável de demonstração"), QString(), arquivo);
+    if (falha.Falhou())
+        throw EErro(QStringLiteral("Não foi possível criar o certificado de demonstração (mensagem %1)").arg(falha.Mensagem));
 }
 
 std::unique_ptr<TComponenteTransferencia> InstalarComponenteLocal(const QString& pasta)

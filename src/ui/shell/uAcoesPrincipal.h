@@ -52,6 +52,8 @@ enum class TAcao {
     Backup,
     Restaurar,
     RestaurarAntigo,
+    CertificadoDigital,
+    CertificadoDemonstracao,
     // "Rece&ber Arquivos"
     Receber,
     // "A&juda"
@@ -85,6 +87,7 @@ enum class TMenu {
     Ferramentas,
     Carga,
     Solicitar,
+    Demonstracao,
     Receber,
     Ajuda,
     Popup,

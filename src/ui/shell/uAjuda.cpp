@@ -16,6 +16,8 @@
 #include "uAdicionarCompetencia.h"
 #include "uArquivosDisponiveis.h"
 #include "uArquivosEnviados.h"
+#include "uCertificadoDemonstracao.h"
+#include "uCertificadoDigital.h"
 #include "uBackup.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uConsultaBase.h"
@@ -24,6 +26,7 @@
 #include "uDetalhesRecolEmp.h"
 #include "uDialogoConta.h"
 #include "uDialogoMensagem.h"
+#include "uDialogoSenha.h"
 #include "uEntrada.h"
 #include "uImportInstConsig.h"
 #include "uImportacaoIndice.h"
@@ -73,6 +76,9 @@ const TPaginaDaJanela PaginasDasJanelas[] = {
     {&TfrmDialogoBackup::staticMetaObject, "backup"},
     {&TDialogoConta::staticMetaObject, "escritorio"},
     {&TDialogoMensagem::staticMetaObject, "mensagens"},
+    {&TfrmCertificadoDigital::staticMetaObject, "conexao-tirva"},
+    {&TfrmCertificadoDemonstracao::staticMetaObject, "conexao-tirva"},
+    {&TDialogoSenha::staticMetaObject, "conexao-tirva"},
 };
 
 // F1 outside the main window (which answers it through its command).
@@ -112,6 +118,7 @@ const QList<TPagina>& Paginas()
         {"cadastro", "Cadastro"},
         {"movimento", "O movimento do mês"},
         {"tirva", "Arquivos da TIRVA"},
+        {"conexao-tirva", "A conexão com a TIRVA"},
         {"relatorios", "Relatórios e impressão"},
         {"backup", "Backup e restauração"},
         {"escritorio", "Modo escritório"},

@@ -36,6 +36,9 @@
 #include "uArquivosDisponiveis.h"
 #include "uReenvioArqProcessado.h"
 #include "uArquivosEnviados.h"
+#include "uCertificadoDemonstracao.h"
+#include "uCertificadoDigital.h"
+#include "unComponenteTransferencia.h"
 #include "uImportacaoFolha.h"
 #include "unCanal.h"
 #include "uImportacaoIndice.h"
@@ -98,6 +101,16 @@ TfrmPrincipal::TfrmPrincipal(QWidget* pai) : QMainWindow(pai)
     m_descricao = new QLabel(statusBar());
     m_descricao->setObjectName(QStringLiteral("lblSelecao"));
     statusBar()->addWidget(m_descricao, 1);
+    // Which bank the files go to, always in sight: the one on this machine.
+    const bool demonstracao = NuxDALK().Demonstracao();
+    if (demonstracao) {
+        auto* banco = new QLabel(QStringLiteral("TIRVA de demonstração"), statusBar());
+        banco->setObjectName(QStringLiteral("lblTirvaDemonstracao"));
+        banco->setToolTip(QStringLiteral("Os arquivos vão para a TIRVA de demonstração, neste computador, que os "
+                                         "responde em Receber Arquivos. Veja Ajuda > A conexão com a TIRVA."));
+        statusBar()->addPermanentWidget(banco);
+    }
+    Menu(TMenu::Demonstracao).menuAction()->setVisible(demonstracao);
 
     // The frames and their business objects.
     m_comandosMovimento = std::make_unique<TComandosMovimento>(*this, this);
@@ -190,6 +203,7 @@ const TDefinicaoMenu* TfrmPrincipal::TabelaMenus()
         {M::Ferramentas, Barra, "mnuFerramentas", nullptr, "&Ferramentas", nullptr},
         {M::Carga, M::Ferramentas, "mnuCarga", nullptr, "&Carga", nullptr},
         {M::Solicitar, M::Ferramentas, "mnuSolicitar", nullptr, "&Solicitar", nullptr},
+        {M::Demonstracao, M::Ferramentas, "mnuDemonstracao", "actMenuDemonstracao", "TIRVA de &demonstração", nullptr},
         {M::Receber, Barra, "mnuReceber", nullptr, "Rece&ber Arquivos", nullptr},
         {M::Ajuda, Barra, "mnuAjuda", nullptr, "A&juda", nullptr},
         {M::Popup, Barra, "popArvore", nullptr, "", nullptr},
@@ -306,6 +320,12 @@ const TDefinicaoAcao* TfrmPrincipal::TabelaAcoes()
          [](J& j) { j.RestaurarBackup(0); }, nullptr, O::Sempre},
         {A::RestaurarAntigo, "actRestaurarAntigo", "Restaurar Backup versão 1.3.3", SemAtalho, M::Ferramentas,
          false, [](J& j) { j.RestaurarBackup(1); }, nullptr, O::Sempre},
+        // What signs the files sent to the bank; the demonstration bank makes one.
+        {A::CertificadoDigital, "actCertificadoDigital", "Cer&tificado Digital...", SemAtalho, M::Ferramentas, Sep,
+         [](J& j) { j.ExecutarBloqueado([&j] { AbrirCertificadoDigital(&j); }); }, nullptr, O::Sempre},
+        {A::CertificadoDemonstracao, "actCertificadoDemonstracao", "&Criar certificado de demonstração...", SemAtalho,
+         M::Demonstracao, false, [](J& j) { j.ExecutarBloqueado([&j] { TfrmCertificadoDemonstracao::Executar(&j); }); },
+         nullptr, O::Sempre},
 
         // "Rece&ber Arquivos": only this deliberate choice calls the bank.
         {A::Receber, "actReceber", "&Receber Arquivos da TIRVA", Qt::CTRL | Qt::Key_R, M::Receber, false,
@@ -555,6 +575,8 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     m_divisor->setSizes({arvore, std::max(0, largura - arvore)});
     // The institution table is brought up to date once the window has painted.
     QTimer::singleShot(0, this, [this] { AtualizarInstituicoes(true); });
+    // A certificate near its end (or past it) is announced once the window is up.
+    QTimer::singleShot(0, this, [] { AvisarValidadeCertificado(); });
 }
 
 void TfrmPrincipal::Sair()

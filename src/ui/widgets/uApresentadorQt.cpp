@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "uDialogoConta.h"
+#include "uDialogoSenha.h"
 #include "uDialogoMensagem.h"
 #include "unChamadaBloqueante.h"
 
@@ -114,6 +115,14 @@ bool TApresentadorQt::PedirConta(TPedidoConta& pedido)
 {
     return NaThreadDaInterface([&] {
         TDialogoConta dialogo(pedido, JanelaPai());
+        return dialogo.Executar(pedido);
+    });
+}
+
+bool TApresentadorQt::PedirSenha(TPedidoSenha& pedido)
+{
+    return NaThreadDaInterface([&] {
+        TDialogoSenha dialogo(pedido, JanelaPai());
         return dialogo.Executar(pedido);
     });
 }

@@ -16,6 +16,7 @@ public:
     QString EscolherArquivoSalvar(const TPedidoArquivo& pedido) override;
     QString EscolherPasta(const TPedidoArquivo& pedido) override;
     bool PedirConta(TPedidoConta& pedido) override;
+    bool PedirSenha(TPedidoSenha& pedido) override;
 
     QString LegendaJanelaAtiva() const override;
     QString NomeJanelaAtiva() const override;

@@ -60,3 +60,13 @@ QByteArray ConteudoWindows1252()
     bytes.append("\r\n99\r\n");
     return bytes;
 }
+
+QByteArray Cabecalho(const QString& tipoEnvio, int tipo, qint64 numero)
+{
+    // Where each kind of file carries the responsible party's kind and number.
+    const int posicao = tipoEnvio == QLatin1String("GER") ? 61 : tipoEnvio == QLatin1String("GES") ? 2 : 16;
+    QByteArray linha(posicao - 1, ' ');
+    linha[0] = '0';
+    linha += QByteArray::number(tipo) + QByteArray::number(numero).rightJustified(14, '0');
+    return linha + QByteArray(20, ' ') + "\r\n";
+}

@@ -36,3 +36,10 @@ private:
 // Every byte value once, with CR LF line ends: a file that any re-encoding breaks.
 QByteArray ConteudoWindows1252();
 
+// The responsible party the tests' files name, and its certificate text.
+inline constexpr qint64 ResponsavelTeste = 12345678000195;
+inline const QString CertificadoTeste = QStringLiteral("0112345678000195");
+// The first line of a file of that kind to send ("GER", "GES", "GEP") naming
+// the responsible party where the bank reads it, blank elsewhere.
+QByteArray Cabecalho(const QString& tipoEnvio, int tipo = 1, qint64 numero = ResponsavelTeste);
+

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "CaixaTeste.h"
+#include "CertificadosTeste.h"
 #include "unCanal.h"
 #include "unSistema.h"
 
@@ -78,31 +80,50 @@ TEST(Canal, CertificadoQueFalhaFicaSemTipoNumeroETexto)
 TEST(Canal, ValidarCertificadoMostraUmaSoMensagemPorFalha)
 {
     BancoTeste banco;
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
     struct Caso {
         const char* nome;
-        QString certificado;  // null: no certificate (the call fails)
+        std::function<void(CaixaTeste&)> preparar;  // the certificate chosen
         int tipo;
         qint64 numero;
         bool esperado;
         QStringList codigos;
+        QString naMensagem;  // a text the message must hold
+    };
+    const auto texto = [](const QString& certificado) {
+        return [certificado](CaixaTeste& caixa) { caixa->DefinirCertificado(certificado); };
+    };
+    // An A1 of the tests' authority for the registration, valid in that span.
+    const auto a1 = [](QDateTime de, QDateTime ate) {
+        return [de, ate](CaixaTeste& caixa) {
+            const QString arquivo = CertificadosTeste::GravarA1(
+                caixa.Raiz() + QStringLiteral("a1.p12"), CertificadosTeste::Emitir(1, 12345678000195LL, de, ate), QString());
+            ASSERT_FALSE(caixa->EscolherCertificado(TEscolhaCertificado{TMidiaCertificado::A1, arquivo, {}, {}, {}}).Falhou());
+        };
     };
     const Caso casos[] = {
-        {"mesma inscricao", QStringLiteral("0112345678000195"), 1, 12345678000195LL, true, {}},
-        {"mesmo CEI", QStringLiteral("0200123456789012"), 2, 123456789012LL, true, {}},
-        {"outro numero", QStringLiteral("0112345678000195"), 1, 12345678000196LL, false, {QStringLiteral("FE0380")}},
-        {"outro tipo", QStringLiteral("0112345678000195"), 2, 12345678000195LL, false, {QStringLiteral("FE0380")}},
-        {"texto ilegivel", QStringLiteral("01ABC"), 1, 12345678000195LL, false, {QStringLiteral("FE0380")}},
-        {"sem certificado", QString(), 1, 12345678000195LL, false, {QStringLiteral("FE0261")}},
+        {"mesma inscricao", texto(QStringLiteral("0112345678000195")), 1, 12345678000195LL, true, {}, {}},
+        {"mesmo CEI, com zero a esquerda", texto(QStringLiteral("0200012345678901")), 2, 12345678901LL, true, {}, {}},
+        {"outro numero", texto(QStringLiteral("0112345678000195")), 1, 12345678000196LL, false, {QStringLiteral("FE0380")}, {}},
+        {"outro tipo", texto(QStringLiteral("0112345678000195")), 2, 12345678000195LL, false, {QStringLiteral("FE0380")}, {}},
+        {"sem certificado", [](CaixaTeste&) {}, 1, 12345678000195LL, false, {QStringLiteral("FE0261")},
+         QStringLiteral("Ferramentas > Certificado Digital")},
+        {"vencido", a1(agora.addDays(-400), agora.addDays(-35)), 1, 12345678000195LL, false, {QStringLiteral("FE0750")},
+         DataValidade(agora.addDays(-35))},
+        {"ainda nao vale", a1(agora.addDays(2), agora.addDays(400)), 1, 12345678000195LL, false,
+         {QStringLiteral("FE0750")}, DataValidade(agora.addDays(2))},
     };
     for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
         CaixaTeste caixa;
-        if (!caso.certificado.isNull())
-            caixa->DefinirCertificado(caso.certificado);
+        caso.preparar(caixa);
         RoteiroInstalado roteiro;
-        EXPECT_EQ(ValidarCertificado(QStringLiteral("FE"), caso.tipo, caso.numero), caso.esperado) << caso.nome;
-        EXPECT_EQ(CodigosMostrados(*roteiro), caso.codigos) << caso.nome;
-        for (const TMensagemMostrada& m : roteiro->Mostradas)
-            EXPECT_EQ(m.Tipo, TTipoMensagem::Erro) << caso.nome;
+        EXPECT_EQ(ValidarCertificado(QStringLiteral("FE"), caso.tipo, caso.numero), caso.esperado);
+        EXPECT_EQ(CodigosMostrados(*roteiro), caso.codigos);
+        for (const TMensagemMostrada& m : roteiro->Mostradas) {
+            EXPECT_EQ(m.Tipo, TTipoMensagem::Erro);
+            EXPECT_TRUE(m.Texto.contains(caso.naMensagem)) << m.Texto.toStdString();
+        }
     }
 
     // A forced failure with a valid certificate in place still shows only 0261.

@@ -38,7 +38,8 @@ QDateTime AgoraAoSegundo()
 TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
 {
     CaixaTeste caixa;
-    const QByteArray conteudo = ConteudoWindows1252();
+    caixa->DefinirCertificado(CertificadoTeste);
+    const QByteArray conteudo = Cabecalho(QStringLiteral("GER")) + ConteudoWindows1252();
     const QString grf = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), conteudo);
 
     const QDateTime antes = AgoraAoSegundo();
@@ -61,11 +62,14 @@ TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
     const QString copia = caixa->PastaEnviado(envio.Protocolo);
     EXPECT_EQ(Ler(copia + QStringLiteral("DALK20240105103000.GRF")), conteudo);
     EXPECT_EQ(Ler(copia + QStringLiteral("DALK20240105103000.GR1")), QByteArray("0000139979\r\n"));
+    // Its signature travels beside it.
+    EXPECT_TRUE(QFileInfo(copia + QStringLiteral("DALK20240105103000.GRF.p7s")).size() > 0);
+    EXPECT_EQ(QDir(copia).entryList(QDir::Files).size(), 3);
 
     // The caller deletes its files after the call; a second send of the same
     // name is a new protocol and does not overwrite the first copy.
     QFile::remove(grf);
-    const QString outro = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), "outro");
+    const QString outro = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), Cabecalho(QStringLiteral("GES")) + "outro");
     const TRetEnvio segundo = EnviarArquivoBanco(outro, QStringLiteral("GES"));
     ASSERT_EQ(segundo.Resultado, 0);
     EXPECT_NE(segundo.Protocolo, envio.Protocolo);
@@ -79,7 +83,9 @@ TEST(ComponenteLocal, EnviarGuardaOArquivoNaSaidaEDevolveProtocoloEMomento)
 TEST(ComponenteLocal, CaixaESoDoDono)
 {
     CaixaTeste caixa;
-    const QString grf = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"), "MARIA D'AJUDA 12345678919\r\n");
+    caixa->DefinirCertificado(CertificadoTeste);
+    const QString grf = caixa.CriarEnvio(QStringLiteral("envio/DALK20240105103000.GRF"),
+                                         Cabecalho(QStringLiteral("GER")) + "MARIA D'AJUDA 12345678919\r\n");
     ASSERT_EQ(EnviarArquivoBanco(grf, QStringLiteral("GER")).Resultado, 0);
     ASSERT_GT(caixa->Entregar(QStringLiteral("GRP"), QStringLiteral("DALK20240105.grf"), "00 linha\r\n"), 0);
 
@@ -213,9 +219,11 @@ TEST(ComponenteLocal, EntregarRecusaTipoNomeOuDataInvalidos)
 TEST(ComponenteLocal, ResultadoForcadoRespondeSemFazerNada)
 {
     CaixaTeste caixa;
-    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
+    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), Cabecalho(QStringLiteral("GER")) + "linha\r\n");
     const qint64 id = caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("SALDO.txt"), "conteudo");
-    caixa->DefinirCertificado(QStringLiteral("0112345678000195"));
+    caixa->DefinirCertificado(CertificadoTeste);
+    // This test looks at the inbox as it is: the bank answers nothing by itself here.
+    caixa->ResponderAoReceber(false);
 
     QString data, protocolo, certificado;
     QStringList lista;
@@ -271,10 +279,14 @@ TEST(ComponenteLocal, CertificadoAusenteEhFalha)
     EXPECT_TRUE(certificado.isEmpty());
     caixa->DefinirCertificado(QString());
     EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), TComponenteLocal::Falha);
-    caixa->DefinirCertificado(QStringLiteral("02001234567890123 EMPRESA"));
+    // A CEI, with a leading zero: the text is "0200" and its 12 digits.
+    caixa->DefinirCertificado(QStringLiteral("0200012345678901"));
     EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), 0);
-    EXPECT_EQ(certificado, QStringLiteral("02001234567890123 EMPRESA"));
+    EXPECT_EQ(certificado, QStringLiteral("0200012345678901"));
     EXPECT_THROW(caixa->DefinirCertificado(QStringLiteral("01\n2")), EErro);
+    EXPECT_THROW(caixa->DefinirCertificado(QStringLiteral("03123")), EErro);
+    caixa->DefinirCertificado(QString());
+    EXPECT_EQ(caixa->ObterInfoCertDALK(certificado), TComponenteLocal::Falha);
 }
 
 TEST(ComponenteLocal, RegistraCadaChamadaComArgumentosEResultado)
@@ -487,7 +499,8 @@ TEST(ComponenteLocal, EntregarArquivoRecusaGrandeDemaisOuQueNaoEhArquivoComum)
 TEST(ComponenteLocal, SequenciaDeEnvioDanificadaNaoRepeteProtocolo)
 {
     CaixaTeste caixa;
-    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), "linha\r\n");
+    caixa->DefinirCertificado(CertificadoTeste);
+    const QString grf = caixa.CriarEnvio(QStringLiteral("A.GRF"), Cabecalho(QStringLiteral("GER")) + "linha\r\n");
     QString data, protocolo;
     QStringList numeros;
     for (const QByteArray& sequencia : {QByteArray("(normal)"), QByteArray("lixo\n"), QByteArray("(ausente)"), QByteArray("1\n")}) {

@@ -5,10 +5,13 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <sys/stat.h>
 #include <vector>
 
@@ -87,18 +90,19 @@ TEST(RuvoBanco, ListaOsEnviadosCertificadoEResultadosForcados)
     CaixaTeste caixa;
     EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")})).Padrao, QString());
 
-    const QString grf = caixa.CriarEnvio(QStringLiteral("SolicitacaoIS.GRF"), "00\r\n");
-    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GES"));
-    ASSERT_EQ(envio.Resultado, 0);
-    const Saida enviados = RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")}));
-    ASSERT_EQ(enviados.Codigo, 0);
-    EXPECT_EQ(enviados.Padrao, envio.Protocolo + QLatin1Char(';') + envio.DataEnvio + QStringLiteral(";GES;SolicitacaoIS.GRF\n"));
-
+    // Signs in the party: a demonstration certificate of that registration.
     ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("certificado"), QStringLiteral("0112345678000195")})).Codigo, 0);
     const TRetInfoCert info = ObterInfoCert();
     EXPECT_EQ(info.Resultado, 0);
     EXPECT_EQ(info.Tipo, 1);
     EXPECT_EQ(info.Numero, 12345678000195LL);
+
+    const QString grf = caixa.CriarEnvio(QStringLiteral("SolicitacaoIS.GRF"), Cabecalho(QStringLiteral("GES")));
+    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GES"));
+    ASSERT_EQ(envio.Resultado, 0);
+    const Saida enviados = RuvoBanco(ComPasta(caixa, {QStringLiteral("enviados")}));
+    ASSERT_EQ(enviados.Codigo, 0);
+    EXPECT_EQ(enviados.Padrao, envio.Protocolo + QLatin1Char(';') + envio.DataEnvio + QStringLiteral(";GES;SolicitacaoIS.GRF\n"));
 
     ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("forcar"), QStringLiteral("EnviarDALK"), QStringLiteral("12")})).Codigo, 0);
     EXPECT_EQ(EnviarArquivoBanco(grf, QStringLiteral("GES")).Resultado, 12);
@@ -149,38 +153,61 @@ TEST(RuvoBanco, UsoInvalidoSaiComDoisEMensagem)
     EXPECT_TRUE(caixa->Caixa().isEmpty());
 }
 
-// Thirty deliveries at once: thirty identifiers, thirty contents kept.
+// Thirty deliveries at once, twenty times over on a busy machine: no
+// delivery is refused while the lock can still be had (the lock the kernel
+// holds leaves nothing stale to judge), and every one keeps its identifier
+// and its content.
 TEST(RuvoBanco, EntregasSimultaneasNaoSePerdem)
 {
     CaixaTeste caixa;
     constexpr int Quantas = 30;
-    std::vector<std::unique_ptr<QProcess>> processos;
+    constexpr int Rodadas = 20;
+    QList<QByteArray> conteudos;
+    QStringList arquivos;
     for (int i = 0; i < Quantas; ++i) {
-        const QString arquivo = caixa.CriarArquivo(QStringLiteral("banco/G%1.grf").arg(i),
-                                                   QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x'));
-        auto processo = std::make_unique<QProcess>();
-        processo->start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-banco"),
-                        ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivo}));
-        processos.push_back(std::move(processo));
+        conteudos << QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x');
+        arquivos << caixa.CriarArquivo(QStringLiteral("banco/G%1.grf").arg(i), conteudos.last());
     }
+    // The load: threads that keep every core busy while the deliveries run.
+    std::atomic<bool> parar{false};
+    std::vector<std::thread> carga;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        carga.emplace_back([&parar] {
+            volatile unsigned long long x = 0;
+            while (!parar.load(std::memory_order_relaxed))
+                x = x + 1;
+        });
     QSet<QString> identificadores;
-    for (auto& processo : processos) {
-        ASSERT_TRUE(processo->waitForFinished(60000));
-        EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
-        identificadores.insert(QString::fromUtf8(processo->readAllStandardOutput()).trimmed());
+    QStringList recusas;
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        std::vector<std::unique_ptr<QProcess>> processos;
+        for (int i = 0; i < Quantas; ++i) {
+            auto processo = std::make_unique<QProcess>();
+            processo->start(QStringLiteral(RUVO_TOOLS_DIR "/ruvo-banco"),
+                            ComPasta(caixa, {QStringLiteral("entregar"), QStringLiteral("GRP"), arquivos[i]}));
+            processos.push_back(std::move(processo));
+        }
+        for (auto& processo : processos) {
+            if (!processo->waitForFinished(60000) || processo->exitCode() != 0)
+                recusas << QString::fromUtf8(processo->readAllStandardError());
+            identificadores.insert(QString::fromUtf8(processo->readAllStandardOutput()).trimmed());
+        }
     }
-    EXPECT_EQ(identificadores.size(), Quantas);
+    parar = true;
+    for (std::thread& t : carga)
+        t.join();
+    EXPECT_EQ(recusas, QStringList());
+    EXPECT_EQ(identificadores.size(), Quantas * Rodadas);
 
     const QList<TArquivoCaixa> entradas = caixa->Caixa();
-    ASSERT_EQ(entradas.size(), Quantas);
+    ASSERT_EQ(entradas.size(), Quantas * Rodadas);
     for (const TArquivoCaixa& entrada : entradas) {
         SCOPED_TRACE(entrada.Nome.toStdString());
         EXPECT_TRUE(identificadores.contains(QString::number(entrada.Identificador)));
         QByteArray lido;
         ASSERT_EQ(caixa->ObterArqMsgDALK(entrada.Identificador, lido, Inbox), 0);
         const int i = entrada.Nome.mid(1).section(QLatin1Char('.'), 0, 0).toInt();
-        const QByteArray esperado = QByteArray("conteudo ") + QByteArray::number(i) + QByteArray(i * 1000, 'x');
-        EXPECT_TRUE(lido == esperado) << "holds " << lido.left(12).toStdString() << "... (" << lido.size() << " bytes)";
+        EXPECT_TRUE(lido == conteudos.value(i)) << "holds " << lido.left(12).toStdString() << "... (" << lido.size() << " bytes)";
     }
 }
 
@@ -204,4 +231,45 @@ TEST(RuvoBanco, EntregaDePipeOuArquivoGrandeDemaisEhRecusada)
         EXPECT_TRUE(saida.Erro.contains(mensagem)) << saida.Erro.toStdString();
     }
     EXPECT_TRUE(caixa->Caixa().isEmpty());
+}
+
+// --help names and explains every command, with exit 0; what was sent is
+// checked again on demand, and a root given to trust goes to the trust folder.
+TEST(RuvoBanco, AjudaVerificarEConfiar)
+{
+    CaixaTeste caixa;
+    const Saida ajuda = RuvoBanco({QStringLiteral("--help")});
+    EXPECT_EQ(ajuda.Codigo, 0);
+    for (const char* comando : {"entregar", "caixa", "enviados", "verificar", "processar", "autoridade", "confiar",
+                                "certificado", "forcar", "limpar-resultados"})
+        EXPECT_GE(ajuda.Padrao.count(QLatin1String(comando)), 2) << comando;
+
+    ASSERT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("certificado"), CertificadoTeste})).Codigo, 0);
+    const QString grf = caixa.CriarEnvio(QStringLiteral("DALK.GRF"), Cabecalho(QStringLiteral("GER")) + "00 linha\r\n");
+    const TRetEnvio envio = EnviarArquivoBanco(grf, QStringLiteral("GER"));
+    ASSERT_EQ(envio.Resultado, 0);
+    Saida verificacao = RuvoBanco(ComPasta(caixa, {QStringLiteral("verificar"), envio.Protocolo}));
+    EXPECT_EQ(verificacao.Codigo, 0) << verificacao.Erro.toStdString();
+    EXPECT_TRUE(verificacao.Padrao.contains(QStringLiteral(";") + CertificadoTeste + QStringLiteral(";"))) << verificacao.Padrao.toStdString();
+    EXPECT_TRUE(verificacao.Padrao.contains(QStringLiteral("assinatura;confere")));
+    // The copy changed after it was taken in no longer matches its signature.
+    {
+        QFile copia(caixa->PastaEnviado(envio.Protocolo) + QStringLiteral("DALK.GRF"));
+        ASSERT_TRUE(copia.open(QIODevice::Append));
+        copia.write("X");
+    }
+    verificacao = RuvoBanco(ComPasta(caixa, {QStringLiteral("verificar"), envio.Protocolo}));
+    EXPECT_EQ(verificacao.Codigo, 1);
+    EXPECT_TRUE(verificacao.Padrao.contains(QStringLiteral("assinatura;recusada;")));
+    EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("verificar"), QStringLiteral("123")})).Codigo, 2);
+
+    const Saida autoridade = RuvoBanco(ComPasta(caixa, {QStringLiteral("autoridade")}));
+    EXPECT_EQ(autoridade.Codigo, 0);
+    const QString raiz = caixa.CriarArquivo(QStringLiteral("raiz.crt"), autoridade.Padrao.toUtf8());
+    const Saida confiar = RuvoBanco(ComPasta(caixa, {QStringLiteral("confiar"), raiz}));
+    EXPECT_EQ(confiar.Codigo, 0) << confiar.Erro.toStdString();
+    const QString guardada = caixa.Pasta() + QStringLiteral("confiaveis/raiz.pem");
+    EXPECT_TRUE(QFileInfo(guardada).isFile());
+    EXPECT_EQ(QFileInfo(guardada).permissions() & 0x0077, 0);
+    EXPECT_EQ(RuvoBanco(ComPasta(caixa, {QStringLiteral("confiar"), grf})).Codigo, 2);
 }

@@ -253,20 +253,33 @@ TEST(PacoteInstalado, FechamentoPeloSubstitutoDoBanco)
         RetornoTeste::DoisVinculosForaDoMovimento(banco, dados);
     }
 
-    // The stand-in's mailbox is the data folder's, for both tools.
-    ASSERT_TRUE(exigir(usuario.Rodar(bancoTool, {QStringLiteral("certificado"), Movimento::Certificado}), "certificado"));
+    // The clerk makes a demonstration certificate for the responsible party;
+    // its password reaches every command through the environment. The
+    // stand-in's mailbox, with the certificate, is the data folder's.
+    usuario.Ambiente().insert(QStringLiteral("RUVO_SENHA_CERTIFICADO"), QStringLiteral("senha do escritório"));
+    const TSaida certificado = usuario.Rodar(cli, {QStringLiteral("certificado"), QStringLiteral("--demonstracao")});
+    ASSERT_TRUE(exigir(certificado, "certificado"));
+    EXPECT_TRUE(certificado.Linhas.contains(QStringLiteral("registro;") + Movimento::Certificado)) << certificado.Texto();
     EXPECT_TRUE(QFileInfo(usuario.Dados() + QStringLiteral("DALK/NUX")).isDir());
     ASSERT_TRUE(exigir(usuario.Rodar(cli, {QStringLiteral("abrir"), QStringLiteral("--pagamento"), QStringLiteral("06/03/2015")}),
                        "abrir"));
     ASSERT_TRUE(exigir(usuario.Rodar(cli, {QStringLiteral("marcar")}), "marcar"));
     ASSERT_TRUE(exigir(usuario.Rodar(cli, {QStringLiteral("fechar"), QStringLiteral("--declaro")}), "fechar"));
 
-    const TSaida resposta = usuario.Rodar(bancoTool, {QStringLiteral("processar"), QStringLiteral("--banco"),
-                                                      QStringLiteral("237"), QStringLiteral("--agencia"),
-                                                      QStringLiteral("01234"), QStringLiteral("--quitacao"),
-                                                      QStringLiteral("06/03/2015")});
-    ASSERT_TRUE(exigir(resposta, "processar"));
-    EXPECT_TRUE(resposta.Linhas.value(0).contains(QStringLiteral(";GER;GRP;"))) << resposta.Texto();
+    // The file went signed, and the bank took it.
+    const TSaida enviados = usuario.Rodar(bancoTool, {QStringLiteral("enviados")});
+    ASSERT_TRUE(exigir(enviados, "enviados"));
+    ASSERT_EQ(enviados.Linhas.size(), 1) << enviados.Texto();
+    const QString protocolo = enviados.Linhas.first().section(QLatin1Char(';'), 0, 0);
+    EXPECT_EQ(QDir(usuario.Dados() + QStringLiteral("DALK/NUX/saida/") + protocolo)
+                  .entryList({QStringLiteral("*.p7s")}, QDir::Files)
+                  .size(),
+              1);
+
+    // Receiving from the demonstration bank answers the closing by itself.
+    const TSaida resposta = usuario.Rodar(cli, {QStringLiteral("receber-arquivos")});
+    ASSERT_TRUE(exigir(resposta, "receber-arquivos"));
+    EXPECT_TRUE(resposta.Erros.contains(QStringLiteral("RA0706"))) << resposta.Texto();
 
     const TSaida recebido = usuario.Rodar(cli, {QStringLiteral("receber")});
     ASSERT_TRUE(exigir(recebido, "receber"));

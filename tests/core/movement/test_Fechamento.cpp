@@ -91,9 +91,9 @@ TEST_F(Fechamento, FechaNoWorkerEConfirmaTudoJunto)
     ASSERT_EQ(caixa->Enviados().size(), 1);
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT CO_PROTOCOLO FROM SFGTBG13_PROTOCOLO")),
               caixa->Enviados().first().Protocolo);
-    // The bank holds the file and its control file.
+    // The bank holds the file, its control file and its signature.
     const QDir saida(caixa->PastaEnviado(caixa->Enviados().first().Protocolo));
-    EXPECT_EQ(saida.entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(saida.entryList(QDir::Files).size(), 3);
     // Cancelling was refused from the moment the file went to the bank.
     EXPECT_FALSE(progresso.CancelamentoPermitido());
 }

@@ -36,13 +36,22 @@ protected:
         dados.Vinculo(b);
         dados.IndiceProRata(Dia(2015, 3, 1), Pagamento());
         chaveB = b.Chave;
-        // The stand-in's mailbox, with the responsible party's certificate.
+        // The stand-in's mailbox, with a demonstration certificate made for
+        // the responsible party as a clerk makes it; its password reaches
+        // every command through the environment, never an argument.
         QDir(pasta.path()).mkpath(QStringLiteral("NUX"));
-        QFile certificado(pasta.path() + QStringLiteral("/NUX/certificado.txt"));
-        if (certificado.open(QIODevice::WriteOnly))
-            certificado.write(Certificado.toUtf8() + '\n');
+        qputenv("RUVO_SENHA_CERTIFICADO", "senha do escritório");
+        const TResultado certificado = Executar(QStringList{QStringLiteral("certificado")} + Db()
+                                                + QStringList{QStringLiteral("--pasta-banco"), Banco(),
+                                                              QStringLiteral("--demonstracao")});
+        EXPECT_EQ(certificado.Saida, 0) << certificado.Erros.toStdString();
+        EXPECT_TRUE(certificado.Linhas.contains(QStringLiteral("registro;") + Certificado));
     }
-    ~RuvoCliMovimento() override { Sistema::DataPagamentoRecolhimento = DataNula; }
+    ~RuvoCliMovimento() override
+    {
+        qunsetenv("RUVO_SENHA_CERTIFICADO");
+        Sistema::DataPagamentoRecolhimento = DataNula;
+    }
 
     TResultado Executar(const QStringList& argumentos)
     {
@@ -108,7 +117,8 @@ TEST_F(RuvoCliMovimento, AbrirMarcarSimularFechar)
             enviados << linha.mid(9);
     }
     EXPECT_EQ(protocolo.size(), 32) << r.Linhas.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(enviados.size(), 2);
+    // The file, its control file and its signature.
+    ASSERT_EQ(enviados.size(), 3);
     EXPECT_TRUE(enviados[0].endsWith(QStringLiteral(".GR1")));
     EXPECT_TRUE(enviados[1].endsWith(QStringLiteral(".GRF")));
     // The names as the bank got them, and no path into the run's scratch
@@ -118,6 +128,7 @@ TEST_F(RuvoCliMovimento, AbrirMarcarSimularFechar)
     EXPECT_TRUE(r.Linhas.filter(QStringLiteral("guardado: ")).isEmpty()) << "GRAVA_ARQUIVO is off";
     for (const QString& copia : enviados)
         EXPECT_TRUE(QFileInfo::exists(copia)) << copia.toStdString();
+    EXPECT_TRUE(enviados[2].endsWith(QStringLiteral(".GRF.p7s")));
     EXPECT_EQ(QFileInfo(enviados[1]).size(), 8 * 535);  // 00 10 40 42 40 42 80 90
     EXPECT_TRUE(r.Erros.contains(QStringLiteral("990245"))) << r.Erros.toStdString();
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2")), 2);

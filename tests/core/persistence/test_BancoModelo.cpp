@@ -387,6 +387,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
         502, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518, 519, 520,
         590, 591, 592, 640, 641, 642, 660, 661, 662, 663, 664, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710,
         720, 721, 722, 723,
+        750, 751, 752, 753, 754, 755, 756, 757, 758, 759, 760, 761, 762, 763, 764, 765, 766, 767, 768, 769, 770, 771,
     };
     BancoTeste banco;
     auto dados = banco.Conexao().OpenQuery("SELECT NU_MENSAGEM, DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA");
@@ -402,7 +403,11 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
     // Placeholders where the callers pass arguments, and none elsewhere.
     const std::map<int, int> argumentos = {{201, 1}, {252, 1}, {255, 1}, {260, 1}, {372, 2}, {520, 1}, {530, 1},
                                            {591, 4}, {592, 1}, {641, 1}, {650, 2}, {663, 2},
-                                           {703, 4}, {704, 2}, {705, 2}, {706, 3}, {720, 2}, {721, 1}};
+                                           {703, 4}, {704, 2}, {705, 2}, {706, 3}, {720, 2}, {721, 1},
+                                           // the digital certificate's
+                                           {750, 4}, {751, 4}, {753, 1}, {754, 1}, {755, 1}, {756, 1}, {757, 1},
+                                           {758, 1}, {759, 4}, {760, 4}, {761, 4}, {762, 1}, {764, 2}, {768, 1},
+                                           {769, 1}, {771, 1}};
     for (const auto& [numero, texto] : textos) {
         const auto esperado = argumentos.find(numero);
         EXPECT_EQ(texto.count(QLatin1Char('&')), esperado == argumentos.end() ? 0 : esperado->second)

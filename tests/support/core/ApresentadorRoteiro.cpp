@@ -48,6 +48,15 @@ bool ApresentadorRoteiro::PedirConta(TPedidoConta& pedido)
     return true;
 }
 
+bool ApresentadorRoteiro::PedirSenha(TPedidoSenha& pedido)
+{
+    SenhasPedidas.append(pedido);
+    if (Senhas.isEmpty())
+        return false;
+    pedido.Senha = Senhas.dequeue();
+    return true;
+}
+
 QStringList ApresentadorRoteiro::Codigos() const
 {
     QStringList codigos;

@@ -25,6 +25,7 @@ public:
     QString EscolherArquivoSalvar(const TPedidoArquivo& pedido) override;
     QString EscolherPasta(const TPedidoArquivo& pedido) override;
     bool PedirConta(TPedidoConta& pedido) override;
+    bool PedirSenha(TPedidoSenha& pedido) override;
 
     QList<TMensagemMostrada> Mostradas;
     QQueue<TBotao> Respostas;
@@ -33,6 +34,9 @@ public:
     // Answers of the account prompt (user, password); none left: given up.
     QQueue<QPair<QString, QString>> Contas;
     QList<TPedidoConta> ContasPedidas;  // as asked, before the answer
+    // Answers of the certificate's password or PIN prompt; none left: given up.
+    QQueue<QString> Senhas;
+    QList<TPedidoSenha> SenhasPedidas;  // as asked, before the answer
     // Run with each message's text as it is shown, before its answer: what
     // another desk does while this one's dialog is open.
     std::function<void(const QString&)> AoMostrar;

@@ -170,7 +170,8 @@ TEST_F(TelasMovimento, AbrirMarcarSimularEFechar)
     EXPECT_EQ(banco.Numero(QStringLiteral("SELECT COUNT(*) FROM SFGTBG01_ABERTURA_RECOLHIMENTO")), 0);
     ASSERT_EQ(caixa->Enviados().size(), 1);
     EXPECT_EQ(banco.Texto(QStringLiteral("SELECT CO_PROTOCOLO FROM SFGTBG13_PROTOCOLO")), caixa->Enviados().first().Protocolo);
-    EXPECT_EQ(QDir(caixa->PastaEnviado(caixa->Enviados().first().Protocolo)).entryList(QDir::Files).size(), 2);
+    // The file, its control file and its signature.
+    EXPECT_EQ(QDir(caixa->PastaEnviado(caixa->Enviados().first().Protocolo)).entryList(QDir::Files).size(), 3);
     // The date is gone: the field is empty, simulation and closing unavailable.
     EXPECT_TRUE(Frame().CampoData()->Texto().trimmed().isEmpty() || Frame().CampoData()->Data() == DataNula);
     EXPECT_FALSE(Frame().BotaoFechamento()->isEnabled());
