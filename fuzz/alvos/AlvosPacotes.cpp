@@ -101,6 +101,8 @@ bool Restaurar(const char* alvo, const QByteArray& entrada, int modo)
         backup.DefinirPastaTrabalho(AmbienteFuzz::Pasta() + QStringLiteral("temp/"));
         // Each input would leave a backup of the database behind.
         backup.FazerCopiaAnterior = false;
+        // The question that replaces everything defaults to Não.
+        AmbienteFuzz::Responder(TBotao::Sim);
         return backup.Restaurar(arquivo, modo) == QLatin1String("0255");
     });
 }

@@ -74,8 +74,16 @@ void Desfeito(const std::function<void()>& acao)
         TEscopoTransacao externo(*Sistema::Conexao);
         acao();
     }  // left without Confirmar: rolled back
-    if (Estado().roteiro)
+    if (Estado().roteiro) {
         (*Estado().roteiro)->Mostradas.clear();
+        (*Estado().roteiro)->Respostas.clear();
+    }
+}
+
+void Responder(TBotao botao)
+{
+    Banco();
+    (*Estado().roteiro)->Respostas.enqueue(botao);
 }
 
 bool Desfeito(const char* alvo, const std::function<bool()>& leitor)

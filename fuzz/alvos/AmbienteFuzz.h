@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "unMensagem.h"
+
 class BancoTeste;
 namespace Movimento {
 class Caixa;
@@ -24,6 +26,10 @@ Movimento::Caixa& Mailbox();
 QString Pasta();
 // Writes the bytes to a file of that name in the scratch folder; its path.
 QString Gravar(const QString& nome, const QByteArray& bytes);
+
+// Queues the answer to the next question (the default answers the others);
+// what is left unasked is forgotten by Desfeito.
+void Responder(TBotao botao);
 
 // Runs `acao` inside a transaction that is rolled back afterwards, so that
 // every input meets the same register. Forgets what the presenter recorded.

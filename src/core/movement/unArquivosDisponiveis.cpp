@@ -147,9 +147,10 @@ int Listar(int tipo, QList<TArquivo>& lista)
     }
     if (resultado == 0) {
         lista.clear();
-        // A file imported already stays in the mailbox when its kind is not
-        // removed there (balances): it no longer waits, and is not offered.
-        const QSet<QString> importados = SufixosImportados();
+        // A balance file imported already stays in the mailbox (only Excluir
+        // removes it): it no longer waits, and is not offered. The other kinds
+        // leave the mailbox when imported, so whatever is there still waits.
+        const QSet<QString> importados = tipo == Saldo ? SufixosImportados() : QSet<QString>();
         for (int i = 0; i + 2 < triplas.size(); i += 3) {
             const TArquivo arquivo{triplas[i], triplas[i + 1], triplas[i + 2], QString()};
             if (!importados.contains(SufixoCopia(tipo, arquivo)))

@@ -388,6 +388,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
         590, 591, 592, 640, 641, 642, 660, 661, 662, 663, 664, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710,
         720, 721, 722, 723,
         750, 751, 752, 753, 754, 755, 756, 757, 758, 759, 760, 761, 762, 763, 764, 765, 766, 767, 768, 769, 770, 771,
+        790, 791, 792, 793, 794, 795, 796, 797, 798,
     };
     BancoTeste banco;
     auto dados = banco.Conexao().OpenQuery("SELECT NU_MENSAGEM, DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA");
@@ -407,7 +408,10 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
                                            // the digital certificate's
                                            {750, 4}, {751, 4}, {753, 1}, {754, 1}, {755, 1}, {756, 1}, {757, 1},
                                            {758, 1}, {759, 4}, {760, 4}, {761, 4}, {762, 1}, {764, 2}, {768, 1},
-                                           {769, 1}, {771, 1}};
+                                           {769, 1}, {771, 1},
+                                           // printing's
+                                           {790, 1}, {791, 1}, {793, 2}, {794, 2}, {795, 4}, {796, 3}, {797, 1},
+                                           {798, 1}};
     for (const auto& [numero, texto] : textos) {
         const auto esperado = argumentos.find(numero);
         EXPECT_EQ(texto.count(QLatin1Char('&')), esperado == argumentos.end() ? 0 : esperado->second)
