@@ -92,7 +92,10 @@ void TArqCargaSaldo::Limpar()
     ContasPendentes.clear();
     Identificador.clear();
     ContasGravadas = 0;
-    IndiceLinhas.clear();
+    m_linhaEmpresa.clear();
+    m_indexadas = 0;
+    m_cabecalhoIndexado = false;
+    m_entradaCabecalho = TRegRegistro();
     m_vinculos.clear();
     m_contasDoArquivo.clear();
     m_substituidos.clear();
@@ -103,7 +106,6 @@ void TArqCargaSaldo::Limpar()
     m_atualizarSaldo.clear();
     m_indiceSaldo.clear();
     m_empresaValida = false;
-    m_nomeEmpresaIndice.clear();
 }
 
 void TArqCargaSaldo::RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha,
@@ -133,14 +135,17 @@ bool TArqCargaSaldo::Processar()
     Limpar();
     m_dataArquivo = DataNula;
     bool completa = false;
-    try {
-        ExcluirInconsistencias();
-        completa = ExecutarPassos();
-    } catch (...) {
-        m_transacaoEmpresa.reset();  // rolls the open employer back
-        throw;
+    {
+        // The run's findings: kept however it ends, undone when cancelled.
+        TRodada rodada(*this, [this] { return Cancelado(); });
+        try {
+            completa = ExecutarPassos();
+        } catch (...) {
+            m_transacaoEmpresa.reset();  // rolls the open employer back
+            throw;
+        }
+        MarcarProtocolo();
     }
-    MarcarProtocolo();
     if (!completa)
         CodigoMensagem = ContaGravada ? QStringLiteral("0253") : QStringLiteral("0402");
     Fechar();
@@ -190,10 +195,9 @@ bool TArqCargaSaldo::ExecutarPassos()
 void TArqCargaSaldo::Registrar(int mensagem, int linha, const QString& conteudo)
 {
     static const TRegRegistro vazio;
-    const TRegRegistro& cabecalho =
-        !IndiceLinhas.isEmpty() && IndiceLinhas[0].TipoRegistro == QLatin1String("0") ? IndiceLinhas[0] : vazio;
-    const bool daLinha = linha >= 1 && linha <= IndiceLinhas.size();
-    const TRegRegistro& registro = daLinha ? IndiceLinhas[linha - 1] : vazio;
+    const TRegRegistro& cabecalho = m_entradaCabecalho.TipoRegistro == QLatin1String("0") ? m_entradaCabecalho : vazio;
+    const bool daLinha = linha >= 1 && linha <= Linhas.size();
+    const TRegRegistro registro = daLinha ? EntradaIndice(linha - 1) : vazio;
     QString tipoRegistro = registro.TipoRegistro;
     if (tipoRegistro.isEmpty() && linha >= 1 && linha <= Linhas.size())
         tipoRegistro = Linhas[linha - 1].left(1);
@@ -255,8 +259,23 @@ void TArqCargaSaldo::ExigirSequencia()
 
 void TArqCargaSaldo::IndexarLinha(int indice)
 {
-    const QString& linha = Linhas[indice];
+    // Lines are indexed in order: each takes the employer record in force.
+    const qint32 anterior = indice > 0 ? m_linhaEmpresa[indice - 1] : -1;
+    m_linhaEmpresa[indice] = TipoLinha(Linhas[indice]) == 1 ? indice : anterior;
+    m_indexadas = indice + 1;
+    if (indice == 0) {
+        m_cabecalhoIndexado = true;
+        m_entradaCabecalho = EntradaIndice(0);
+    }
+}
+
+TRegRegistro TArqCargaSaldo::EntradaIndice(int indice) const
+{
     TRegRegistro r;
+    const bool indexada = indice >= 0 && (indice < m_indexadas || (indice == 0 && m_cabecalhoIndexado));
+    if (!indexada || indice >= Linhas.size())
+        return r;
+    const QString linha = Linhas[indice];
     r.TipoRegistro = linha.left(1);
     switch (TipoLinha(linha)) {
     case 0:
@@ -268,28 +287,30 @@ void TArqCargaSaldo::IndexarLinha(int indice)
         r.TipoInscricao = CampoDe(linha, 72, 1);
         r.Inscricao = CampoDe(linha, 73, 14);
         r.Nome = CampoDe(linha, 16, 40).trimmed();
-        m_nomeEmpresaIndice = r.Nome;
         break;
-    case 2:
+    case 2: {
         r.TipoInscricao = CampoDe(linha, 90, 1);
         r.Inscricao = CampoDe(linha, 91, 14);
-        r.Nome = m_nomeEmpresaIndice;
+        const int empresa = indice < m_linhaEmpresa.size() ? m_linhaEmpresa[indice] : -1;
+        if (empresa >= 0)
+            r.Nome = CampoDe(Linhas[empresa], 16, 40).trimmed();
         r.PIS = CampoDe(linha, 105, 11);
         r.Categoria = CampoDe(linha, 88, 2);
         r.Admissao = CampoDe(linha, 67, 8);
         r.NomeEmpregado = CampoDe(linha, 27, 40).trimmed();
         break;
+    }
     default:
         break;
     }
-    IndiceLinhas[indice] = r;
+    return r;
 }
 
 bool TArqCargaSaldo::ValidarEstrutura()
 {
     Gauge().MarcarEtapa(2);
     const int total = static_cast<int>(Linhas.size());
-    IndiceLinhas = TArrRegRegistro(total);
+    m_linhaEmpresa.fill(-1, total);
     auto tipo = [this](int i) { return TipoLinha(Linhas[i]); };
     const bool inicioValido = total > 2 && tipo(0) == 0 && tipo(1) == 1
                               && (tipo(2) == 2 || SituacaoEmpresaDe(Linhas[1]) > 0) && tipo(total - 1) == 9;

@@ -145,7 +145,10 @@ public:
     QList<TContaCarga> ContasPendentes;
     QString Identificador;       // of the answered request
     int ContasGravadas = 0;
-    TArrRegRegistro IndiceLinhas;
+    // The identification of a line (0-based), as the structure pass indexed
+    // it (a line it did not reach has an empty entry). Worked out from the
+    // line when asked for: the run keeps no list.
+    TRegRegistro EntradaIndice(int indice) const;
 
 private:
     struct TTotais;
@@ -186,7 +189,13 @@ private:
     QString m_linha;
     bool m_registroValido = true;
     bool m_empresaValida = false;
-    QString m_nomeEmpresaIndice;
+    // The index, as lines: the employer record (1) in force at each line, -1
+    // for none; lines from m_indexadas on were not reached by the structure
+    // pass (only the header, when it was the structure that failed).
+    QList<qint32> m_linhaEmpresa;
+    int m_indexadas = 0;
+    bool m_cabecalhoIndexado = false;
+    TRegRegistro m_entradaCabecalho;
 
     // The employer record in force.
     int m_situacaoEmpresa = 0;

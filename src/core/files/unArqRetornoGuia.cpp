@@ -99,8 +99,43 @@ void TArqRetornoGuia::Avancar()
 
 void TArqRetornoGuia::Indexar(int i)
 {
-    const QString& l = Linhas[i];
+    // Lines are indexed in order. A worker's record takes the company name
+    // of the employer record its group follows, and a record of the group
+    // after its 40 takes that 40's data.
+    const int tipo = Tipo(Linhas[i]);
+    const int anterior = i > 0 ? Tipo(Linhas[i - 1]) : -1;
+    qint32 nome = -1;
+    qint32 trabalhador = -1;
+    if (tipo == 10) {
+        nome = i;
+    } else if (EhTrabalhador(tipo) && i > 0) {
+        if (anterior == 10)
+            nome = i - 1;
+        else if (EhTrabalhador(anterior))
+            nome = m_linhaNome[i - 1];
+        if (tipo == 40)
+            trabalhador = i;
+        else if (EhTrabalhador(anterior))
+            trabalhador = m_linhaTrabalhador[i - 1];
+    }
+    if (i < m_linhaNome.size()) {
+        m_linhaNome[i] = nome;
+        m_linhaTrabalhador[i] = trabalhador;
+        m_indexadas = i + 1;
+    }
+    if (i == 0) {
+        m_cabecalhoIndexado = true;
+        m_entradaCabecalho = EntradaIndice(0);
+    }
+}
+
+TRegRegistro TArqRetornoGuia::EntradaIndice(int i) const
+{
     TRegRegistro r;
+    const bool indexada = i >= 0 && (i < m_indexadas || (i == 0 && m_cabecalhoIndexado));
+    if (!indexada || i >= Linhas.size())
+        return r;
+    const QString l = Linhas[i];
     r.TipoRegistro = l.left(2);
     const int tipo = Tipo(l);
     if (tipo == 0) {
@@ -112,30 +147,23 @@ void TArqRetornoGuia::Indexar(int i)
         r.Inscricao = TArquivo::Campo(l, 4, 14);
         r.Nome = SemBrancosFinais(TArquivo::Campo(l, 54, 40));
     } else if (EhTrabalhador(tipo)) {
-        const TRegRegistro anterior = i > 0 ? m_indice[i - 1] : TRegRegistro();
         r.TipoInscricao = TArquivo::Campo(l, 3, 1);
         r.Inscricao = TArquivo::Campo(l, 4, 14);
-        r.Nome = anterior.TipoRegistro == QLatin1String("10") || EhTrabalhador(anterior.TipoRegistro.toInt())
-            ? anterior.Nome
-            : QString();
-        if (tipo == 40) {
-            r.PIS = TArquivo::Campo(l, 33, 11);
-            r.Categoria = TArquivo::Campo(l, 52, 2);
-            r.Admissao = TArquivo::Campo(l, 44, 8);
-            r.NomeEmpregado = SemBrancosFinais(TArquivo::Campo(l, 54, 70));
-            r.Nascimento = TArquivo::Campo(l, 145, 8);
-            r.CodigoMovimentacao = TArquivo::Campo(l, 161, 2);
-        } else {
-            r.PIS = anterior.PIS;
-            r.Categoria = anterior.Categoria;
-            r.Admissao = anterior.Admissao;
-            r.NomeEmpregado = anterior.NomeEmpregado;
-            r.Nascimento = anterior.Nascimento;
-            r.CodigoMovimentacao = anterior.CodigoMovimentacao;
+        const int nome = i < m_linhaNome.size() ? m_linhaNome[i] : -1;
+        if (nome >= 0)
+            r.Nome = SemBrancosFinais(TArquivo::Campo(Linhas[nome], 54, 40));
+        const int trabalhador = i < m_linhaTrabalhador.size() ? m_linhaTrabalhador[i] : -1;
+        if (trabalhador >= 0) {
+            const QString t = trabalhador == i ? l : Linhas[trabalhador];
+            r.PIS = TArquivo::Campo(t, 33, 11);
+            r.Categoria = TArquivo::Campo(t, 52, 2);
+            r.Admissao = TArquivo::Campo(t, 44, 8);
+            r.NomeEmpregado = SemBrancosFinais(TArquivo::Campo(t, 54, 70));
+            r.Nascimento = TArquivo::Campo(t, 145, 8);
+            r.CodigoMovimentacao = TArquivo::Campo(t, 161, 2);
         }
     }
-    if (i < m_indice.size())
-        m_indice[i] = r;
+    return r;
 }
 
 void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteudo)
@@ -151,8 +179,8 @@ void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteud
 
 void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteudo, TNivel nivel)
 {
-    const TRegRegistro cabecalho = m_indice.isEmpty() ? TRegRegistro() : m_indice.first();
-    const TRegRegistro linha = indice >= 0 && indice < m_indice.size() ? m_indice[indice] : TRegRegistro();
+    const TRegRegistro& cabecalho = m_entradaCabecalho;
+    const TRegRegistro linha = EntradaIndice(indice);
     const bool empresa = nivel != TNivel::Responsavel;
     const bool trabalhador = nivel == TNivel::Trabalhador;
     const QString tipo = indice >= 0 && indice < Linhas.size() ? Linhas[indice].left(2) : QString();
@@ -225,12 +253,17 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     EmpresasGravadas.clear();
     m_inscricoesGravadas.clear();
     VinculosAtualizados.clear();
-    m_indice.clear();
+    m_linhaNome.clear();
+    m_linhaTrabalhador.clear();
+    m_indexadas = 0;
+    m_cabecalhoIndexado = false;
+    m_entradaCabecalho = TRegRegistro();
     m_pis.clear();
     *m_empresa = TSomas();
     *m_arquivo = TSomas();
     TipoArquivo = TiposArquivo::Guias;
-    ExcluirInconsistencias();
+    // The run's findings: kept however it ends, undone when cancelled.
+    const TRodada rodada(*this, [&progresso] { return progresso.Cancelado(); });
     progresso.MarcarEtapa(1);
 
     if (Sistema::CanalArquivo == QLatin1String("N")) {
@@ -250,7 +283,8 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     if (TArquivo::Campo(Linhas.first(), 91, Linhas.first().size()).trimmed().isEmpty())
         return ProcessarAviso();
 
-    m_indice.resize(Linhas.size());
+    m_linhaNome.fill(-1, Linhas.size());
+    m_linhaTrabalhador.fill(-1, Linhas.size());
     progresso.DefinirMaximo(Passos * static_cast<int>(Linhas.size()));
     SalvarCopia();
 
@@ -288,6 +322,7 @@ bool TArqRetornoGuia::ProcessarAviso()
 {
     AvisoRejeicao = true;
     TArqReeenvioRejeitado aviso(TipoArquivo, &Conexao());
+    aviso.RegistrarNaRodadaDe(*this);
     aviso.Linhas = Linhas;
     aviso.Processar(*m_progresso);
     // A notice that refused guides still leaves its code, so that the user is
@@ -475,7 +510,7 @@ bool TArqRetornoGuia::ValidarSequencia()
             ValidarOrdemTrabalhador();
         if (RegistroValido && m_pis.contains(chave.PIS))
             Registrar(359, LinhaAtual, chave.PIS);
-        m_pis << chave.PIS;
+        m_pis.insert(chave.PIS);
         m_trabalhador = chave;
     } else if (EhTrabalhador(tipo)) {
         if (!(chave == m_trabalhador))

@@ -73,6 +73,8 @@ private:
     bool Cancelado() const;
     void Avancar();
     void Indexar(int indice);
+    // The identification of a line (0-based), as the structure pass indexed it.
+    TRegRegistro EntradaIndice(int indice) const;
     // Lines are numbered from 0 here (LinhaAtual is the index of the line read).
     void Registrar(int mensagem, int indice, const QString& conteudo = QString()) override;
     void Registrar(int mensagem, int indice, const QString& conteudo, TNivel nivel);
@@ -113,12 +115,19 @@ private:
     QByteArray m_conteudo;  // as fetched, split when the run starts
     bool m_temConteudo = false;
     std::unique_ptr<TProtocolo> m_protocolo;
-    TArrRegRegistro m_indice;
+    // The index, as lines: for each line the employer record that names it
+    // and the worker record whose data it carries, -1 for none; lines from
+    // m_indexadas on were not reached (only the header, when the structure failed).
+    QList<qint32> m_linhaNome;
+    QList<qint32> m_linhaTrabalhador;
+    int m_indexadas = 0;
+    bool m_cabecalhoIndexado = false;
+    TRegRegistro m_entradaCabecalho;
     TRegistroGuia m_registro;
     QString m_empresaTipo, m_empresaInscricao, m_empresaCodigoBarras;
     qint64 m_empresaOrdem = -1;
     TChaveTrabalhador m_trabalhador;
-    QStringList m_pis;
+    QSet<QString> m_pis;  // of the current employer
     std::unique_ptr<TSomas> m_empresa;
     std::unique_ptr<TSomas> m_arquivo;
     std::unique_ptr<TEmpresa> m_empresaCadastrada;

@@ -1,6 +1,7 @@
 #include "unSqlLiteral.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,110 @@ QString PrefixoLike(const QString& prefixo)
 QString ContemLike(const QString& texto)
 {
     return Texto(QLatin1Char('%') + EscaparLike(texto) + QLatin1Char('%')) + ClausulaEscape;
+}
+
+namespace Valor {
+
+QVariant Texto(const QString& texto)
+{
+    return texto.isNull() ? QString(QLatin1String("")) : texto;
+}
+
+QVariant TextoOuNulo(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto);
+}
+
+QVariant Inteiro(qint64 valor)
+{
+    return valor;
+}
+
+QVariant InteiroOuNulo(qint64 valor)
+{
+    return valor == 0 ? QVariant() : QVariant(valor);
+}
+
+QVariant NumeroDeTexto(const QString& texto, bool formatado)
+{
+    const QString literal = Sql::NumeroDeTexto(texto, formatado);
+    return literal == Nulo ? QVariant() : QVariant(literal.toLongLong());
+}
+
+QVariant Moeda(double valor)
+{
+    if (!std::isfinite(valor))
+        return QVariant();
+    // The same two decimals the literal would carry.
+    return Sql::Moeda(valor).toDouble();
+}
+
+QVariant MoedaOuNulo(double valor)
+{
+    return valor == 0 ? QVariant() : Moeda(valor);
+}
+
+QVariant Decimal(double valor)
+{
+    return std::isfinite(valor) ? QVariant(valor) : QVariant();
+}
+
+QVariant DecimalOuNulo(double valor)
+{
+    return valor == 0 ? QVariant() : Decimal(valor);
+}
+
+QVariant Data(TDateTime data)
+{
+    return SemData(data) ? QVariant() : QVariant(Datas::ParaQDate(data));
+}
+
+}  // namespace Valor
+
+QString Literal(const QVariant& valor)
+{
+    if (valor.isNull())
+        return Nulo;
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        return Texto(valor.toString());
+    case QMetaType::QDate:
+        return Aspa + valor.toDate().toString(QStringLiteral("yyyy-MM-dd")) + Aspa;
+    case QMetaType::QDateTime:
+        return Aspa + valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + Aspa;
+    case QMetaType::Bool:
+        return Logico(valor.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal(valor.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Inteiro(valor.toLongLong());
+    default:
+        return Texto(valor.toString());
+    }
+}
+
+QString ComValores(const QString& sql, const QVariantList& valores)
+{
+    QString texto;
+    texto.reserve(sql.size() + 16 * valores.size());
+    qsizetype proximo = 0;
+    bool entreAspas = false;
+    for (const QChar c : sql) {
+        if (c == Aspa)
+            entreAspas = !entreAspas;
+        if (c == QLatin1Char('?') && !entreAspas && proximo < valores.size()) {
+            texto += Literal(valores.at(proximo++));
+            continue;
+        }
+        texto += c;
+    }
+    return texto;
 }
 
 TColunas& TColunas::operator()(const QString& coluna, const QString& literal)

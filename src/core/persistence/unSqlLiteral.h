@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 #include "unDatas.h"
 
@@ -50,6 +52,29 @@ QString ContemLike(const QString& texto);
 
 // The text's single quotes doubled, without surrounding quotes.
 QString EscaparAspas(const QString& texto);
+
+// The values of a prepared statement ("?" in its text), as the access layer
+// binds them: the same rules as the literals above, a null QVariant for Null.
+namespace Valor {
+QVariant Texto(const QString& texto);
+QVariant TextoOuNulo(const QString& texto);
+QVariant Inteiro(qint64 valor);
+QVariant InteiroOuNulo(qint64 valor);
+QVariant NumeroDeTexto(const QString& texto, bool formatado = false);
+// Rounded to two decimals, as Moeda writes it.
+QVariant Moeda(double valor);
+QVariant MoedaOuNulo(double valor);
+QVariant Decimal(double valor);
+QVariant DecimalOuNulo(double valor);
+QVariant Data(TDateTime data);
+}  // namespace Valor
+
+// A value as its literal (Null, a quoted text, digits, 'yyyy-mm-dd').
+QString Literal(const QVariant& valor);
+// A prepared statement as the literal statement it runs: each "?" outside
+// quotes replaced by its value's literal. What the logs show, and what a
+// connection that does not prepare runs.
+QString ComValores(const QString& sql, const QVariantList& valores);
 
 // The columns of a row written once, for both its INSERT and its UPDATE.
 class TColunas {
