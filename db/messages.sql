@@ -432,3 +432,6 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (720, 'M
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (721, 'Confirma a gravação do saldo rescisório recebido da TIRVA para & vínculo(s) marcado(s)?');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (722, 'Fechamento não realizado: a declaração não foi confirmada. Nenhum arquivo foi enviado à TIRVA e nada foi alterado.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (723, 'Nenhum trabalhador foi selecionado. Deseja concluir a carga sem atualizar o saldo rescisório de nenhum dos vínculos relacionados?');
+
+-- Files with more findings than anyone reads
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (780, 'Inconsistências demais neste arquivo: somente as primeiras 10000 foram registradas, e a quantidade das demais está no conteúdo. Corrija o arquivo na origem e importe-o de novo.');

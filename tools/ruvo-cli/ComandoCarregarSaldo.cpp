@@ -40,9 +40,8 @@ void EscreverAchados()
                      .arg(dados->Field(2).AsString().trimmed()));
 }
 
-bool Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarTodos)
+bool Carregar(TTrabalhoCargaSaldo& trabalho, bool atualizarTodos)
 {
-    TTrabalhoCargaSaldo trabalho(conteudo, dataGeracao);
     TProgressoNulo progresso;
     trabalho.Executar(progresso);
     TArqCargaSaldo& carga = trabalho.Arquivo();
@@ -91,10 +90,11 @@ int CarregarSaldo(const QStringList& argumentos)
         return 1;
     const bool todos = args.Tem(QStringLiteral("--atualizar-todos"));
     if (!daCaixa) {
-        QByteArray conteudo;
-        if (!LerEntrada(args.Posicionais().first(), TiposArquivo::CargaSaldo, conteudo))
+        // Read from disk as the load walks it, not held whole.
+        const QString caminho = args.Posicionais().first();
+        if (!VerificarEntrada(caminho, TiposArquivo::CargaSaldo))
             return 2;
-        return Carregar(conteudo, Datas::Hoje(), todos) ? 0 : 1;
+        return Carregar(*TTrabalhoCargaSaldo::DoArquivo(caminho, Datas::Hoje()), todos) ? 0 : 1;
     }
     TComponenteLocal caixa(PastaBanco(args));
     bool tudoCompleto = true;
@@ -108,7 +108,8 @@ int CarregarSaldo(const QStringList& argumentos)
             return 2;
         }
         Escrever(QStringLiteral("arquivo;") + a.Nome);
-        tudoCompleto = Carregar(conteudo, Datas::DeQDate(a.DataGeracao), todos) && tudoCompleto;
+        TTrabalhoCargaSaldo trabalho(conteudo, Datas::DeQDate(a.DataGeracao));
+        tudoCompleto = Carregar(trabalho, todos) && tudoCompleto;
         ++carregados;
     }
     if (carregados == 0) {

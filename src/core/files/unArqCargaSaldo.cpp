@@ -965,6 +965,13 @@ TTrabalhoCargaSaldo::TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime d
     m_arquivo.DataGeracao = dataGeracao;
 }
 
+std::unique_ptr<TTrabalhoCargaSaldo> TTrabalhoCargaSaldo::DoArquivo(const QString& caminho, TDateTime dataGeracao)
+{
+    auto trabalho = std::make_unique<TTrabalhoCargaSaldo>(QByteArray(), dataGeracao);
+    trabalho->m_arquivo.DefinirArquivo(caminho);
+    return trabalho;
+}
+
 bool TTrabalhoCargaSaldo::Executar(TProgresso& progresso)
 {
     return m_arquivo.ProcessarCom(progresso);

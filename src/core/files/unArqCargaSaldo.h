@@ -115,6 +115,8 @@ public:
 
     // The load of a file on disk.
     bool ProcessarArquivo(const QString& caminho);
+    // The file on disk the next Processar loads (instead of the content).
+    void DefinirArquivo(const QString& caminho) { m_caminhoArquivo = caminho; }
 
     // Whether an account is complete: situation 0, and the bank's name equal
     // to the registered one with PIS situation 1, different with 2.
@@ -226,6 +228,8 @@ private:
 class TTrabalhoCargaSaldo : public TTrabalhoArquivo {
 public:
     TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime dataGeracao);
+    // The load of a file on disk, read from there as it is walked.
+    static std::unique_ptr<TTrabalhoCargaSaldo> DoArquivo(const QString& caminho, TDateTime dataGeracao);
     bool Executar(TProgresso& progresso) override;
     QString CodigoMensagem() const override;
     bool ArquivoValido() const override { return m_arquivo.ArquivoValido; }

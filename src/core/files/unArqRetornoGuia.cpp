@@ -77,6 +77,14 @@ void TArqRetornoGuia::DefinirConteudo(const QByteArray& conteudo)
     // one of the run's findings.
     m_conteudo = conteudo;
     m_temConteudo = true;
+    m_caminho.clear();
+}
+
+void TArqRetornoGuia::DefinirArquivo(const QString& caminho)
+{
+    m_conteudo.clear();
+    m_temConteudo = false;
+    m_caminho = caminho;
 }
 
 QString TArqRetornoGuia::ArquivoTeste()
@@ -273,6 +281,10 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
             return false;
         }
     } else if (m_temConteudo && !CarregarConteudo(m_conteudo)) {
+        return false;
+    } else if (!m_caminho.isEmpty() && !CarregarArquivo(m_caminho)) {
+        if (MensagemRecusa() == 0)
+            RegistrarInconsistencia(m_caminho, QString(), 0, 151);
         return false;
     }
     if (Linhas.isEmpty()) {  // nothing came: the structure's finding, with nothing to name
@@ -1032,6 +1044,13 @@ TTrabalhoRetornoGuia::TTrabalhoRetornoGuia(const QByteArray& conteudo)
     : m_arquivo(TArqGuia::GuiaProcessada)
 {
     m_arquivo.DefinirConteudo(conteudo);
+}
+
+std::unique_ptr<TTrabalhoRetornoGuia> TTrabalhoRetornoGuia::DoArquivo(const QString& caminho)
+{
+    auto trabalho = std::make_unique<TTrabalhoRetornoGuia>(QByteArray());
+    trabalho->m_arquivo.DefinirArquivo(caminho);
+    return trabalho;
 }
 
 bool TTrabalhoRetornoGuia::Executar(TProgresso& progresso)

@@ -43,6 +43,8 @@ public:
 
     // The fetched file, as the bank delivered it (Windows-1252).
     void DefinirConteudo(const QByteArray& conteudo);
+    // The same file kept on disk: read from there pass after pass, never held whole.
+    void DefinirArquivo(const QString& caminho);
 
     bool Processar() override;
     bool Processar(TProgresso& progresso);
@@ -114,6 +116,7 @@ private:
     TProgresso* m_progresso = nullptr;
     QByteArray m_conteudo;  // as fetched, split when the run starts
     bool m_temConteudo = false;
+    QString m_caminho;      // or the file that holds it
     std::unique_ptr<TProtocolo> m_protocolo;
     // The index, as lines: for each line the employer record that names it
     // and the worker record whose data it carries, -1 for none; lines from
@@ -145,6 +148,8 @@ private:
 class TTrabalhoRetornoGuia : public TTrabalhoArquivo {
 public:
     explicit TTrabalhoRetornoGuia(const QByteArray& conteudo);
+    // The load of a file on disk (a copy kept of what the bank delivered).
+    static std::unique_ptr<TTrabalhoRetornoGuia> DoArquivo(const QString& caminho);
     bool Executar(TProgresso& progresso) override;
     QString CodigoMensagem() const override { return m_arquivo.CodigoMensagem; }
     TArqRetornoGuia& Arquivo() { return m_arquivo; }

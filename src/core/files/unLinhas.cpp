@@ -86,8 +86,10 @@ QByteArray SemFimDeLinha(QByteArray bruto)
 }  // namespace
 
 // A file's content read where it is asked for: a window that moves forward
-// as the lines are walked in order, and one line read by itself for a look
-// elsewhere (the header, the line before), so that neither chases the other.
+// as the lines are walked in order, and a few lines read by themselves for
+// looks elsewhere (the header, the employer a finding names), so that
+// neither chases the other. Two lines in a row read outside the window
+// start a new walk: the window moves there.
 class TLinhas::TFonte {
 public:
     explicit TFonte(int descritor) : m_descritor(descritor) {}
@@ -98,22 +100,35 @@ public:
     // Bytes [inicio, fim) of the file, valid until the next call.
     QByteArray Trecho(qint64 inicio, qint64 fim)
     {
-        if (Dentro(m_janela, m_inicioJanela, inicio, fim))
+        if (Dentro(m_janela, m_inicioJanela, inicio, fim)) {
+            m_fimUltimaAvulsa = -1;
             return Fatia(m_janela, inicio - m_inicioJanela, fim - inicio);
-        if (Dentro(m_avulso, m_inicioAvulso, inicio, fim))
-            return Fatia(m_avulso, inicio - m_inicioAvulso, fim - inicio);
+        }
+        for (qsizetype i = 0; i < m_avulsas.size(); ++i) {
+            if (Dentro(m_avulsas[i].second, m_avulsas[i].first, inicio, fim)) {
+                m_avulsas.move(i, 0);
+                m_fimUltimaAvulsa = -1;
+                return Fatia(m_avulsas[0].second, inicio - m_avulsas[0].first, fim - inicio);
+            }
+        }
         const bool adiante = inicio >= m_inicioJanela && inicio <= m_inicioJanela + m_janela.size() + TamanhoJanela;
-        if (m_janela.isEmpty() || adiante || inicio == m_inicioAvulso + m_avulso.size()) {
+        if (m_janela.isEmpty() || adiante || inicio == m_fimUltimaAvulsa) {
             Ler(inicio, qMax<qint64>(TamanhoJanela, fim - inicio), m_janela);
             m_inicioJanela = inicio;
+            m_fimUltimaAvulsa = -1;
             return Fatia(m_janela, 0, fim - inicio);
         }
-        Ler(inicio, fim - inicio, m_avulso);
-        m_inicioAvulso = inicio;
-        return Fatia(m_avulso, 0, fim - inicio);
+        if (m_avulsas.size() >= MaximoAvulsas)
+            m_avulsas.removeLast();
+        m_avulsas.prepend({inicio, QByteArray()});
+        Ler(inicio, fim - inicio, m_avulsas[0].second);
+        m_fimUltimaAvulsa = fim;
+        return Fatia(m_avulsas[0].second, 0, fim - inicio);
     }
 
 private:
+    static constexpr qsizetype MaximoAvulsas = 4;
+
     static bool Dentro(const QByteArray& bloco, qint64 inicioBloco, qint64 inicio, qint64 fim)
     {
         return inicio >= inicioBloco && fim <= inicioBloco + bloco.size();
@@ -147,8 +162,8 @@ private:
     int m_descritor;
     QByteArray m_janela;
     qint64 m_inicioJanela = 0;
-    QByteArray m_avulso;
-    qint64 m_inicioAvulso = -1;
+    QList<QPair<qint64, QByteArray>> m_avulsas;  // the most recent first
+    qint64 m_fimUltimaAvulsa = -1;  // where the line read alone just before ends
 };
 
 TLinhas::TLinhas(const QStringList& linhas)
