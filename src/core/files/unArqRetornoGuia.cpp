@@ -841,10 +841,6 @@ void TArqRetornoGuia::ValidarTotalArquivo()
 bool TArqRetornoGuia::GravarGuias()
 {
     m_progresso->MarcarEtapa(3);
-    m_aMover.clear();
-    m_detalhes.clear();
-    m_codigoDetalhes.clear();
-    m_detalhesGravados.clear();
     try {
         TEscopoTransacao transacao(Conexao());
         CarregarAguardando();
@@ -875,12 +871,12 @@ bool TArqRetornoGuia::GravarGuias()
                     return false;
             } else if (registro.Tipo == 42) {
                 CarregarValores(registro);
-                GravarDetalhe(GuiaTrabalhador().ColunasGravadas());
+                // Added or replaced: one prepared statement for every detail of the file.
+                const TGuiaTrabalhador& detalhe = GuiaTrabalhador();
+                Conexao().ExecPrepared(detalhe.ComandoGravarGuiaPreparado(), detalhe.ValoresGravados());
             }
             Avancar();
         }
-        GravarDetalhes();
-        GravarEstados();
         // The links move with the guides: one commit, or nothing at all.
         transacao.Confirmar();
     } catch (const EErro& erro) {
@@ -938,104 +934,12 @@ bool TArqRetornoGuia::AtualizarVinculo()
     if (!m_aguardando.remove(
             ChaveAguardando(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Admissao, chave.Categoria)))
         return true;
-    m_aMover << chave;
-    constexpr int PorComando = 50;  // keeps each statement short
-    if (m_aMover.size() >= PorComando)
-        GravarEstados();
+    // A database error raises and undoes the whole storage.
+    Conexao().ExecPrepared(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+                               + TChaveVinculo::CondicaoPreparada(),
+                           chave.Valores());
+    VinculosAtualizados << chave;
     return true;
-}
-
-namespace {
-
-// A column as its SQL literal, read back from the table in the form the
-// guide objects write it; what does not come out the same is simply written.
-QString LiteralGravado(const QString& coluna, const TCampo& campo)
-{
-    if (coluna.startsWith(QLatin1String("DT_")))
-        return Sql::Data(campo.IsNull() ? DataNula : campo.AsDateTime());
-    if (campo.IsNull())
-        return Sql::Nulo;
-    if (coluna.startsWith(QLatin1String("VR_")))
-        return Sql::Moeda(campo.AsFloat());
-    if (coluna.startsWith(QLatin1String("NU_")) || coluna.startsWith(QLatin1String("IC_")))
-        return Sql::Inteiro(campo.AsInt64());
-    return Sql::Texto(campo.AsString().trimmed());
-}
-
-// The key columns (bar code, PIS, admission, category) and the whole row, as literals.
-QString ChaveDetalhe(const QList<QPair<QString, QString>>& itens)
-{
-    return itens.value(0).second + QLatin1Char('|') + itens.value(1).second + QLatin1Char('|')
-        + itens.value(2).second + QLatin1Char('|') + itens.value(3).second;
-}
-
-QString AssinaturaDetalhe(const QList<QPair<QString, QString>>& itens)
-{
-    QString assinatura;
-    for (const auto& item : itens)
-        assinatura += item.second + QChar(0x1f);
-    return assinatura;
-}
-
-}  // namespace
-
-void TArqRetornoGuia::GravarDetalhe(const Sql::TColunas& colunas)
-{
-    // The details were stored when the file was sent; the bank's answer
-    // usually carries them unchanged, and a row equal to the stored one is
-    // not written again.
-    const QList<QPair<QString, QString>>& itens = colunas.Itens();
-    const QString codigo = itens.value(0).second;
-    if (codigo != m_codigoDetalhes) {
-        m_codigoDetalhes = codigo;
-        m_detalhesGravados.clear();
-        QStringList nomes;
-        for (const auto& item : itens)
-            nomes << item.first;
-        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", "))
-                                         + QStringLiteral(" FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + codigo);
-        for (dados->First(); !dados->Eof(); dados->Next()) {
-            QList<QPair<QString, QString>> gravado;
-            for (int i = 0; i < nomes.size(); ++i)
-                gravado << qMakePair(nomes[i], LiteralGravado(nomes[i], dados->Field(i)));
-            m_detalhesGravados.insert(ChaveDetalhe(gravado), AssinaturaDetalhe(gravado));
-        }
-    }
-    if (m_detalhesGravados.value(ChaveDetalhe(itens)) == AssinaturaDetalhe(itens))
-        return;
-    AcumularDetalhe(TGuiaTrabalhador::ComandoGravarGuia(colunas));
-}
-
-void TArqRetornoGuia::AcumularDetalhe(const QString& comando)
-{
-    // Many details in one block: a statement of its own per detail costs more
-    // in preparing it than in writing the row.
-    constexpr qsizetype TamanhoBloco = 30000;
-    if (!m_detalhes.isEmpty() && m_detalhes.size() + comando.size() > TamanhoBloco)
-        GravarDetalhes();
-    m_detalhes += comando + QStringLiteral("; ");
-}
-
-void TArqRetornoGuia::GravarDetalhes()
-{
-    if (m_detalhes.isEmpty())
-        return;
-    const QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN ") + m_detalhes + QStringLiteral("END");
-    m_detalhes.clear();
-    Conexao().ExecSQL(bloco);
-}
-
-void TArqRetornoGuia::GravarEstados()
-{
-    if (m_aMover.isEmpty())
-        return;
-    QStringList condicoes;
-    for (const TChaveVinculo& chave : m_aMover)
-        condicoes << QLatin1Char('(') + chave.Condicao() + QLatin1Char(')');
-    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
-                      + condicoes.join(QStringLiteral(" OR ")));
-    VinculosAtualizados << m_aMover;
-    m_aMover.clear();
 }
 
 // ---- The job ------------------------------------------------------------------------------------

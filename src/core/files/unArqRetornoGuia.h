@@ -100,16 +100,8 @@ private:
     void ValidarTotalArquivo();
     void ValidarEndereco(TEndereco& endereco, int logradouro, int bairro, int cep, int localidade, int uf);
     bool AtualizarVinculo();
-    // The employer's links still waiting for their guides (state 2).
     // The links waiting in state 2 for their guides (all of them, once).
     void CarregarAguardando();
-    // Moves the links gathered so far to state 3, in one statement.
-    void GravarEstados();
-    // The guide details, written in blocks of statements (a database error
-    // raises); a detail equal to the stored one is not written again.
-    void GravarDetalhe(const Sql::TColunas& colunas);
-    void AcumularDetalhe(const QString& comando);
-    void GravarDetalhes();
     // The register's employer of a link, read once per employer of the file.
     TEmpresa& EmpresaCadastrada(int tipo, qint64 inscricao);
 
@@ -138,10 +130,6 @@ private:
     qint64 m_inscricaoCadastrada = -1;
     QSet<QString> m_inscricoesGravadas;  // registration of each entry of EmpresasGravadas
     QSet<QString> m_aguardando;  // registration, then TGuiaTrabalhador::ChaveTexto, of each link
-    QList<TChaveVinculo> m_aMover;  // of the current employer, not yet written
-    QString m_detalhes;             // guide details not yet written, as statements
-    QString m_codigoDetalhes;       // the guide whose stored details are below
-    QHash<QString, QString> m_detalhesGravados;  // key -> the stored row, as literals
 };
 
 // The load as a job of the background worker (mode 4).
