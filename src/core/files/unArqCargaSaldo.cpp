@@ -709,19 +709,19 @@ namespace {
 // The rescission balance of links whose accounts are all known here (the
 // run replaced the earlier ones): the sum of those with PIS situation 1,
 // origin 'C' as soon as any account not in situation 3 holds a balance,
-// interest 0. One statement for the lot; raises on a database error.
+// interest 0. One statement prepared once for every link; raises on a
+// database error.
 void AtualizarSaldosVinculos(TDBUtils& banco, const QList<TSaldoVinculo>& saldos)
 {
-    if (saldos.isEmpty())
-        return;
-    QString comandos;
-    for (const TSaldoVinculo& s : saldos)
-        comandos += QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, "
-                                   "IC_ORIGEM_SALDO_RESCISORIO = ")
-                    + Sql::Texto(s.CentavosContas > 0 ? QStringLiteral("C") : QStringLiteral("N"))
-                    + QStringLiteral(", VR_SALDO_RESCISORIO = ") + Sql::Moeda(s.CentavosPis1 / 100.0)
-                    + QStringLiteral(" WHERE ") + s.Chave.Condicao() + QStringLiteral("; ");
-    banco.ExecSQL(QStringLiteral("EXECUTE BLOCK AS BEGIN ") + comandos + QStringLiteral("END"));
+    const QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, "
+                                       "IC_ORIGEM_SALDO_RESCISORIO = ?, VR_SALDO_RESCISORIO = ? WHERE ")
+                        + TChaveVinculo::CondicaoPreparada();
+    for (const TSaldoVinculo& s : saldos) {
+        QVariantList valores{Sql::Valor::Texto(s.CentavosContas > 0 ? QStringLiteral("C") : QStringLiteral("N")),
+                             Sql::Valor::Moeda(s.CentavosPis1 / 100.0)};
+        valores << s.Chave.Valores();
+        banco.ExecPrepared(sql, valores);
+    }
 }
 
 void Preencher(TContaSaldoTrabalhador& destino, const TContaCarga& conta)
@@ -915,11 +915,16 @@ TResultadoPendentes TArqCargaSaldo::SalvarPendentes(const QList<TContaCarga>& co
         QSet<QString> vistos;
         for (const TContaCarga& conta : contas) {
             const TChaveVinculo& k = conta.Chave;
-            // The state as it stands now, not as it was when the file was read.
-            auto dados = conexao.OpenQuery(
+            // The state as it stands now, not as it was when the file was read
+            // (one statement prepared once for all the accounts).
+            QVariantList chave = k.Valores();
+            chave << k.Valores();
+            auto dados = conexao.OpenPrepared(
                 QStringLiteral("SELECT V.IC_ESTADO_MOVIMENTO, V.CO_MOVIMENTACAO, R.VR_DISSIDIO "
                                "FROM SFGTBG04_VINCULO_EMPREGATICIO V LEFT JOIN SFGTBG06_INFORMACAO_RESCISAO R ON ")
-                + k.Condicao(QStringLiteral("R.")) + QStringLiteral(" WHERE ") + k.Condicao(QStringLiteral("V.")));
+                    + TChaveVinculo::CondicaoPreparada(QStringLiteral("R.")) + QStringLiteral(" WHERE ")
+                    + TChaveVinculo::CondicaoPreparada(QStringLiteral("V.")),
+                chave);
             if (dados->IsEmpty())
                 continue;  // the link is gone
             const int estado = dados->Field(0).AsInteger();
