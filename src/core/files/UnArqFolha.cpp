@@ -13,6 +13,7 @@
 #include "unEmpresa.h"
 #include "unIndices.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTDiaUtil.h"
 #include "unTResponsavel.h"
@@ -1458,7 +1459,9 @@ void TArqFolha::GravarVinculoNovo()
     TTrabalhador& t = *m_trabalhador;
     TVinculo& v = t.Vinculo();
     t.GravarSomenteTrabalhador(m_cadastro->PIS.contains(v.PIS), v.Categoria != 5);
-    m_conexao->ExecSQL(v.SqlInsercao());
+    // The link's row, by a statement prepared once for every new link of the file.
+    const Sql::TColunas colunas = v.ColunasChave().Acrescentar(v.Colunas());
+    m_conexao->ExecPrepared(colunas.InsercaoPreparada(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), colunas.Valores());
     v.GravarRescisao(true);
 }
 
@@ -1477,7 +1480,10 @@ void TArqFolha::GravarVinculoCadastrado()
     const TChaveCadastrada cadastrada = ChaveDe(chave);
     const TCadastro& cadastro = *m_cadastro;
     t.GravarSomenteTrabalhador(true, v.Categoria != 5);
-    banco.ExecSQL(v.SqlAlteracao());
+    const Sql::TColunas colunas = v.Colunas();
+    banco.ExecPrepared(colunas.AlteracaoPreparada(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"),
+                                                  TChaveVinculo::CondicaoPreparada()),
+                       colunas.Valores() << chave.Valores());
     if (cadastro.ComConsignados.contains(cadastrada))
         v.GravarConsignados();
     if (cadastro.ComReposicao.contains(cadastrada))
@@ -1505,8 +1511,9 @@ void TArqFolha::GravarVinculoCadastrado()
     }
     // Without accounts the refresh can only give a balance of 0 of origin 'N',
     // which the update above has just written, and no interest on it.
-    banco.ExecSQL(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0 WHERE ")
-                  + chave.Condicao());
+    banco.ExecPrepared(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0 WHERE ")
+                           + TChaveVinculo::CondicaoPreparada(),
+                       chave.Valores());
 }
 
 bool TArqFolha::GravarComplemento()

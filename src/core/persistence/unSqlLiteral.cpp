@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -238,6 +239,54 @@ QString Literal(const QVariant& valor)
     }
 }
 
+QVariant ValorDoLiteral(const QString& literal, bool* ok)
+{
+    *ok = true;
+    if (literal.compare(Nulo, Qt::CaseInsensitive) == 0)
+        return QVariant();
+    static const QRegularExpression numero(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    if (numero.match(literal).hasMatch()) {
+        bool lido = false;
+        if (!literal.contains(QLatin1Char('.'))) {
+            const qint64 inteiro = literal.toLongLong(&lido);
+            if (lido)
+                return inteiro;
+        }
+        const double decimal = literal.toDouble(&lido);
+        if (lido && literal.size() <= 16)  // as many digits as a double keeps
+            return decimal;
+        *ok = false;
+        return QVariant();
+    }
+    const qsizetype tamanho = literal.size();
+    if (tamanho >= 2 && literal.front() == Aspa && literal.back() == Aspa) {
+        // A quote inside comes doubled; a lone one ends the literal, and then
+        // the text is more than one literal.
+        const QString dentro = literal.mid(1, tamanho - 2);
+        QString texto;
+        texto.reserve(dentro.size());
+        for (qsizetype i = 0; i < dentro.size(); ++i) {
+            if (dentro.at(i) == Aspa) {
+                if (i + 1 >= dentro.size() || dentro.at(i + 1) != Aspa) {
+                    *ok = false;
+                    return QVariant();
+                }
+                ++i;
+            }
+            texto += dentro.at(i);
+        }
+        static const QRegularExpression dia(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        if (dia.match(texto).hasMatch()) {
+            const QDate data = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+            if (data.isValid())
+                return data;
+        }
+        return Valor::Texto(texto);
+    }
+    *ok = false;
+    return QVariant();
+}
+
 QString ComValores(const QString& sql, const QVariantList& valores)
 {
     QString texto;
@@ -278,6 +327,50 @@ QString TColunas::Insercao(const QString& tabela) const
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// A column's place in a prepared statement: a mark, or its literal when it stands for no value.
+QString Marca(const QString& literal)
+{
+    bool ok = false;
+    ValorDoLiteral(literal, &ok);
+    return ok ? QStringLiteral("?") : literal;
+}
+
+}  // namespace
+
+QString TColunas::InsercaoPreparada(const QString& tabela) const
+{
+    QStringList colunas;
+    QStringList valores;
+    for (const auto& [coluna, literal] : m_itens) {
+        colunas << coluna;
+        valores << Marca(literal);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+QString TColunas::AlteracaoPreparada(const QString& tabela, const QString& filtroPreparado) const
+{
+    QStringList atribuicoes;
+    for (const auto& [coluna, literal] : m_itens)
+        atribuicoes << coluna + QStringLiteral(" = ") + Marca(literal);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, atribuicoes.join(QStringLiteral(", ")), filtroPreparado);
+}
+
+QVariantList TColunas::Valores() const
+{
+    QVariantList valores;
+    for (const auto& item : m_itens) {
+        bool ok = false;
+        const QVariant valor = ValorDoLiteral(item.second, &ok);
+        if (ok)
+            valores << valor;
+    }
+    return valores;
 }
 
 QString TColunas::Alteracao(const QString& tabela, const QString& filtro) const
