@@ -275,6 +275,14 @@ QVariant ValorDoLiteral(const QString& literal, bool* ok)
             }
             texto += dentro.at(i);
         }
+        // A moment stays in the statement: bound, it would pass through the
+        // local clock's time zone.
+        static const QRegularExpression momento(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(\\.\\d+)?$"));
+        if (momento.match(texto).hasMatch()) {
+            *ok = false;
+            return QVariant();
+        }
         static const QRegularExpression dia(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
         if (dia.match(texto).hasMatch()) {
             const QDate data = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
