@@ -253,6 +253,33 @@ TEST(Mortes, ImportacaoDaFolha)
     Matar(antes, operacao);
 }
 
+// A refused payroll file: its findings are written in one transaction of
+// their own, so a kill leaves the previous run's findings or all of this one's.
+TEST(Mortes, ImportacaoDaFolhaRecusada)
+{
+    const QString antes = NovaPasta(QStringLiteral("folha_recusada"));
+    QStringList linhas = GeradorFolha::ArquivoValido(10, 100, 20);
+    // Every link's sex is 0: one finding per link, a thousand in all.
+    for (QString& linha : linhas)
+        if (linha.startsWith(QLatin1String("40")))
+            linha.replace(135, 1, QLatin1Char('0'));
+    ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/RUVO.re"), linhas));
+    // The previous run's findings: a file of three lines, refused for its structure.
+    ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/curto.re"), linhas.mid(0, 3)));
+    const TSaida anterior =
+        Rodar(antes, QStringLiteral("ruvo-cli"), Cli(antes, QStringLiteral("importar"), {antes + QStringLiteral("/curto.re")}));
+    ASSERT_EQ(anterior.Codigo, 1) << anterior.Texto.toStdString();
+    TOperacao operacao;
+    operacao.Nome = QStringLiteral("importação da folha recusada");
+    operacao.Saida = 1;
+    // A run again after a kill numbers its findings on from where the generator stood.
+    operacao.Mascaras = {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO.NU_INCONSISTENCIA")};
+    operacao.Argumentos = [](const QString& pasta) {
+        return Cli(pasta, QStringLiteral("importar"), {pasta + QStringLiteral("/RUVO.re")});
+    };
+    Matar(antes, operacao);
+}
+
 TEST(Mortes, FechamentoPeloBanco)
 {
     const QString antes = NovaPasta(QStringLiteral("fechamento"));
