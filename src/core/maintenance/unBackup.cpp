@@ -499,8 +499,29 @@ bool TBackup::EstruturaAlterada(const QString& tabela, const QStringList& coluna
 void TBackup::InserirArquivo(const QString& tabela, TFonteBackup& fonte, QStringList& primeirasColunas)
 {
     QHash<QString, QString> permitidas;  // as read -> as the catalogue names it
-    for (const TColuna& coluna : Colunas(tabela))
+    QHash<QString, int> tipos;
+    for (const TColuna& coluna : Colunas(tabela)) {
         permitidas.insert(coluna.Nome, coluna.Nome);
+        tipos.insert(coluna.Nome, coluna.Tipo);
+    }
+    // Each row by one statement prepared for the table's columns, its values
+    // bound as the texts the file holds: a column that is not text takes
+    // its value through the engine's own conversion of that text, exactly
+    // as the literal in the file would have been converted.
+    QHash<QString, QString> comandos;  // column list -> prepared statement
+    const auto comando = [&](const QStringList& colunas) -> const QString& {
+        const QString chave = colunas.join(QLatin1Char(','));
+        auto feito = comandos.constFind(chave);
+        if (feito == comandos.constEnd()) {
+            QStringList marcas;
+            for (const QString& coluna : colunas)
+                marcas << (EhTexto(tipos.value(coluna)) ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(100))"));
+            feito = comandos.insert(chave, QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                                               + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                               + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
+        return *feito;
+    };
     const std::unique_ptr<QIODevice> arquivo = fonte.Abrir(tabela + QStringLiteral(".txt"));
     Backup::TLeitorArquivoInsercoes leitor(*arquivo);
     Backup::TInsercao insercao;
@@ -519,12 +540,10 @@ void TBackup::InserirArquivo(const QString& tabela, TFonteBackup& fonte, QString
             vistas.insert(coluna);
             colunas << *nome;
         }
-        QStringList literais;
+        QVariantList valores;
         for (const Backup::TValor& valor : insercao.Valores)
-            literais << Backup::Literal(valor);
-        m_conexao.ExecSQL(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
-                          + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                          + literais.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            valores << (valor.Tipo == Backup::TValor::TTipo::Nulo ? QVariant() : Sql::Valor::Texto(valor.Conteudo));
+        m_conexao.ExecPrepared(comando(colunas), valores);
         if (primeira)
             primeirasColunas = colunas;
         primeira = false;
