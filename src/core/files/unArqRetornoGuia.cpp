@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "UnRescisao.h"
+#include "unApoioRegistro.h"
 #include "unArqReenvioRejeitado.h"
 #include "unEmpresa.h"
 #include "unEndereco.h"
@@ -259,6 +260,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     AvisoRejeicao = false;
     GuiasGravadas = 0;
     EmpresasGravadas.clear();
+    InscricoesGravadas.clear();
     m_inscricoesGravadas.clear();
     VinculosAtualizados.clear();
     m_linhaNome.clear();
@@ -321,6 +323,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
         EmpresasGravadas.clear();
+        InscricoesGravadas.clear();
         m_inscricoesGravadas.clear();
     }
     if (validado && !resultado)
@@ -864,6 +867,8 @@ bool TArqRetornoGuia::GravarGuias()
                 if (!m_inscricoesGravadas.contains(inscricao)) {
                     m_inscricoesGravadas.insert(inscricao);
                     EmpresasGravadas << guia.Empresa().RazaoSocial.trimmed();
+                    InscricoesGravadas << qMakePair(static_cast<int>(guia.Empresa().TipoInscricao),
+                                                    guia.Empresa().Inscricao.trimmed().toLongLong());
                 }
             } else if (registro.Tipo == 40) {
                 CarregarTrabalhador(registro);
@@ -884,6 +889,7 @@ bool TArqRetornoGuia::GravarGuias()
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
         EmpresasGravadas.clear();
+        InscricoesGravadas.clear();
         m_inscricoesGravadas.clear();
         return false;
     }
@@ -940,6 +946,22 @@ bool TArqRetornoGuia::AtualizarVinculo()
                            chave.Valores());
     VinculosAtualizados << chave;
     return true;
+}
+
+QStringList TArqRetornoGuia::EmpresasComoNaArvore() const
+{
+    QHash<QString, int> vezes;
+    for (const QString& nome : EmpresasGravadas)
+        ++vezes[nome];
+    QStringList nomes;
+    for (qsizetype i = 0; i < EmpresasGravadas.size(); ++i) {
+        const QString& nome = EmpresasGravadas.at(i);
+        const auto [tipo, inscricao] = InscricoesGravadas.value(i);
+        nomes << (vezes.value(nome) > 1 ? nome + QStringLiteral("  (") + Registro::InscricaoLegivel(tipo, inscricao)
+                                              + QLatin1Char(')')
+                                        : nome);
+    }
+    return nomes;
 }
 
 // ---- The job ------------------------------------------------------------------------------------

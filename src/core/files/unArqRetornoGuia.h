@@ -62,6 +62,10 @@ public:
     int GuiasGravadas = 0;              // guide headers stored
     QStringList EmpresasGravadas;       // the name of each employer stored, in file order, once per
                                         // registration (branches may share a name)
+    QList<QPair<int, qint64>> InscricoesGravadas;  // the registration of each of them
+    // The employers stored, named as the register tree names them: by name,
+    // and with the registration beside it when two of them share the name.
+    QStringList EmpresasComoNaArvore() const;
     QList<TChaveVinculo> VinculosAtualizados;  // links moved from state 2 to 3
 
 private:
