@@ -1,9 +1,10 @@
 #pragma once
 // Base of every exchange file written for the bank or read from it: the file's
 // name and lines, read-mode opening, and the recording of the problems found
-// in a run as inconsistency rows of the file's kind. Rows are recorded through
-// the auxiliary connection (or a statement the run names), so they survive
-// the roll-back of the run.
+// in a run as inconsistency rows of the file's kind. A reader's run records
+// them in a transaction of their own on the auxiliary connection (TRodada),
+// so they survive the roll-back of the run's work and go only with a run
+// that is cancelled or stopped.
 
 #include <QByteArray>
 #include <QFile>

@@ -671,7 +671,9 @@ void TArqCargaSaldo::ValidarConta()
 
     conta.Chave = {empresa.TipoInscricao, Campo(91, 14).toLongLong(), Campo(105, 11).toLongLong(),
                    vinculo.Categoria, vinculo.Admissao};
-    const QString chaveConta = ChaveTexto(conta.Chave) + QLatin1Char(';') + QString::number(conta.NumeroEmpregadoTirva);
+    const TContaLida chaveConta{conta.Chave.Inscricao, conta.Chave.PIS, conta.NumeroEmpregadoTirva,
+                                static_cast<qint32>(conta.Chave.Admissao), static_cast<qint16>(conta.Chave.Categoria),
+                                static_cast<qint8>(conta.Chave.TipoInscricao)};
     if (m_contasDoArquivo.contains(chaveConta)) {
         Registrar(MensagemContaDuplicada, LinhaAtual, Campo(16, 11));
         return;

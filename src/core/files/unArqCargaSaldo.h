@@ -207,7 +207,23 @@ private:
     QString m_caminhoArquivo;  // ProcessarArquivo's file
 
     QHash<QString, TVinculoCarga> m_vinculos;
-    QSet<QString> m_contasDoArquivo;  // link + bank account already read
+    // Link and bank account of each account already read, held in a few
+    // bytes: a file may carry a million of them.
+    struct TContaLida {
+        qint64 Inscricao = 0;
+        qint64 PIS = 0;
+        qint64 NumeroEmpregadoTirva = 0;
+        qint32 Admissao = 0;  // whole days
+        qint16 Categoria = 0;
+        qint8 TipoInscricao = 0;
+        bool operator==(const TContaLida&) const = default;
+    };
+    friend size_t qHash(const TContaLida& conta, size_t semente)
+    {
+        return qHashMulti(semente, conta.Inscricao, conta.PIS, conta.NumeroEmpregadoTirva, conta.Admissao,
+                          conta.Categoria, conta.TipoInscricao);
+    }
+    QSet<TContaLida> m_contasDoArquivo;
     // Links whose earlier accounts this run replaced (committed), and those
     // replaced inside the batch's open transaction.
     QSet<QString> m_substituidos;

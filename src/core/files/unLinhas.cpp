@@ -235,11 +235,6 @@ QByteArray TLinhas::Trecho(qsizetype inicio, qsizetype fim) const
     return QByteArray::fromRawData(m_bytes.constData() + inicio, fim - inicio);
 }
 
-char TLinhas::Byte(qsizetype posicao) const
-{
-    return Trecho(posicao, posicao + 1).at(0);
-}
-
 qsizetype TLinhas::Fim(qsizetype i) const
 {
     // The next line's start, less the line end: one LF (with the CR before

@@ -70,7 +70,6 @@ private:
     qsizetype Fim(qsizetype i) const;
     // The bytes of [inicio, fim) of the content, valid until the next call.
     QByteArray Trecho(qsizetype inicio, qsizetype fim) const;
-    char Byte(qsizetype posicao) const;
     void Esquecer() const { m_indiceDecodificado = -1; }
     // A file's lines become lines in memory before they are changed.
     void TrazerParaMemoria();
