@@ -90,8 +90,9 @@ public:
     static constexpr int MensagemEmpresaSituacao3 = 707;
     static constexpr int MensagemContaPendente = 708;
     static constexpr int MensagemContaDeEmpresaRecusada = 709;
-    // Accounts stored between two commits (always at an employer's end).
-    static constexpr int TamanhoLote = 1000;
+    // Accounts stored between two commits (always at an employer's end): a
+    // commit is a synchronous write, dear on a busy disk.
+    static constexpr int TamanhoLote = 5000;
 
     TArqCargaSaldo();
     ~TArqCargaSaldo() override;

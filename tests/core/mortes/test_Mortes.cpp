@@ -37,7 +37,8 @@ constexpr int VinculosGrandes = 10000;
 // Links of a second employer that pass every rule of the closing and of the
 // bank's answers: the ones the closing works on.
 constexpr int VinculosBeta = 500;
-// A third employer's links, for the balance load to store in two batches.
+// A third employer's links, for the balance load to store beside Beta's
+// (in one batch of TArqCargaSaldo::TamanhoLote accounts at most).
 constexpr int VinculosGama = 1000;
 const qint64 Gama = GeradorFolha::CNPJ(900);
 
