@@ -4,10 +4,11 @@
 
 bool TConexaoReferencias::LeSomenteReferencias(const QString& sql)
 {
+    // The system's statements name their tables in capitals; a read asked
+    // otherwise is simply not kept.
     const QStringView texto = QStringView(sql).trimmed();
-    return texto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-           && texto.contains(QLatin1String("SFGTBT"), Qt::CaseInsensitive)
-           && !texto.contains(QLatin1String("SFGTBG"), Qt::CaseInsensitive);
+    return texto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && texto.contains(QLatin1String("SFGTBT"))
+           && !texto.contains(QLatin1String("SFGTBG"));
 }
 
 std::unique_ptr<TResultSet> TConexaoReferencias::Guardar(const QString& chave, std::unique_ptr<TResultSet> resposta)

@@ -185,7 +185,13 @@ QVariant Moeda(double valor)
 {
     if (!std::isfinite(valor))
         return QVariant();
-    // The same two decimals the literal would carry.
+    // The same two decimals the literal would carry. An amount that is whole
+    // centavos already (as every amount read from a file is) needs no text
+    // to say so.
+    const double centavos = valor * 100.0;
+    const double inteiros = std::round(centavos);
+    if (std::fabs(centavos - inteiros) < 1e-6 && std::fabs(inteiros) < 1e15)
+        return inteiros / 100.0;
     return Sql::Moeda(valor).toDouble();
 }
 
