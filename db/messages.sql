@@ -466,3 +466,5 @@ INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (768, 'O
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (769, 'Não foi possível assinar o arquivo com o certificado digital (&).');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (770, 'O componente de transferência em uso não deixa o programa escolher o certificado digital.');
 INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (771, 'Não foi possível gravar o certificado digital em &; a causa está em LogErro.log.');
+-- Files with more findings than anyone reads
+INSERT INTO SFGTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (780, 'Inconsistências demais neste arquivo: somente as primeiras 10000 foram registradas, e a quantidade das demais está no conteúdo. Corrija o arquivo na origem e importe-o de novo.');

@@ -218,6 +218,13 @@ int main(int argc, char** argv)
         conexao->Connect();
         QFile::copy(arquivoBanco, copiaBanco);
 
+        // RUVO_BENCH_LOG: the import's statements in DALKBD.log (the folder is kept).
+        if (qEnvironmentVariableIsSet("RUVO_BENCH_LOG")) {
+            conexao->SetLogSQL(true);
+            auxiliar->SetLogSQL(true);
+            pasta.setAutoRemove(false);
+            std::fprintf(stderr, "log em %s\n", qPrintable(host + QStringLiteral("DALKBD.log")));
+        }
         QByteArray conteudo;
         for (const QString& linha : processadas)
             conteudo += linha.toLatin1() + "\r\n";

@@ -26,6 +26,7 @@
 namespace {
 
 using ApoioBench::Segundos;
+using ApoioBench::SegundosProcessador;
 
 int Empresas = 1000;
 constexpr int VinculosPorEmpresa = 50;
@@ -202,8 +203,10 @@ int main(int argc, char** argv)
     carga.NomeArquivo = conteudo;
     QElapsedTimer relogio;
     relogio.start();
+    const double cpuInicio = SegundosProcessador();
     const bool completa = carga.Processar();
     const double saldo = Segundos(relogio);
+    const double cpuSaldo = SegundosProcessador() - cpuInicio;
     if (!completa || carga.ContasGravadas != Empresas * VinculosPorEmpresa) {
         std::fprintf(stderr, "bench_saldo: load failed (%s, %d accounts)\n", qPrintable(carga.CodigoMensagem),
                      carga.ContasGravadas);
@@ -217,9 +220,13 @@ int main(int argc, char** argv)
         return 2;
     Povoar(*outro->Principal);
     relogio.restart();
+    const double cpuInicioBase = SegundosProcessador();
     InserirDireto(*outro->Principal, arquivo);
     const double base = Segundos(relogio);
+    const double cpuBase = SegundosProcessador() - cpuInicioBase;
     std::printf("saldo %.2f baseline %.2f ratio %.2f\n", saldo, base, saldo / base);
+    // Processor time (every thread, the engine's included): steadier on a busy machine.
+    std::printf("cpu saldo %.2f baseline %.2f ratio %.2f\n", cpuSaldo, cpuBase, cpuSaldo / cpuBase);
     Sistema::Conexao = nullptr;
     Sistema::ConexaoAuxiliar = nullptr;
     return 0;

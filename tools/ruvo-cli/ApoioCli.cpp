@@ -1,5 +1,6 @@
 #include "ApoioCli.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
@@ -273,6 +274,15 @@ bool LerEntrada(const QString& caminho, int tipoArquivo, QByteArray& conteudo)
     if (!lido.Ok())
         Erro(lido.Erro);
     return lido.Ok();
+}
+
+bool VerificarEntrada(const QString& caminho, int tipoArquivo)
+{
+    QFile arquivo;
+    const Entrada::TResultado aberto = Entrada::Abrir(arquivo, caminho, TArquivo::Limite(tipoArquivo).Bytes);
+    if (!aberto.Ok())
+        Erro(aberto.Erro);
+    return aberto.Ok();
 }
 
 void ErroRecusa(const QString& nome, const QString& codigo)

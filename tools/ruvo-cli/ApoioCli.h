@@ -156,6 +156,8 @@ QString PastaBanco(const TArgumentos& args);
 // only a regular file, no larger than the kind can be. False after the
 // reason is written on standard error.
 bool LerEntrada(const QString& caminho, int tipoArquivo, QByteArray& conteudo);
+// The same checks without reading: a regular file within its kind's size (the reason on standard error otherwise).
+bool VerificarEntrada(const QString& caminho, int tipoArquivo);
 
 // A file a reader refused: its name and the system's text of the code, on
 // standard error (the findings themselves go to standard output).

@@ -52,9 +52,8 @@ struct TCarga {
     bool Concluida = false;  // nothing left for the confirmation, and not refused outright
 };
 
-TCarga Carregar(const QByteArray& conteudo, TDateTime dataGeracao, bool atualizarTodos)
+TCarga Carregar(TTrabalhoCargaSaldo& trabalho, bool atualizarTodos)
 {
-    TTrabalhoCargaSaldo trabalho(conteudo, dataGeracao);
     TProgressoNulo progresso;
     trabalho.Executar(progresso);
     TArqCargaSaldo& carga = trabalho.Arquivo();
@@ -104,10 +103,11 @@ int CarregarSaldo(const QStringList& argumentos)
         return 1;
     const bool todos = args.Tem(QStringLiteral("--atualizar-todos"));
     if (!daCaixa) {
-        QByteArray conteudo;
-        if (!LerEntrada(args.Posicionais().first(), TiposArquivo::CargaSaldo, conteudo))
+        // Read from disk as the load walks it, not held whole.
+        const QString caminho = args.Posicionais().first();
+        if (!VerificarEntrada(caminho, TiposArquivo::CargaSaldo))
             return 2;
-        return Carregar(conteudo, Datas::Hoje(), todos).Completa ? 0 : 1;
+        return Carregar(*TTrabalhoCargaSaldo::DoArquivo(caminho, Datas::Hoje()), todos).Completa ? 0 : 1;
     }
     namespace AD = ArquivosDisponiveis;
     const TCanalCli canal(args);  // the fetch goes through the same mailbox
@@ -125,7 +125,8 @@ int CarregarSaldo(const QStringList& argumentos)
             return 2;
         }
         Escrever(QStringLiteral("arquivo;") + a.Nome);
-        const TCarga carga = Carregar(busca.Conteudo, Datas::DeQDate(a.DataGeracao), todos);
+        TTrabalhoCargaSaldo trabalho(busca.Conteudo, Datas::DeQDate(a.DataGeracao));
+        const TCarga carga = Carregar(trabalho, todos);
         if (carga.Concluida && !busca.Copia.isEmpty())
             AD::MarcarImportada(busca.Copia);
         tudoCompleto = carga.Completa && tudoCompleto;

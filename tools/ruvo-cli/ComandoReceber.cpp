@@ -29,7 +29,7 @@ namespace {
 namespace AD = ArquivosDisponiveis;
 
 // Runs the reader on the worker, as the progress window does; true when stored.
-bool Importar(const QString& nome, const QByteArray& conteudo)
+bool Importar(const QString& nome, std::unique_ptr<TTrabalhoArquivo> leitor)
 {
     TProgressoCompartilhado progresso;
     QTimer relogio;
@@ -41,7 +41,7 @@ bool Importar(const QString& nome, const QByteArray& conteudo)
     int vinculos = 0;
     QString codigoArquivo;
     const TResultadoExecucao resultado = ExecutarEAguardar(
-        TModoExecucao::RetornoGuia, AD::Leitor(AD::GuiasProcessadas, conteudo, QDate()), progresso,
+        TModoExecucao::RetornoGuia, std::move(leitor), progresso,
         [&](TTrabalhoArquivo& t, TResultadoExecucao&) {
             const TArqRetornoGuia& arquivo = static_cast<TTrabalhoRetornoGuia&>(t).Arquivo();
             guias = arquivo.GuiasGravadas;
@@ -74,10 +74,10 @@ int Receber(const QStringList& argumentos)
 
     if (args.Tem(QStringLiteral("--arquivo"))) {
         const QString caminho = args.Valor(QStringLiteral("--arquivo"));
-        QByteArray conteudo;
-        if (!LerEntrada(caminho, TiposArquivo::Guias, conteudo))
+        // Read from disk as the reader walks it: a file of any admitted size in little memory.
+        if (!VerificarEntrada(caminho, TiposArquivo::Guias))
             return 2;
-        if (!Importar(caminho, conteudo))
+        if (!Importar(caminho, TTrabalhoRetornoGuia::DoArquivo(caminho)))
             return 1;
         AD::MarcarImportada(caminho);
         return 0;
@@ -85,7 +85,8 @@ int Receber(const QStringList& argumentos)
 
     const int codigo = ReceberDaCaixa(AD::GuiasProcessadas, QStringLiteral("nenhum arquivo de guias processadas"),
                                       [](const AD::TArquivo& arquivo, const AD::TBusca& busca) {
-                                          return Importar(arquivo.Nome, busca.Conteudo);
+                                          return Importar(arquivo.Nome,
+                                                          AD::Leitor(AD::GuiasProcessadas, busca.Conteudo, QDate()));
                                       });
     // What failed before and waits to be imported again, once corrected.
     for (const AD::TArquivo& copia : AD::CopiasNaoImportadas(AD::GuiasProcessadas))

@@ -66,7 +66,8 @@ bool Desenha(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    Interrupcoes::Tratar("ruvo-cli: interrompido; nada do que não foi concluído foi gravado.\n");
+    Interrupcoes::Tratar("ruvo-cli: interrompido; nada do que não foi concluído foi gravado, nem as inconsistências "
+                         "que a execução interrompida encontrou (ficam as da execução anterior).\n");
     std::unique_ptr<QCoreApplication> aplicacao;
     if (Desenha(argc, argv)) {
         // Pages are drawn without a display.

@@ -2,6 +2,7 @@
 
 #include "unSistema.h"
 #include "unSqlLiteral.h"
+#include "unTransacao.h"
 #include "unUtilitarios.h"
 
 namespace {
@@ -30,12 +31,27 @@ QString SqlAdmissao(const QString& texto)
     return Sql::Data(data);
 }
 
+// The admission as a value: a date, or Null (as SqlAdmissao).
+QVariant ValorAdmissao(const QString& texto)
+{
+    QString digitos = texto.trimmed();
+    digitos.remove(QLatin1Char('/'));
+    if (digitos.size() != 8 || !Utilitarios().EhNumerico(digitos))
+        return QVariant();
+    return Sql::Valor::Data(Datas::Codificar(digitos.mid(4, 4).toInt(), digitos.mid(2, 2).toInt(),
+                                             digitos.left(2).toInt()));
+}
+
 // Exactly 70 characters, cut before the quotes are doubled so a quote can
 // neither be split nor push the text past the column.
+QString Conteudo70(const QString& conteudo)
+{
+    return conteudo.left(TamanhoConteudo).leftJustified(TamanhoConteudo, QLatin1Char(' '));
+}
+
 QString SqlConteudo(const QString& conteudo)
 {
-    const QString ajustado = conteudo.left(TamanhoConteudo).leftJustified(TamanhoConteudo, QLatin1Char(' '));
-    return Sql::Texto(ajustado);
+    return Sql::Texto(Conteudo70(conteudo));
 }
 
 }  // namespace
@@ -140,6 +156,38 @@ QString TInconsistencia::SqlInsercao() const
         + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
+const QString& TInconsistencia::SqlInsercaoPreparada()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "
+        "CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, "
+        "NU_INSCRICAO_RSPNL_INCNA, NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, "
+        "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, "
+        "CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES (GEN_ID(GEN_SFGTBG18_ARQUIVO_ID, 1), "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+QVariantList TInconsistencia::ValoresInsercao() const
+{
+    using namespace Sql::Valor;
+    return {Inteiro(Mensagem),
+            Inteiro(TipoArquivo),
+            TextoOuNulo(Registro),
+            Inteiro(LinhaErro),
+            Texto(Conteudo70(Conteudo)),
+            NumeroDeTexto(TipoInscricaoResponsavel, true),
+            NumeroDeTexto(InscricaoResponsavel, true),
+            TextoOuNulo(NomeResponsavel.trimmed().left(TamanhoNome)),
+            NumeroDeTexto(TipoInscricaoEmpresa, true),
+            NumeroDeTexto(InscricaoEmpresa, true),
+            TextoOuNulo(NomeEmpresa.trimmed().left(TamanhoNome)),
+            TextoOuNulo(PIS),
+            ValorAdmissao(Admissao),
+            TextoOuNulo(Categoria),
+            TextoOuNulo(NomeEmpregado.trimmed().left(TamanhoNome))};
+}
+
 int TInconsistencia::Gravar(TDBUtils* transacao)
 {
     TDBUtils& conexao = transacao ? *transacao : Conexao();
@@ -196,4 +244,93 @@ bool ExcluirInconsistencias(int tipo)
     registro.Limpar();
     registro.TipoArquivo = tipo;
     return registro.ExcluirTipo(tipo);
+}
+
+// ---- The findings of a run ---------------------------------------------------------
+
+TGravacaoInconsistencias::TGravacaoInconsistencias(TDBUtils& conexao, int tipoArquivo)
+    : m_conexao(conexao), m_tipoArquivo(tipoArquivo)
+{
+    m_conexao.StartTransaction();
+    m_aberta = true;
+    try {
+        m_conexao.ExecPrepared(QStringLiteral("DELETE FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ?"),
+                               {Sql::Valor::Inteiro(tipoArquivo)});
+    } catch (...) {
+        Desfazer();
+        throw;
+    }
+}
+
+TGravacaoInconsistencias::~TGravacaoInconsistencias()
+{
+    Desfazer();
+}
+
+bool TGravacaoInconsistencias::MensagemExiste(int mensagem)
+{
+    const auto conhecida = m_mensagens.constFind(mensagem);
+    if (conhecida != m_mensagens.constEnd())
+        return *conhecida;
+    const bool existe = !m_conexao
+                             .OpenPrepared(QStringLiteral("SELECT NU_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA "
+                                                          "WHERE NU_MENSAGEM = ?"),
+                                           {Sql::Valor::Inteiro(mensagem)})
+                             ->IsEmpty();
+    m_mensagens.insert(mensagem, existe);
+    return existe;
+}
+
+int TGravacaoInconsistencias::Gravar(const TInconsistencia& registro)
+{
+    if (!m_aberta)
+        return TInconsistencia::ErroBanco;
+    try {
+        if (!MensagemExiste(registro.Mensagem))
+            return TInconsistencia::MensagemInexistente;
+        if (m_registradas >= LimiteRegistros) {
+            ++m_excedentes;
+            return TInconsistencia::GravadoComSucesso;
+        }
+        m_conexao.ExecPrepared(TInconsistencia::SqlInsercaoPreparada(), registro.ValoresInsercao());
+        ++m_registradas;
+        return TInconsistencia::GravadoComSucesso;
+    } catch (const EErro&) {
+        return TInconsistencia::ErroBanco;  // logged by the access layer
+    }
+}
+
+bool TGravacaoInconsistencias::Concluir()
+{
+    if (!m_aberta)
+        return false;
+    try {
+        if (m_excedentes > 0) {
+            TInconsistencia excedentes(&m_conexao);
+            excedentes.Limpar();
+            excedentes.TipoArquivo = m_tipoArquivo;
+            excedentes.Mensagem = MensagemExcedentes;
+            excedentes.Conteudo = QStringLiteral("mais %1 inconsistência(s) não registrada(s)").arg(m_excedentes);
+            m_conexao.ExecPrepared(TInconsistencia::SqlInsercaoPreparada(), excedentes.ValoresInsercao());
+        }
+        m_aberta = false;
+        m_conexao.Commit();
+        return true;
+    } catch (const EErro& e) {
+        Utilitarios().RegistrarErro(e);
+        Desfazer();
+        return false;
+    }
+}
+
+void TGravacaoInconsistencias::Desfazer()
+{
+    if (!m_aberta)
+        return;
+    m_aberta = false;
+    try {
+        m_conexao.Rollback();
+    } catch (const std::exception& e) {
+        Utilitarios().RegistrarErro(e);
+    }
 }

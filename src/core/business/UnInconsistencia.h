@@ -4,7 +4,9 @@
 // By default they are written through the auxiliary connection, so a finding
 // survives the roll-back of the run that found it.
 
+#include <QHash>
 #include <QString>
+#include <QVariantList>
 
 #include "unNegocio.h"
 
@@ -58,8 +60,58 @@ public:
     QString DescricaoMensagem;  // filled by Listar
     int FiltroTipo = 0;
 
+    // The statement that stores a record, its values to bind.
+    static const QString& SqlInsercaoPreparada();
+    QVariantList ValoresInsercao() const;
+
 private:
     QString SqlInsercao() const;
+};
+
+// The findings of one run of a file reader. They are written as they are
+// found, each bound to one prepared statement, in one transaction of their
+// own connection (the auxiliary one) that also holds the deletion of the
+// kind's earlier findings: however the run ends (a clean file, a refused
+// one, a database error, a message missing from the table) Concluir commits
+// them; a run that is cancelled, or a process stopped or killed, commits
+// nothing, and the findings of the kind's previous run stay as they were.
+// Nothing of them is held in memory. Past LimiteRegistros findings in one
+// run the rest are only counted (a file with more is refused anyway, and no
+// one reads further): Concluir adds one last finding that says how many.
+class TGravacaoInconsistencias {
+public:
+    static constexpr int LimiteRegistros = 10000;
+    static constexpr int MensagemExcedentes = 780;
+
+    // Starts the transaction on `conexao` and deletes the kind's findings; raises on a database error.
+    TGravacaoInconsistencias(TDBUtils& conexao, int tipoArquivo);
+    // Undoes what was not concluded.
+    ~TGravacaoInconsistencias();
+    TGravacaoInconsistencias(const TGravacaoInconsistencias&) = delete;
+    TGravacaoInconsistencias& operator=(const TGravacaoInconsistencias&) = delete;
+
+    // As TInconsistencia::Gravar: GravadoComSucesso (also for a finding
+    // past the limit, counted only), MensagemInexistente or ErroBanco.
+    int Gravar(const TInconsistencia& registro);
+    // Commits the findings; false (logged) when the database refused.
+    bool Concluir();
+    // Undoes every finding of the run (and the deletion of the earlier ones).
+    void Desfazer();
+
+    TDBUtils& Conexao() const { return m_conexao; }
+    int Registradas() const { return m_registradas; }
+    int Excedentes() const { return m_excedentes; }
+    bool Aberta() const { return m_aberta; }
+
+private:
+    bool MensagemExiste(int mensagem);
+
+    TDBUtils& m_conexao;
+    int m_tipoArquivo;
+    bool m_aberta = false;
+    int m_registradas = 0;
+    int m_excedentes = 0;
+    QHash<int, bool> m_mensagens;  // message number -> in the message table
 };
 
 // Deletes every record of one kind (participation and closing clear kind 3 first).

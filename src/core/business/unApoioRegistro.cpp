@@ -18,4 +18,12 @@ QString CodigoNumerico(const TCampo& campo, int largura)
     return campo.IsNull() ? QString() : ::CodigoNumerico(campo.AsInt64(), largura);
 }
 
+QString InscricaoLegivel(int tipo, qint64 inscricao)
+{
+    TUtilitarios& u = Utilitarios();
+    if (tipo == 1)
+        return QStringLiteral("CNPJ ") + u.FormatarCNPJ(QString::number(inscricao));
+    return QStringLiteral("CEI ") + u.ZerosEsquerda(QString::number(inscricao), 12);
+}
+
 }  // namespace Registro

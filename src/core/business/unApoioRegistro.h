@@ -34,5 +34,8 @@ inline bool DataInvalidaRegra(TDateTime data) { return data == DataInvalida; }
 inline bool DataInformada(TDateTime data) { return !DataAusente(data) && !DataInvalidaRegra(data); }
 bool DataAnterior1900(TDateTime data);
 
+// The registration as the clerk reads it: "CNPJ 12.345.678/0001-95" or "CEI 123456789012".
+QString InscricaoLegivel(int tipo, qint64 inscricao);
+
 
 }  // namespace Registro

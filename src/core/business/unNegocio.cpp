@@ -78,6 +78,15 @@ bool TNegocio::Carregar(const QString& sql)
     return true;
 }
 
+bool TNegocio::Carregar(const QString& sql, const QVariantList& valores)
+{
+    DefinirDataSet(Conexao().OpenPrepared(sql, valores));
+    if (m_dataSet->IsEmpty())
+        return false;
+    CarregarAtual();
+    return true;
+}
+
 bool TNegocio::Falha(const QString& codigo)
 {
     CodigoMensagem = codigo;

@@ -41,6 +41,8 @@ protected:
     TDBUtils& Conexao() const { return *m_conexao; }
     // Opens the query, holds the result and loads the first row when there is one.
     bool Carregar(const QString& sql);
+    // The same for a query with values bound to its marks (see TDBUtils::OpenPrepared).
+    bool Carregar(const QString& sql, const QVariantList& valores);
     // Leaves the code of a failed rule or operation and answers false.
     bool Falha(const QString& codigo);
     // Carregar, a statement that writes, or a whole piece of work, where a

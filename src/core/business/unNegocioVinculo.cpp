@@ -14,6 +14,19 @@ QString TChaveVinculo::Condicao(const QString& prefixo) const
         + QStringLiteral("DT_ADMISSAO_VINCULO = ") + Sql::Data(Admissao);
 }
 
+QString TChaveVinculo::CondicaoPreparada(const QString& prefixo)
+{
+    return prefixo + QStringLiteral("NU_TIPO_INSO_EMPRA = ? AND ") + prefixo + QStringLiteral("NU_INSCRICAO = ? AND ")
+        + prefixo + QStringLiteral("NU_PIS = ? AND ") + prefixo + QStringLiteral("NU_CATEGORIA = ? AND ") + prefixo
+        + QStringLiteral("DT_ADMISSAO_VINCULO = ?");
+}
+
+QVariantList TChaveVinculo::Valores() const
+{
+    using namespace Sql::Valor;
+    return {Inteiro(TipoInscricao), Inteiro(Inscricao), Inteiro(PIS), Inteiro(Categoria), Data(Admissao)};
+}
+
 QString SqlChaveVinculo(int tipoInscricao, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
                         const QString& prefixo)
 {

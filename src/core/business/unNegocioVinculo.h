@@ -3,6 +3,7 @@
 // columns, read from the current row and written into SQL conditions.
 
 #include <QString>
+#include <QVariantList>
 
 #include "unDatas.h"
 #include "unNegocio.h"
@@ -17,6 +18,10 @@ struct TChaveVinculo {
 
     // "<prefixo>NU_TIPO_INSO_EMPRA = 1 AND <prefixo>NU_INSCRICAO = ... AND ..."
     QString Condicao(const QString& prefixo = QString()) const;
+    // The same condition with a "?" for each column, for a prepared
+    // statement, and the key's values for it in their order.
+    static QString CondicaoPreparada(const QString& prefixo = QString());
+    QVariantList Valores() const;
     bool operator==(const TChaveVinculo&) const = default;
 };
 

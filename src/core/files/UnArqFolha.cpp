@@ -13,6 +13,7 @@
 #include "unEmpresa.h"
 #include "unIndices.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTContaSaldoTrabalhador.h"
 #include "unTDiaUtil.h"
 #include "unTResponsavel.h"
@@ -287,7 +288,7 @@ void TArqFolha::Inicializar()
     m_categoriaUltimoVinculo = 0;
     m_admissaoUltimoVinculo = DataNula;
     CompetenciasVinculo.clear();
-    m_admissoesPorPIS.clear();
+    m_admissoes.clear();
 }
 
 void TArqFolha::Limpar() {}
@@ -309,9 +310,6 @@ void TArqFolha::CriarObjetos()
     TVinculo& vinculo = m_trabalhador->Vinculo();
     vinculo.DefinirEmpresa(m_empresa.get());
     vinculo.DefinirRescisao(m_rescisao.get());
-    if (Sistema::ConexaoAuxiliar)
-        m_conexaoInconsistencias = std::make_unique<TConexaoReferencias>(*Sistema::ConexaoAuxiliar);
-    ComandoSql = m_conexaoInconsistencias.get();
 }
 
 void TArqFolha::LiberarObjetos()
@@ -325,8 +323,6 @@ void TArqFolha::LiberarObjetos()
     m_empresa.reset();
     m_responsavel.reset();
     m_identificacao.reset();
-    ComandoSql = nullptr;
-    m_conexaoInconsistencias.reset();
     m_conexao.reset();
 }
 
@@ -335,30 +331,6 @@ void TArqFolha::LiberarObjetos()
 void TArqFolha::Avancar(bool crescer)
 {
     Gauge().AvancarProgresso(crescer);
-}
-
-// The findings of a run go to the auxiliary connection, many to a
-// transaction: one commit per finding would make a file full of faults take
-// minutes to report. Without an auxiliary connection they are written one by one.
-void TArqFolha::IniciarLote()
-{
-    if (m_conexaoInconsistencias && !m_lote) {
-        m_lote = std::make_unique<TEscopoTransacao>(*m_conexaoInconsistencias);
-        m_registrosNoLote = 0;
-    }
-}
-
-void TArqFolha::ConcluirLote()
-{
-    if (!m_lote)
-        return;
-    std::unique_ptr<TEscopoTransacao> lote = std::move(m_lote);
-    try {
-        lote->Confirmar();
-    } catch (const EErro& e) {
-        // Logged by the access layer; the findings of this batch are lost, the run's outcome stands.
-        Utilitarios().RegistrarErro(e);
-    }
 }
 
 void TArqFolha::RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha, int mensagem,
@@ -370,12 +342,9 @@ void TArqFolha::RegistrarInconsistencia(const QString& conteudo, const QString& 
 {
     RegistroValido = false;
     ArquivoValido = false;
-    IniciarLote();
     TArquivo::RegistrarInconsistencia(conteudo, registro, linha, mensagem, tipoInscricaoResponsavel,
                                       inscricaoResponsavel, nomeResponsavel, tipoInscricaoEmpresa, inscricaoEmpresa,
                                       nomeEmpresa, pis, categoria, admissao, nomeEmpregado);
-    if (m_lote && ++m_registrosNoLote >= TamanhoLote)
-        ConcluirLote();
 }
 
 bool TArqFolha::Processar()
@@ -386,21 +355,24 @@ bool TArqFolha::Processar()
     CodigoMensagem.clear();
     Contagem = TContagemFolha();
     Linhas.clear();
-    IndiceLinhas.clear();
+    m_linhaEmpresa.clear();
+    m_linhaTrabalhador.clear();
+    m_indexadas = 0;
+    m_cabecalhoIndexado = false;
+    m_entradaCabecalho = TRegRegistro();
     CriarObjetos();
     bool sucesso = false;
     try {
-        ExcluirInconsistencias();
+        // The run's findings: kept however it ends (a run aborted for a
+        // missing message keeps those before it), undone when cancelled.
+        TRodada rodada(*this, [this] { return Cancelado(); });
         Inicializar();
         sucesso = ExecutarPassos();
     } catch (...) {
-        // A run aborted for a missing message keeps the findings before it.
-        ConcluirLote();
         LiberarObjetos();
         Fechar();
         throw;
     }
-    ConcluirLote();
     LiberarObjetos();
     Fechar();
     return sucesso;
@@ -415,7 +387,8 @@ bool TArqFolha::ExecutarPassos()
     // Trailing lines without the end mark (blank lines, a cut last line) are no records.
     while (!Linhas.isEmpty() && CampoDe(Linhas.last(), FimRegistro) != QLatin1String("*"))
         Linhas.removeLast();
-    IndiceLinhas = TArrRegRegistro(Linhas.size());
+    m_linhaEmpresa.fill(-1, Linhas.size());
+    m_linhaTrabalhador.fill(-1, Linhas.size());
     Gauge().DefinirMaximo(5 * static_cast<int>(Linhas.size()) + EntradasArvore);
 
     bool valido = false;
@@ -447,8 +420,26 @@ QString TArqFolha::Texto(TPosicao posicao) const
 
 void TArqFolha::IndexarLinha(int indice, int tipo)
 {
-    const QString& linha = Linhas[indice];
+    // Lines are indexed in order: each takes the employer and the worker in force.
+    const qint32 empresaAnterior = indice > 0 ? m_linhaEmpresa[indice - 1] : -1;
+    const qint32 trabalhadorAnterior = indice > 0 ? m_linhaTrabalhador[indice - 1] : -1;
+    m_linhaEmpresa[indice] = tipo == Tipo10 ? indice : empresaAnterior;
+    m_linhaTrabalhador[indice] = tipo == Tipo40 ? indice : trabalhadorAnterior;
+    m_indexadas = indice + 1;
+    if (indice == 0) {
+        m_cabecalhoIndexado = true;
+        m_entradaCabecalho = EntradaIndice(0);
+    }
+}
+
+TRegRegistro TArqFolha::EntradaIndice(int indice) const
+{
     TRegRegistro entrada;
+    const bool indexada = indice >= 0 && (indice < m_indexadas || (indice == 0 && m_cabecalhoIndexado));
+    if (!indexada || indice >= Linhas.size())
+        return entrada;
+    const QString linha = Linhas[indice];
+    const int tipo = NumeroTipo(linha);
     entrada.TipoRegistro = CampoDe(linha, TipoRegistro);
     switch (tipo) {
     case Tipo00:
@@ -460,34 +451,69 @@ void TArqFolha::IndexarLinha(int indice, int tipo)
         entrada.TipoInscricao = CampoDe(linha, Empresa::TipoInscricao);
         entrada.Inscricao = CampoDe(linha, Empresa::Inscricao);
         entrada.Nome = SemBrancosFinais(CampoDe(linha, Empresa::Nome));
-        m_nomeEmpresaIndice = entrada.Nome;
         break;
     case Tipo40:
     case Tipo43:
     case Tipo44:
-    case Tipo45:
+    case Tipo45: {
         // The company name of the last 10; the worker's own data of the last 40.
         entrada.TipoInscricao = CampoDe(linha, Vinculo::TipoInscricao);
         entrada.Inscricao = CampoDe(linha, Vinculo::Inscricao);
-        entrada.Nome = m_nomeEmpresaIndice;
         entrada.PIS = CampoDe(linha, Vinculo::PIS);
         entrada.Categoria = CampoDe(linha, Vinculo::Categoria);
         entrada.Admissao = CampoDe(linha, Vinculo::Admissao);
+        const int linhaTrabalhador = indice < m_linhaTrabalhador.size() ? m_linhaTrabalhador[indice] : -1;
         if (tipo == Tipo40) {
             entrada.NomeEmpregado = SemBrancosFinais(CampoDe(linha, Vinculo::Nome));
             entrada.Nascimento = CampoDe(linha, Vinculo::Nascimento);
             entrada.CodigoMovimentacao = CampoDe(linha, Vinculo::Movimentacao);
-            m_trabalhadorIndice = entrada;
-        } else {
-            entrada.NomeEmpregado = m_trabalhadorIndice.NomeEmpregado;
-            entrada.Nascimento = m_trabalhadorIndice.Nascimento;
-            entrada.CodigoMovimentacao = m_trabalhadorIndice.CodigoMovimentacao;
+        } else if (linhaTrabalhador >= 0) {
+            const QString trabalhador = Linhas[linhaTrabalhador];
+            entrada.NomeEmpregado = SemBrancosFinais(CampoDe(trabalhador, Vinculo::Nome));
+            entrada.Nascimento = CampoDe(trabalhador, Vinculo::Nascimento);
+            entrada.CodigoMovimentacao = CampoDe(trabalhador, Vinculo::Movimentacao);
         }
+        const int linhaEmpresa = indice < m_linhaEmpresa.size() ? m_linhaEmpresa[indice] : -1;
+        if (linhaEmpresa >= 0)
+            entrada.Nome = SemBrancosFinais(CampoDe(Linhas[linhaEmpresa], Empresa::Nome));
         break;
+    }
     default:
         break;  // a 90 carries only its type
     }
-    IndiceLinhas[indice] = entrada;
+    return entrada;
+}
+
+TArrRegRegistro TArqFolha::IndiceLinhas() const
+{
+    TArrRegRegistro indice;
+    indice.reserve(Linhas.size());
+    for (int i = 0; i < Linhas.size(); ++i)
+        indice << EntradaIndice(i);
+    return indice;
+}
+
+void TArqFolha::ColetarAdmissoes()
+{
+    m_admissoes.clear();
+    for (int i = 0; i < m_indexadas; ++i) {
+        const QString linha = Linhas[i];
+        if (CampoDe(linha, TipoRegistro) == QLatin1String("40"))
+            m_admissoes.append({Inteiro(CampoDe(linha, Vinculo::PIS)), Data(CampoDe(linha, Vinculo::Admissao))});
+    }
+    // In file order within a PIS.
+    std::stable_sort(m_admissoes.begin(), m_admissoes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+QList<TDateTime> TArqFolha::AdmissoesDoPIS(qint64 pis) const
+{
+    const auto menor = [](const QPair<qint64, TDateTime>& par, qint64 valor) { return par.first < valor; };
+    QList<TDateTime> admissoes;
+    for (auto it = std::lower_bound(m_admissoes.cbegin(), m_admissoes.cend(), pis, menor);
+         it != m_admissoes.cend() && it->first == pis; ++it)
+        admissoes << it->second;
+    return admissoes;
 }
 
 void TArqFolha::LerRegistro(const QString& linha, int numeroLinha)
@@ -645,10 +671,9 @@ void TArqFolha::LerComplemento()
 void TArqFolha::Registrar(int mensagem, int linha, const QString& conteudo)
 {
     static const TRegRegistro vazio;
-    const TRegRegistro& cabecalho =
-        !IndiceLinhas.isEmpty() && IndiceLinhas[0].TipoRegistro == QLatin1String("00") ? IndiceLinhas[0] : vazio;
-    const bool daLinha = linha >= 1 && linha <= IndiceLinhas.size();
-    const TRegRegistro& registro = daLinha ? IndiceLinhas[linha - 1] : vazio;
+    const TRegRegistro& cabecalho = m_entradaCabecalho.TipoRegistro == QLatin1String("00") ? m_entradaCabecalho : vazio;
+    const bool daLinha = linha >= 1 && linha <= Linhas.size();
+    const TRegRegistro registro = daLinha ? EntradaIndice(linha - 1) : vazio;
     QString tipoRegistro = registro.TipoRegistro;
     if (tipoRegistro.isEmpty() && linha >= 1 && linha <= Linhas.size())
         tipoRegistro = CampoDe(Linhas[linha - 1], TipoRegistro);
@@ -730,8 +755,6 @@ bool TArqFolha::ValidarEstrutura()
 {
     Gauge().MarcarEtapa(1);
     CodigoMensagem.clear();
-    m_nomeEmpresaIndice.clear();
-    m_trabalhadorIndice = TRegRegistro();
     const int total = static_cast<int>(Linhas.size());
     auto comeca = [this](int indice, const char* tipo) {
         return CampoDe(Linhas[indice], TipoRegistro) == QLatin1String(tipo);
@@ -795,7 +818,7 @@ bool TArqFolha::ValidarEstrutura()
 
 bool TArqFolha::ValidarIdentificacao()
 {
-    for (int i = 0; i < IndiceLinhas.size(); ++i) {
+    for (int i = 0; i < Linhas.size(); ++i) {
         if (Cancelado())
             return false;
         const int tipo = NumeroTipo(Linhas[i]);
@@ -811,7 +834,7 @@ bool TArqFolha::ValidarIdentificacao()
 void TArqFolha::ValidarIdentificacaoLinha(int indice)
 {
     TUtilitarios& u = Utilitarios();
-    const TRegRegistro& entrada = IndiceLinhas[indice];
+    const TRegRegistro entrada = EntradaIndice(indice);
     m_linha = Linhas[indice];
     LinhaAtual = indice + 1;
     auto lerRegistrando = [&](const QString& campo, const QString& rotulo, bool decimal) {
@@ -858,11 +881,7 @@ bool TArqFolha::ValidarRegistros()
     Gauge().MarcarEtapa(5);
     Gauge().MarcarEtapa(2);
     // The admission dates of every link of a PIS, for the birth-date check.
-    m_admissoesPorPIS.clear();
-    for (const TRegRegistro& entrada : std::as_const(IndiceLinhas)) {
-        if (entrada.TipoRegistro == QLatin1String("40"))
-            m_admissoesPorPIS[Inteiro(entrada.PIS)].append(Data(entrada.Admissao));
-    }
+    ColetarAdmissoes();
     for (int i = 0; i < Linhas.size(); ++i) {
         if (Cancelado())
             return false;
@@ -1073,7 +1092,7 @@ void TArqFolha::ValidarVinculo()
         Regra(v.ValidarInscricaoTomador(), v.CodigoMensagem,
               Conteudo(Vinculo::InscricaoTomador, QStringLiteral("Inscrição Tomador: ")));
 
-    const QList<TDateTime> outras = m_admissoesPorPIS.value(v.PIS);
+    const QList<TDateTime> outras = AdmissoesDoPIS(v.PIS);
     if (!v.ValidarAdmissao(true, &outras)) {
         const bool nascimento = v.CodigoMensagem == QLatin1String("0443");
         Registrar(v.CodigoMensagem, nascimento ? Conteudo(Vinculo::Nascimento, QStringLiteral("Data Nascimento: "))
@@ -1398,9 +1417,9 @@ bool TArqFolha::GravarEmpresa()
     if (m_cadastro->Empresas.contains(chave)) {
         gravou = e.AlterarEmpresa();
         // The header's own registration: the responsible party employs too.
-        const QString cabecalho = Linhas.isEmpty() ? QString() : Linhas.first();
-        if (gravou && e.TipoInscricao == Inteiro(CampoDe(cabecalho, Cabecalho::TipoInscricao))
-            && e.InscricaoFormatada() == CampoDe(cabecalho, Cabecalho::Inscricao))
+        const TRegRegistro& cabecalho = m_entradaCabecalho;
+        if (gravou && e.TipoInscricao == Inteiro(cabecalho.TipoInscricao)
+            && e.InscricaoFormatada() == cabecalho.Inscricao)
             gravou = e.AssumirResponsavel();
     } else {
         gravou = e.IncluirEmpresa();
@@ -1440,7 +1459,9 @@ void TArqFolha::GravarVinculoNovo()
     TTrabalhador& t = *m_trabalhador;
     TVinculo& v = t.Vinculo();
     t.GravarSomenteTrabalhador(m_cadastro->PIS.contains(v.PIS), v.Categoria != 5);
-    m_conexao->ExecSQL(v.SqlInsercao());
+    // The link's row, by a statement prepared once for every new link of the file.
+    const Sql::TColunas colunas = v.ColunasChave().Acrescentar(v.Colunas());
+    m_conexao->ExecPrepared(colunas.InsercaoPreparada(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO")), colunas.Valores());
     v.GravarRescisao(true);
 }
 
@@ -1459,7 +1480,10 @@ void TArqFolha::GravarVinculoCadastrado()
     const TChaveCadastrada cadastrada = ChaveDe(chave);
     const TCadastro& cadastro = *m_cadastro;
     t.GravarSomenteTrabalhador(true, v.Categoria != 5);
-    banco.ExecSQL(v.SqlAlteracao());
+    const Sql::TColunas colunas = v.Colunas();
+    banco.ExecPrepared(colunas.AlteracaoPreparada(QStringLiteral("SFGTBG04_VINCULO_EMPREGATICIO"),
+                                                  TChaveVinculo::CondicaoPreparada()),
+                       colunas.Valores() << chave.Valores());
     if (cadastro.ComConsignados.contains(cadastrada))
         v.GravarConsignados();
     if (cadastro.ComReposicao.contains(cadastrada))
@@ -1487,8 +1511,9 @@ void TArqFolha::GravarVinculoCadastrado()
     }
     // Without accounts the refresh can only give a balance of 0 of origin 'N',
     // which the update above has just written, and no interest on it.
-    banco.ExecSQL(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0 WHERE ")
-                  + chave.Condicao());
+    banco.ExecPrepared(QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0 WHERE ")
+                           + TChaveVinculo::CondicaoPreparada(),
+                       chave.Valores());
 }
 
 bool TArqFolha::GravarComplemento()

@@ -10,7 +10,10 @@
 // transaction. The rules are those of the register's objects; what the
 // passes ask of the reference tables is answered from memory after the first
 // time, the keys already registered are read once into hashed sets, and the
-// findings are written in batches on the auxiliary connection.
+// findings are written as they are found, on the auxiliary connection. What
+// the run holds of the file is a few bytes a line: the file itself is read
+// from disk pass after pass, and each line's identification is worked out
+// from it when a finding needs it.
 
 #include <QHash>
 #include <QSet>
@@ -92,14 +95,15 @@ public:
     bool ArquivoValido = true;   // nothing recorded in this run
     bool RegistroValido = true;  // nothing recorded for the current record
     bool NovaEntrada = false;    // the line just stored adds an entry to the tree
-    // The identification of every line; readable after Processar until the object goes.
-    TArrRegRegistro IndiceLinhas;
+    // The identification of every line, as the structure pass indexed them
+    // (a line it did not reach has an empty entry); readable after Processar
+    // until the object goes. Made when asked for: the run keeps no list.
+    TArrRegRegistro IndiceLinhas() const;
+    // The identification of one line (0-based).
+    TRegRegistro EntradaIndice(int indice) const;
     // Complement keys (record type, year, month) of the current link.
     QSet<QString> CompetenciasVinculo;
     TContagemFolha Contagem;
-
-    // Findings are committed in batches of this many rows.
-    static constexpr int TamanhoLote = 500;
 
 private:
     struct TCadastro;
@@ -109,8 +113,6 @@ private:
     void CriarObjetos();
     void LiberarObjetos();
     void Avancar(bool crescer = false);
-    void IniciarLote();
-    void ConcluirLote();
 
     // ---- Reading --------------------------------------------------------------------
     QString Campo(TPosicao posicao) const;   // of the current line
@@ -118,6 +120,9 @@ private:
     QString Conteudo(TPosicao posicao, const QString& rotulo) const;
     QString Texto(TPosicao posicao) const;   // the same without trailing blanks
     void IndexarLinha(int indice, int tipo);
+    // The admission dates of the file's links by PIS, for the birth-date check.
+    void ColetarAdmissoes();
+    QList<TDateTime> AdmissoesDoPIS(qint64 pis) const;
     void LerCabecalho();
     void LerEmpresa();
     void LerVinculo();
@@ -173,18 +178,21 @@ private:
     int m_categoriaUltimoVinculo = 0;
     TDateTime m_admissaoUltimoVinculo = DataNula;
 
-    // While indexing: the last employer's name and the last link's entry.
-    QString m_nomeEmpresaIndice;
-    TRegRegistro m_trabalhadorIndice;
+    // The index, as lines: for each line the one that names its employer
+    // (the last 10 before it) and its worker (the last 40 before it), -1
+    // for none; lines from m_indexadas on were not reached by the structure
+    // pass (only the header, when it was the structure that failed).
+    QList<qint32> m_linhaEmpresa;
+    QList<qint32> m_linhaTrabalhador;
+    int m_indexadas = 0;
+    bool m_cabecalhoIndexado = false;
+    TRegRegistro m_entradaCabecalho;  // of line 1, once indexed
 
-    // Admission dates of the file's links by PIS (for the birth-date check).
-    QHash<qint64, QList<TDateTime>> m_admissoesPorPIS;
+    // (PIS, admission day) of each link of the file, in PIS order.
+    QList<QPair<qint64, TDateTime>> m_admissoes;
 
-    // Connections of the run and the batch of findings.
+    // Connections of the run.
     std::unique_ptr<TConexaoReferencias> m_conexao;
-    std::unique_ptr<TConexaoReferencias> m_conexaoInconsistencias;
-    std::unique_ptr<TEscopoTransacao> m_lote;
-    int m_registrosNoLote = 0;
 
     // Working objects, alive from the start to the end of Processar.
     std::unique_ptr<TEstabelecimento> m_identificacao;

@@ -130,16 +130,23 @@ bool TArquivo::CarregarLinhas()
         throw ENegocio(QStringLiteral("Arquivo não aberto para Leitura."));
     if (Modo != QLatin1Char('L'))
         throw ENegocio(QStringLiteral("Execução não permitida pois o Arquivo não está aberto para Leitura."));
-    if (!m_arquivo.seek(0))
-        return false;
-    QByteArray bytes;
+    return CarregarAberto(m_arquivo);
+}
+
+bool TArquivo::CarregarAberto(QFile& arquivo)
+{
+    m_recusado = false;
     const TLimiteArquivo limite = Limite(TipoArquivo);
-    const Entrada::TResultado lido = Entrada::LerAberto(m_arquivo, limite.Bytes, bytes);
-    if (lido.Recusa == Entrada::TRecusa::Grande)
-        return RecusarGrande(lido.Tamanho, limite.Bytes);
-    if (!lido.Ok())
-        return false;
-    return CarregarConteudo(bytes);
+    // The file may have grown since it was opened.
+    if (arquivo.size() > limite.Bytes)
+        return RecusarGrande(arquivo.size(), limite.Bytes);
+    // Read where the lines are asked for, not held: a file of the largest
+    // size its kind admits is walked in a few megabytes.
+    bool excedeu = false;
+    Linhas = TLinhas::DeArquivo(arquivo, limite.Linhas, &excedeu);
+    if (excedeu)
+        return Recusar(MensagemArquivoLinhas, QStringLiteral("mais de %1 linhas").arg(limite.Linhas));
+    return true;
 }
 
 bool TArquivo::CarregarConteudo(const QByteArray& conteudo)
@@ -160,16 +167,24 @@ bool TArquivo::CarregarArquivo(const QString& caminho)
     Linhas.clear();
     m_recusado = false;
     const TLimiteArquivo limite = Limite(TipoArquivo);
-    QByteArray bytes;
-    const Entrada::TResultado lido = Entrada::Ler(caminho, limite.Bytes, bytes);
-    switch (lido.Recusa) {
+    QFile arquivo;
+    const Entrada::TResultado aberto = Entrada::Abrir(arquivo, caminho, limite.Bytes);
+    switch (aberto.Recusa) {
     case Entrada::TRecusa::Nenhuma:
-        return CarregarConteudo(bytes);
+        break;
     case Entrada::TRecusa::NaoRegular:
         return Recusar(MensagemArquivoNaoComum, caminho);
     case Entrada::TRecusa::Grande:
-        return RecusarGrande(lido.Tamanho, limite.Bytes);
+        return RecusarGrande(aberto.Tamanho, limite.Bytes);
     default:
+        return false;
+    }
+    try {
+        return CarregarAberto(arquivo);
+    } catch (const EAbortoSilencioso&) {
+        throw;
+    } catch (const EErro&) {
+        Linhas.clear();
         return false;
     }
 }
@@ -185,6 +200,54 @@ void TArquivo::Fechar()
 bool TArquivo::ExcluirInconsistencias()
 {
     return m_inconsistencia->ExcluirTipo(TipoArquivo);
+}
+
+TArquivo::TRodada::TRodada(TArquivo& arquivo, std::function<bool()> cancelado)
+    : m_arquivo(arquivo), m_cancelado(std::move(cancelado))
+{
+    if (m_arquivo.m_gravacaoEmUso && !m_arquivo.m_gravacao) {
+        m_daOutra = true;
+        return;
+    }
+    m_arquivo.m_gravacao.reset();
+    m_arquivo.m_gravacaoEmUso = nullptr;
+    TDBUtils* conexao = m_arquivo.ComandoSql ? m_arquivo.ComandoSql : Sistema::ConexaoAuxiliar;
+    // A connection already inside a transaction is some caller's: the
+    // findings then go one by one, as they always could.
+    if (conexao && !conexao->InTransaction()) {
+        try {
+            m_arquivo.m_gravacao = std::make_unique<TGravacaoInconsistencias>(*conexao, m_arquivo.TipoArquivo);
+            m_arquivo.m_gravacaoEmUso = m_arquivo.m_gravacao.get();
+            return;
+        } catch (const EErro&) {
+            // Logged by the access layer; the run records as it can.
+        }
+    }
+    m_arquivo.ExcluirInconsistencias();
+}
+
+TArquivo::TRodada::~TRodada()
+{
+    if (m_daOutra)
+        return;
+    std::unique_ptr<TGravacaoInconsistencias> gravacao = std::move(m_arquivo.m_gravacao);
+    m_arquivo.m_gravacaoEmUso = nullptr;
+    if (!gravacao)
+        return;
+    bool cancelado = false;
+    try {
+        cancelado = m_cancelado && m_cancelado();
+    } catch (...) {
+    }
+    if (cancelado)
+        gravacao->Desfazer();
+    else
+        gravacao->Concluir();
+}
+
+int TArquivo::InconsistenciasRegistradas() const
+{
+    return m_gravacaoEmUso ? m_gravacaoEmUso->Registradas() + m_gravacaoEmUso->Excedentes() : 0;
 }
 
 void TArquivo::RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha, int mensagem,
@@ -212,7 +275,10 @@ void TArquivo::RegistrarInconsistencia(const QString& conteudo, const QString& r
     registroInc.Admissao = admissao;  // a date that does not read is stored as Null
     registroInc.NomeEmpregado = Gravavel(nomeEmpregado.trimmed(), LarguraNome);
 
-    const int resultado = registroInc.Gravar(ComandoSql);
+    // A statement the run names for some findings (inside its own
+    // transaction, to be undone with it) takes them from the run's findings.
+    const bool daRodada = m_gravacaoEmUso && (!ComandoSql || ComandoSql == &m_gravacaoEmUso->Conexao());
+    const int resultado = daRodada ? m_gravacaoEmUso->Gravar(registroInc) : registroInc.Gravar(ComandoSql);
     CodigoMensagem = QString::number(mensagem).rightJustified(4, QLatin1Char('0'));
     if (resultado == TInconsistencia::MensagemInexistente) {
         CodigoMensagem = QStringLiteral("0396");

@@ -1,14 +1,16 @@
 #pragma once
 // Base of every exchange file written for the bank or read from it: the file's
 // name and lines, read-mode opening, and the recording of the problems found
-// in a run as inconsistency rows of the file's kind. Rows are recorded through
-// the auxiliary connection (or a statement the run names), so they survive
-// the roll-back of the run.
+// in a run as inconsistency rows of the file's kind. A reader's run records
+// them in a transaction of their own on the auxiliary connection (TRodada),
+// so they survive the roll-back of the run's work and go only with a run
+// that is cancelled or stopped.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "UnInconsistencia.h"
@@ -76,6 +78,31 @@ public:
     int MensagemRecusa() const { return m_recusado ? m_mensagemRecusa : 0; }
 
     virtual bool ExcluirInconsistencias();
+
+    // The findings of one run of a reader, from its start to its end (see
+    // TGravacaoInconsistencias): on the auxiliary connection, or on
+    // ComandoSql when the run names one, the kind's earlier findings are
+    // deleted and the new ones written in one transaction, kept however the
+    // run ends and undone when `cancelado` says the run was cancelled. With
+    // neither connection (a reader used without a database) the kind's
+    // findings are deleted and each one written by itself.
+    class TRodada {
+    public:
+        TRodada(TArquivo& arquivo, std::function<bool()> cancelado);
+        ~TRodada();
+        TRodada(const TRodada&) = delete;
+        TRodada& operator=(const TRodada&) = delete;
+
+    private:
+        TArquivo& m_arquivo;
+        std::function<bool()> m_cancelado;
+        bool m_daOutra = false;  // inside another reader's run (RegistrarNaRodadaDe)
+    };
+    // A reader run inside another's run (of the same kind) records into that
+    // run's findings; its own TRodada then does nothing.
+    void RegistrarNaRodadaDe(TArquivo& dono) { m_gravacaoEmUso = dono.m_gravacaoEmUso; }
+    // Findings written by this run (those past the limit only counted).
+    int InconsistenciasRegistradas() const;
     // Records one finding of the run. Each text is made storable first (cut to
     // its column, control characters and characters Windows-1252 lacks shown
     // as "?"). Raises EAbortoSilencioso (with CodigoMensagem "0396") when the
@@ -143,11 +170,15 @@ protected:
     bool Regra(bool valido, const QString& codigo, const QString& conteudo);
 
 private:
+    // The lines of an open file, under the kind's limits.
+    bool CarregarAberto(QFile& arquivo);
     bool Recusar(int mensagem, const QString& conteudo);
     bool RecusarGrande(qint64 tamanho, qint64 maximo);
 
     QFile m_arquivo;
     std::unique_ptr<TInconsistencia> m_inconsistencia;
+    std::unique_ptr<TGravacaoInconsistencias> m_gravacao;  // of this object's run
+    TGravacaoInconsistencias* m_gravacaoEmUso = nullptr;    // its own, or the outer run's
     bool m_recusado = false;  // the last load was refused for what the file is
     int m_mensagemRecusa = 0;
 };

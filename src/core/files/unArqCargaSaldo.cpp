@@ -92,7 +92,10 @@ void TArqCargaSaldo::Limpar()
     ContasPendentes.clear();
     Identificador.clear();
     ContasGravadas = 0;
-    IndiceLinhas.clear();
+    m_linhaEmpresa.clear();
+    m_indexadas = 0;
+    m_cabecalhoIndexado = false;
+    m_entradaCabecalho = TRegRegistro();
     m_vinculos.clear();
     m_contasDoArquivo.clear();
     m_substituidos.clear();
@@ -103,7 +106,6 @@ void TArqCargaSaldo::Limpar()
     m_atualizarSaldo.clear();
     m_indiceSaldo.clear();
     m_empresaValida = false;
-    m_nomeEmpresaIndice.clear();
 }
 
 void TArqCargaSaldo::RegistrarInconsistencia(const QString& conteudo, const QString& registro, int linha,
@@ -133,14 +135,17 @@ bool TArqCargaSaldo::Processar()
     Limpar();
     m_dataArquivo = DataNula;
     bool completa = false;
-    try {
-        ExcluirInconsistencias();
-        completa = ExecutarPassos();
-    } catch (...) {
-        m_transacaoEmpresa.reset();  // rolls the open employer back
-        throw;
+    {
+        // The run's findings: kept however it ends, undone when cancelled.
+        TRodada rodada(*this, [this] { return Cancelado(); });
+        try {
+            completa = ExecutarPassos();
+        } catch (...) {
+            m_transacaoEmpresa.reset();  // rolls the open employer back
+            throw;
+        }
+        MarcarProtocolo();
     }
-    MarcarProtocolo();
     if (!completa)
         CodigoMensagem = ContaGravada ? QStringLiteral("0253") : QStringLiteral("0402");
     Fechar();
@@ -190,10 +195,9 @@ bool TArqCargaSaldo::ExecutarPassos()
 void TArqCargaSaldo::Registrar(int mensagem, int linha, const QString& conteudo)
 {
     static const TRegRegistro vazio;
-    const TRegRegistro& cabecalho =
-        !IndiceLinhas.isEmpty() && IndiceLinhas[0].TipoRegistro == QLatin1String("0") ? IndiceLinhas[0] : vazio;
-    const bool daLinha = linha >= 1 && linha <= IndiceLinhas.size();
-    const TRegRegistro& registro = daLinha ? IndiceLinhas[linha - 1] : vazio;
+    const TRegRegistro& cabecalho = m_entradaCabecalho.TipoRegistro == QLatin1String("0") ? m_entradaCabecalho : vazio;
+    const bool daLinha = linha >= 1 && linha <= Linhas.size();
+    const TRegRegistro registro = daLinha ? EntradaIndice(linha - 1) : vazio;
     QString tipoRegistro = registro.TipoRegistro;
     if (tipoRegistro.isEmpty() && linha >= 1 && linha <= Linhas.size())
         tipoRegistro = Linhas[linha - 1].left(1);
@@ -255,8 +259,23 @@ void TArqCargaSaldo::ExigirSequencia()
 
 void TArqCargaSaldo::IndexarLinha(int indice)
 {
-    const QString& linha = Linhas[indice];
+    // Lines are indexed in order: each takes the employer record in force.
+    const qint32 anterior = indice > 0 ? m_linhaEmpresa[indice - 1] : -1;
+    m_linhaEmpresa[indice] = TipoLinha(Linhas[indice]) == 1 ? indice : anterior;
+    m_indexadas = indice + 1;
+    if (indice == 0) {
+        m_cabecalhoIndexado = true;
+        m_entradaCabecalho = EntradaIndice(0);
+    }
+}
+
+TRegRegistro TArqCargaSaldo::EntradaIndice(int indice) const
+{
     TRegRegistro r;
+    const bool indexada = indice >= 0 && (indice < m_indexadas || (indice == 0 && m_cabecalhoIndexado));
+    if (!indexada || indice >= Linhas.size())
+        return r;
+    const QString linha = Linhas[indice];
     r.TipoRegistro = linha.left(1);
     switch (TipoLinha(linha)) {
     case 0:
@@ -268,28 +287,30 @@ void TArqCargaSaldo::IndexarLinha(int indice)
         r.TipoInscricao = CampoDe(linha, 72, 1);
         r.Inscricao = CampoDe(linha, 73, 14);
         r.Nome = CampoDe(linha, 16, 40).trimmed();
-        m_nomeEmpresaIndice = r.Nome;
         break;
-    case 2:
+    case 2: {
         r.TipoInscricao = CampoDe(linha, 90, 1);
         r.Inscricao = CampoDe(linha, 91, 14);
-        r.Nome = m_nomeEmpresaIndice;
+        const int empresa = indice < m_linhaEmpresa.size() ? m_linhaEmpresa[indice] : -1;
+        if (empresa >= 0)
+            r.Nome = CampoDe(Linhas[empresa], 16, 40).trimmed();
         r.PIS = CampoDe(linha, 105, 11);
         r.Categoria = CampoDe(linha, 88, 2);
         r.Admissao = CampoDe(linha, 67, 8);
         r.NomeEmpregado = CampoDe(linha, 27, 40).trimmed();
         break;
+    }
     default:
         break;
     }
-    IndiceLinhas[indice] = r;
+    return r;
 }
 
 bool TArqCargaSaldo::ValidarEstrutura()
 {
     Gauge().MarcarEtapa(2);
     const int total = static_cast<int>(Linhas.size());
-    IndiceLinhas = TArrRegRegistro(total);
+    m_linhaEmpresa.fill(-1, total);
     auto tipo = [this](int i) { return TipoLinha(Linhas[i]); };
     const bool inicioValido = total > 2 && tipo(0) == 0 && tipo(1) == 1
                               && (tipo(2) == 2 || SituacaoEmpresaDe(Linhas[1]) > 0) && tipo(total - 1) == 9;
@@ -650,7 +671,9 @@ void TArqCargaSaldo::ValidarConta()
 
     conta.Chave = {empresa.TipoInscricao, Campo(91, 14).toLongLong(), Campo(105, 11).toLongLong(),
                    vinculo.Categoria, vinculo.Admissao};
-    const QString chaveConta = ChaveTexto(conta.Chave) + QLatin1Char(';') + QString::number(conta.NumeroEmpregadoTirva);
+    const TContaLida chaveConta{conta.Chave.Inscricao, conta.Chave.PIS, conta.NumeroEmpregadoTirva,
+                                static_cast<qint32>(conta.Chave.Admissao), static_cast<qint16>(conta.Chave.Categoria),
+                                static_cast<qint8>(conta.Chave.TipoInscricao)};
     if (m_contasDoArquivo.contains(chaveConta)) {
         Registrar(MensagemContaDuplicada, LinhaAtual, Campo(16, 11));
         return;
@@ -688,19 +711,19 @@ namespace {
 // The rescission balance of links whose accounts are all known here (the
 // run replaced the earlier ones): the sum of those with PIS situation 1,
 // origin 'C' as soon as any account not in situation 3 holds a balance,
-// interest 0. One statement for the lot; raises on a database error.
+// interest 0. One statement prepared once for every link; raises on a
+// database error.
 void AtualizarSaldosVinculos(TDBUtils& banco, const QList<TSaldoVinculo>& saldos)
 {
-    if (saldos.isEmpty())
-        return;
-    QString comandos;
-    for (const TSaldoVinculo& s : saldos)
-        comandos += QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, "
-                                   "IC_ORIGEM_SALDO_RESCISORIO = ")
-                    + Sql::Texto(s.CentavosContas > 0 ? QStringLiteral("C") : QStringLiteral("N"))
-                    + QStringLiteral(", VR_SALDO_RESCISORIO = ") + Sql::Moeda(s.CentavosPis1 / 100.0)
-                    + QStringLiteral(" WHERE ") + s.Chave.Condicao() + QStringLiteral("; ");
-    banco.ExecSQL(QStringLiteral("EXECUTE BLOCK AS BEGIN ") + comandos + QStringLiteral("END"));
+    const QString sql = QStringLiteral("UPDATE SFGTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, "
+                                       "IC_ORIGEM_SALDO_RESCISORIO = ?, VR_SALDO_RESCISORIO = ? WHERE ")
+                        + TChaveVinculo::CondicaoPreparada();
+    for (const TSaldoVinculo& s : saldos) {
+        QVariantList valores{Sql::Valor::Texto(s.CentavosContas > 0 ? QStringLiteral("C") : QStringLiteral("N")),
+                             Sql::Valor::Moeda(s.CentavosPis1 / 100.0)};
+        valores << s.Chave.Valores();
+        banco.ExecPrepared(sql, valores);
+    }
 }
 
 void Preencher(TContaSaldoTrabalhador& destino, const TContaCarga& conta)
@@ -894,11 +917,16 @@ TResultadoPendentes TArqCargaSaldo::SalvarPendentes(const QList<TContaCarga>& co
         QSet<QString> vistos;
         for (const TContaCarga& conta : contas) {
             const TChaveVinculo& k = conta.Chave;
-            // The state as it stands now, not as it was when the file was read.
-            auto dados = conexao.OpenQuery(
+            // The state as it stands now, not as it was when the file was read
+            // (one statement prepared once for all the accounts).
+            QVariantList chave = k.Valores();
+            chave << k.Valores();
+            auto dados = conexao.OpenPrepared(
                 QStringLiteral("SELECT V.IC_ESTADO_MOVIMENTO, V.CO_MOVIMENTACAO, R.VR_DISSIDIO "
                                "FROM SFGTBG04_VINCULO_EMPREGATICIO V LEFT JOIN SFGTBG06_INFORMACAO_RESCISAO R ON ")
-                + k.Condicao(QStringLiteral("R.")) + QStringLiteral(" WHERE ") + k.Condicao(QStringLiteral("V.")));
+                    + TChaveVinculo::CondicaoPreparada(QStringLiteral("R.")) + QStringLiteral(" WHERE ")
+                    + TChaveVinculo::CondicaoPreparada(QStringLiteral("V.")),
+                chave);
             if (dados->IsEmpty())
                 continue;  // the link is gone
             const int estado = dados->Field(0).AsInteger();
@@ -942,6 +970,13 @@ TTrabalhoCargaSaldo::TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime d
 {
     m_arquivo.Conteudo = conteudo;
     m_arquivo.DataGeracao = dataGeracao;
+}
+
+std::unique_ptr<TTrabalhoCargaSaldo> TTrabalhoCargaSaldo::DoArquivo(const QString& caminho, TDateTime dataGeracao)
+{
+    auto trabalho = std::make_unique<TTrabalhoCargaSaldo>(QByteArray(), dataGeracao);
+    trabalho->m_arquivo.DefinirArquivo(caminho);
+    return trabalho;
 }
 
 bool TTrabalhoCargaSaldo::Executar(TProgresso& progresso)

@@ -90,8 +90,9 @@ public:
     static constexpr int MensagemEmpresaSituacao3 = 707;
     static constexpr int MensagemContaPendente = 708;
     static constexpr int MensagemContaDeEmpresaRecusada = 709;
-    // Accounts stored between two commits (always at an employer's end).
-    static constexpr int TamanhoLote = 1000;
+    // Accounts stored between two commits (always at an employer's end): a
+    // commit is a synchronous write, dear on a busy disk.
+    static constexpr int TamanhoLote = 5000;
 
     TArqCargaSaldo();
     ~TArqCargaSaldo() override;
@@ -115,6 +116,8 @@ public:
 
     // The load of a file on disk.
     bool ProcessarArquivo(const QString& caminho);
+    // The file on disk the next Processar loads (instead of the content).
+    void DefinirArquivo(const QString& caminho) { m_caminhoArquivo = caminho; }
 
     // Whether an account is complete: situation 0, and the bank's name equal
     // to the registered one with PIS situation 1, different with 2.
@@ -145,7 +148,10 @@ public:
     QList<TContaCarga> ContasPendentes;
     QString Identificador;       // of the answered request
     int ContasGravadas = 0;
-    TArrRegRegistro IndiceLinhas;
+    // The identification of a line (0-based), as the structure pass indexed
+    // it (a line it did not reach has an empty entry). Worked out from the
+    // line when asked for: the run keeps no list.
+    TRegRegistro EntradaIndice(int indice) const;
 
 private:
     struct TTotais;
@@ -186,7 +192,13 @@ private:
     QString m_linha;
     bool m_registroValido = true;
     bool m_empresaValida = false;
-    QString m_nomeEmpresaIndice;
+    // The index, as lines: the employer record (1) in force at each line, -1
+    // for none; lines from m_indexadas on were not reached by the structure
+    // pass (only the header, when it was the structure that failed).
+    QList<qint32> m_linhaEmpresa;
+    int m_indexadas = 0;
+    bool m_cabecalhoIndexado = false;
+    TRegRegistro m_entradaCabecalho;
 
     // The employer record in force.
     int m_situacaoEmpresa = 0;
@@ -196,7 +208,23 @@ private:
     QString m_caminhoArquivo;  // ProcessarArquivo's file
 
     QHash<QString, TVinculoCarga> m_vinculos;
-    QSet<QString> m_contasDoArquivo;  // link + bank account already read
+    // Link and bank account of each account already read, held in a few
+    // bytes: a file may carry a million of them.
+    struct TContaLida {
+        qint64 Inscricao = 0;
+        qint64 PIS = 0;
+        qint64 NumeroEmpregadoTirva = 0;
+        qint32 Admissao = 0;  // whole days
+        qint16 Categoria = 0;
+        qint8 TipoInscricao = 0;
+        bool operator==(const TContaLida&) const = default;
+    };
+    friend size_t qHash(const TContaLida& conta, size_t semente)
+    {
+        return qHashMulti(semente, conta.Inscricao, conta.PIS, conta.NumeroEmpregadoTirva, conta.Admissao,
+                          conta.Categoria, conta.TipoInscricao);
+    }
+    QSet<TContaLida> m_contasDoArquivo;
     // Links whose earlier accounts this run replaced (committed), and those
     // replaced inside the batch's open transaction.
     QSet<QString> m_substituidos;
@@ -217,6 +245,8 @@ private:
 class TTrabalhoCargaSaldo : public TTrabalhoArquivo {
 public:
     TTrabalhoCargaSaldo(const QByteArray& conteudo, TDateTime dataGeracao);
+    // The load of a file on disk, read from there as it is walked.
+    static std::unique_ptr<TTrabalhoCargaSaldo> DoArquivo(const QString& caminho, TDateTime dataGeracao);
     bool Executar(TProgresso& progresso) override;
     QString CodigoMensagem() const override;
     bool ArquivoValido() const override { return m_arquivo.ArquivoValido; }

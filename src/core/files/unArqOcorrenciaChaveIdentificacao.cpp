@@ -113,7 +113,8 @@ bool TArqChaveIdentificacao::Executar(TProgresso& progresso)
         TProgresso*& p;
         ~TFim() { p = nullptr; }
     } fim{m_progresso};
-    ExcluirInconsistencias();
+    // The run's findings: kept however it ends, undone when cancelled.
+    const TRodada rodada(*this, [&progresso] { return progresso.Cancelado(); });
     progresso.MarcarEtapa(1);
     if (!CarregarConteudo())
         return false;

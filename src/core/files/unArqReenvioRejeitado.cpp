@@ -62,7 +62,8 @@ bool TArqReeenvioRejeitado::Processar(TProgresso& progresso)
     Identificador.clear();
     Rejeicoes = 0;
     CodigoMensagem.clear();
-    ExcluirInconsistencias();
+    // The run's findings (or, read for the processed-guides load, that load's).
+    const TRodada rodada(*this, [&progresso] { return progresso.Cancelado(); });
     progresso.MarcarEtapa(1);
     progresso.DefinirMaximo(5 * static_cast<int>(Linhas.size()));
     SalvarCopia();

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "UnRescisao.h"
+#include "unApoioRegistro.h"
 #include "unArqReenvioRejeitado.h"
 #include "unEmpresa.h"
 #include "unEndereco.h"
@@ -77,6 +78,14 @@ void TArqRetornoGuia::DefinirConteudo(const QByteArray& conteudo)
     // one of the run's findings.
     m_conteudo = conteudo;
     m_temConteudo = true;
+    m_caminho.clear();
+}
+
+void TArqRetornoGuia::DefinirArquivo(const QString& caminho)
+{
+    m_conteudo.clear();
+    m_temConteudo = false;
+    m_caminho = caminho;
 }
 
 QString TArqRetornoGuia::ArquivoTeste()
@@ -99,8 +108,43 @@ void TArqRetornoGuia::Avancar()
 
 void TArqRetornoGuia::Indexar(int i)
 {
-    const QString& l = Linhas[i];
+    // Lines are indexed in order. A worker's record takes the company name
+    // of the employer record its group follows, and a record of the group
+    // after its 40 takes that 40's data.
+    const int tipo = Tipo(Linhas[i]);
+    const int anterior = i > 0 ? Tipo(Linhas[i - 1]) : -1;
+    qint32 nome = -1;
+    qint32 trabalhador = -1;
+    if (tipo == 10) {
+        nome = i;
+    } else if (EhTrabalhador(tipo) && i > 0) {
+        if (anterior == 10)
+            nome = i - 1;
+        else if (EhTrabalhador(anterior))
+            nome = m_linhaNome[i - 1];
+        if (tipo == 40)
+            trabalhador = i;
+        else if (EhTrabalhador(anterior))
+            trabalhador = m_linhaTrabalhador[i - 1];
+    }
+    if (i < m_linhaNome.size()) {
+        m_linhaNome[i] = nome;
+        m_linhaTrabalhador[i] = trabalhador;
+        m_indexadas = i + 1;
+    }
+    if (i == 0) {
+        m_cabecalhoIndexado = true;
+        m_entradaCabecalho = EntradaIndice(0);
+    }
+}
+
+TRegRegistro TArqRetornoGuia::EntradaIndice(int i) const
+{
     TRegRegistro r;
+    const bool indexada = i >= 0 && (i < m_indexadas || (i == 0 && m_cabecalhoIndexado));
+    if (!indexada || i >= Linhas.size())
+        return r;
+    const QString l = Linhas[i];
     r.TipoRegistro = l.left(2);
     const int tipo = Tipo(l);
     if (tipo == 0) {
@@ -112,30 +156,23 @@ void TArqRetornoGuia::Indexar(int i)
         r.Inscricao = TArquivo::Campo(l, 4, 14);
         r.Nome = SemBrancosFinais(TArquivo::Campo(l, 54, 40));
     } else if (EhTrabalhador(tipo)) {
-        const TRegRegistro anterior = i > 0 ? m_indice[i - 1] : TRegRegistro();
         r.TipoInscricao = TArquivo::Campo(l, 3, 1);
         r.Inscricao = TArquivo::Campo(l, 4, 14);
-        r.Nome = anterior.TipoRegistro == QLatin1String("10") || EhTrabalhador(anterior.TipoRegistro.toInt())
-            ? anterior.Nome
-            : QString();
-        if (tipo == 40) {
-            r.PIS = TArquivo::Campo(l, 33, 11);
-            r.Categoria = TArquivo::Campo(l, 52, 2);
-            r.Admissao = TArquivo::Campo(l, 44, 8);
-            r.NomeEmpregado = SemBrancosFinais(TArquivo::Campo(l, 54, 70));
-            r.Nascimento = TArquivo::Campo(l, 145, 8);
-            r.CodigoMovimentacao = TArquivo::Campo(l, 161, 2);
-        } else {
-            r.PIS = anterior.PIS;
-            r.Categoria = anterior.Categoria;
-            r.Admissao = anterior.Admissao;
-            r.NomeEmpregado = anterior.NomeEmpregado;
-            r.Nascimento = anterior.Nascimento;
-            r.CodigoMovimentacao = anterior.CodigoMovimentacao;
+        const int nome = i < m_linhaNome.size() ? m_linhaNome[i] : -1;
+        if (nome >= 0)
+            r.Nome = SemBrancosFinais(TArquivo::Campo(Linhas[nome], 54, 40));
+        const int trabalhador = i < m_linhaTrabalhador.size() ? m_linhaTrabalhador[i] : -1;
+        if (trabalhador >= 0) {
+            const QString t = trabalhador == i ? l : Linhas[trabalhador];
+            r.PIS = TArquivo::Campo(t, 33, 11);
+            r.Categoria = TArquivo::Campo(t, 52, 2);
+            r.Admissao = TArquivo::Campo(t, 44, 8);
+            r.NomeEmpregado = SemBrancosFinais(TArquivo::Campo(t, 54, 70));
+            r.Nascimento = TArquivo::Campo(t, 145, 8);
+            r.CodigoMovimentacao = TArquivo::Campo(t, 161, 2);
         }
     }
-    if (i < m_indice.size())
-        m_indice[i] = r;
+    return r;
 }
 
 void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteudo)
@@ -151,8 +188,8 @@ void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteud
 
 void TArqRetornoGuia::Registrar(int mensagem, int indice, const QString& conteudo, TNivel nivel)
 {
-    const TRegRegistro cabecalho = m_indice.isEmpty() ? TRegRegistro() : m_indice.first();
-    const TRegRegistro linha = indice >= 0 && indice < m_indice.size() ? m_indice[indice] : TRegRegistro();
+    const TRegRegistro& cabecalho = m_entradaCabecalho;
+    const TRegRegistro linha = EntradaIndice(indice);
     const bool empresa = nivel != TNivel::Responsavel;
     const bool trabalhador = nivel == TNivel::Trabalhador;
     const QString tipo = indice >= 0 && indice < Linhas.size() ? Linhas[indice].left(2) : QString();
@@ -223,14 +260,20 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     AvisoRejeicao = false;
     GuiasGravadas = 0;
     EmpresasGravadas.clear();
+    InscricoesGravadas.clear();
     m_inscricoesGravadas.clear();
     VinculosAtualizados.clear();
-    m_indice.clear();
+    m_linhaNome.clear();
+    m_linhaTrabalhador.clear();
+    m_indexadas = 0;
+    m_cabecalhoIndexado = false;
+    m_entradaCabecalho = TRegRegistro();
     m_pis.clear();
     *m_empresa = TSomas();
     *m_arquivo = TSomas();
     TipoArquivo = TiposArquivo::Guias;
-    ExcluirInconsistencias();
+    // The run's findings: kept however it ends, undone when cancelled.
+    const TRodada rodada(*this, [&progresso] { return progresso.Cancelado(); });
     progresso.MarcarEtapa(1);
 
     if (Sistema::CanalArquivo == QLatin1String("N")) {
@@ -241,6 +284,10 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
         }
     } else if (m_temConteudo && !CarregarConteudo(m_conteudo)) {
         return false;
+    } else if (!m_caminho.isEmpty() && !CarregarArquivo(m_caminho)) {
+        if (MensagemRecusa() == 0)
+            RegistrarInconsistencia(m_caminho, QString(), 0, 151);
+        return false;
     }
     if (Linhas.isEmpty()) {  // nothing came: the structure's finding, with nothing to name
         CodigoMensagem = QStringLiteral("0385");
@@ -250,7 +297,8 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
     if (TArquivo::Campo(Linhas.first(), 91, Linhas.first().size()).trimmed().isEmpty())
         return ProcessarAviso();
 
-    m_indice.resize(Linhas.size());
+    m_linhaNome.fill(-1, Linhas.size());
+    m_linhaTrabalhador.fill(-1, Linhas.size());
     progresso.DefinirMaximo(Passos * static_cast<int>(Linhas.size()));
     SalvarCopia();
 
@@ -275,6 +323,7 @@ bool TArqRetornoGuia::Processar(TProgresso& progresso)
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
         EmpresasGravadas.clear();
+        InscricoesGravadas.clear();
         m_inscricoesGravadas.clear();
     }
     if (validado && !resultado)
@@ -288,6 +337,7 @@ bool TArqRetornoGuia::ProcessarAviso()
 {
     AvisoRejeicao = true;
     TArqReeenvioRejeitado aviso(TipoArquivo, &Conexao());
+    aviso.RegistrarNaRodadaDe(*this);
     aviso.Linhas = Linhas;
     aviso.Processar(*m_progresso);
     // A notice that refused guides still leaves its code, so that the user is
@@ -475,7 +525,7 @@ bool TArqRetornoGuia::ValidarSequencia()
             ValidarOrdemTrabalhador();
         if (RegistroValido && m_pis.contains(chave.PIS))
             Registrar(359, LinhaAtual, chave.PIS);
-        m_pis << chave.PIS;
+        m_pis.insert(chave.PIS);
         m_trabalhador = chave;
     } else if (EhTrabalhador(tipo)) {
         if (!(chave == m_trabalhador))
@@ -794,10 +844,6 @@ void TArqRetornoGuia::ValidarTotalArquivo()
 bool TArqRetornoGuia::GravarGuias()
 {
     m_progresso->MarcarEtapa(3);
-    m_aMover.clear();
-    m_detalhes.clear();
-    m_codigoDetalhes.clear();
-    m_detalhesGravados.clear();
     try {
         TEscopoTransacao transacao(Conexao());
         CarregarAguardando();
@@ -821,6 +867,8 @@ bool TArqRetornoGuia::GravarGuias()
                 if (!m_inscricoesGravadas.contains(inscricao)) {
                     m_inscricoesGravadas.insert(inscricao);
                     EmpresasGravadas << guia.Empresa().RazaoSocial.trimmed();
+                    InscricoesGravadas << qMakePair(static_cast<int>(guia.Empresa().TipoInscricao),
+                                                    guia.Empresa().Inscricao.trimmed().toLongLong());
                 }
             } else if (registro.Tipo == 40) {
                 CarregarTrabalhador(registro);
@@ -828,12 +876,12 @@ bool TArqRetornoGuia::GravarGuias()
                     return false;
             } else if (registro.Tipo == 42) {
                 CarregarValores(registro);
-                GravarDetalhe(GuiaTrabalhador().ColunasGravadas());
+                // Added or replaced: one prepared statement for every detail of the file.
+                const TGuiaTrabalhador& detalhe = GuiaTrabalhador();
+                Conexao().ExecPrepared(detalhe.ComandoGravarGuiaPreparado(), detalhe.ValoresGravados());
             }
             Avancar();
         }
-        GravarDetalhes();
-        GravarEstados();
         // The links move with the guides: one commit, or nothing at all.
         transacao.Confirmar();
     } catch (const EErro& erro) {
@@ -841,6 +889,7 @@ bool TArqRetornoGuia::GravarGuias()
         VinculosAtualizados.clear();
         GuiasGravadas = 0;
         EmpresasGravadas.clear();
+        InscricoesGravadas.clear();
         m_inscricoesGravadas.clear();
         return false;
     }
@@ -891,104 +940,28 @@ bool TArqRetornoGuia::AtualizarVinculo()
     if (!m_aguardando.remove(
             ChaveAguardando(chave.TipoInscricao, chave.Inscricao, chave.PIS, chave.Admissao, chave.Categoria)))
         return true;
-    m_aMover << chave;
-    constexpr int PorComando = 50;  // keeps each statement short
-    if (m_aMover.size() >= PorComando)
-        GravarEstados();
+    // A database error raises and undoes the whole storage.
+    Conexao().ExecPrepared(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+                               + TChaveVinculo::CondicaoPreparada(),
+                           chave.Valores());
+    VinculosAtualizados << chave;
     return true;
 }
 
-namespace {
-
-// A column as its SQL literal, read back from the table in the form the
-// guide objects write it; what does not come out the same is simply written.
-QString LiteralGravado(const QString& coluna, const TCampo& campo)
+QStringList TArqRetornoGuia::EmpresasComoNaArvore() const
 {
-    if (coluna.startsWith(QLatin1String("DT_")))
-        return Sql::Data(campo.IsNull() ? DataNula : campo.AsDateTime());
-    if (campo.IsNull())
-        return Sql::Nulo;
-    if (coluna.startsWith(QLatin1String("VR_")))
-        return Sql::Moeda(campo.AsFloat());
-    if (coluna.startsWith(QLatin1String("NU_")) || coluna.startsWith(QLatin1String("IC_")))
-        return Sql::Inteiro(campo.AsInt64());
-    return Sql::Texto(campo.AsString().trimmed());
-}
-
-// The key columns (bar code, PIS, admission, category) and the whole row, as literals.
-QString ChaveDetalhe(const QList<QPair<QString, QString>>& itens)
-{
-    return itens.value(0).second + QLatin1Char('|') + itens.value(1).second + QLatin1Char('|')
-        + itens.value(2).second + QLatin1Char('|') + itens.value(3).second;
-}
-
-QString AssinaturaDetalhe(const QList<QPair<QString, QString>>& itens)
-{
-    QString assinatura;
-    for (const auto& item : itens)
-        assinatura += item.second + QChar(0x1f);
-    return assinatura;
-}
-
-}  // namespace
-
-void TArqRetornoGuia::GravarDetalhe(const Sql::TColunas& colunas)
-{
-    // The details were stored when the file was sent; the bank's answer
-    // usually carries them unchanged, and a row equal to the stored one is
-    // not written again.
-    const QList<QPair<QString, QString>>& itens = colunas.Itens();
-    const QString codigo = itens.value(0).second;
-    if (codigo != m_codigoDetalhes) {
-        m_codigoDetalhes = codigo;
-        m_detalhesGravados.clear();
-        QStringList nomes;
-        for (const auto& item : itens)
-            nomes << item.first;
-        auto dados = Conexao().OpenQuery(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", "))
-                                         + QStringLiteral(" FROM SFGTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + codigo);
-        for (dados->First(); !dados->Eof(); dados->Next()) {
-            QList<QPair<QString, QString>> gravado;
-            for (int i = 0; i < nomes.size(); ++i)
-                gravado << qMakePair(nomes[i], LiteralGravado(nomes[i], dados->Field(i)));
-            m_detalhesGravados.insert(ChaveDetalhe(gravado), AssinaturaDetalhe(gravado));
-        }
+    QHash<QString, int> vezes;
+    for (const QString& nome : EmpresasGravadas)
+        ++vezes[nome];
+    QStringList nomes;
+    for (qsizetype i = 0; i < EmpresasGravadas.size(); ++i) {
+        const QString& nome = EmpresasGravadas.at(i);
+        const auto [tipo, inscricao] = InscricoesGravadas.value(i);
+        nomes << (vezes.value(nome) > 1 ? nome + QStringLiteral("  (") + Registro::InscricaoLegivel(tipo, inscricao)
+                                              + QLatin1Char(')')
+                                        : nome);
     }
-    if (m_detalhesGravados.value(ChaveDetalhe(itens)) == AssinaturaDetalhe(itens))
-        return;
-    AcumularDetalhe(TGuiaTrabalhador::ComandoGravarGuia(colunas));
-}
-
-void TArqRetornoGuia::AcumularDetalhe(const QString& comando)
-{
-    // Many details in one block: a statement of its own per detail costs more
-    // in preparing it than in writing the row.
-    constexpr qsizetype TamanhoBloco = 30000;
-    if (!m_detalhes.isEmpty() && m_detalhes.size() + comando.size() > TamanhoBloco)
-        GravarDetalhes();
-    m_detalhes += comando + QStringLiteral("; ");
-}
-
-void TArqRetornoGuia::GravarDetalhes()
-{
-    if (m_detalhes.isEmpty())
-        return;
-    const QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN ") + m_detalhes + QStringLiteral("END");
-    m_detalhes.clear();
-    Conexao().ExecSQL(bloco);
-}
-
-void TArqRetornoGuia::GravarEstados()
-{
-    if (m_aMover.isEmpty())
-        return;
-    QStringList condicoes;
-    for (const TChaveVinculo& chave : m_aMover)
-        condicoes << QLatin1Char('(') + chave.Condicao() + QLatin1Char(')');
-    Conexao().ExecSQL(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
-                      + condicoes.join(QStringLiteral(" OR ")));
-    VinculosAtualizados << m_aMover;
-    m_aMover.clear();
+    return nomes;
 }
 
 // ---- The job ------------------------------------------------------------------------------------
@@ -997,6 +970,13 @@ TTrabalhoRetornoGuia::TTrabalhoRetornoGuia(const QByteArray& conteudo)
     : m_arquivo(TArqGuia::GuiaProcessada)
 {
     m_arquivo.DefinirConteudo(conteudo);
+}
+
+std::unique_ptr<TTrabalhoRetornoGuia> TTrabalhoRetornoGuia::DoArquivo(const QString& caminho)
+{
+    auto trabalho = std::make_unique<TTrabalhoRetornoGuia>(QByteArray());
+    trabalho->m_arquivo.DefinirArquivo(caminho);
+    return trabalho;
 }
 
 bool TTrabalhoRetornoGuia::Executar(TProgresso& progresso)

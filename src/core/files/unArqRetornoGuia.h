@@ -43,6 +43,8 @@ public:
 
     // The fetched file, as the bank delivered it (Windows-1252).
     void DefinirConteudo(const QByteArray& conteudo);
+    // The same file kept on disk: read from there pass after pass, never held whole.
+    void DefinirArquivo(const QString& caminho);
 
     bool Processar() override;
     bool Processar(TProgresso& progresso);
@@ -60,6 +62,10 @@ public:
     int GuiasGravadas = 0;              // guide headers stored
     QStringList EmpresasGravadas;       // the name of each employer stored, in file order, once per
                                         // registration (branches may share a name)
+    QList<QPair<int, qint64>> InscricoesGravadas;  // the registration of each of them
+    // The employers stored, named as the register tree names them: by name,
+    // and with the registration beside it when two of them share the name.
+    QStringList EmpresasComoNaArvore() const;
     QList<TChaveVinculo> VinculosAtualizados;  // links moved from state 2 to 3
 
 private:
@@ -73,6 +79,8 @@ private:
     bool Cancelado() const;
     void Avancar();
     void Indexar(int indice);
+    // The identification of a line (0-based), as the structure pass indexed it.
+    TRegRegistro EntradaIndice(int indice) const;
     // Lines are numbered from 0 here (LinhaAtual is the index of the line read).
     void Registrar(int mensagem, int indice, const QString& conteudo = QString()) override;
     void Registrar(int mensagem, int indice, const QString& conteudo, TNivel nivel);
@@ -96,29 +104,29 @@ private:
     void ValidarTotalArquivo();
     void ValidarEndereco(TEndereco& endereco, int logradouro, int bairro, int cep, int localidade, int uf);
     bool AtualizarVinculo();
-    // The employer's links still waiting for their guides (state 2).
     // The links waiting in state 2 for their guides (all of them, once).
     void CarregarAguardando();
-    // Moves the links gathered so far to state 3, in one statement.
-    void GravarEstados();
-    // The guide details, written in blocks of statements (a database error
-    // raises); a detail equal to the stored one is not written again.
-    void GravarDetalhe(const Sql::TColunas& colunas);
-    void AcumularDetalhe(const QString& comando);
-    void GravarDetalhes();
     // The register's employer of a link, read once per employer of the file.
     TEmpresa& EmpresaCadastrada(int tipo, qint64 inscricao);
 
     TProgresso* m_progresso = nullptr;
     QByteArray m_conteudo;  // as fetched, split when the run starts
     bool m_temConteudo = false;
+    QString m_caminho;      // or the file that holds it
     std::unique_ptr<TProtocolo> m_protocolo;
-    TArrRegRegistro m_indice;
+    // The index, as lines: for each line the employer record that names it
+    // and the worker record whose data it carries, -1 for none; lines from
+    // m_indexadas on were not reached (only the header, when the structure failed).
+    QList<qint32> m_linhaNome;
+    QList<qint32> m_linhaTrabalhador;
+    int m_indexadas = 0;
+    bool m_cabecalhoIndexado = false;
+    TRegRegistro m_entradaCabecalho;
     TRegistroGuia m_registro;
     QString m_empresaTipo, m_empresaInscricao, m_empresaCodigoBarras;
     qint64 m_empresaOrdem = -1;
     TChaveTrabalhador m_trabalhador;
-    QStringList m_pis;
+    QSet<QString> m_pis;  // of the current employer
     std::unique_ptr<TSomas> m_empresa;
     std::unique_ptr<TSomas> m_arquivo;
     std::unique_ptr<TEmpresa> m_empresaCadastrada;
@@ -126,16 +134,14 @@ private:
     qint64 m_inscricaoCadastrada = -1;
     QSet<QString> m_inscricoesGravadas;  // registration of each entry of EmpresasGravadas
     QSet<QString> m_aguardando;  // registration, then TGuiaTrabalhador::ChaveTexto, of each link
-    QList<TChaveVinculo> m_aMover;  // of the current employer, not yet written
-    QString m_detalhes;             // guide details not yet written, as statements
-    QString m_codigoDetalhes;       // the guide whose stored details are below
-    QHash<QString, QString> m_detalhesGravados;  // key -> the stored row, as literals
 };
 
 // The load as a job of the background worker (mode 4).
 class TTrabalhoRetornoGuia : public TTrabalhoArquivo {
 public:
     explicit TTrabalhoRetornoGuia(const QByteArray& conteudo);
+    // The load of a file on disk (a copy kept of what the bank delivered).
+    static std::unique_ptr<TTrabalhoRetornoGuia> DoArquivo(const QString& caminho);
     bool Executar(TProgresso& progresso) override;
     QString CodigoMensagem() const override { return m_arquivo.CodigoMensagem; }
     TArqRetornoGuia& Arquivo() { return m_arquivo; }

@@ -124,8 +124,9 @@ void ConcluirRetornoGuia(const TResultadoExecucao& resultado, TTrabalhoArquivo& 
     if (resultado.Sucesso) {
         if (auto* retorno = dynamic_cast<TTrabalhoRetornoGuia*>(&trabalho)) {
             const TArqRetornoGuia& arquivo = retorno->Arquivo();
-            QStringList nomes = arquivo.EmpresasGravadas;
-            nomes.removeDuplicates();  // branches of one company: the name once
+            // Each employer once, as the tree names it: branches of one
+            // company, which share the name, by their registration too.
+            const QStringList nomes = arquivo.EmpresasComoNaArvore();
             InformarArgs(QStringLiteral("CT0703"),
                          {QString::number(arquivo.GuiasGravadas), QString::number(arquivo.EmpresasGravadas.size()),
                           NomesResumidos(nomes),

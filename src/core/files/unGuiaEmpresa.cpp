@@ -118,8 +118,10 @@ void TGuiaEmpresa::AcrescentarColunas(Sql::TColunas& colunas, bool comBanco) con
 
 bool TGuiaEmpresa::Existe(const QString& codigo)
 {
-    return !Conexao().OpenQuery(QStringLiteral("SELECT CO_BARRAS FROM ") + Tabela + QStringLiteral(" WHERE ")
-                                + Chave(codigo))
+    // Asked once for each employer of a processed-guides file: prepared once.
+    return !Conexao()
+                .OpenPrepared(QStringLiteral("SELECT CO_BARRAS FROM ") + Tabela + QStringLiteral(" WHERE CO_BARRAS = ?"),
+                              {Sql::Valor::Texto(codigo.trimmed())})
                 ->IsEmpty();
 }
 
@@ -151,12 +153,12 @@ bool TGuiaEmpresa::GravarQuitacao()
     try {
         Sql::TColunas colunas;
         if (Existe(CO_BARRAS)) {
-            colunas(QStringLiteral("NU_BANCO"), Sql::NumeroDeTexto(NU_BANCO))
-                (QStringLiteral("NU_AGENCIA"), Sql::NumeroDeTexto(NU_AGENCIA))
-                (QStringLiteral("DT_RECOLHIMENTO"), Sql::Data(DT_RECOLHIMENTO))
-                (QStringLiteral("DT_QUITACAO"), Sql::Data(DT_QUITACAO))
-                (QStringLiteral("DT_PROCESSAMENTO"), Sql::Data(DT_PROCESSAMENTO));
-            Conexao().ExecSQL(colunas.Alteracao(Tabela, Chave(CO_BARRAS)));
+            using namespace Sql::Valor;
+            Conexao().ExecPrepared(QStringLiteral("UPDATE ") + Tabela
+                                       + QStringLiteral(" SET NU_BANCO = ?, NU_AGENCIA = ?, DT_RECOLHIMENTO = ?, "
+                                                        "DT_QUITACAO = ?, DT_PROCESSAMENTO = ? WHERE CO_BARRAS = ?"),
+                                   {NumeroDeTexto(NU_BANCO), NumeroDeTexto(NU_AGENCIA), Data(DT_RECOLHIMENTO),
+                                    Data(DT_QUITACAO), Data(DT_PROCESSAMENTO), Texto(CO_BARRAS.trimmed())});
         } else {
             colunas(QStringLiteral("CO_BARRAS"), Sql::Texto(CO_BARRAS.trimmed()));
             AcrescentarColunas(colunas, true);

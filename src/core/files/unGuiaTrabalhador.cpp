@@ -157,7 +157,57 @@ Sql::TColunas ColunasDetalhe(const QString& codigo, const TTrabalhador& trabalha
     return c;
 }
 
+// The values of ColunasDetalhe, column for column, as a prepared statement binds them.
+QVariantList ValoresDetalhe(const QString& codigo, const TTrabalhador& trabalhador, const TVinculo& vinculo,
+                            const TRescisao& rescisao, double saldoRescisorio)
+{
+    using namespace Sql::Valor;
+    QVariantList v{Texto(codigo.trimmed()),
+                   Inteiro(vinculo.PIS),
+                   Data(vinculo.Admissao),
+                   Inteiro(vinculo.Categoria),
+                   TextoOuNulo(trabalhador.Nome),
+                   Data(vinculo.DataOpcao),
+                   Data(vinculo.DataMovimentacao),
+                   TextoOuNulo(vinculo.CodigoMovimentacao.trimmed()),
+                   Inteiro(vinculo.AvisoPrevio),
+                   Data(rescisao.DataDissidio),
+                   Data(trabalhador.DataNascimento),
+                   NumeroDeTexto(trabalhador.CTPS),
+                   NumeroDeTexto(trabalhador.SerieCTPS),
+                   Inteiro(vinculo.TipoTomador),
+                   Inteiro(vinculo.InscricaoTomador),
+                   Moeda(rescisao.RemuneracaoAnterior),
+                   Moeda(rescisao.RemuneracaoRescisao),
+                   Moeda(rescisao.AvisoPrevio),
+                   Moeda(saldoRescisorio)};
+    for (int i = 0; i < 4; ++i) {
+        const TResultadoRescisao& componente = Componente(rescisao, i);
+        v << Moeda(componente.Deposito) << Moeda(componente.Jam) << Moeda(componente.Multa)
+          << Moeda(componente.Contribuicao) << Moeda(componente.MultaContribuicao);
+    }
+    return v;
+}
+
 }  // namespace
+
+const QString& TGuiaTrabalhador::ComandoGravarGuiaPreparado() const
+{
+    // The columns of a detail (the same for every one), with a mark for each value.
+    static const QString comando = [this] {
+        const Sql::TColunas colunas = ColunasGravadas();
+        Sql::TColunas marcas;
+        for (const auto& item : colunas.Itens())
+            marcas(item.first, QStringLiteral("?"));
+        return ComandoGravarGuia(marcas);
+    }();
+    return comando;
+}
+
+QVariantList TGuiaTrabalhador::ValoresGravados() const
+{
+    return ValoresDetalhe(CO_BARRAS, *m_trabalhador, *m_vinculo, *m_rescisao, SaldoRescisorio);
+}
 
 Sql::TColunas TGuiaTrabalhador::ColunasGravadas() const
 {

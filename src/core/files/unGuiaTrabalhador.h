@@ -34,6 +34,11 @@ public:
     QString ComandoGravarGuia() const;
     Sql::TColunas ColunasGravadas() const;
     static QString ComandoGravarGuia(const Sql::TColunas& colunas);
+    // The same "add or replace" prepared once for many details: its text,
+    // with a "?" for each column of ColunasGravadas in their order, and this
+    // detail's values for them.
+    const QString& ComandoGravarGuiaPreparado() const;
+    QVariantList ValoresGravados() const;
     // The detail of one link whose header was paid and processed.
     bool LocalizarQuitada(const TChaveVinculo& chave);
     // The details of the current guide, optionally of some links only

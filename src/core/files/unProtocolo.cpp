@@ -336,13 +336,14 @@ bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
 {
     bool alterados = true;
     const bool executado = ExecutarOuFalhar([&] {
-        auto envios = Conexao().OpenQuery(
+        // Asked for each employer of a processed-guides file: prepared once.
+        auto envios = Conexao().OpenPrepared(
             QStringLiteral("SELECT ENV_EMP.CO_PROTOCOLO, ENV_EMP.DT_ENVIO_PROTOCOLO, PROT.DT_RETORNO_PROTOCOLO "
                            "FROM SFGTBG15_ENVIO_EMPRESA ENV_EMP JOIN SFGTBG13_PROTOCOLO PROT "
                            "ON PROT.CO_PROTOCOLO = ENV_EMP.CO_PROTOCOLO "
                            "AND PROT.DT_ENVIO_PROTOCOLO = ENV_EMP.DT_ENVIO_PROTOCOLO "
-                           "WHERE ENV_EMP.CO_BARRAS_ENVIO_EMPRESA = ")
-            + Sql::TextoOuNulo(codigoBarras) + QStringLiteral(" ORDER BY ENV_EMP.DT_ENVIO_PROTOCOLO"));
+                           "WHERE ENV_EMP.CO_BARRAS_ENVIO_EMPRESA = ? ORDER BY ENV_EMP.DT_ENVIO_PROTOCOLO"),
+            {Sql::Valor::TextoOuNulo(codigoBarras)});
         // The file that first sent this employer's guide, and every later
         // request to send its answer again that still waits for one. A
         // returned file answers one protocol for all its employers: each is
@@ -372,8 +373,12 @@ bool TProtocolo::ValidarPorCodigoBarras(const QString& codigoBarras)
 
 bool TProtocolo::GravarDataProcessamento(const QString& codigoBarras, TDateTime data)
 {
-    return ExecutarOuFalhar(QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = ") + Sql::Data(data)
-                            + QStringLiteral(" WHERE CO_BARRAS_ENVIO_EMPRESA = ") + Sql::TextoOuNulo(codigoBarras));
+    // Once for each employer of a processed-guides file: prepared once.
+    return ExecutarOuFalhar([&] {
+        Conexao().ExecPrepared(
+            QStringLiteral("UPDATE SFGTBG15_ENVIO_EMPRESA SET DT_PROCESSAMENTO = ? WHERE CO_BARRAS_ENVIO_EMPRESA = ?"),
+            {Sql::Valor::Data(data), Sql::Valor::TextoOuNulo(codigoBarras)});
+    });
 }
 
 std::unique_ptr<TResultSet> TProtocolo::ConsultarEmpresas(const QString& protocolo)

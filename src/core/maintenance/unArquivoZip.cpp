@@ -172,7 +172,7 @@ bool GravarEntrada(zip_t* arquivo, const QString& nome, const QString& destino, 
 
 // The declared sizes of the entries, checked against the limits and against
 // the free space of the folder they go to.
-bool VerificarTamanhos(zip_t* arquivo, const QStringList& entradas, const TLimites& limites, const QString& pasta,
+bool VerificarTamanhos(zip_t* arquivo, const QStringList& entradas, const TLimites& limites, const QStringList& pastas,
                        QList<qint64>& declarados, qint64& total, QString& erro)
 {
     qint64 porEntrada = 0;
@@ -204,12 +204,17 @@ bool VerificarTamanhos(zip_t* arquivo, const QStringList& entradas, const TLimit
             return false;
         }
     }
-    struct statvfs disco {};
-    if (::statvfs(QFile::encodeName(pasta).constData(), &disco) == 0) {
+    for (const QString& pasta : pastas) {
+        struct statvfs disco {};
+        if (pasta.isEmpty() || ::statvfs(QFile::encodeName(pasta).constData(), &disco) != 0)
+            continue;
         const qint64 livre = static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize);
-        if (soma > livre) {
+        if (EspacoNecessario(soma) > livre) {
             erro = Privado::TextoDiscoCheio(pasta)
-                   + QStringLiteral(" (o backup ocupa %1 bytes; há %2 livres)").arg(soma).arg(livre);
+                   + QStringLiteral(" (o backup ocupa %1 bytes e deixa uma margem de %2; há %3 livres)")
+                         .arg(soma)
+                         .arg(EspacoNecessario(soma) - soma)
+                         .arg(livre);
             return false;
         }
     }
@@ -359,6 +364,12 @@ bool Compactar(const QString& destino, const QStringList& arquivos, const QStrin
     return true;
 }
 
+qint64 EspacoNecessario(qint64 bytes)
+{
+    constexpr qint64 MargemMinima = qint64(64) << 20;
+    return bytes + qMax(MargemMinima, bytes / 10);
+}
+
 bool ListarEntradas(const QString& origem, const QStringList& permitidos, QStringList& entradas, QString& erro)
 {
     TZip zip = AbrirLeitura(origem, erro);
@@ -376,7 +387,7 @@ bool Extrair(const QString& origem, const QString& senha, const QStringList& per
     // lies is caught at the first byte too many, not after the whole bomb.
     QList<qint64> declarados;
     qint64 total = 0;
-    if (!VerificarTamanhos(zip.get(), entradas, limites, pasta, declarados, total, erro))
+    if (!VerificarTamanhos(zip.get(), entradas, limites, {pasta}, declarados, total, erro))
         return false;
     zip_set_default_password(zip.get(), senha.toLatin1().constData());
     const QDir destino(pasta);
@@ -396,6 +407,144 @@ bool Extrair(const QString& origem, const QString& senha, const QStringList& per
             return false;
         }
     }
+    return true;
+}
+
+// ---- An archive read in place ----------------------------------------------------
+
+struct TLeitura::TEstado {
+    TZip Zip;
+    QStringList Entradas;
+    QList<qint64> Declarados;
+    qint64 Total = 0;      // what the whole archive may yield
+    qint64 Lidos = 0;      // what its entries yielded so far
+    qint64 PorEntrada = 0;
+};
+
+namespace {
+
+// One entry as a sequential device over libzip's stream.
+class TEntradaZip : public QIODevice {
+public:
+    TEntradaZip(zip_file_t* entrada, QString nome, qint64 limite, qint64& lidosArquivo, qint64 totalArquivo)
+        : m_entrada(entrada), m_nome(std::move(nome)), m_limite(limite), m_lidosArquivo(lidosArquivo),
+          m_totalArquivo(totalArquivo)
+    {
+        QIODevice::open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_fim && QIODevice::atEnd(); }
+    const QString& Falha() const { return m_falha; }
+
+protected:
+    qint64 readData(char* dados, qint64 maximo) override
+    {
+        if (m_fim || !m_falha.isEmpty())
+            return m_falha.isEmpty() ? 0 : -1;
+        const zip_int64_t lidos = zip_fread(m_entrada.get(), dados, static_cast<zip_uint64_t>(maximo));
+        if (lidos < 0) {
+            m_falha = m_nome + QStringLiteral(": ") + TextoErro(zip_file_get_error(m_entrada.get()));
+            return -1;
+        }
+        if (lidos == 0) {
+            m_fim = true;
+            return 0;
+        }
+        m_lidos += lidos;
+        m_lidosArquivo += lidos;
+        if (m_lidos > m_limite) {
+            m_falha = QStringLiteral("a entrada %1 se expande além do limite de %2 bytes").arg(m_nome).arg(m_limite);
+            return -1;
+        }
+        if (m_lidosArquivo > m_totalArquivo) {
+            m_falha = QStringLiteral("o arquivo compactado se expande além do limite de %1 bytes").arg(m_totalArquivo);
+            return -1;
+        }
+        return lidos;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    TEntrada m_entrada;
+    QString m_nome;
+    qint64 m_limite;
+    qint64 m_lidos = 0;
+    qint64& m_lidosArquivo;
+    qint64 m_totalArquivo;
+    bool m_fim = false;
+    QString m_falha;
+};
+
+}  // namespace
+
+TLeitura::TLeitura() = default;
+TLeitura::~TLeitura() = default;
+
+bool TLeitura::Abrir(const QString& origem, const QString& senha, const QStringList& permitidos,
+                     const TLimites& limites, const QStringList& pastasComEspaco, QString& erro)
+{
+    auto estado = std::make_unique<TEstado>();
+    estado->Zip = AbrirLeitura(origem, erro);
+    if (!estado->Zip || !Verificar(estado->Zip.get(), permitidos, estado->Entradas, erro))
+        return false;
+    if (!VerificarTamanhos(estado->Zip.get(), estado->Entradas, limites, pastasComEspaco, estado->Declarados,
+                           estado->Total, erro))
+        return false;
+    estado->PorEntrada = limites.PorEntrada > 0 ? limites.PorEntrada : std::numeric_limits<qint64>::max();
+    zip_set_default_password(estado->Zip.get(), senha.toLatin1().constData());
+    m_estado = std::move(estado);
+    return true;
+}
+
+const QStringList& TLeitura::Entradas() const
+{
+    static const QStringList nenhuma;
+    return m_estado ? m_estado->Entradas : nenhuma;
+}
+
+std::unique_ptr<QIODevice> TLeitura::Entrada(const QString& nome, QString& erro)
+{
+    const qsizetype indice = m_estado ? m_estado->Entradas.indexOf(nome) : -1;
+    if (indice < 0) {
+        erro = QStringLiteral("o arquivo compactado não tem a entrada ") + nome;
+        return nullptr;
+    }
+    zip_file_t* entrada = zip_fopen(m_estado->Zip.get(), nome.toLatin1().constData(), ZIP_FL_ENC_RAW);
+    if (!entrada) {
+        erro = nome + QStringLiteral(": ") + TextoErro(m_estado->Zip.get());
+        return nullptr;
+    }
+    // An entry may not grow past its stated size either: a directory that
+    // lies is caught at the first byte too many, not after the whole bomb.
+    const qint64 limite = qMin(m_estado->Declarados.at(indice), m_estado->PorEntrada);
+    return std::make_unique<TEntradaZip>(entrada, nome, limite, m_estado->Lidos, m_estado->Total);
+}
+
+QString TLeitura::Falha(const QIODevice& entrada)
+{
+    const auto* zip = dynamic_cast<const TEntradaZip*>(&entrada);
+    return zip ? zip->Falha() : QString();
+}
+
+bool TLeitura::VerificarTudo(QString& erro)
+{
+    if (!m_estado)
+        return false;
+    const qint64 lidosAntes = m_estado->Lidos;
+    char bloco[65536];
+    for (const QString& nome : std::as_const(m_estado->Entradas)) {
+        std::unique_ptr<QIODevice> entrada = Entrada(nome, erro);
+        if (!entrada)
+            return false;
+        while (entrada->read(bloco, sizeof bloco) > 0) {
+        }
+        if (!Falha(*entrada).isEmpty()) {
+            erro = Falha(*entrada);
+            return false;
+        }
+    }
+    // What the check read does not count against what the restore will read.
+    m_estado->Lidos = lidosAntes;
     return true;
 }
 

@@ -4,8 +4,10 @@
 // of the names the caller expects, and is written under the caller's own name
 // for it inside the caller's folder.
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace Zip {
 
@@ -49,5 +51,41 @@ bool ListarEntradas(const QString& origem, const QStringList& permitidos, QStrin
 // far are removed. False with the reason in `erro`.
 bool Extrair(const QString& origem, const QString& senha, const QStringList& permitidos, const QString& pasta,
              QString& erro, const TLimites& limites = LimitesBackup);
+
+// An archive read in place, its entries as streams: nothing of it is written
+// to disk. Abrir checks what Extrair checks before anything is read (the
+// names, the limits, and that the entries' stated sizes, with a margin, fit
+// the free space of the folders given); each entry then reads as a stream
+// that fails (Falha) rather than yield more than its stated size, its limit
+// or the archive's, and at its end has its checksum verified.
+class TLeitura {
+public:
+    TLeitura();
+    ~TLeitura();
+    TLeitura(const TLeitura&) = delete;
+    TLeitura& operator=(const TLeitura&) = delete;
+
+    bool Abrir(const QString& origem, const QString& senha, const QStringList& permitidos, const TLimites& limites,
+               const QStringList& pastasComEspaco, QString& erro);
+    // The archive's entries (each one of the names permitted).
+    const QStringList& Entradas() const;
+    bool Contem(const QString& nome) const { return Entradas().contains(nome); }
+    // One entry as a stream, or null (with the reason in `erro`).
+    std::unique_ptr<QIODevice> Entrada(const QString& nome, QString& erro);
+    // Why a stream of Entrada stopped short (damaged data, a wrong password,
+    // a limit passed); empty when it was read whole or is no such stream.
+    static QString Falha(const QIODevice& entrada);
+    // Every entry read to its end, the data thrown away: the checks of the
+    // whole archive before anything is changed.
+    bool VerificarTudo(QString& erro);
+
+private:
+    struct TEstado;
+    std::unique_ptr<TEstado> m_estado;
+};
+
+// The free space a folder must have for `bytes` more: a margin on top, so
+// that a restore never fills the disk it runs on.
+qint64 EspacoNecessario(qint64 bytes);
 
 }  // namespace Zip

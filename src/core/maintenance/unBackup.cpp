@@ -134,6 +134,46 @@ void AbrirTabela(QFile& arquivo, const QString& caminho)
         throw EErro(aberto.Erro);
 }
 
+// The files of an archive extracted into a folder.
+class TFontePasta : public TFonteBackup {
+public:
+    explicit TFontePasta(const QString& pasta) : m_pasta(pasta) {}
+    bool Existe(const QString& nome) const override { return QFileInfo::exists(m_pasta.filePath(nome)); }
+    std::unique_ptr<QIODevice> Abrir(const QString& nome) override
+    {
+        auto arquivo = std::make_unique<QFile>();
+        AbrirTabela(*arquivo, m_pasta.filePath(nome));
+        return arquivo;
+    }
+    QString Falha(const QIODevice& arquivo) const override
+    {
+        const auto* f = dynamic_cast<const QFile*>(&arquivo);
+        return f && f->error() != QFileDevice::NoError ? f->errorString() : QString();
+    }
+
+private:
+    QDir m_pasta;
+};
+
+// The entries of an archive, read where they are.
+class TFonteZip : public TFonteBackup {
+public:
+    explicit TFonteZip(Zip::TLeitura& arquivo) : m_arquivo(arquivo) {}
+    bool Existe(const QString& nome) const override { return m_arquivo.Contem(nome); }
+    std::unique_ptr<QIODevice> Abrir(const QString& nome) override
+    {
+        QString erro;
+        std::unique_ptr<QIODevice> entrada = m_arquivo.Entrada(nome, erro);
+        if (!entrada)
+            throw EErro(erro);
+        return entrada;
+    }
+    QString Falha(const QIODevice& arquivo) const override { return Zip::TLeitura::Falha(arquivo); }
+
+private:
+    Zip::TLeitura& m_arquivo;
+};
+
 // The auxiliary connection pointed at the restore's own for as long as the
 // validation runs, so that its inconsistency records join the restore's
 // transaction and go with it when it is rolled back.
@@ -235,15 +275,20 @@ bool TBackup::GravarVersao(const QString& pasta)
     return true;
 }
 
-bool TBackup::LerArquivoVersao(const QString& pasta)
+bool TBackup::LerArquivoVersao(TFonteBackup& fonte)
 {
     Versao.clear();
     LinhaVersao.clear();
     MesmaVersao = false;
-    QFile arquivo;
-    if (!Entrada::Abrir(arquivo, QDir(pasta).filePath(ArquivoVersao)).Ok())
+    if (!fonte.Existe(ArquivoVersao))
         return Falhar(QStringLiteral("o backup não tem o arquivo ") + ArquivoVersao);
-    LinhaVersao = Windows1252::Decodificar(arquivo.readLine(1024)).trimmed();
+    std::unique_ptr<QIODevice> arquivo;
+    try {
+        arquivo = fonte.Abrir(ArquivoVersao);
+    } catch (const EErro& e) {
+        return Falhar(e.Mensagem());
+    }
+    LinhaVersao = Windows1252::Decodificar(arquivo->readLine(1024)).trimmed();
     if (LinhaVersao.isEmpty())
         return Falhar(QStringLiteral("o arquivo ") + ArquivoVersao + QStringLiteral(" está vazio"));
     Versao = LinhaVersao.left(6);
@@ -252,7 +297,13 @@ bool TBackup::LerArquivoVersao(const QString& pasta)
 
 bool TBackup::LerVersao(const QString& pasta, int modo)
 {
-    if (!LerArquivoVersao(pasta))
+    TFontePasta fonte(pasta);
+    return LerVersao(fonte, modo);
+}
+
+bool TBackup::LerVersao(TFonteBackup& fonte, int modo)
+{
+    if (!LerArquivoVersao(fonte))
         return false;
     if (modo != 0)
         return true;
@@ -267,6 +318,11 @@ bool TBackup::LerVersao(const QString& pasta, int modo)
 
 QStringList TBackup::TabelasFaltando(const QString& pasta) const
 {
+    return TabelasFaltando(TFontePasta(pasta));
+}
+
+QStringList TBackup::TabelasFaltando(const TFonteBackup& fonte) const
+{
     bool numero = false;
     const int versao = QString(Versao).remove(QLatin1Char('.')).trimmed().toInt(&numero);
     QStringList faltando;
@@ -274,7 +330,7 @@ QStringList TBackup::TabelasFaltando(const QString& pasta) const
         // An archive made before the loan contracts existed has no file for them.
         if (tabela == TabelaConsignados && numero && versao < 207)
             continue;
-        if (!QFileInfo::exists(QDir(pasta).filePath(tabela + QStringLiteral(".txt"))))
+        if (!fonte.Existe(tabela + QStringLiteral(".txt")))
             faltando << tabela;
     }
     return faltando;
@@ -440,14 +496,34 @@ bool TBackup::EstruturaAlterada(const QString& tabela, const QStringList& coluna
     return false;
 }
 
-void TBackup::InserirArquivo(const QString& tabela, const QString& caminho, QStringList& primeirasColunas)
+void TBackup::InserirArquivo(const QString& tabela, TFonteBackup& fonte, QStringList& primeirasColunas)
 {
     QHash<QString, QString> permitidas;  // as read -> as the catalogue names it
-    for (const TColuna& coluna : Colunas(tabela))
+    QHash<QString, int> tipos;
+    for (const TColuna& coluna : Colunas(tabela)) {
         permitidas.insert(coluna.Nome, coluna.Nome);
-    QFile arquivo;
-    AbrirTabela(arquivo, caminho);
-    Backup::TLeitorArquivoInsercoes leitor(arquivo);
+        tipos.insert(coluna.Nome, coluna.Tipo);
+    }
+    // Each row by one statement prepared for the table's columns, its values
+    // bound as the texts the file holds: a column that is not text takes
+    // its value through the engine's own conversion of that text, exactly
+    // as the literal in the file would have been converted.
+    QHash<QString, QString> comandos;  // column list -> prepared statement
+    const auto comando = [&](const QStringList& colunas) -> const QString& {
+        const QString chave = colunas.join(QLatin1Char(','));
+        auto feito = comandos.constFind(chave);
+        if (feito == comandos.constEnd()) {
+            QStringList marcas;
+            for (const QString& coluna : colunas)
+                marcas << (EhTexto(tipos.value(coluna)) ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(100))"));
+            feito = comandos.insert(chave, QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                                               + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                               + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
+        return *feito;
+    };
+    const std::unique_ptr<QIODevice> arquivo = fonte.Abrir(tabela + QStringLiteral(".txt"));
+    Backup::TLeitorArquivoInsercoes leitor(*arquivo);
     Backup::TInsercao insercao;
     bool primeira = true;
     while (leitor.Proxima(insercao)) {
@@ -464,18 +540,20 @@ void TBackup::InserirArquivo(const QString& tabela, const QString& caminho, QStr
             vistas.insert(coluna);
             colunas << *nome;
         }
-        QStringList literais;
+        QVariantList valores;
         for (const Backup::TValor& valor : insercao.Valores)
-            literais << Backup::Literal(valor);
-        m_conexao.ExecSQL(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
-                          + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                          + literais.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            valores << (valor.Tipo == Backup::TValor::TTipo::Nulo ? QVariant() : Sql::Valor::Texto(valor.Conteudo));
+        m_conexao.ExecPrepared(comando(colunas), valores);
         if (primeira)
             primeirasColunas = colunas;
         primeira = false;
     }
     if (!leitor.Erro().isEmpty())
         throw EErro(tabela + QStringLiteral(": ") + leitor.Erro());
+    // A stream that stopped short is no end of the table.
+    const QString falha = fonte.Falha(*arquivo);
+    if (!falha.isEmpty())
+        throw EErro(tabela + QStringLiteral(": ") + falha);
 }
 
 void TBackup::AvancarGeradores()
@@ -523,17 +601,23 @@ void TBackup::ValidarRestaurados()
 bool TBackup::RestaurarTabelas(const QString& pasta)
 {
     m_erro.clear();
+    if (!QDir(pasta).exists())
+        return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
+    TFontePasta fonte(pasta);
+    return RestaurarTabelas(fonte);
+}
+
+bool TBackup::RestaurarTabelas(TFonteBackup& fonte)
+{
+    m_erro.clear();
     EstruturaMudou = false;
     HouveInconsistencia = false;
-    const QDir dir(pasta);
-    if (!dir.exists())
-        return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
     ArquivoFaltando = false;
     for (const QString& tabela : m_tabelas)
-        ArquivoFaltando = ArquivoFaltando || !QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt")));
+        ArquivoFaltando = ArquivoFaltando || !fonte.Existe(tabela + QStringLiteral(".txt"));
     // Every table is emptied: an archive lacking a table's file would wipe
     // that table (one holding only the version file, the whole register).
-    const QStringList faltando = TabelasFaltando(pasta);
+    const QStringList faltando = TabelasFaltando(fonte);
     if (!faltando.isEmpty())
         return Falhar(QStringLiteral("faltam no backup os arquivos das tabelas ") + faltando.join(QStringLiteral(", ")));
     if (m_progresso)
@@ -554,11 +638,10 @@ bool TBackup::RestaurarTabelas(const QString& pasta)
                 if (versao < 207)
                     continue;
             }
-            const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
-            if (!QFileInfo::exists(caminho))
+            if (!fonte.Existe(tabela + QStringLiteral(".txt")))
                 continue;
             QStringList primeirasColunas;
-            InserirArquivo(tabela, caminho, primeirasColunas);
+            InserirArquivo(tabela, fonte, primeirasColunas);
             if (!ArquivoFaltando && !primeirasColunas.isEmpty() && EstruturaAlterada(tabela, primeirasColunas)) {
                 EstruturaMudou = true;
                 return Falhar(QStringLiteral("a estrutura da tabela mudou: ") + tabela);
@@ -585,10 +668,10 @@ bool TBackup::RestaurarTabelas(const QString& pasta)
 
 // ---- Older-layout restore -----------------------------------------------------
 
-void TBackup::InserirArquivoAntigo(const QString& tabela, const QString& caminho)
+void TBackup::InserirArquivoAntigo(const QString& tabela, TFonteBackup& fonte)
 {
-    QFile arquivo;
-    AbrirTabela(arquivo, caminho);
+    const std::unique_ptr<QIODevice> dispositivo = fonte.Abrir(tabela + QStringLiteral(".txt"));
+    QIODevice& arquivo = *dispositivo;
     Backup::TLeitorLinhas leitor(arquivo, Backup::TLeitorArquivoInsercoes::MaximoInstrucao);
     QByteArray bruta;
     if (!leitor.Proxima(bruta)) {
@@ -666,16 +749,25 @@ void TBackup::InserirArquivoAntigo(const QString& tabela, const QString& caminho
     }
     if (!leitor.Erro().isEmpty())
         throw EErro(tabela + QStringLiteral(": ") + leitor.Erro());
+    const QString falha = fonte.Falha(arquivo);
+    if (!falha.isEmpty())
+        throw EErro(tabela + QStringLiteral(": ") + falha);
 }
 
 bool TBackup::RestaurarVersaoAntiga(const QString& pasta)
 {
     m_erro.clear();
-    const QDir dir(pasta);
-    if (!dir.exists())
+    if (!QDir(pasta).exists())
         return Falhar(QStringLiteral("pasta de trabalho inexistente: ") + pasta);
+    TFontePasta fonte(pasta);
+    return RestaurarVersaoAntiga(fonte);
+}
+
+bool TBackup::RestaurarVersaoAntiga(TFonteBackup& fonte)
+{
+    m_erro.clear();
     for (const QString& tabela : m_tabelas) {
-        if (!QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt"))))
+        if (!fonte.Existe(tabela + QStringLiteral(".txt")))
             return Falhar(QStringLiteral("o backup não tem o arquivo da tabela ") + tabela);
     }
     if (m_progresso)
@@ -687,7 +779,7 @@ bool TBackup::RestaurarVersaoAntiga(const QString& pasta)
         for (const QString& tabela : m_tabelas) {
             if (m_progresso && m_progresso->Cancelado())
                 return Falhar(QStringLiteral("restauração cancelada"));
-            InserirArquivoAntigo(tabela, dir.filePath(tabela + QStringLiteral(".txt")));
+            InserirArquivoAntigo(tabela, fonte);
             Avancar();
         }
         AvancarGeradores();
@@ -710,20 +802,30 @@ QString TBackup::PrepararRestauracao(const QString& arquivo, int modo)
     DefinirTabelas(modo == 1);
     if (!QFileInfo::exists(arquivo))
         return QStringLiteral("0251");
-    // The archive is extracted into a folder of this run only.
+    // A folder of this run only, for the copy of the current data it makes.
     m_execucao = std::make_unique<TPastaExecucao>(QStringLiteral("restauracao"), m_pastaTrabalho);
     if (!m_execucao->Valida()) {
         Falhar(m_execucao->Erro());
         m_execucao.reset();
         return QStringLiteral("0227");
     }
-    const QString pasta = PastaExtraida();
+    // The archive is read where it is, never extracted: before anything is
+    // written, its names and stated sizes are checked (the sizes, with a
+    // margin, against the free space of the work folder and of the
+    // database's), and every entry is read once to its checksum.
+    QStringList pastas{PastaExtraida()};
+    if (!m_conexao.DatabasePath.contains(QLatin1Char(':')))
+        pastas << QFileInfo(m_conexao.DatabasePath).absolutePath();
+    m_arquivo = std::make_unique<Zip::TLeitura>();
     QString erroZip;
-    if (!Zip::Extrair(arquivo, QLatin1String(SenhaBackup), NomesPermitidos(), pasta, erroZip, Limites)) {
+    if (!m_arquivo->Abrir(arquivo, QLatin1String(SenhaBackup), NomesPermitidos(), Limites, pastas, erroZip)
+        || !m_arquivo->VerificarTudo(erroZip)) {
+        m_arquivo.reset();
         Falhar(erroZip);
         return QStringLiteral("0570");
     }
-    if (!LerArquivoVersao(pasta))
+    TFonteZip fonte(*m_arquivo);
+    if (!LerArquivoVersao(fonte))
         return QStringLiteral("0104");
     if (modo == 1) {
         if (!VersaoAntigaAceita()) {
@@ -732,12 +834,12 @@ QString TBackup::PrepararRestauracao(const QString& arquivo, int modo)
         }
         return QString();
     }
-    const QStringList faltando = TabelasFaltando(pasta);
+    const QStringList faltando = TabelasFaltando(fonte);
     if (!faltando.isEmpty()) {
         Falhar(QStringLiteral("faltam no backup os arquivos das tabelas ") + faltando.join(QStringLiteral(", ")));
         return QStringLiteral("0570");
     }
-    LerVersao(pasta, modo);  // asks 0477 when the version differs
+    LerVersao(fonte, modo);  // asks 0477 when the version differs
     return QString();
 }
 
@@ -783,17 +885,22 @@ QString TBackup::GuardarCopiaAnterior()
 
 QString TBackup::ExecutarRestauracao()
 {
-    const QString pasta = PastaExtraida();
+    if (!m_arquivo) {
+        Falhar(QStringLiteral("nenhum arquivo de backup preparado"));
+        return QStringLiteral("0104");
+    }
+    TFonteZip fonte(*m_arquivo);
     if (m_modo == 1)
-        return RestaurarVersaoAntiga(pasta) ? QStringLiteral("0255") : QStringLiteral("0104");
-    if (RestaurarTabelas(pasta))
+        return RestaurarVersaoAntiga(fonte) ? QStringLiteral("0255") : QStringLiteral("0104");
+    if (RestaurarTabelas(fonte))
         return QStringLiteral("0255");
     return EstruturaMudou ? QStringLiteral("0479") : QStringLiteral("0104");
 }
 
 void TBackup::EncerrarRestauracao()
 {
-    m_execucao.reset();  // the extracted files go with the run's folder
+    m_arquivo.reset();
+    m_execucao.reset();
 }
 
 QString TBackup::Restaurar(const QString& arquivo, int modo)

@@ -16,8 +16,21 @@
 #include "unLeituraBackup.h"
 #include "unPastaExecucao.h"
 
+class QIODevice;
 class TDBUtils;
 class TProgresso;
+
+// Where a restore reads an archive's files: the archive itself, entry by
+// entry (nothing of it written to disk), or a folder that holds them.
+class TFonteBackup {
+public:
+    virtual ~TFonteBackup() = default;
+    virtual bool Existe(const QString& nome) const = 0;
+    // The file as a stream; raises EErro when it cannot be opened.
+    virtual std::unique_ptr<QIODevice> Abrir(const QString& nome) = 0;
+    // Why a stream stopped short of its end; empty when it was read whole.
+    virtual QString Falha(const QIODevice& arquivo) const = 0;
+};
 
 // Password of the archives (the same as the database account's).
 inline constexpr const char* SenhaBackup = "tevo2718";
@@ -63,12 +76,16 @@ public:
     QString GerarBackup(const QString& destino);
     QString Restaurar(const QString& arquivo, int modo);
     // The restore in its steps, for a screen that runs the database one on
-    // the worker: Preparar extracts, checks and reads the version (asking
+    // the worker: Preparar checks the archive (its names, sizes, the free
+    // space it needs, every entry read once to its checksum, nothing of it
+    // written to disk) and reads the version (asking
     // 0477 on the calling thread) and returns a code when it stops there,
     // empty to go on; Confirmar asks 0663, naming the archive and the copy
-    // about to be made, with No as its default (Enter replaces nothing); GuardarCopia backs the current data up into
-    // CopiaAnterior ("0252", or "0107"); Executar touches the database only;
-    // Encerrar removes the run's work folder.
+    // about to be made, with No as its default (Enter replaces nothing);
+    // GuardarCopia backs the current data up into CopiaAnterior ("0252", or
+    // "0107"); Executar touches the database only, reading the statements
+    // from the archive as it goes; Encerrar closes the archive and removes the
+    // run's work folder.
     QString PrepararRestauracao(const QString& arquivo, int modo);
     bool ConfirmarRestauracao(const QString& arquivo);
     QString GuardarCopiaAnterior();
@@ -119,9 +136,13 @@ private:
     void ExportarTabela(const QString& tabela, const QString& arquivo);
     // Inserts every statement of one table file; raises on any fault. The
     // columns of its first statement go to `primeirasColunas`.
-    void InserirArquivo(const QString& tabela, const QString& caminho, QStringList& primeirasColunas);
-    void InserirArquivoAntigo(const QString& tabela, const QString& caminho);
-    bool LerArquivoVersao(const QString& pasta);
+    void InserirArquivo(const QString& tabela, TFonteBackup& fonte, QStringList& primeirasColunas);
+    void InserirArquivoAntigo(const QString& tabela, TFonteBackup& fonte);
+    bool LerArquivoVersao(TFonteBackup& fonte);
+    bool LerVersao(TFonteBackup& fonte, int modo);
+    QStringList TabelasFaltando(const TFonteBackup& fonte) const;
+    bool RestaurarTabelas(TFonteBackup& fonte);
+    bool RestaurarVersaoAntiga(TFonteBackup& fonte);
     // The backup into `destino`; with `gravadoEm`, into a name that replaces nothing.
     QString Gerar(const QString& destino, QString* gravadoEm);
     QString PastaDaCopiaAnterior() const;
@@ -139,7 +160,8 @@ private:
     QString m_pastaTrabalho;
     QString m_pastaCopiaAnterior;
     QString m_copiaProposta;  // the copy's name as the question gave it
-    std::unique_ptr<TPastaExecucao> m_execucao;  // the restore's extracted archive
+    std::unique_ptr<TPastaExecucao> m_execucao;  // the restore's work folder
+    std::unique_ptr<Zip::TLeitura> m_arquivo;    // the archive being restored, read in place
     int m_modo = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "unRegrasPrincipal.h"
 
+#include "unApoioRegistro.h"
+
 #include "unUtilitarios.h"
 
 namespace {
@@ -194,10 +196,7 @@ TRegrasSelecao CalcularRegras(const TSituacaoSelecao& s)
 
 QString InscricaoLegivel(int tipo, qint64 inscricao)
 {
-    TUtilitarios& u = Utilitarios();
-    if (tipo == 1)
-        return QStringLiteral("CNPJ ") + u.FormatarCNPJ(QString::number(inscricao));
-    return QStringLiteral("CEI ") + u.ZerosEsquerda(QString::number(inscricao), 12);
+    return Registro::InscricaoLegivel(tipo, inscricao);
 }
 
 QString DescricaoNo(const TArvore& arvore, int no)

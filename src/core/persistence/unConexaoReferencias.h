@@ -28,14 +28,22 @@ public:
     std::unique_ptr<TResultSet> OpenQuery(const QString& sql) override;
     void ExecSQL(const QString& sql) override { m_real.ExecSQL(sql); }
     void Disconnect() override {}
+    void ExecPrepared(const QString& sql, const QVariantList& valores) override { m_real.ExecPrepared(sql, valores); }
+    std::unique_ptr<TResultSet> OpenPrepared(const QString& sql, const QVariantList& valores) override;
 
     TDBUtils& Real() const { return m_real; }
     // Whether a statement only reads reference tables, so its answer can be kept.
     static bool LeSomenteReferencias(const QString& sql);
     // Reads answered from memory so far (for the benchmark's figures).
     int Acertos() const { return m_acertos; }
+    // Answers kept at most: a hostile file may ask as many different
+    // questions as it has lines; past this many the memory starts over.
+    static constexpr int LimiteRespostas = 4096;
+    int Guardadas() const { return m_respostas.size(); }
 
 private:
+    std::unique_ptr<TResultSet> Guardar(const QString& chave, std::unique_ptr<TResultSet> resposta);
+
     TDBUtils& m_real;
     QHash<QString, TResultSet> m_respostas;
     int m_acertos = 0;

@@ -13,6 +13,7 @@
 #include "unContaEscritorio.h"
 #include "unErros.h"
 #include "unMotorEmbutido.h"
+#include "unSqlLiteral.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ QString LarguraDeclarada(QString texto, int largura)
 
 // Shapes kept per connection; past this many the cache starts over.
 constexpr int LimiteLayouts = 1000;
+// Statements kept prepared in one transaction; past this many, the same.
+constexpr int LimitePreparados = 200;
 
 // A statement that changes the schema: the cached layouts may no longer hold.
 bool AlteraEsquema(const QString& sql)
@@ -70,6 +73,7 @@ TIbxUtils::TIbxUtils() : m_nomeConexao(NovoNomeConexao())
 
 TIbxUtils::~TIbxUtils()
 {
+    EsquecerPreparados();
     if (m_banco.isOpen()) {
         if (m_emTransacao)
             m_banco.rollback();
@@ -93,6 +97,7 @@ void TIbxUtils::Connect()
     VerificarDono();
     m_conectado = false;
     m_layouts.clear();
+    EsquecerPreparados();
     SetConnectionParams();
     if (!m_banco.open()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
@@ -121,6 +126,7 @@ bool TIbxUtils::FioCifrado()
 
 void TIbxUtils::Disconnect()
 {
+    EsquecerPreparados();
     if (m_emTransacao) {
         try {
             Rollback();
@@ -141,6 +147,7 @@ void TIbxUtils::StartTransaction()
         RegistrarFalha(QStringLiteral("START TRANSACTION"), m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
+    EsquecerPreparados();
     if (!m_banco.transaction()) {
         m_ultimoErro = TextoErro(m_banco.lastError());
         RegistrarFalha(QStringLiteral("START TRANSACTION"), m_ultimoErro);
@@ -163,6 +170,7 @@ void TIbxUtils::Commit()
         RegistrarFalha(QStringLiteral("COMMIT"), m_ultimoErro);
         throw EBancoDados(m_ultimoErro);
     }
+    EsquecerPreparados();
     QString erro;
     {
         QSqlQuery confirmacao(m_banco);
@@ -191,6 +199,7 @@ void TIbxUtils::Rollback()
     if (!m_emTransacao)
         return;
     VerificarDono();
+    EsquecerPreparados();
     const bool ok = m_banco.rollback();
     m_emTransacao = false;
     if (!ok) {
@@ -229,31 +238,24 @@ QString TIbxUtils::FormaConsulta(const QString& sql)
     return forma;
 }
 
-std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
+TIbxUtils::TLayout TIbxUtils::LayoutDe(const QSqlQuery& consulta)
 {
-    QSqlQuery consulta(m_banco);
-    consulta.setForwardOnly(true);
-    if (!consulta.exec(sql))
-        throw EBancoDados(TextoErro(consulta.lastError()));
-    const QString forma = FormaConsulta(sql);
-    auto guardado = m_layouts.constFind(forma);
-    if (guardado == m_layouts.constEnd()) {
-        const QSqlRecord registro = consulta.record();
-        TLayout layout;
-        layout.LarguraFixa.fill(-1, registro.count());
-        for (int i = 0; i < registro.count(); ++i) {
-            layout.Colunas << registro.fieldName(i);
-            // CHAR columns arrive padded to their size in bytes, four per
-            // character over the UTF-8 connection; keep the padding of the
-            // declared width only.
-            if ((registro.field(i).typeID() & ~1) == SqlTipoChar)  // low bit: nullable
-                layout.LarguraFixa[i] = registro.field(i).length() / 4;
-        }
-        if (m_layouts.size() >= LimiteLayouts)
-            m_layouts.clear();
-        guardado = m_layouts.insert(forma, layout);
+    const QSqlRecord registro = consulta.record();
+    TLayout layout;
+    layout.LarguraFixa.fill(-1, registro.count());
+    for (int i = 0; i < registro.count(); ++i) {
+        layout.Colunas << registro.fieldName(i);
+        // CHAR columns arrive padded to their size in bytes, four per
+        // character over the UTF-8 connection; keep the padding of the
+        // declared width only.
+        if ((registro.field(i).typeID() & ~1) == SqlTipoChar)  // low bit: nullable
+            layout.LarguraFixa[i] = registro.field(i).length() / 4;
     }
-    const TLayout& layout = *guardado;
+    return layout;
+}
+
+std::unique_ptr<TResultSet> TIbxUtils::Linhas(QSqlQuery& consulta, const TLayout& layout)
+{
     const qsizetype quantidade = layout.Colunas.size();
     QList<QVector<QVariant>> linhas;
     while (consulta.next()) {
@@ -268,6 +270,41 @@ std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
     if (consulta.lastError().isValid())
         throw EBancoDados(TextoErro(consulta.lastError()));
     return std::make_unique<TResultSet>(layout.Colunas, std::move(linhas));
+}
+
+std::unique_ptr<TResultSet> TIbxUtils::Ler(const QString& sql)
+{
+    QSqlQuery consulta(m_banco);
+    consulta.setForwardOnly(true);
+    if (!consulta.exec(sql))
+        throw EBancoDados(TextoErro(consulta.lastError()));
+    const QString forma = FormaConsulta(sql);
+    auto guardado = m_layouts.constFind(forma);
+    if (guardado == m_layouts.constEnd()) {
+        if (m_layouts.size() >= LimiteLayouts)
+            m_layouts.clear();
+        guardado = m_layouts.insert(forma, LayoutDe(consulta));
+    }
+    return Linhas(consulta, *guardado);
+}
+
+TIbxUtils::TPreparado& TIbxUtils::Preparar(const QString& sql, const QVariantList& valores)
+{
+    auto guardado = m_preparados.constFind(sql);
+    if (guardado == m_preparados.constEnd()) {
+        auto preparado = std::make_shared<TPreparado>();
+        preparado->Comando = QSqlQuery(m_banco);
+        preparado->Comando.setForwardOnly(true);
+        if (!preparado->Comando.prepare(sql))
+            throw EBancoDados(TextoErro(preparado->Comando.lastError()));
+        if (m_preparados.size() >= LimitePreparados)
+            EsquecerPreparados();
+        guardado = m_preparados.insert(sql, std::move(preparado));
+    }
+    TPreparado& preparado = **guardado;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        preparado.Comando.bindValue(static_cast<int>(i), valores.at(i));
+    return preparado;
 }
 
 std::unique_ptr<TResultSet> TIbxUtils::OpenQuery(const QString& sql)
@@ -314,5 +351,60 @@ void TIbxUtils::ExecSQL(const QString& sql)
             Commit();
     } catch (const EBancoDados& e) {
         Falhar(sql, e.Mensagem(), iniciou);
+    }
+}
+
+void TIbxUtils::ExecPrepared(const QString& sql, const QVariantList& valores)
+{
+    VerificarDono();
+    const bool iniciou = !m_emTransacao;
+    try {
+        if (iniciou)
+            StartTransaction();
+        TPreparado& preparado = Preparar(sql, valores);
+        if (!preparado.Comando.exec()) {
+            const QString erro = TextoErro(preparado.Comando.lastError());
+            m_preparados.remove(sql);  // prepared again next time, whatever state the failure left
+            throw EBancoDados(erro);
+        }
+        if (m_logSql)
+            WriteLog(Sql::ComValores(sql, valores));
+        if (iniciou)
+            Commit();
+    } catch (const EBancoDados& e) {
+        Falhar(Sql::ComValores(sql, valores), e.Mensagem(), iniciou);
+    }
+}
+
+std::unique_ptr<TResultSet> TIbxUtils::OpenPrepared(const QString& sql, const QVariantList& valores)
+{
+    VerificarDono();
+    const bool iniciou = !m_emTransacao;
+    try {
+        const QDateTime inicio = QDateTime::currentDateTime();
+        if (iniciou)
+            StartTransaction();
+        TPreparado& preparado = Preparar(sql, valores);
+        if (!preparado.Comando.exec()) {
+            const QString erro = TextoErro(preparado.Comando.lastError());
+            m_preparados.remove(sql);
+            throw EBancoDados(erro);
+        }
+        if (!preparado.Layout)
+            preparado.Layout = std::make_unique<TLayout>(LayoutDe(preparado.Comando));
+        std::unique_ptr<TResultSet> resultado = Linhas(preparado.Comando, *preparado.Layout);
+        preparado.Comando.finish();
+        const QDateTime fim = QDateTime::currentDateTime();
+        if (m_logSql) {
+            const QTime diferenca = QTime(0, 0).addMSecs(static_cast<int>(inicio.msecsTo(fim)));
+            WriteLog(Sql::ComValores(sql, valores) + QLatin1Char('\r') + QStringLiteral("Tempo ") + HoraLonga(inicio)
+                     + QStringLiteral(" a ") + HoraLonga(fim) + QStringLiteral(" Diferença ")
+                     + diferenca.toString(QStringLiteral("hh:mm:ss")));
+        }
+        if (iniciou)
+            Commit();
+        return resultado;
+    } catch (const EBancoDados& e) {
+        Falhar(Sql::ComValores(sql, valores), e.Mensagem(), iniciou);
     }
 }

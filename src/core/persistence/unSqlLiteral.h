@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 #include "unDatas.h"
 
@@ -51,6 +53,33 @@ QString ContemLike(const QString& texto);
 // The text's single quotes doubled, without surrounding quotes.
 QString EscaparAspas(const QString& texto);
 
+// The values of a prepared statement ("?" in its text), as the access layer
+// binds them: the same rules as the literals above, a null QVariant for Null.
+namespace Valor {
+QVariant Texto(const QString& texto);
+QVariant TextoOuNulo(const QString& texto);
+QVariant Inteiro(qint64 valor);
+QVariant InteiroOuNulo(qint64 valor);
+QVariant NumeroDeTexto(const QString& texto, bool formatado = false);
+// Rounded to two decimals, as Moeda writes it.
+QVariant Moeda(double valor);
+QVariant MoedaOuNulo(double valor);
+QVariant Decimal(double valor);
+QVariant DecimalOuNulo(double valor);
+QVariant Data(TDateTime data);
+}  // namespace Valor
+
+// A value as its literal (Null, a quoted text, digits, 'yyyy-mm-dd').
+QString Literal(const QVariant& valor);
+// The value a literal of these functions stands for (a date for
+// 'yyyy-mm-dd'), or an invalid QVariant (with `ok` false) for any other
+// text (a moment, an expression), which a statement must keep as it is.
+QVariant ValorDoLiteral(const QString& literal, bool* ok);
+// A prepared statement as the literal statement it runs: each "?" outside
+// quotes replaced by its value's literal. What the logs show, and what a
+// connection that does not prepare runs.
+QString ComValores(const QString& sql, const QVariantList& valores);
+
 // The columns of a row written once, for both its INSERT and its UPDATE.
 class TColunas {
 public:
@@ -60,6 +89,13 @@ public:
     QString Insercao(const QString& tabela) const;
     // "UPDATE tabela SET a = x, b = y WHERE filtro"
     QString Alteracao(const QString& tabela, const QString& filtro) const;
+    // The same statements to be prepared once for many rows: a "?" for each
+    // column whose literal stands for a value (the others kept as written),
+    // the filter given with its own marks; Valores are the values for the
+    // column marks, in order (the filter's come after them).
+    QString InsercaoPreparada(const QString& tabela) const;
+    QString AlteracaoPreparada(const QString& tabela, const QString& filtroPreparado) const;
+    QVariantList Valores() const;
     const QList<QPair<QString, QString>>& Itens() const { return m_itens; }
 
 private:

@@ -10,9 +10,20 @@
 #include "unErros.h"
 #include "unMensagem.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unUtilitarios.h"
 
 TDBUtils::TDBUtils() : m_dono(QThread::currentThread()) {}
+
+void TDBUtils::ExecPrepared(const QString& sql, const QVariantList& valores)
+{
+    ExecSQL(Sql::ComValores(sql, valores));
+}
+
+std::unique_ptr<TResultSet> TDBUtils::OpenPrepared(const QString& sql, const QVariantList& valores)
+{
+    return OpenQuery(Sql::ComValores(sql, valores));
+}
 
 void TDBUtils::VerificarDono() const
 {

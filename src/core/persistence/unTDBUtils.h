@@ -4,6 +4,7 @@
 // inside one, the caller commits or rolls back.
 
 #include <QString>
+#include <QVariantList>
 #include <atomic>
 #include <memory>
 
@@ -31,6 +32,17 @@ public:
     virtual std::unique_ptr<TResultSet> OpenQuery(const QString& sql) = 0;
     virtual void ExecSQL(const QString& sql) = 0;
     virtual void Disconnect() = 0;
+
+    // A statement with its values bound to the "?" marks of its text, in
+    // order (a null QVariant is Null; see Sql::Valor). For the statements run
+    // once per row of a file: a connection that prepares keeps each text
+    // prepared for the rest of its transaction, so it is parsed once however
+    // many rows it writes. Otherwise as ExecSQL and OpenQuery: inside the
+    // caller's transaction or in one of its own, a failure logged and raised.
+    // The logs show the statement with its values as literals; a connection
+    // that does not prepare runs exactly that text.
+    virtual void ExecPrepared(const QString& sql, const QVariantList& valores);
+    virtual std::unique_ptr<TResultSet> OpenPrepared(const QString& sql, const QVariantList& valores);
 
     // A connection is used only by the thread that owns it: the one that
     // created it, until it is handed over explicitly (the background worker

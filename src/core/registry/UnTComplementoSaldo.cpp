@@ -268,14 +268,18 @@ bool TComplementoSaldo::Incluir()
     const double deposito = CalcularDeposito();
     if (deposito < 0)
         return Falha(CodigoMensagem.isEmpty() ? CodigoIndiceAusente : CodigoMensagem);
-    const QStringList valores = {Sql::Inteiro(TipoInscricao), Sql::Inteiro(Inscricao), Sql::Inteiro(PIS),
-                                 Sql::Inteiro(Categoria), Sql::Data(Admissao), Sql::Inteiro(NumeroDe(NumeroComplemento)),
-                                 Sql::Inteiro(NumeroDe(Ano)), Sql::Inteiro(NumeroDe(Mes)),
-                                 Sql::DecimalOuNulo(Remuneracao), Sql::DecimalOuNulo(deposito)};
-    if (!ExecutarOuFalhar(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                         "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, "
-                                         "MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (")
-                          + valores.join(QStringLiteral(", ")) + QLatin1Char(')')))
+    // Prepared: a payroll import inserts thousands of complements with the same statement.
+    using namespace Sql::Valor;
+    const QVariantList valores = {Inteiro(TipoInscricao), Inteiro(Inscricao), Inteiro(PIS), Inteiro(Categoria),
+                                  Data(Admissao), Inteiro(NumeroDe(NumeroComplemento)), Inteiro(NumeroDe(Ano)),
+                                  Inteiro(NumeroDe(Mes)), DecimalOuNulo(Remuneracao), DecimalOuNulo(deposito)};
+    if (!ExecutarOuFalhar([&] {
+            Conexao().ExecPrepared(QStringLiteral("INSERT INTO SFGTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, "
+                                                  "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+                                                  "NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, "
+                                                  "VR_DEPOSITO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   valores);
+        }))
         return false;
     Deposito = deposito;
     return true;
@@ -286,9 +290,18 @@ bool TComplementoSaldo::Recalcular()
     const double deposito = CalcularDeposito();
     if (deposito < 0)
         return Falha(CodigoMensagem.isEmpty() ? CodigoIndiceAusente : CodigoMensagem);
-    if (!ExecutarOuFalhar(QStringLiteral("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = ")
-                          + Sql::DecimalOuNulo(Remuneracao) + QStringLiteral(", VR_DEPOSITO = ")
-                          + Sql::DecimalOuNulo(deposito) + QStringLiteral(" WHERE ") + ChaveComplemento()))
+    // Prepared: every complement of the register is recalculated after an import.
+    QVariantList valores{Sql::Valor::DecimalOuNulo(Remuneracao), Sql::Valor::DecimalOuNulo(deposito)};
+    valores << Chave().Valores() << Sql::Valor::Inteiro(NumeroDe(NumeroComplemento))
+            << Sql::Valor::Inteiro(NumeroDe(Ano)) << Sql::Valor::Inteiro(NumeroDe(Mes));
+    if (!ExecutarOuFalhar([&] {
+            Conexao().ExecPrepared(QStringLiteral("UPDATE SFGTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = ?, "
+                                                  "VR_DEPOSITO = ? WHERE ")
+                                       + TChaveVinculo::CondicaoPreparada()
+                                       + QStringLiteral(" AND NU_COMPLEMENTO = ? AND AA_COMPETENCIA = ? "
+                                                        "AND MM_COMPETENCIA = ?"),
+                                   valores);
+        }))
         return false;
     Deposito = deposito;
     return true;

@@ -200,11 +200,12 @@ bool TEmpresa::LocalizarInscricao(const QString& texto)
 
 int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint64 numero)
 {
+    // Prepared: asked for each employer of a processed-guides file.
     const QString sql = QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA ) AS CONTA FROM SFGTBG04_VINCULO_EMPREGATICIO "
-                                       "WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2 AND NU_CATEGORIA %3 %4")
-                            .arg(Sql::Inteiro(tipo), Sql::Inteiro(numero),
-                                 igual ? QStringLiteral("=") : QStringLiteral("<>"), Sql::Inteiro(categoria));
-    auto dados = Conexao().OpenQuery(sql);
+                                       "WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_CATEGORIA %1 ?")
+                            .arg(igual ? QStringLiteral("=") : QStringLiteral("<>"));
+    auto dados = Conexao().OpenPrepared(
+        sql, {Sql::Valor::Inteiro(tipo), Sql::Valor::Inteiro(numero), Sql::Valor::Inteiro(categoria)});
     return dados->IsEmpty() ? 0 : dados->FieldByName(QStringLiteral("CONTA")).AsInteger();
 }
 

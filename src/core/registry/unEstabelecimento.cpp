@@ -104,8 +104,9 @@ bool TEstabelecimento::AbrirPorChave(int tipo, qint64 numero)
 {
     CodigoMensagem.clear();
     try {
-        Carregar(SqlSelect + SqlFrom
-                 + QStringLiteral("WHERE EMP.NU_TIPO_INSO_EMPRA = %1 AND EMP.NU_INSCRICAO = %2").arg(Sql::Inteiro(tipo), Sql::Inteiro(numero)));
+        // Prepared: a processed-guides load looks up each employer of its file.
+        Carregar(SqlSelect + SqlFrom + QStringLiteral("WHERE EMP.NU_TIPO_INSO_EMPRA = ? AND EMP.NU_INSCRICAO = ?"),
+                 {Sql::Valor::Inteiro(tipo), Sql::Valor::Inteiro(numero)});
         return true;
     } catch (const EErro&) {
         CodigoMensagem = CodigoErroBanco;

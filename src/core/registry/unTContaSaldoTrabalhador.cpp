@@ -219,21 +219,22 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarSaldo)
     CodigoMensagem.clear();
     // Codes, situations and the bank's numbers are written as numbers: 0 is a
     // real value here (the normal situation; no account number, part of the key).
-    const QString sql =
-        QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                       "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_TIRVA, "
-                       "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
-                       "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_TIRVA, "
-                       "DT_CREDITO_JUROS) VALUES (")
-        + QStringList{Sql::Inteiro(TipoInscricao), Sql::Inteiro(Inscricao), Sql::Inteiro(PIS), Sql::Data(Admissao),
-                      Sql::Inteiro(Categoria), Sql::TextoOuNulo(NomeEmpregado), Sql::Inteiro(NumeroEmpregadoTirva),
-                      Sql::Inteiro(SituacaoConta), Sql::Inteiro(SituacaoPIS), Sql::Inteiro(AnoMaiorCompetencia),
-                      Sql::Inteiro(MesMaiorCompetencia), Sql::DecimalOuNulo(SaldoRescisorio),
-                      Sql::Data(DataGravacaoArquivo), Sql::Inteiro(SituacaoContaEmpresa),
-                      Sql::Inteiro(NumeroEmpresaTirva), Sql::Data(DataCreditoJuros)}
-              .join(QStringLiteral(", "))
-        + QLatin1Char(')');
-    return ExecutarOuFalhar(sql) && (!atualizarSaldo || AtualizarSaldoVinculo());
+    // A balance load inserts thousands of accounts: one statement prepared once.
+    using namespace Sql::Valor;
+    const bool incluida = ExecutarOuFalhar([this] {
+        Conexao().ExecPrepared(
+            QStringLiteral("INSERT INTO SFGTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_TIRVA, "
+                           "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
+                           "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_TIRVA, "
+                           "DT_CREDITO_JUROS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {Inteiro(TipoInscricao), Inteiro(Inscricao), Inteiro(PIS), Data(Admissao), Inteiro(Categoria),
+             TextoOuNulo(NomeEmpregado), Inteiro(NumeroEmpregadoTirva), Inteiro(SituacaoConta), Inteiro(SituacaoPIS),
+             Inteiro(AnoMaiorCompetencia), Inteiro(MesMaiorCompetencia), DecimalOuNulo(SaldoRescisorio),
+             Data(DataGravacaoArquivo), Inteiro(SituacaoContaEmpresa), Inteiro(NumeroEmpresaTirva),
+             Data(DataCreditoJuros)});
+    });
+    return incluida && (!atualizarSaldo || AtualizarSaldoVinculo());
 }
 
 bool TContaSaldoTrabalhador::AtualizarSaldoVinculo()

@@ -251,14 +251,17 @@ Sql::TColunas TTrabalhador::Colunas(bool comCTPS) const
 
 void TTrabalhador::GravarTrabalhador(bool existe, bool comCTPS)
 {
+    // Prepared: a payroll import writes thousands of workers with the same statement.
     const QString tabela = QStringLiteral("SFGTBG03_EMPREGADO");
     if (existe) {
-        Conexao().ExecSQL(Colunas(comCTPS).Alteracao(tabela, QStringLiteral("NU_PIS = ") + Sql::NumeroDeTexto(PIS)));
+        const Sql::TColunas colunas = Colunas(comCTPS);
+        Conexao().ExecPrepared(colunas.AlteracaoPreparada(tabela, QStringLiteral("NU_PIS = ?")),
+                               colunas.Valores() << Sql::Valor::NumeroDeTexto(PIS));
         return;
     }
     Sql::TColunas colunas;
     colunas(QStringLiteral("NU_PIS"), Sql::NumeroDeTexto(PIS)).Acrescentar(Colunas(true));
-    Conexao().ExecSQL(colunas.Insercao(tabela));
+    Conexao().ExecPrepared(colunas.InsercaoPreparada(tabela), colunas.Valores());
 }
 
 bool TTrabalhador::Incluir()

@@ -403,11 +403,15 @@ void TVinculo::GravarRescisao(bool nova)
            (QStringLiteral("VR_PENSAO_ALMNA"), Sql::Decimal(pensao))
            (QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO"), Sql::TextoOuNulo(origem))
            (QStringLiteral("VR_SALDO_RESCISORIO"), Sql::Decimal(d.SaldoRescisorio));
+    // Prepared: a payroll import writes thousands of them with the same statement.
     const QString tabela = QStringLiteral("SFGTBG06_INFORMACAO_RESCISAO");
-    if (nova)
-        Conexao().ExecSQL(ColunasChave().Acrescentar(colunas).Insercao(tabela));
-    else
-        Conexao().ExecSQL(colunas.Alteracao(tabela, Chave().Condicao()));
+    if (nova) {
+        const Sql::TColunas todas = ColunasChave().Acrescentar(colunas);
+        Conexao().ExecPrepared(todas.InsercaoPreparada(tabela), todas.Valores());
+    } else {
+        Conexao().ExecPrepared(colunas.AlteracaoPreparada(tabela, TChaveVinculo::CondicaoPreparada()),
+                               colunas.Valores() << Chave().Valores());
+    }
 }
 
 void TVinculo::Excluir()

@@ -47,7 +47,7 @@ bool ImportarFolha(QWidget* pai, const TPedidoArquivo& pedido,
         };
         tela.Acoes.Solicitar = [pai](TTrabalhoArquivo& trabalho) {
             if (auto* folha = dynamic_cast<TTrabalhoFolha*>(&trabalho))
-                SolicitarSaldoDaFolha(pai, folha->Arquivo().IndiceLinhas);
+                SolicitarSaldoDaFolha(pai, folha->Arquivo().IndiceLinhas());
         };
         tela.IniciarProgresso(TModoExecucao::Folha, QStringLiteral("Importação de Folha de Pagamento"),
                               {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),

@@ -358,3 +358,146 @@ TEST_F(ArquivoInconsistencias, InsercaoQueFalhaInterrompeAExecucaoComErroDeBanco
     const QString texto = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO SFGTBG18_INCONSISTENCIA_ARQUIVO"))) << texto.toStdString();
 }
+
+// ---- The findings of one run ---------------------------------------------------
+
+namespace {
+
+// Findings of kind 5 that an earlier run left, to tell "as before" from "nothing".
+void RodadaAnterior(int quantas)
+{
+    TArquivoTeste anterior;
+    anterior.TipoArquivo = TiposArquivo::Guias;
+    const TArquivo::TRodada rodada(anterior, [] { return false; });
+    for (int i = 0; i < quantas; ++i)
+        anterior.RegistrarInconsistencia(QStringLiteral("anterior"), QStringLiteral("40"), i + 1, 359);
+}
+
+}  // namespace
+
+TEST_F(ArquivoInconsistencias, RodadaGuardaSeusAchadosSoAoTerminarEDesfazOsDeUmaCancelada)
+{
+    RodadaAnterior(2);
+    ASSERT_EQ(Quantas(TiposArquivo::Guias), 2);
+    struct TCaso {
+        const char* nome;
+        bool cancelada;
+        qint64 depois;  // rows of the kind once the run is over
+    };
+    for (const TCaso& c : {TCaso{"cancelada: ficam os da anterior", true, 2}, TCaso{"terminada: os seus", false, 3}}) {
+        SCOPED_TRACE(c.nome);
+        TArquivoTeste arquivo;
+        arquivo.TipoArquivo = TiposArquivo::Guias;
+        {
+            const TArquivo::TRodada rodada(arquivo, [&c] { return c.cancelada; });
+            for (int i = 0; i < 3; ++i)
+                arquivo.RegistrarInconsistencia(QStringLiteral("novo"), QStringLiteral("40"), i + 1, 359);
+            // Nothing of the run is seen outside it before it ends: the earlier rows are still there.
+            auto outra = banco.NovaConexao();
+            EXPECT_EQ(outra->OpenQuery(QStringLiteral("SELECT COUNT(*) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE "
+                                                      "NU_ARQUIVO = 5 AND DE_CONTEUDO_CAMPO LIKE 'anterior%'"))
+                          ->Field(0)
+                          .AsInteger(),
+                      2);
+        }
+        EXPECT_EQ(Quantas(TiposArquivo::Guias), c.depois);
+    }
+}
+
+TEST_F(ArquivoInconsistencias, RodadaAbortadaPorMensagemInexistenteGuardaOQueAchouAntes)
+{
+    RodadaAnterior(4);
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Guias;
+    try {
+        const TArquivo::TRodada rodada(arquivo, [] { return false; });
+        arquivo.RegistrarInconsistencia(QStringLiteral("antes"), QStringLiteral("40"), 1, 359);
+        arquivo.RegistrarInconsistencia(QStringLiteral("x"), QStringLiteral("40"), 2, 9999);
+        ADD_FAILURE() << "the missing message did not abort";
+    } catch (const EAbortoSilencioso&) {
+    }
+    EXPECT_EQ(arquivo.CodigoMensagem, "0396");
+    EXPECT_EQ(banco.Texto("SELECT LIST(TRIM(DE_CONTEUDO_CAMPO)) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5"),
+              "antes");
+}
+
+// No one reads a million findings: past the limit they are counted, and one
+// last finding says how many more there were.
+TEST_F(ArquivoInconsistencias, PassandoDoLimiteOsDemaisSaoSoContados)
+{
+    constexpr int Alem = 37;
+    TArquivoTeste arquivo;
+    arquivo.TipoArquivo = TiposArquivo::Folha;
+    {
+        const TArquivo::TRodada rodada(arquivo, [] { return false; });
+        for (int i = 0; i < TGravacaoInconsistencias::LimiteRegistros + Alem; ++i)
+            arquivo.RegistrarInconsistencia(QStringLiteral("campo"), QStringLiteral("40"), i + 1, 109);
+        EXPECT_EQ(arquivo.CodigoMensagem, "0109");
+        EXPECT_EQ(arquivo.InconsistenciasRegistradas(), TGravacaoInconsistencias::LimiteRegistros + Alem);
+    }
+    EXPECT_EQ(Quantas(TiposArquivo::Folha), TGravacaoInconsistencias::LimiteRegistros + 1);
+    EXPECT_EQ(banco.Numero("SELECT MAX(NU_LINHA_ERRO) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 109"),
+              TGravacaoInconsistencias::LimiteRegistros);
+    EXPECT_EQ(banco.Texto("SELECT TRIM(DE_CONTEUDO_CAMPO) FROM SFGTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 780"),
+              QStringLiteral("mais %1 inconsistência(s) não registrada(s)").arg(Alem));
+}
+
+// ---- Lines read from disk --------------------------------------------------------
+
+// The lines of a file read where they are asked for are the lines of its
+// bytes, whatever the order of the asking, and a window boundary in the middle
+// of a CR LF changes nothing.
+TEST(ArquivoLeitura, LinhasDoDiscoIguaisAsDosBytes)
+{
+    QTemporaryDir pasta;
+    QByteArray bytes;
+    // Lines of every ending, some long, across several windows of 1 MiB.
+    for (int i = 0; i < 40000; ++i) {
+        bytes += QByteArray::number(i).rightJustified(6, '0');
+        bytes += QByteArray(i % 97 == 0 ? 900 : 20, static_cast<char>('A' + i % 26));
+        bytes += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+    }
+    // A CR LF cut exactly at the first window's end.
+    const qsizetype corte = (1 << 20) - 1;
+    bytes.insert(corte, "\r\n");
+    const QString caminho = Gravar(pasta, QStringLiteral("grande.txt"), bytes);
+    const TLinhas memoria = TLinhas::DeBytes(bytes);
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const TLinhas disco = TLinhas::DeArquivo(arquivo);
+    arquivo.close();  // the lines keep their own descriptor
+    ASSERT_TRUE(disco.DoArquivo());
+    ASSERT_EQ(disco.size(), memoria.size());
+    // In order, backwards, and jumping between the header and far lines.
+    for (qsizetype i = 0; i < disco.size(); ++i)
+        ASSERT_EQ(disco.at(i), memoria.at(i)) << i;
+    for (qsizetype i = disco.size() - 1; i >= 0; i -= 7)
+        ASSERT_EQ(disco.at(i), memoria.at(i)) << i;
+    for (qsizetype i = 1; i < disco.size(); i += 5003) {
+        ASSERT_EQ(disco.at(0), memoria.at(0));
+        ASSERT_EQ(disco.at(i), memoria.at(i)) << i;
+        ASSERT_EQ(disco.Bytes(i), memoria.Bytes(i)) << i;
+    }
+    // Fewer lines at the end, or a change, as in memory.
+    TLinhas menos = disco;
+    menos.removeLast();
+    EXPECT_EQ(menos.size(), memoria.size() - 1);
+    EXPECT_EQ(menos.last(), memoria.at(memoria.size() - 2));
+    menos.Substituir(0, QStringLiteral("CABEÇALHO"));
+    EXPECT_FALSE(menos.DoArquivo());
+    EXPECT_EQ(menos.first(), QStringLiteral("CABEÇALHO"));
+    EXPECT_EQ(menos.at(1), memoria.at(1));
+}
+
+TEST(ArquivoLeitura, LinhasDoDiscoParamNoLimite)
+{
+    QTemporaryDir pasta;
+    const QString caminho = Gravar(pasta, QStringLiteral("curtas.txt"), QByteArray("ab\r\n").repeated(1000));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    bool excedeu = false;
+    EXPECT_TRUE(TLinhas::DeArquivo(arquivo, 999, &excedeu).isEmpty());
+    EXPECT_TRUE(excedeu);
+    EXPECT_EQ(TLinhas::DeArquivo(arquivo, 1000, &excedeu).size(), 1000);
+    EXPECT_FALSE(excedeu);
+}

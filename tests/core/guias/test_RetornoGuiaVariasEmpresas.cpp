@@ -9,6 +9,7 @@
 #include "DadosMovimento.h"
 #include "GeradorFolha.h"
 #include "RetornoTeste.h"
+#include "unApoioRegistro.h"
 #include "unArqRetornoGuia.h"
 #include "unSistema.h"
 
@@ -140,6 +141,26 @@ TEST_F(RetornoVariasEmpresas, FiliaisDeMesmoNomeContamComoEmpresasDistintas)
     EXPECT_EQ(arquivo.GuiasGravadas, 2);
     EXPECT_EQ(arquivo.EmpresasGravadas.size(), 2);
     EXPECT_EQ(arquivo.EmpresasGravadas.value(0), QStringLiteral("PADARIA D OESTE LTDA"));
+    // Named for the clerk as the tree names them: each with its registration.
+    const QStringList nomes = arquivo.EmpresasComoNaArvore();
+    ASSERT_EQ(nomes.size(), 2);
+    EXPECT_NE(nomes.at(0), nomes.at(1));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(nomes.at(i), QStringLiteral("PADARIA D OESTE LTDA  (")
+                                   + Registro::InscricaoLegivel(arquivo.InscricoesGravadas.at(i).first,
+                                                                arquivo.InscricoesGravadas.at(i).second)
+                                   + QLatin1Char(')'));
+    EXPECT_TRUE(nomes.at(0).contains(QStringLiteral("CNPJ "))) << nomes.at(0).toStdString();
+}
+
+// Employers of different names keep their bare names.
+TEST_F(RetornoVariasEmpresas, EmpresasDeNomesDiferentesSemInscricao)
+{
+    ASSERT_FALSE(processadas.isEmpty());
+    TArqRetornoGuia arquivo;
+    arquivo.Linhas = processadas;
+    ASSERT_TRUE(arquivo.Processar()) << arquivo.CodigoMensagem.toStdString();
+    EXPECT_EQ(arquivo.EmpresasComoNaArvore(), arquivo.EmpresasGravadas);
 }
 
 }  // namespace

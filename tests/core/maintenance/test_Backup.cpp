@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -770,3 +771,35 @@ TEST_F(BackupTeste, LinhaDeComandoFazERestauraOuRecusaComUmaLinha)
 }
 
 }  // namespace
+
+// The archive is read where it is: nothing of it reaches the work folder,
+// however much it expands, and the archive is checked whole before the
+// question is asked, even when it is changed or removed meanwhile.
+TEST_F(BackupTeste, RestauracaoLeOArquivoNoLugarSemGravarNaPastaDeTrabalho)
+{
+    Popular(banco);
+    const QString arquivo = FazerBackup();
+    const QStringList doArquivo = RetratoBackup::Tabelas(banco.Conexao());
+    banco.Exec(QStringLiteral("UPDATE SFGTBG03_EMPREGADO SET NO_EMPREGADO = 'OUTRO'"));
+    const QString trabalho = QDir(saida.path()).filePath(QStringLiteral("trabalho"));
+    ASSERT_TRUE(QDir().mkpath(trabalho));
+    const auto ocupado = [&trabalho] {
+        qint64 bytes = 0;
+        QDirIterator it(trabalho, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            bytes += QFileInfo(it.next()).size();
+        return bytes;
+    };
+
+    TBackup passos(banco.Conexao());
+    passos.DefinirPastaTrabalho(trabalho);
+    passos.FazerCopiaAnterior = false;
+    ASSERT_EQ(passos.PrepararRestauracao(arquivo, 0), QString()) << passos.Erro().toStdString();
+    EXPECT_EQ(ocupado(), 0) << "checked without writing a byte of it";
+    // The archive on disk goes: what was opened and checked is what is restored.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_EQ(passos.ExecutarRestauracao(), QStringLiteral("0255")) << passos.Erro().toStdString();
+    EXPECT_EQ(ocupado(), 0);
+    passos.EncerrarRestauracao();
+    EXPECT_EQ(RetratoBackup::Tabelas(banco.Conexao()), doArquivo);
+}

@@ -37,7 +37,8 @@ constexpr int VinculosGrandes = 10000;
 // Links of a second employer that pass every rule of the closing and of the
 // bank's answers: the ones the closing works on.
 constexpr int VinculosBeta = 500;
-// A third employer's links, for the balance load to store in two batches.
+// A third employer's links, for the balance load to store beside Beta's
+// (in one batch of TArqCargaSaldo::TamanhoLote accounts at most).
 constexpr int VinculosGama = 1000;
 const qint64 Gama = GeradorFolha::CNPJ(900);
 
@@ -247,6 +248,33 @@ TEST(Mortes, ImportacaoDaFolha)
     ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/RUVO.re"), GeradorFolha::ArquivoValido(10, 100, 20)));
     TOperacao operacao;
     operacao.Nome = QStringLiteral("importação da folha");
+    operacao.Argumentos = [](const QString& pasta) {
+        return Cli(pasta, QStringLiteral("importar"), {pasta + QStringLiteral("/RUVO.re")});
+    };
+    Matar(antes, operacao);
+}
+
+// A refused payroll file: its findings are written in one transaction of
+// their own, so a kill leaves the previous run's findings or all of this one's.
+TEST(Mortes, ImportacaoDaFolhaRecusada)
+{
+    const QString antes = NovaPasta(QStringLiteral("folha_recusada"));
+    QStringList linhas = GeradorFolha::ArquivoValido(10, 100, 20);
+    // Every link's sex is 0: one finding per link, a thousand in all.
+    for (QString& linha : linhas)
+        if (linha.startsWith(QLatin1String("40")))
+            linha.replace(135, 1, QLatin1Char('0'));
+    ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/RUVO.re"), linhas));
+    // The previous run's findings: a file of three lines, refused for its structure.
+    ASSERT_TRUE(GeradorFolha::Gravar(antes + QStringLiteral("/curto.re"), linhas.mid(0, 3)));
+    const TSaida anterior =
+        Rodar(antes, QStringLiteral("ruvo-cli"), Cli(antes, QStringLiteral("importar"), {antes + QStringLiteral("/curto.re")}));
+    ASSERT_EQ(anterior.Codigo, 1) << anterior.Texto.toStdString();
+    TOperacao operacao;
+    operacao.Nome = QStringLiteral("importação da folha recusada");
+    operacao.Saida = 1;
+    // A run again after a kill numbers its findings on from where the generator stood.
+    operacao.Mascaras = {QStringLiteral("SFGTBG18_INCONSISTENCIA_ARQUIVO.NU_INCONSISTENCIA")};
     operacao.Argumentos = [](const QString& pasta) {
         return Cli(pasta, QStringLiteral("importar"), {pasta + QStringLiteral("/RUVO.re")});
     };

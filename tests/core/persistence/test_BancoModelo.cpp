@@ -388,7 +388,7 @@ TEST(BancoModelo, TodaMensagemUsadaPeloSistemaExiste)
         590, 591, 592, 640, 641, 642, 660, 661, 662, 663, 664, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710,
         720, 721, 722, 723,
         750, 751, 752, 753, 754, 755, 756, 757, 758, 759, 760, 761, 762, 763, 764, 765, 766, 767, 768, 769, 770, 771,
-        790, 791, 792, 793, 794, 795, 796, 797, 798,
+        780, 790, 791, 792, 793, 794, 795, 796, 797, 798,
     };
     BancoTeste banco;
     auto dados = banco.Conexao().OpenQuery("SELECT NU_MENSAGEM, DE_MENSAGEM FROM SFGTBT13_MENSAGEM_SISTEMA");

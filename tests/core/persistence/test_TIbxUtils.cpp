@@ -14,8 +14,10 @@
 #include "ImpressaoQt.h"
 #include "DonoDoBanco.h"
 #include "unAcessoBanco.h"
+#include "unConexaoReferencias.h"
 #include "unErros.h"
 #include "unSistema.h"
+#include "unSqlLiteral.h"
 #include "unTransacao.h"
 #include "unPrograma.h"
 
@@ -575,4 +577,202 @@ TEST(TIbxUtilsConexao, EmbutidoEntraComAContaDoSistema)
         qunsetenv("ISC_USER");
     EXPECT_EQ(conexao.OpenQuery("SELECT CURRENT_USER FROM RDB$DATABASE")->Field(0).AsString().trimmed(),
               QString::fromLatin1(ContaBanco));
+}
+
+// ---- Prepared statements ----------------------------------------------------
+
+namespace {
+
+class Preparado : public Tipos {
+protected:
+    // The row of ID 3 as the literal INSERT writes it, and the same values bound.
+    void InserirLiteral()
+    {
+        banco.Exec("INSERT INTO T_TIPOS (ID, INTEIRO, GRANDE, VALOR, FATOR, REAL_, DATA, FIXO, TEXTO, INDICADOR) "
+                   "VALUES (3, 0, 1234567890123, 0.29, 0.000000123, 2.5, '2024-02-29', '01', 'D''Ávila ? São', "
+                   "NULL)");
+    }
+    void InserirPreparado(TDBUtils& conexao, int id)
+    {
+        using namespace Sql::Valor;
+        conexao.ExecPrepared("INSERT INTO T_TIPOS (ID, INTEIRO, GRANDE, VALOR, FATOR, REAL_, DATA, FIXO, TEXTO, "
+                             "INDICADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                             {Inteiro(id), Inteiro(0), Inteiro(1234567890123), Moeda(0.29), Decimal(0.000000123),
+                              Decimal(2.5), Data(Datas::Codificar(2024, 2, 29)), Texto("01"),
+                              Texto(QStringLiteral("D'Ávila ? São")), TextoOuNulo("  ")});
+    }
+    QStringList Valores(int id)
+    {
+        auto dados = banco.Conexao().OpenQuery(QStringLiteral(
+            "SELECT INTEIRO, GRANDE, VALOR, FATOR, REAL_, DATA, FIXO, TEXTO, INDICADOR FROM T_TIPOS WHERE ID = %1").arg(id));
+        QStringList valores;
+        for (int i = 0; i < dados->Colunas().size(); ++i)
+            valores << (dados->Field(i).IsNull() ? QStringLiteral("<nulo>") : dados->Field(i).Valor().toString());
+        return valores;
+    }
+};
+
+}  // namespace
+
+TEST_F(Preparado, GravaOMesmoQueOLiteral)
+{
+    // A centavo that a double holds as 0.28999... is 0.29, a leading zero
+    // stays, the quote, the mark inside the text and the accents arrive as typed.
+    InserirLiteral();
+    InserirPreparado(banco.Conexao(), 4);
+    ASSERT_EQ(Valores(3).size(), 9);
+    EXPECT_EQ(Valores(4), Valores(3));
+    EXPECT_EQ(banco.Texto("SELECT '' || VALOR FROM T_TIPOS WHERE ID = 4"), "0.29");
+    EXPECT_EQ(banco.Texto("SELECT TEXTO FROM T_TIPOS WHERE ID = 4"), QStringLiteral("D'Ávila ? São"));
+}
+
+TEST_F(Preparado, SegueATransacaoDoChamadorEPreparaUmaVezPorTransacao)
+{
+    TIbxUtils& con = banco.Conexao();
+    // Outside a transaction: its own, committed.
+    InserirPreparado(con, 10);
+    EXPECT_FALSE(con.InTransaction());
+    EXPECT_EQ(con.PreparadosGuardados(), 0) << "a statement belongs to the transaction it was prepared in";
+    EXPECT_EQ(banco.NovaConexao()->OpenQuery("SELECT COUNT(*) FROM T_TIPOS WHERE ID = 10")->Field(0).AsInteger(), 1);
+
+    // Inside one: the same text is prepared once, and undone with the rest.
+    con.StartTransaction();
+    for (int id = 11; id <= 13; ++id)
+        InserirPreparado(con, id);
+    auto lidos = con.OpenPrepared("SELECT COUNT(*) FROM T_TIPOS WHERE ID BETWEEN ? AND ?", {11, 13});
+    EXPECT_EQ(lidos->Field(0).AsInteger(), 3);
+    EXPECT_EQ(con.PreparadosGuardados(), 2);
+    con.Rollback();
+    EXPECT_EQ(con.PreparadosGuardados(), 0);
+    EXPECT_EQ(banco.Numero("SELECT COUNT(*) FROM T_TIPOS WHERE ID BETWEEN 11 AND 13"), 0);
+
+    // The next transaction prepares it again (the old one would fail there).
+    con.StartTransaction();
+    InserirPreparado(con, 14);
+    con.Commit();
+    EXPECT_EQ(banco.Numero("SELECT COUNT(*) FROM T_TIPOS WHERE ID = 14"), 1);
+}
+
+TEST_F(Preparado, FalhaLevantaENaoDeixaTransacaoNemComandoQuebrado)
+{
+    TIbxUtils& con = banco.Conexao();
+    InserirPreparado(con, 20);
+    // The same key again: refused, logged with its values, and nothing of its own left open.
+    EXPECT_THROW(InserirPreparado(con, 20), EBancoDados);
+    EXPECT_FALSE(con.InTransaction());
+    const QString log = QDir(Sistema::PastaHost).filePath("LogErro.log");
+    QFile arquivo(log);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(arquivo.readAll()).contains(QStringLiteral("VALUES (20, 0, 1234567890123")));
+    // Inside the caller's transaction the failure leaves it to the caller, and the statement still runs.
+    con.StartTransaction();
+    EXPECT_THROW(InserirPreparado(con, 20), EBancoDados);
+    EXPECT_TRUE(con.InTransaction());
+    InserirPreparado(con, 21);
+    con.Commit();
+    EXPECT_EQ(banco.Numero("SELECT COUNT(*) FROM T_TIPOS WHERE ID IN (20, 21)"), 2);
+}
+
+TEST_F(Preparado, LeComoAConsultaLiteral)
+{
+    auto literal = banco.Conexao().OpenQuery("SELECT FIXO, TEXTO, DATA, VALOR FROM T_TIPOS WHERE ID = 1");
+    auto preparada =
+        banco.Conexao().OpenPrepared("SELECT FIXO, TEXTO, DATA, VALOR FROM T_TIPOS WHERE ID = ?", {Sql::Valor::Inteiro(1)});
+    ASSERT_EQ(preparada->RecordCount(), 1);
+    EXPECT_EQ(preparada->Colunas(), literal->Colunas());
+    for (int i = 0; i < literal->Colunas().size(); ++i)
+        EXPECT_EQ(preparada->Field(i).Valor(), literal->Field(i).Valor()) << qPrintable(literal->Colunas().at(i));
+    EXPECT_EQ(preparada->FieldByName("FIXO").AsString(), "AB   ") << "CHAR padded to its declared width";
+}
+
+TEST_F(LogSql, ComandoPreparadoRegistraOTextoComOsValores)
+{
+    CriarTabela(banco, "T_LOG", "ID INTEGER, NOME VARCHAR(20)");
+    banco.Conexao().SetLogSQL(true);
+    banco.Conexao().ExecPrepared("INSERT INTO T_LOG VALUES (?, ?)", {7, QStringLiteral("D'Ávila")});
+    EXPECT_THROW(banco.Conexao().ExecPrepared("INSERT INTO T_NAO_EXISTE VALUES (?)", {8}), EBancoDados);
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("INSERT INTO T_LOG VALUES (7, 'D''Ávila')\nSUCESSO"))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("INSERT INTO T_NAO_EXISTE VALUES (8)\nERRO"))) << qPrintable(log);
+}
+
+// What the literal functions write reads back as the value it stands for,
+// and what is not one literal stays in the statement as written.
+TEST(LiteraisSql, LidosDeVoltaComoValores)
+{
+    struct TCaso {
+        QString Literal;
+        QVariant Valor;  // invalid: not a value
+        bool EhValor;
+    };
+    const QList<TCaso> casos = {
+        {Sql::Nulo, QVariant(), true},
+        {QStringLiteral("NULL"), QVariant(), true},
+        {Sql::Inteiro(1234567890123), QVariant(qint64(1234567890123)), true},
+        {Sql::Inteiro(-5), QVariant(qint64(-5)), true},
+        {Sql::Moeda(0.29), QVariant(0.29), true},
+        {Sql::Decimal(1.123456789), QVariant(1.123456789), true},
+        {Sql::Texto(QStringLiteral("D'Ávila")), QVariant(QStringLiteral("D'Ávila")), true},
+        {Sql::Texto(QString()), QVariant(QString(QLatin1String(""))), true},
+        {Sql::Texto(QStringLiteral("01")), QVariant(QStringLiteral("01")), true},
+        {Sql::Data(Datas::Codificar(2024, 2, 29)), QVariant(QDate(2024, 2, 29)), true},
+        {Sql::Logico(true), QVariant(QStringLiteral("S")), true},
+        // A moment, an expression, two texts joined: kept as written.
+        {Sql::DataHora(Datas::Codificar(2024, 2, 29) + 0.5), QVariant(), false},
+        {QStringLiteral("GEN_ID(GEN_X, 1)"), QVariant(), false},
+        {QStringLiteral("'a' || 'b'"), QVariant(), false},
+        {QStringLiteral("12345678901234567.5"), QVariant(), false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Literal.toStdString());
+        bool ok = false;
+        const QVariant valor = Sql::ValorDoLiteral(c.Literal, &ok);
+        EXPECT_EQ(ok, c.EhValor);
+        if (c.EhValor) {
+            EXPECT_EQ(valor, c.Valor);
+            EXPECT_EQ(Sql::ComValores(QStringLiteral("?"), {valor}), c.Valor.isNull() ? Sql::Nulo : Sql::Literal(c.Valor));
+        }
+    }
+    // A mark inside a quoted text is no mark.
+    EXPECT_EQ(Sql::ComValores(QStringLiteral("SELECT '?' FROM T WHERE A = ? AND B = ?"), {1, QStringLiteral("x")}),
+              QStringLiteral("SELECT '?' FROM T WHERE A = 1 AND B = 'x'"));
+}
+
+TEST_F(Preparado, ColunasPreparadasGravamOMesmoQueAsLiterais)
+{
+    Sql::TColunas colunas;
+    colunas(QStringLiteral("ID"), Sql::Inteiro(30))(QStringLiteral("VALOR"), Sql::Moeda(1250.55))(
+        QStringLiteral("DATA"), Sql::Data(Datas::Codificar(2015, 3, 2)))(QStringLiteral("TEXTO"),
+                                                                         Sql::TextoOuNulo(QStringLiteral("O'Neil")))(
+        QStringLiteral("MOMENTO"), Sql::DataHora(Datas::Codificar(2015, 3, 2) + 0.25))(QStringLiteral("FIXO"), Sql::Nulo);
+    EXPECT_EQ(colunas.InsercaoPreparada("T_TIPOS"),
+              "INSERT INTO T_TIPOS (ID, VALOR, DATA, TEXTO, MOMENTO, FIXO) VALUES (?, ?, ?, ?, '2015-03-02 06:00:00', ?)");
+    banco.Conexao().ExecPrepared(colunas.InsercaoPreparada("T_TIPOS"), colunas.Valores());
+    EXPECT_EQ(banco.Texto("SELECT ID || '|' || VALOR || '|' || DATA || '|' || TEXTO || '|' || MOMENTO "
+                          "FROM T_TIPOS WHERE ID = 30"),
+              "30|1250.55|2015-03-02|O'Neil|2015-03-02 06:00:00.0000");
+    Sql::TColunas alteracao;
+    alteracao(QStringLiteral("VALOR"), Sql::Moeda(7))(QStringLiteral("TEXTO"), Sql::Nulo);
+    banco.Conexao().ExecPrepared(alteracao.AlteracaoPreparada("T_TIPOS", "ID = ?"), alteracao.Valores() << 30);
+    EXPECT_EQ(banco.Texto("SELECT VALOR || '|' || COALESCE(TEXTO, 'nulo') FROM T_TIPOS WHERE ID = 30"), "7.00|nulo");
+}
+
+// A long run's memory of reference answers does not grow with its questions:
+// a hostile file may ask as many different ones as it has lines.
+TEST(ConexaoReferencias, RespostasGuardadasTemLimite)
+{
+    BancoTeste banco;
+    TConexaoReferencias referencias(banco.Conexao());
+    banco.Conexao().StartTransaction();
+    for (int i = 0; i < TConexaoReferencias::LimiteRespostas + 50; ++i)
+        referencias.OpenPrepared("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ?",
+                                 {QString::number(i).rightJustified(6, QLatin1Char('0'))});
+    banco.Conexao().Commit();
+    EXPECT_LE(referencias.Guardadas(), TConexaoReferencias::LimiteRespostas);
+    EXPECT_GT(referencias.Guardadas(), 0);
+    // A question asked again is answered from memory.
+    const int acertos = referencias.Acertos();
+    const QString cbo = QString::number(TConexaoReferencias::LimiteRespostas + 49).rightJustified(6, QLatin1Char('0'));
+    referencias.OpenPrepared("SELECT CO_CBO FROM SFGTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ?", {cbo});
+    EXPECT_EQ(referencias.Acertos(), acertos + 1);
 }

@@ -136,8 +136,9 @@ TEST_F(FixtureFolha, ArquivoValidoGravaCadastroEValoresAoCentavo)
               "449.53");
 
     // Every line keeps its identification; a complement names its link's worker and company.
-    ASSERT_EQ(m_arquivo->IndiceLinhas.size(), 2 + 2 * (1 + 3 + 1));
-    const TRegRegistro& complemento = m_arquivo->IndiceLinhas[3];
+    const TArrRegRegistro indice = m_arquivo->IndiceLinhas();
+    ASSERT_EQ(indice.size(), 2 + 2 * (1 + 3 + 1));
+    const TRegRegistro& complemento = indice[3];
     EXPECT_EQ(complemento.TipoRegistro, "43");
     EXPECT_EQ(complemento.Nome, primeira.Nome);
     EXPECT_EQ(complemento.NomeEmpregado, vinculo.Nome);
