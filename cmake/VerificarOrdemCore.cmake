@@ -1,18 +1,27 @@
 # cmake -DPASTA=<folder> [-DLISTAR=1] -P VerificarOrdemCore.cmake
-# The folders of the business library form one order, lowest first: a module
-# may include headers of its own rank and below, never of a higher one. Fails,
-# naming each file and line, when an include runs upward or a folder has no
-# rank. With LISTAR the include edges between folders are printed, with their
-# ranks and how many includes each one counts.
+# The folders of the business library, sub-folders included, form one order,
+# lowest first: a module may include headers of its own rank and below, never
+# of a higher one. Fails, naming each file and line, when an include runs
+# upward, when a folder has no rank, or when a header of the library is
+# included by its bare name instead of with its folder. With LISTAR the
+# include edges between folders are printed, with their ranks and how many
+# includes each one counts.
 #
-# Includes are by bare file name (every folder is an include directory), so a
-# header is placed by the folder that holds it.
+# Headers are included with their folder, relative to the library's root
+# ("files/payroll/UnArqFolha.h"), so the folder an include goes to is read
+# from the include itself.
+cmake_policy(SET CMP0057 NEW)
 if(NOT PASTA)
   message(FATAL_ERROR "PASTA not given")
 endif()
 get_filename_component(PASTA ${PASTA} ABSOLUTE)
 
 # The order, lowest first. Folders of one rank may include each other.
+# Inside files/, the base of every exchange (the file, its lines, protocols,
+# the bar code, the gauge and the job a worker runs) comes first, then the
+# exchanges, the processed guides (which read the rejection notice), the
+# termination file (which writes the guides), and last the worker with the
+# end handling of each job.
 set(ordem
   "base persistence"
   "business"
@@ -21,6 +30,10 @@ set(ordem
   "registry"
   "calculation"
   "files"
+  "files/payroll files/balance files/resend files/keys files/consignees files/indices"
+  "files/guides"
+  "files/termination"
+  "files/worker"
   "movement navigation"
   "reports maintenance standin")
 
@@ -33,33 +46,34 @@ foreach(degrau IN LISTS ordem)
   math(EXPR posicao "${posicao} + 1")
 endforeach()
 
-file(GLOB subpastas LIST_DIRECTORIES true ${PASTA}/*)
 set(achados "")
-foreach(subpasta IN LISTS subpastas)
-  if(NOT IS_DIRECTORY ${subpasta})
-    continue()
-  endif()
-  get_filename_component(nome ${subpasta} NAME)
-  if(NOT DEFINED posto_${nome})
-    string(APPEND achados "\n  ${subpasta}: a folder without a rank (give it one in cmake/VerificarOrdemCore.cmake)")
+
+# Every folder that holds sources has a rank.
+file(GLOB_RECURSE fontes ${PASTA}/*.cpp ${PASTA}/*.h)
+list(SORT fontes)
+set(pastas_vistas "")
+foreach(fonte IN LISTS fontes)
+  get_filename_component(dir ${fonte} DIRECTORY)
+  file(RELATIVE_PATH pasta ${PASTA} ${dir})
+  if(NOT pasta IN_LIST pastas_vistas)
+    list(APPEND pastas_vistas ${pasta})
+    if(NOT DEFINED posto_${pasta})
+      string(APPEND achados "\n  ${dir}: a folder without a rank (give it one in cmake/VerificarOrdemCore.cmake)")
+    endif()
   endif()
 endforeach()
 
-# Which folder holds each header.
+# The library's headers by bare name, to catch an include without its folder.
 file(GLOB_RECURSE cabecalhos ${PASTA}/*.h)
 foreach(cabecalho IN LISTS cabecalhos)
   get_filename_component(arquivo ${cabecalho} NAME)
-  get_filename_component(dir ${cabecalho} DIRECTORY)
-  get_filename_component(pasta ${dir} NAME)
-  set(pasta_de_${arquivo} ${pasta})
+  set(cabecalho_${arquivo} 1)
 endforeach()
 
 set(arestas "")  # pairs origin;destination, in the order first met
-file(GLOB_RECURSE fontes ${PASTA}/*.cpp ${PASTA}/*.h)
-list(SORT fontes)
 foreach(fonte IN LISTS fontes)
   get_filename_component(dir ${fonte} DIRECTORY)
-  get_filename_component(origem ${dir} NAME)
+  file(RELATIVE_PATH origem ${PASTA} ${dir})
   if(NOT DEFINED posto_${origem})
     continue()
   endif()
@@ -71,15 +85,21 @@ foreach(fonte IN LISTS fontes)
   set(numero 0)
   foreach(linha IN LISTS linhas)
     math(EXPR numero "${numero} + 1")
-    if(NOT linha MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+    if(NOT linha MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       continue()
     endif()
-    get_filename_component(incluido "${CMAKE_MATCH_1}" NAME)
-    if(NOT DEFINED pasta_de_${incluido})
+    set(incluido "${CMAKE_MATCH_1}")
+    if(NOT incluido MATCHES "/")
+      if(DEFINED cabecalho_${incluido})
+        string(APPEND achados "\n  ${fonte}:${numero}: includes ${incluido} by its bare name; write it with its folder")
+      endif()
       continue()
     endif()
-    set(destino ${pasta_de_${incluido}})
-    if(destino STREQUAL origem)
+    if(NOT EXISTS ${PASTA}/${incluido})
+      continue()
+    endif()
+    get_filename_component(destino "${incluido}" DIRECTORY)
+    if(destino STREQUAL origem OR NOT DEFINED posto_${destino})
       continue()
     endif()
     if(NOT DEFINED vezes_${origem}_${destino})

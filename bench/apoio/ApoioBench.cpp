@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 
 #include "RetornoTeste.h"
-#include "unFechamento.h"
+#include "movement/unFechamento.h"
 
 namespace ApoioBench {
 

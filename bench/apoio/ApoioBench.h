@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 namespace ApoioBench {
 

@@ -15,10 +15,10 @@
 #include "BancoTeste.h"
 #include "MotorResidente.h"
 #include "RetratoBackup.h"
-#include "unArquivoZip.h"
-#include "unBackup.h"
-#include "unTransacao.h"
-#include "unWindows1252.h"
+#include "base/unWindows1252.h"
+#include "maintenance/unArquivoZip.h"
+#include "maintenance/unBackup.h"
+#include "persistence/unTransacao.h"
 
 int main(int argc, char** argv)
 {

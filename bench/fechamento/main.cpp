@@ -22,15 +22,15 @@
 #include <memory>
 
 #include "ApoioBench.h"
-#include "UThread.h"
-#include "unComponenteLocal.h"
-#include "unConclusaoExecucao.h"
-#include "unFBUtils.h"
-#include "unFechamento.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTCalculo.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "calculation/unTCalculo.h"
+#include "files/worker/UThread.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unSqlLiteral.h"
+#include "standin/unComponenteLocal.h"
 
 namespace {
 

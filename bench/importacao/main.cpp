@@ -25,11 +25,11 @@
 
 #include "ApoioBench.h"
 #include "GeradorFolha.h"
-#include "UnArqFolha.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
+#include "base/unSistema.h"
+#include "files/payroll/UnArqFolha.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
 
 namespace {
 

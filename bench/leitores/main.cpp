@@ -34,7 +34,7 @@
 #include <unistd.h>
 
 #include "GeradorFolha.h"
-#include "UnArquivo.h"
+#include "files/UnArquivo.h"
 
 extern char** environ;
 

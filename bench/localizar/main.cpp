@@ -20,12 +20,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/unMensagem.h"
+#include "base/unSistema.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unSqlLiteral.h"
 #include "uLocalizar.h"
 #include "uSortStringGrid.h"
-#include "unFBUtils.h"
-#include "unMensagem.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <xlsxwriter.h>
 
 #include "ApoioBench.h"
-#include "unDadosListagens.h"
-#include "unFBUtils.h"
-#include "unPlanilha.h"
-#include "unPlanilhasRelatorio.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "persistence/unFBUtils.h"
+#include "reports/unDadosListagens.h"
+#include "reports/unPlanilha.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 namespace {
 

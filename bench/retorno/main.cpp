@@ -18,17 +18,17 @@
 #include <sys/resource.h>
 
 #include "ApoioBench.h"
-#include "UThread.h"
-#include "UnArquivo.h"
-#include "unArqRetornoGuia.h"
-#include "unComponenteLocal.h"
-#include "unConclusaoExecucao.h"
-#include "unFBUtils.h"
-#include "unFechamento.h"
-#include "unRespostaRescisorio.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/UnArquivo.h"
+#include "files/guides/unArqRetornoGuia.h"
+#include "files/worker/UThread.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unSqlLiteral.h"
+#include "standin/unComponenteLocal.h"
+#include "standin/unRespostaRescisorio.h"
 
 namespace {
 

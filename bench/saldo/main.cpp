@@ -16,12 +16,12 @@
 #include <memory>
 
 #include "ApoioBench.h"
-#include "unArqCargaSaldo.h"
-#include "unFBUtils.h"
-#include "unRespostaSaldo.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
+#include "base/unSistema.h"
+#include "files/balance/unArqCargaSaldo.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "standin/unRespostaSaldo.h"
 
 namespace {
 

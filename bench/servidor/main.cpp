@@ -23,11 +23,11 @@
 
 #include "ApoioBench.h"
 #include "GeradorFolha.h"
-#include "UnArqFolha.h"
-#include "UnArvore.h"
-#include "unAcessoBanco.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/payroll/UnArqFolha.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unFBUtils.h"
 
 namespace {
 

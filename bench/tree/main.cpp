@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "ApoioBench.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unFBUtils.h"
 #include "uArvoreVisual.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
 
 namespace {
 

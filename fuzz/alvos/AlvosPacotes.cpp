@@ -14,10 +14,10 @@
 #include "BancoTeste.h"
 #include "PacoteIndices.h"
 #include "RetratoBackup.h"
-#include "unArquivoZip.h"
-#include "unBackup.h"
-#include "unImportacaoIndices.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/indices/unImportacaoIndices.h"
+#include "maintenance/unArquivoZip.h"
+#include "maintenance/unBackup.h"
 
 namespace AlvosPacotes {
 

@@ -5,10 +5,10 @@
 #include <QDir>
 
 #include "AmbienteFuzz.h"
-#include "unCodigoBarras.h"
-#include "unConfiguracao.h"
-#include "unInstituicaoConsignataria.h"
-#include "unLeituraBackup.h"
+#include "files/consignees/unInstituicaoConsignataria.h"
+#include "files/unCodigoBarras.h"
+#include "maintenance/unLeituraBackup.h"
+#include "navigation/unConfiguracao.h"
 
 namespace AlvosTexto {
 

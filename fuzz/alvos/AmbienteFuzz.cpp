@@ -9,9 +9,9 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unTransacao.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "persistence/unTransacao.h"
 
 namespace AmbienteFuzz {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 class BancoTeste;
 namespace Movimento {

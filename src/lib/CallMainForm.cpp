@@ -1,6 +1,6 @@
 // The library's only exported symbol.
+#include "base/unInterrupcoes.h"
 #include "uAplicacao.h"
-#include "unInterrupcoes.h"
 
 extern "C" __attribute__((visibility("default"))) void CallMainForm()
 {

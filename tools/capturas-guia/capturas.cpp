@@ -22,7 +22,11 @@
 #include "CadastroTeste.h"
 #include "GeradorFolha.h"
 #include "MotorResidente.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
+#include "registry/unEndereco.h"
+#include "registry/unTrabalhador.h"
+#include "standin/unComponenteLocal.h"
 #include "uAjuda.h"
 #include "uAplicacao.h"
 #include "uArvoreVisual.h"
@@ -35,10 +39,6 @@
 #include "uPainelFrames.h"
 #include "uPrincipal.h"
 #include "uQReportPreview.h"
-#include "unComponenteLocal.h"
-#include "unEndereco.h"
-#include "unSistema.h"
-#include "unTrabalhador.h"
 
 namespace {
 

@@ -16,18 +16,18 @@
 
 #include <QSaveFile>
 
-#include "unAcessoBanco.h"
-#include "unArquivoPrivado.h"
-#include "unAssinaturaDigital.h"
-#include "unAutoridadeDemonstracao.h"
-#include "unComponenteLocal.h"
-#include "unContaEscritorio.h"
-#include "unFBUtils.h"
-#include "unPastaDados.h"
-#include "unSistema.h"
-#include "unErros.h"
-#include "unRespostasBanco.h"
-#include "unVerificacaoBanco.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unContaEscritorio.h"
+#include "base/unErros.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
+#include "channel/unAssinaturaDigital.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unVerificacaoBanco.h"
+#include "standin/unAutoridadeDemonstracao.h"
+#include "standin/unComponenteLocal.h"
+#include "standin/unRespostasBanco.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 
-#include "unDatas.h"
-#include "unEscopoMovimento.h"
-#include "unMensagem.h"
-#include "unNegocioVinculo.h"
+#include "base/unDatas.h"
+#include "base/unMensagem.h"
+#include "business/unNegocioVinculo.h"
+#include "movement/unEscopoMovimento.h"
 
 class TIbxUtils;
 class TComponenteTransferencia;

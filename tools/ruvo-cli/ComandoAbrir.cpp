@@ -6,9 +6,9 @@
 // date, 2 on a database error.
 
 #include "ApoioCli.h"
-#include "unAberturaMovimento.h"
-#include "unSistema.h"
-#include "unTResponsavel.h"
+#include "base/unSistema.h"
+#include "movement/unAberturaMovimento.h"
+#include "registry/unTResponsavel.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <QFileInfo>
 
 #include "ApoioCli.h"
-#include "unBackup.h"
-#include "unTravaOperacao.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "maintenance/unBackup.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTravaOperacao.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 // '.' as separator. Nothing is stored.
 
 #include "ApoioCli.h"
-#include "unSistema.h"
-#include "unTCalculo.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "calculation/unTCalculo.h"
+#include "persistence/unTDBUtils.h"
+#include "registry/unVinculo.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <QTimer>
 
 #include "ApoioCli.h"
-#include "UThread.h"
-#include "unArqOcorrenciaChaveIdentificacao.h"
-#include "unArquivosDisponiveis.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/keys/unArqOcorrenciaChaveIdentificacao.h"
+#include "files/worker/UThread.h"
+#include "movement/unArquivosDisponiveis.h"
+#include "persistence/unTDBUtils.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include <QFile>
 
 #include "ApoioCli.h"
-#include "UnInconsistencia.h"
-#include "unArqCargaSaldo.h"
-#include "unArquivosDisponiveis.h"
-#include "unComponenteLocal.h"
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unTravaOperacao.h"
+#include "base/unSistema.h"
+#include "business/UnInconsistencia.h"
+#include "channel/unComponenteTransferencia.h"
+#include "files/balance/unArqCargaSaldo.h"
+#include "movement/unArquivosDisponiveis.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTravaOperacao.h"
+#include "standin/unComponenteLocal.h"
 
 namespace {
 

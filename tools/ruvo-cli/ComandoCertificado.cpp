@@ -26,13 +26,13 @@
 #include <unistd.h>
 
 #include "ApoioCli.h"
-#include "unCanal.h"
-#include "unCertificadoResponsavel.h"
-#include "unComponenteTransferencia.h"
-#include "unMensagensPrograma.h"
-#include "unSistema.h"
-#include "unTokenPkcs11.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "channel/unCanal.h"
+#include "channel/unComponenteTransferencia.h"
+#include "channel/unTokenPkcs11.h"
+#include "movement/unCertificadoResponsavel.h"
+#include "persistence/unMensagensPrograma.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 // Fins Rescisórios" hands it to the worker screen.
 
 #include "ApoioCli.h"
-#include "unDadosComplementares.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "registry/unDadosComplementares.h"
 
 using namespace DadosComplementares;
 

@@ -20,12 +20,12 @@
 #include <QTimer>
 
 #include "ApoioCli.h"
-#include "unComponenteLocal.h"
-#include "unConclusaoExecucao.h"
-#include "unFechamento.h"
-#include "unInconsistenciasFechamento.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "movement/unInconsistenciasFechamento.h"
+#include "standin/unComponenteLocal.h"
 
 namespace {
 

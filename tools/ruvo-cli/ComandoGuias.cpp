@@ -8,8 +8,8 @@
 
 #include "ApoioCli.h"
 #include "SaidaRelatorio.h"
+#include "reports/unDadosGuia.h"
 #include "uRelGuiaTotalizadora.h"
-#include "unDadosGuia.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <QElapsedTimer>
 
 #include "ApoioCli.h"
-#include "UnArqFolha.h"
-#include "UnInconsistencia.h"
-#include "unAtualizacaoBanco.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unTravaOperacao.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "files/payroll/UnArqFolha.h"
+#include "persistence/unAtualizacaoBanco.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTravaOperacao.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 
 #include "ApoioCli.h"
-#include "unImportacaoIndices.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/indices/unImportacaoIndices.h"
 
 namespace {
 

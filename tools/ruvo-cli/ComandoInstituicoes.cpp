@@ -14,9 +14,9 @@
 #include <QUrl>
 
 #include "ApoioCli.h"
-#include "unInstituicaoConsignataria.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/consignees/unInstituicaoConsignataria.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // error and exit 1.
 
 #include "ApoioCli.h"
-#include "unLocalizar.h"
-#include "unNegocio.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "business/unNegocio.h"
+#include "navigation/unLocalizar.h"
 
 using namespace Localizacao;
 

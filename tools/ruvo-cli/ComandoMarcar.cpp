@@ -9,7 +9,7 @@
 // refused the command, 2 on a database error.
 
 #include "ApoioCli.h"
-#include "unParticipacao.h"
+#include "movement/unParticipacao.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // certificate or the component refused, 2 on a usage or database error.
 
 #include "ApoioCli.h"
-#include "unCanal.h"
-#include "unCertificadoResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "channel/unCanal.h"
+#include "movement/unCertificadoResponsavel.h"
 
 namespace {
 

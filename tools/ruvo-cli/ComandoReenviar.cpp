@@ -8,9 +8,9 @@
 // request; 1 when a guide was refused or the request was not accepted.
 
 #include "ApoioCli.h"
-#include "unSistema.h"
-#include "unSolicitacaoReenvio.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/resend/unSolicitacaoReenvio.h"
 
 namespace {
 

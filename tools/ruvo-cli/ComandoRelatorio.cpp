@@ -10,16 +10,16 @@
 
 #include "ApoioCli.h"
 #include "SaidaRelatorio.h"
+#include "base/unUtilitarios.h"
+#include "registry/unTContaSaldoTrabalhador.h"
+#include "reports/unDadosListagens.h"
+#include "reports/unPlanilha.h"
+#include "reports/unPlanilhasRelatorio.h"
 #include "uRelArquivosEnviados.h"
 #include "uRelCadastro.h"
 #include "uRelInconsistencia.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uRelSaldo.h"
-#include "unDadosListagens.h"
-#include "unPlanilha.h"
-#include "unPlanilhasRelatorio.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unUtilitarios.h"
 
 namespace {
 

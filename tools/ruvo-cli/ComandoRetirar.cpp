@@ -14,7 +14,7 @@
 // 2 on a database error.
 
 #include "ApoioCli.h"
-#include "unParticipacao.h"
+#include "movement/unParticipacao.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // FE0368, FE0372, FE0238), 2 on a database error.
 
 #include "ApoioCli.h"
-#include "unSimulacao.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "movement/unSimulacao.h"
 
 namespace {
 

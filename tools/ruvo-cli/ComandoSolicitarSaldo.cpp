@@ -11,7 +11,7 @@
 #include <QSet>
 
 #include "ApoioCli.h"
-#include "unSolicitacaoSaldoRecisorio.h"
+#include "files/balance/unSolicitacaoSaldoRecisorio.h"
 
 namespace {
 

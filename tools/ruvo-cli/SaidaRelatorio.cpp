@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "ApoioCli.h"
+#include "reports/unPlanilha.h"
 #include "uImpressao.h"
 #include "uPreferenciasImpressao.h"
 #include "uRelatorio.h"
-#include "unPlanilha.h"
 
 QStringList OpcoesSaida()
 {

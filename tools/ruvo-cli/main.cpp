@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "ApoioCli.h"
-#include "unComponenteLocal.h"
-#include "unErros.h"
-#include "unInterrupcoes.h"
-#include "unPastaDados.h"
+#include "base/unErros.h"
+#include "base/unInterrupcoes.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
+#include "standin/unComponenteLocal.h"
 #include "unPrograma.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "ScriptSql.h"
-#include "unArquivoPrivado.h"
-#include "unPastaDados.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unPastaDados.h"
 #include "unPrograma.h"
 
 namespace {

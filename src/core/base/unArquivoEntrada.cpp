@@ -1,4 +1,4 @@
-#include "unArquivoEntrada.h"
+#include "base/unArquivoEntrada.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "unArquivoPrivado.h"
+#include "base/unArquivoPrivado.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "unChaveMarcada.h"
+#include "base/unChaveMarcada.h"
 
 namespace ChaveMarcada {
 

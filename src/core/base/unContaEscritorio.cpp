@@ -1,4 +1,4 @@
-#include "unContaEscritorio.h"
+#include "base/unContaEscritorio.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

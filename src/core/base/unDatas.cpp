@@ -1,4 +1,4 @@
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 #include <cmath>
 

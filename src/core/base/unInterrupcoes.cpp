@@ -1,4 +1,4 @@
-#include "unInterrupcoes.h"
+#include "base/unInterrupcoes.h"
 
 #include <csignal>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "unPastaExecucao.h"
+#include "base/unPastaExecucao.h"
 
 namespace Interrupcoes {
 

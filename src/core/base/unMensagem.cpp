@@ -1,4 +1,4 @@
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 #include <cstdio>
 

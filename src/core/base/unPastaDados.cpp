@@ -1,6 +1,6 @@
 // Which folder holds what. Qt Core only: ruvo-dbinit builds this file too,
 // to find the database scripts the way the program finds its files.
-#include "unPastaDados.h"
+#include "base/unPastaDados.h"
 
 #include <QCoreApplication>
 #include <QDir>

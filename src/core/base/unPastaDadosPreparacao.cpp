@@ -5,9 +5,9 @@
 #include <QLockFile>
 #include <QProcess>
 
-#include "unArquivoPrivado.h"
-#include "unPastaDados.h"
-#include "unSistema.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
 
 namespace PastaDados {
 

@@ -1,4 +1,4 @@
-#include "unPastaExecucao.h"
+#include "base/unPastaExecucao.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,8 +11,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "unArquivoPrivado.h"
-#include "unSistema.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unSistema.h"
 
 namespace {
 

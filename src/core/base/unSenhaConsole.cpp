@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "unArquivoEntrada.h"
-#include "unTDBUtils.h"
+#include "base/unArquivoEntrada.h"
+#include "persistence/unTDBUtils.h"
 
 namespace Sistema {
 

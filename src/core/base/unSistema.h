@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 class TDBUtils;
 

@@ -1,4 +1,4 @@
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 TUtilitarios& Utilitarios()
 {

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <exception>
 
-#include "unDatas.h"
-#include "unMensagem.h"
+#include "base/unDatas.h"
+#include "base/unMensagem.h"
 
 class TResultSet;
 

@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 
 QString NumeroSemExpoente(double valor, int significativos)
 {

@@ -7,11 +7,11 @@
 #include <QTextStream>
 #include <QThread>
 
-#include "unArquivoPrivado.h"
-#include "unErros.h"
-#include "unPastaDados.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
-#include "unChaveMarcada.h"
-#include "unErros.h"
-#include "unTResultSet.h"
-#include "unUtilitarios.h"
+#include "base/unChaveMarcada.h"
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unTResultSet.h"
 
 namespace {
 

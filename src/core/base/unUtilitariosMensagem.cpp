@@ -5,10 +5,10 @@
 #include <QDate>
 #include <cmath>
 
-#include "unErros.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unTDBUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "unWindows1252.h"
+#include "base/unWindows1252.h"
 
 namespace {
 

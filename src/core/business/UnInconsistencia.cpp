@@ -1,9 +1,9 @@
-#include "UnInconsistencia.h"
+#include "business/UnInconsistencia.h"
 
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
 
 namespace {
 

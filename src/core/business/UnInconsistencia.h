@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "unNegocio.h"
+#include "business/unNegocio.h"
 
 class TInconsistencia : public TNegocio {
 public:

@@ -1,8 +1,8 @@
-#include "unApoioRegistro.h"
+#include "business/unApoioRegistro.h"
 
 #include <cmath>
 
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace Registro {
 

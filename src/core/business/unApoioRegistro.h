@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "unDatas.h"
-#include "unTResultSet.h"
+#include "base/unDatas.h"
+#include "persistence/unTResultSet.h"
 
 namespace Registro {
 

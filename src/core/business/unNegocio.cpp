@@ -1,6 +1,6 @@
-#include "unNegocio.h"
+#include "business/unNegocio.h"
 
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 TNegocio::TNegocio() : TNegocio(Sistema::Conexao) {}
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "unErros.h"
-#include "unTDBUtils.h"
-#include "unTResultSet.h"
+#include "base/unErros.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTResultSet.h"
 
 class TNegocio {
 public:

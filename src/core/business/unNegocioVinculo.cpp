@@ -1,8 +1,8 @@
-#include "unNegocioVinculo.h"
+#include "business/unNegocioVinculo.h"
 
-#include "unApoioRegistro.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
 
 QString TChaveVinculo::Condicao(const QString& prefixo) const
 {

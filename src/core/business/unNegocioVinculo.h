@@ -5,8 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
-#include "unDatas.h"
-#include "unNegocio.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
 
 // The five columns that identify a link in every table that belongs to it.
 struct TChaveVinculo {

@@ -1,14 +1,14 @@
-#include "unTCalculo.h"
+#include "calculation/unTCalculo.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "UnInconsistencia.h"
-#include "UnRescisao.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "persistence/unSqlLiteral.h"
+#include "registry/UnRescisao.h"
+#include "registry/unVinculo.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <array>
 #include <memory>
 
-#include "unDatas.h"
-#include "unIndices.h"
-#include "unNegocio.h"
-#include "unTDiaUtil.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
+#include "indices/unIndices.h"
+#include "indices/unTDiaUtil.h"
 
 class TRescisao;
 class TVinculo;

@@ -1,6 +1,6 @@
-#include "unAssinaturaDigital.h"
+#include "channel/unAssinaturaDigital.h"
 
-#include "unGnuTls.h"
+#include "channel/unGnuTls.h"
 
 namespace {
 

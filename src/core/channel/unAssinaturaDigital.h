@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
 struct TVerificacaoAssinatura {
     bool Valida = false;

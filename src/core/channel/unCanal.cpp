@@ -1,11 +1,11 @@
-#include "unCanal.h"
+#include "channel/unCanal.h"
 
 #include <QDateTime>
 #include <QDir>
 
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "channel/unComponenteTransferencia.h"
 
 namespace {
 

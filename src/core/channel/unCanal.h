@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "unCertificadoDigital.h"
-#include "unDatas.h"
-#include "unMensagem.h"
-#include "unPastaExecucao.h"
+#include "base/unDatas.h"
+#include "base/unMensagem.h"
+#include "base/unPastaExecucao.h"
+#include "channel/unCertificadoDigital.h"
 
 // The certificate of the signed-in party. A failed call leaves kind 0,
 // number 0 and an empty text; a text that does not read as a registration

@@ -1,7 +1,7 @@
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
-#include "unGnuTls.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "channel/unGnuTls.h"
 
 QString NomeMidia(TMidiaCertificado midia)
 {

@@ -1,12 +1,12 @@
-#include "unChaveAssinatura.h"
+#include "channel/unChaveAssinatura.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <vector>
 
-#include "unGnuTls.h"
-#include "unMensagem.h"
-#include "unTokenPkcs11.h"
+#include "base/unMensagem.h"
+#include "channel/unGnuTls.h"
+#include "channel/unTokenPkcs11.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
 class TChaveAssinatura {
 public:

@@ -1,6 +1,6 @@
-#include "unComponenteTransferencia.h"
+#include "channel/unComponenteTransferencia.h"
 
-#include "unCanal.h"
+#include "channel/unCanal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "unCertificadoDigital.h"
-#include "unEscolhaCertificado.h"
+#include "channel/unCertificadoDigital.h"
+#include "channel/unEscolhaCertificado.h"
 
 class TComponenteTransferencia {
 public:

@@ -1,7 +1,7 @@
-#include "unEmissaoCertificado.h"
+#include "channel/unEmissaoCertificado.h"
 
-#include "unErros.h"
-#include "unGnuTls.h"
+#include "base/unErros.h"
+#include "channel/unGnuTls.h"
 
 namespace {
 

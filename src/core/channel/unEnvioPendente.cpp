@@ -1,8 +1,8 @@
-#include "unEnvioPendente.h"
+#include "channel/unEnvioPendente.h"
 
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
+#include "base/unSistema.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 namespace EnvioPendente {
 

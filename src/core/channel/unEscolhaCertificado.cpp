@@ -1,10 +1,10 @@
-#include "unEscolhaCertificado.h"
+#include "channel/unEscolhaCertificado.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "unArquivoPrivado.h"
+#include "base/unArquivoPrivado.h"
 
 namespace {
 

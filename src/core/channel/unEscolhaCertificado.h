@@ -15,7 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
 struct TEscolhaCertificado {
     TMidiaCertificado Midia = TMidiaCertificado::Nenhuma;

@@ -1,4 +1,4 @@
-#include "unGnuTls.h"
+#include "channel/unGnuTls.h"
 
 #include <QList>
 #include <QTimeZone>

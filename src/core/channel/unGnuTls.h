@@ -15,7 +15,7 @@
 #include <QString>
 #include <memory>
 
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
 namespace GnuTls {
 

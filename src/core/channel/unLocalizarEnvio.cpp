@@ -1,7 +1,7 @@
-#include "unLocalizarEnvio.h"
+#include "channel/unLocalizarEnvio.h"
 
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 namespace LocalizarEnvio {
 

@@ -1,8 +1,8 @@
-#include "unTokenPkcs11.h"
+#include "channel/unTokenPkcs11.h"
 
 #include <QFileInfo>
 
-#include "unGnuTls.h"
+#include "channel/unGnuTls.h"
 
 namespace {
 

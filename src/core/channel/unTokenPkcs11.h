@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
 struct TTokenPkcs11 {
     QString Url;  // pkcs11: URI

@@ -1,14 +1,14 @@
-#include "UnArquivo.h"
+#include "files/UnArquivo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "unArquivoEntrada.h"
-#include "unArquivoPrivado.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unWindows1252.h"
+#include "base/unArquivoEntrada.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unWindows1252.h"
 
 namespace {
 

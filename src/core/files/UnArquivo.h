@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 
-#include "UnInconsistencia.h"
-#include "unLinhas.h"
-#include "unRegRegistro.h"
-#include "unNegocio.h"
-#include "unProgresso.h"
+#include "business/UnInconsistencia.h"
+#include "business/unNegocio.h"
+#include "files/unLinhas.h"
+#include "files/unProgresso.h"
+#include "files/unRegRegistro.h"
 
 // Raised when an inconsistency names a message number the message table does
 // not hold: the run stops at once and its caller shows message "0396".

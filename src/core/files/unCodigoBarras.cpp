@@ -1,10 +1,10 @@
-#include "unCodigoBarras.h"
+#include "files/unCodigoBarras.h"
 
 #include <algorithm>
 
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 class TDBUtils;
 

@@ -1,12 +1,12 @@
-#include "unLinhas.h"
+#include "files/unLinhas.h"
 
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "unErros.h"
-#include "unWindows1252.h"
+#include "base/unErros.h"
+#include "base/unWindows1252.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "unProgresso.h"
+#include "files/unProgresso.h"
 
 void TProgressoCompartilhado::DefinirMaximo(int maximo)
 {

@@ -1,12 +1,12 @@
-#include "unProtocolo.h"
+#include "files/unProtocolo.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "unArquivoPrivado.h"
-#include "unTransacao.h"
-#include "unSqlLiteral.h"
-#include "unWindows1252.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unWindows1252.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
 
 namespace {
 

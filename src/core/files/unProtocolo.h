@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-#include "unNegocio.h"
+#include "business/unNegocio.h"
 
 class TProtocolo : public TNegocio {
 public:

@@ -1,14 +1,14 @@
-#include "unIndices.h"
+#include "indices/unIndices.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "UnInconsistencia.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTDiaUtil.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "indices/unTDiaUtil.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 using Datas::AnoMes;
 using Datas::SemData;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 class TDBUtils;
 class TInconsistencia;

@@ -1,11 +1,11 @@
-#include "unTDiaUtil.h"
+#include "indices/unTDiaUtil.h"
 
 #include <cmath>
 #include <mutex>
 
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 
 using Datas::SemData;
 

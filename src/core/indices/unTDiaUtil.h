@@ -11,8 +11,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "unDatas.h"
-#include "unNegocio.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
 
 enum class TDirecaoDiaUtil { Anterior, Posterior };
 

@@ -1,4 +1,4 @@
-#include "unArquivoZip.h"
+#include "maintenance/unArquivoZip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +18,9 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include "unArquivoEntrada.h"
-#include "unArquivoPrivado.h"
-#include "unPastaExecucao.h"
+#include "base/unArquivoEntrada.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unPastaExecucao.h"
 
 namespace Zip {
 

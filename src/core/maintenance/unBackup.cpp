@@ -1,4 +1,4 @@
-#include "unBackup.h"
+#include "maintenance/unBackup.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,20 +7,20 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "UnInconsistencia.h"
-#include "unArquivoEntrada.h"
-#include "unArquivoPrivado.h"
-#include "unArquivoZip.h"
-#include "unAtualizacaoBanco.h"
-#include "unErros.h"
-#include "unProgresso.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
-#include "unWindows1252.h"
+#include "base/unArquivoEntrada.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
+#include "business/UnInconsistencia.h"
+#include "files/unProgresso.h"
+#include "maintenance/unArquivoZip.h"
+#include "persistence/unAtualizacaoBanco.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
+#include "registry/unVinculo.h"
 
 namespace {
 

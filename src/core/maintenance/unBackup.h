@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "UThread.h"
-#include "unArquivoZip.h"
-#include "unLeituraBackup.h"
-#include "unPastaExecucao.h"
+#include "base/unPastaExecucao.h"
+#include "files/worker/UThread.h"
+#include "maintenance/unArquivoZip.h"
+#include "maintenance/unLeituraBackup.h"
 
 class QIODevice;
 class TDBUtils;

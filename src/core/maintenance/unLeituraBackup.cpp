@@ -1,10 +1,10 @@
-#include "unLeituraBackup.h"
+#include "maintenance/unLeituraBackup.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
 
-#include "unSqlLiteral.h"
-#include "unWindows1252.h"
+#include "base/unWindows1252.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace Backup {
 

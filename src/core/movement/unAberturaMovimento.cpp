@@ -1,15 +1,15 @@
-#include "unAberturaMovimento.h"
+#include "movement/unAberturaMovimento.h"
 
 #include <cmath>
 
-#include "unIndices.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTDiaUtil.h"
-#include "unTResponsavel.h"
-#include "unTravaOperacao.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "indices/unIndices.h"
+#include "indices/unTDiaUtil.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTravaOperacao.h"
+#include "registry/unTResponsavel.h"
 
 namespace {
 

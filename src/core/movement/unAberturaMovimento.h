@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 class TDBUtils;
 

@@ -1,4 +1,4 @@
-#include "unArquivosDisponiveis.h"
+#include "movement/unArquivosDisponiveis.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,12 +8,12 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "UThread.h"
-#include "unArqOcorrenciaChaveIdentificacao.h"
-#include "unArqRetornoGuia.h"
-#include "unArquivoPrivado.h"
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unSistema.h"
+#include "channel/unComponenteTransferencia.h"
+#include "files/guides/unArqRetornoGuia.h"
+#include "files/keys/unArqOcorrenciaChaveIdentificacao.h"
+#include "files/worker/UThread.h"
 
 namespace ArquivosDisponiveis {
 

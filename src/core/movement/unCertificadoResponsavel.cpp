@@ -1,8 +1,8 @@
-#include "unCertificadoResponsavel.h"
+#include "movement/unCertificadoResponsavel.h"
 
-#include "unComponenteTransferencia.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "channel/unComponenteTransferencia.h"
+#include "registry/unTResponsavel.h"
 
 QString TResponsavelCertificado::Registro() const
 {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "unCertificadoDigital.h"
+#include "channel/unCertificadoDigital.h"
 
 struct TResponsavelCertificado {
     int Tipo = 0;  // 1 CNPJ, 2 CEI

@@ -1,6 +1,6 @@
-#include "unEscopoMovimento.h"
+#include "movement/unEscopoMovimento.h"
 
-#include "unSqlLiteral.h"
+#include "persistence/unSqlLiteral.h"
 
 QString TEscopoMovimento::Filtro(const QString& prefixo) const
 {

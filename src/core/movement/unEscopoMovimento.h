@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "unNegocioVinculo.h"
+#include "business/unNegocioVinculo.h"
 
 enum class TAlcanceMovimento { Todos, Empresa, Vinculo };
 

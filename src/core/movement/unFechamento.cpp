@@ -1,18 +1,18 @@
-#include "unFechamento.h"
+#include "movement/unFechamento.h"
 
 #include <QFileInfo>
 
-#include "UnArquivo.h"
-#include "UnInconsistencia.h"
-#include "unEnvioPendente.h"
-#include "unProgresso.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTResponsavel.h"
-#include "unTravaOperacao.h"
-#include "unUtilitarios.h"
-#include "unVerificacaoVinculo.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "channel/unEnvioPendente.h"
+#include "files/UnArquivo.h"
+#include "files/unProgresso.h"
+#include "movement/unVerificacaoVinculo.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTravaOperacao.h"
+#include "registry/unTResponsavel.h"
 
 bool TTrabalhoRescisorio::Executar(TProgresso& progresso)
 {

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "UThread.h"
-#include "unConclusaoExecucao.h"
-#include "unCanal.h"
-#include "unNegocioVinculo.h"
-#include "unTArqRescisorio.h"
+#include "business/unNegocioVinculo.h"
+#include "channel/unCanal.h"
+#include "files/termination/unTArqRescisorio.h"
+#include "files/worker/UThread.h"
+#include "files/worker/unConclusaoExecucao.h"
 
 class TDBUtils;
 

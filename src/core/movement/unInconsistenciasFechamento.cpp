@@ -1,8 +1,8 @@
-#include "unInconsistenciasFechamento.h"
+#include "movement/unInconsistenciasFechamento.h"
 
-#include "UnInconsistencia.h"
-#include "unIndices.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "business/UnInconsistencia.h"
+#include "indices/unIndices.h"
 
 namespace {
 constexpr int MensagemForaDaJanela = 201;

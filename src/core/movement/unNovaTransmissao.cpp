@@ -1,22 +1,22 @@
-#include "unNovaTransmissao.h"
+#include "movement/unNovaTransmissao.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
-#include "unArqGuia.h"
-#include "unCanal.h"
-#include "unCodigoBarras.h"
-#include "unEmpresa.h"
-#include "unGuiaEmpresa.h"
-#include "unGuiaTrabalhador.h"
-#include "unProtocolo.h"
-#include "unSistema.h"
-#include "unTransacao.h"
-#include "unTrabalhador.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
-#include "UnRescisao.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "channel/unCanal.h"
+#include "files/guides/unArqGuia.h"
+#include "files/guides/unGuiaEmpresa.h"
+#include "files/guides/unGuiaTrabalhador.h"
+#include "files/unCodigoBarras.h"
+#include "files/unProtocolo.h"
+#include "persistence/unTransacao.h"
+#include "registry/UnRescisao.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 
 namespace {
 

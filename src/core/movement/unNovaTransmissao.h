@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 struct TResultadoNovaTransmissao {
     bool Enviado = false;   // the bank accepted and everything was recorded

@@ -1,14 +1,14 @@
-#include "unParticipacao.h"
+#include "movement/unParticipacao.h"
 
-#include "UnInconsistencia.h"
-#include "UnRescisao.h"
-#include "unResumoRetirada.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
-#include "unVerificacaoVinculo.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "movement/unResumoRetirada.h"
+#include "movement/unVerificacaoVinculo.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
+#include "registry/UnRescisao.h"
 
 namespace {
 

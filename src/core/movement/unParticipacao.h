@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "unEscopoMovimento.h"
-#include "unVerificacaoVinculo.h"
+#include "movement/unEscopoMovimento.h"
+#include "movement/unVerificacaoVinculo.h"
 
 class TDBUtils;
 

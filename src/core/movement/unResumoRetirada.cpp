@@ -1,12 +1,12 @@
-#include "unResumoRetirada.h"
+#include "movement/unResumoRetirada.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
 
-#include "unTDBUtils.h"
-#include "unTResultSet.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTResultSet.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "unDatas.h"
-#include "unEscopoMovimento.h"
-#include "unVerificacaoVinculo.h"
+#include "base/unDatas.h"
+#include "movement/unEscopoMovimento.h"
+#include "movement/unVerificacaoVinculo.h"
 
 class TDBUtils;
 

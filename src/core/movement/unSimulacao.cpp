@@ -1,15 +1,15 @@
-#include "unSimulacao.h"
+#include "movement/unSimulacao.h"
 
 #include <cmath>
 
-#include "UnInconsistencia.h"
-#include "unIndices.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTravaOperacao.h"
-#include "unUtilitarios.h"
-#include "unVerificacaoVinculo.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "indices/unIndices.h"
+#include "movement/unVerificacaoVinculo.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTravaOperacao.h"
 
 namespace {
 

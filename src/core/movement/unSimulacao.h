@@ -8,8 +8,8 @@
 #include <QString>
 #include <array>
 
-#include "unEscopoMovimento.h"
-#include "unTCalculo.h"
+#include "calculation/unTCalculo.h"
+#include "movement/unEscopoMovimento.h"
 
 class TDBUtils;
 

@@ -1,15 +1,15 @@
-#include "unVerificacaoVinculo.h"
+#include "movement/unVerificacaoVinculo.h"
 
 #include <cmath>
 
-#include "UnInconsistencia.h"
-#include "UnRescisao.h"
-#include "unApoioRegistro.h"
-#include "unIndices.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "business/unApoioRegistro.h"
+#include "indices/unIndices.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "registry/UnRescisao.h"
+#include "registry/unTResponsavel.h"
 
 namespace {
 

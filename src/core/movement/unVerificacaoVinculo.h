@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "unDatas.h"
-#include "unEscopoMovimento.h"
-#include "unVinculo.h"
+#include "base/unDatas.h"
+#include "movement/unEscopoMovimento.h"
+#include "registry/unVinculo.h"
 
 class TDBUtils;
 class TTabelaAliquotas;

@@ -1,4 +1,4 @@
-#include "UnArvore.h"
+#include "navigation/UnArvore.h"
 
 #include <QCollator>
 #include <QHash>
@@ -7,10 +7,10 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "unNegocioVinculo.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/unNegocioVinculo.h"
+#include "persistence/unSqlLiteral.h"
 
 TChaveVinculo EntradaArvore::Chave() const
 {

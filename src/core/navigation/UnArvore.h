@@ -10,8 +10,8 @@
 #include <QString>
 #include <functional>
 
-#include "unDatas.h"
-#include "unNegocio.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
 
 // Image numbers of the nodes (the view's image list).
 namespace IconeArvore {

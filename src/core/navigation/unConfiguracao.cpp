@@ -1,4 +1,4 @@
-#include "unConfiguracao.h"
+#include "navigation/unConfiguracao.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,12 +6,12 @@
 #include <QTextStream>
 #include <QUrl>
 
-#include "unArquivoEntrada.h"
-#include "unArquivoPrivado.h"
-#include "unErros.h"
-#include "unPastaExecucao.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unArquivoEntrada.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "base/unPastaExecucao.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

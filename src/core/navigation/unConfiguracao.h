@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 // Title of the application's windows and message boxes.
 inline const QString TituloSistema = QStringLiteral("RUVO Eletrônica");

@@ -1,13 +1,13 @@
-#include "unLocalizar.h"
+#include "navigation/unLocalizar.h"
 
 #include <QRegularExpression>
 #include <optional>
 
-#include "unApoioRegistro.h"
-#include "unEmpresa.h"
-#include "unErros.h"
-#include "unTrabalhador.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTrabalhador.h"
 
 namespace Localizacao {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 // One row of the search, as the main window needs it to find the node.
 struct ResultadoLocalizar {

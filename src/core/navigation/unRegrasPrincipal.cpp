@@ -1,8 +1,8 @@
-#include "unRegrasPrincipal.h"
+#include "navigation/unRegrasPrincipal.h"
 
-#include "unApoioRegistro.h"
+#include "business/unApoioRegistro.h"
 
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // window applies them (and keeps disabled what is not built yet). A command
 // offered but not usable carries the reason, told to the clerk as its hint.
 
-#include "UnArvore.h"
+#include "navigation/UnArvore.h"
 
 enum class TAbaPrincipal { Cadastro, Movimento };
 

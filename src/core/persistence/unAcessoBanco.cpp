@@ -1,13 +1,13 @@
-#include "unAcessoBanco.h"
+#include "persistence/unAcessoBanco.h"
 
 #include <QFileInfo>
 
-#include "unContaEscritorio.h"
-#include "unErros.h"
-#include "unFBUtils.h"
-#include "unMensagem.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unContaEscritorio.h"
+#include "base/unErros.h"
+#include "base/unMensagem.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unFBUtils.h"
 
 namespace AcessoBanco {
 

@@ -1,13 +1,13 @@
-#include "unAtualizacaoBanco.h"
+#include "persistence/unAtualizacaoBanco.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "unMensagensPrograma.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unMensagensPrograma.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
 
 namespace {
 

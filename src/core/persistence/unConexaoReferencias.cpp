@@ -1,6 +1,6 @@
-#include "unConexaoReferencias.h"
+#include "persistence/unConexaoReferencias.h"
 
-#include "unSqlLiteral.h"
+#include "persistence/unSqlLiteral.h"
 
 bool TConexaoReferencias::LeSomenteReferencias(const QString& sql)
 {

@@ -13,7 +13,7 @@
 #include <QHash>
 #include <QString>
 
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 class TConexaoReferencias : public TDBUtils {
 public:

@@ -1,6 +1,6 @@
-#include "unConflitoEdicao.h"
+#include "persistence/unConflitoEdicao.h"
 
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 namespace ConflitoEdicao {
 

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "unErros.h"
+#include "base/unErros.h"
 
 class TDBUtils;
 

@@ -1,4 +1,4 @@
-#include "unFBUtils.h"
+#include "persistence/unFBUtils.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -9,11 +9,11 @@
 #include <QSqlRecord>
 #include <QTime>
 
-#include "unConflitoEdicao.h"
-#include "unContaEscritorio.h"
-#include "unErros.h"
-#include "unMotorEmbutido.h"
-#include "unSqlLiteral.h"
+#include "base/unContaEscritorio.h"
+#include "base/unErros.h"
+#include "persistence/unConflitoEdicao.h"
+#include "persistence/unMotorEmbutido.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QVector>
 #include <QString>
 
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 class TIbxUtils : public TDBUtils {
 public:

@@ -1,13 +1,13 @@
-#include "unMensagensPrograma.h"
+#include "persistence/unMensagensPrograma.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "unErros.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unTResultSet.h"
+#include "base/unErros.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTResultSet.h"
+#include "persistence/unTransacao.h"
 
 namespace MensagensPrograma {
 

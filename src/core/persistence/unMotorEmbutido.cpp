@@ -1,4 +1,4 @@
-#include "unMotorEmbutido.h"
+#include "persistence/unMotorEmbutido.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "unArquivoPrivado.h"
+#include "base/unArquivoPrivado.h"
 
 namespace {
 

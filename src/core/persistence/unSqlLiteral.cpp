@@ -1,4 +1,4 @@
-#include "unSqlLiteral.h"
+#include "persistence/unSqlLiteral.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace Sql {
 

@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 namespace Sql {
 

@@ -1,4 +1,4 @@
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,12 +6,12 @@
 #include <QTextStream>
 #include <QThread>
 
-#include "unArquivoPrivado.h"
-#include "unErros.h"
-#include "unMensagem.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "base/unMensagem.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 
 TDBUtils::TDBUtils() : m_dono(QThread::currentThread()) {}
 

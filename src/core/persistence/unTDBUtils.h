@@ -8,7 +8,7 @@
 #include <atomic>
 #include <memory>
 
-#include "unTResultSet.h"
+#include "persistence/unTResultSet.h"
 
 class QThread;
 

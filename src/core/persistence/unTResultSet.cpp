@@ -1,9 +1,9 @@
-#include "unTResultSet.h"
+#include "persistence/unTResultSet.h"
 
 #include <QLocale>
 #include <cmath>
 
-#include "unErros.h"
+#include "base/unErros.h"
 
 bool TCampo::IsNull() const
 {

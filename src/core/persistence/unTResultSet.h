@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 // One column of the current row, with the conversions the callers need.
 class TCampo {

@@ -1,8 +1,8 @@
-#include "unTransacao.h"
+#include "persistence/unTransacao.h"
 
-#include "unConflitoEdicao.h"
-#include "unErros.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unConflitoEdicao.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QString>
 #include <functional>
 
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 class TEscopoTransacao {
 public:

@@ -1,14 +1,14 @@
-#include "unTravaOperacao.h"
+#include "persistence/unTravaOperacao.h"
 
 #include <QDateTime>
 #include <QHostInfo>
 
-#include "unErros.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 class TDBUtils;
 

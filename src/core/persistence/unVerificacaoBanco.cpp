@@ -1,4 +1,4 @@
-#include "unVerificacaoBanco.h"
+#include "persistence/unVerificacaoBanco.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "unAcessoBanco.h"
-#include "unAtualizacaoBanco.h"
-#include "unContaEscritorio.h"
-#include "unErros.h"
-#include "unTDBUtils.h"
+#include "base/unContaEscritorio.h"
+#include "base/unErros.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unAtualizacaoBanco.h"
+#include "persistence/unTDBUtils.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "UnRescisao.h"
+#include "registry/UnRescisao.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "unApoioRegistro.h"
-#include "unIndices.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "indices/unIndices.h"
 
 using namespace Registro;
 using Datas::AnoMes;

@@ -1,14 +1,14 @@
-#include "UnTComplementoSaldo.h"
+#include "registry/UnTComplementoSaldo.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "UnInconsistencia.h"
-#include "unApoioRegistro.h"
-#include "unIndices.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "business/unApoioRegistro.h"
+#include "indices/unIndices.h"
+#include "persistence/unSqlLiteral.h"
 
 using namespace Registro;
 using Datas::AnoMes;

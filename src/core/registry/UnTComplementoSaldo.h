@@ -8,8 +8,8 @@
 #include <QString>
 #include <memory>
 
-#include "unDatas.h"
-#include "unNegocioVinculo.h"
+#include "base/unDatas.h"
+#include "business/unNegocioVinculo.h"
 
 class TTabelaAliquotas;
 

@@ -1,9 +1,9 @@
-#include "unAlteracaoCadastral.h"
+#include "registry/unAlteracaoCadastral.h"
 
-#include "unSqlLiteral.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "registry/unTContaSaldoTrabalhador.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QString>
 #include <optional>
 
-#include "unDatas.h"
-#include "unNegocioVinculo.h"
-#include "unSqlLiteral.h"
+#include "base/unDatas.h"
+#include "business/unNegocioVinculo.h"
+#include "persistence/unSqlLiteral.h"
 
 class TContaSaldoTrabalhador;
 

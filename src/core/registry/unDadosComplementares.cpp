@@ -1,16 +1,16 @@
-#include "unDadosComplementares.h"
+#include "registry/unDadosComplementares.h"
 
 #include <cmath>
 
-#include "UnTComplementoSaldo.h"
-#include "unApoioRegistro.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
+#include "registry/UnTComplementoSaldo.h"
+#include "registry/unTContaSaldoTrabalhador.h"
 
 namespace DadosComplementares {
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <array>
 
-#include "unNegocioVinculo.h"
+#include "business/unNegocioVinculo.h"
 
 namespace DadosComplementares {
 

@@ -1,10 +1,10 @@
-#include "unEmpresa.h"
+#include "registry/unEmpresa.h"
 
-#include "unApoioRegistro.h"
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "registry/unVinculo.h"
 
 namespace {
 

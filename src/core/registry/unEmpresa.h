@@ -2,7 +2,7 @@
 // An employer establishment: a row of SFGTBG02_EMPRESA in state "E", or the
 // responsible party's own row in state "A" when it employs workers too.
 
-#include "unEstabelecimento.h"
+#include "registry/unEstabelecimento.h"
 
 class TEmpresa : public TEstabelecimento {
 public:

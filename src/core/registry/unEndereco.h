@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "unNegocio.h"
+#include "business/unNegocio.h"
 
 // The rule for company names and address texts: not empty, no leading space,
 // only spaces, digits and letters A to Z, no letter or space three times in a

@@ -1,8 +1,8 @@
-#include "unEstabelecimento.h"
+#include "registry/unEstabelecimento.h"
 
-#include "unApoioRegistro.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
 
 TEstabelecimento::TEstabelecimento()
 {

@@ -6,10 +6,10 @@
 #include <QString>
 #include <memory>
 
-#include "unDatas.h"
-#include "unEndereco.h"
-#include "unNegocio.h"
-#include "unSqlLiteral.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
+#include "persistence/unSqlLiteral.h"
+#include "registry/unEndereco.h"
 
 class TEstabelecimento : public TNegocio {
 public:

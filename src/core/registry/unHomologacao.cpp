@@ -1,8 +1,8 @@
-#include "unHomologacao.h"
+#include "registry/unHomologacao.h"
 
-#include "unApoioRegistro.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
+#include "base/unSistema.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QList>
 #include <QString>
 
-#include "unDatas.h"
-#include "unNegocio.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
 
 class TResponsavelHmlgo : public TNegocio {
 public:

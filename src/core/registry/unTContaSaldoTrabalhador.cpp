@@ -1,13 +1,13 @@
-#include "unTContaSaldoTrabalhador.h"
+#include "registry/unTContaSaldoTrabalhador.h"
 
 #include <QStringList>
 #include <cmath>
 
-#include "UnRescisao.h"
-#include "unApoioRegistro.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
+#include "registry/UnRescisao.h"
+#include "registry/unVinculo.h"
 
 using namespace Registro;
 

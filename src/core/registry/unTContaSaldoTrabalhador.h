@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "unDatas.h"
-#include "unNegocioVinculo.h"
+#include "base/unDatas.h"
+#include "business/unNegocioVinculo.h"
 
 class TRescisao;
 

@@ -1,8 +1,8 @@
-#include "unTResponsavel.h"
+#include "registry/unTResponsavel.h"
 
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The responsible party: the establishment that prepares and submits the
 // files. Its row is the one in state "R" or "A" and the root of the tree.
 
-#include "unEstabelecimento.h"
+#include "registry/unEstabelecimento.h"
 
 class TResponsavel : public TEstabelecimento {
 public:

@@ -1,14 +1,14 @@
-#include "unTrabalhador.h"
+#include "registry/unTrabalhador.h"
 
 #include <QRegularExpression>
 
-#include "unApoioRegistro.h"
-#include "unConflitoEdicao.h"
-#include "unErros.h"
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unConflitoEdicao.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "registry/unVinculo.h"
 
 using namespace Registro;
 

@@ -5,9 +5,9 @@
 #include <QString>
 #include <memory>
 
-#include "unDatas.h"
-#include "unNegocio.h"
-#include "unSqlLiteral.h"
+#include "base/unDatas.h"
+#include "business/unNegocio.h"
+#include "persistence/unSqlLiteral.h"
 
 class TVinculo;
 struct TChaveVinculo;

@@ -1,17 +1,17 @@
-#include "unVinculo.h"
+#include "registry/unVinculo.h"
 
 #include <optional>
 
-#include "UnInconsistencia.h"
-#include "UnRescisao.h"
-#include "unEmpresa.h"
-#include "unApoioRegistro.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTrabalhador.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "business/unApoioRegistro.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "registry/UnRescisao.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTrabalhador.h"
 
 using namespace Registro;
 

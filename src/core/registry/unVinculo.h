@@ -8,9 +8,9 @@
 #include <QString>
 #include <memory>
 
-#include "unDatas.h"
-#include "unNegocioVinculo.h"
-#include "unSqlLiteral.h"
+#include "base/unDatas.h"
+#include "business/unNegocioVinculo.h"
+#include "persistence/unSqlLiteral.h"
 
 class TTrabalhador;
 class TEmpresa;

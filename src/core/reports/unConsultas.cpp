@@ -1,14 +1,14 @@
-#include "unConsultas.h"
+#include "reports/unConsultas.h"
 
-#include "UnArvore.h"
-#include "unAlteracaoCadastral.h"
-#include "unDadosGuia.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "registry/unAlteracaoCadastral.h"
+#include "registry/unTContaSaldoTrabalhador.h"
+#include "reports/unDadosGuia.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <memory>
 
-#include "unNegocioVinculo.h"
-#include "unTResultSet.h"
+#include "business/unNegocioVinculo.h"
+#include "persistence/unTResultSet.h"
 
 namespace ConsultaGuias {
 

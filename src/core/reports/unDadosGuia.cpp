@@ -1,9 +1,9 @@
-#include "unDadosGuia.h"
+#include "reports/unDadosGuia.h"
 
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 namespace Guia {
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "unTResultSet.h"
-#include "unNegocioVinculo.h"
+#include "business/unNegocioVinculo.h"
+#include "persistence/unTResultSet.h"
 
 // One guide to print: its key (the 48-digit digitable line), its total to
 // collect and its number of workers.

@@ -1,14 +1,14 @@
-#include "unDadosListagens.h"
+#include "reports/unDadosListagens.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
-#include "unIndices.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unTrabalhador.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "indices/unIndices.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "registry/unTrabalhador.h"
 
 namespace Listagem {
 

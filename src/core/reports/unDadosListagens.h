@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "unDatas.h"
-#include "unNegocioVinculo.h"
-#include "unTResultSet.h"
+#include "base/unDatas.h"
+#include "business/unNegocioVinculo.h"
+#include "persistence/unTResultSet.h"
 
 namespace Listagem {
 

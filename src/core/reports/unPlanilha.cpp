@@ -1,4 +1,4 @@
-#include "unPlanilha.h"
+#include "reports/unPlanilha.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <xlsxwriter.h>
 
-#include "unArquivoPrivado.h"
+#include "base/unArquivoPrivado.h"
 
 // ---- The table -------------------------------------------------------------------------------
 

@@ -14,7 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 // How a column's cells are typed.
 enum class TTipoColuna {

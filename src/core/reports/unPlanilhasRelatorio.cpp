@@ -1,13 +1,13 @@
-#include "unPlanilhasRelatorio.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 #include <QHash>
 
-#include "unDadosListagens.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unEmpresa.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unTDBUtils.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTContaSaldoTrabalhador.h"
+#include "reports/unDadosListagens.h"
 
 namespace Planilhas {
 

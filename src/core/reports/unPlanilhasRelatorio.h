@@ -9,9 +9,9 @@
 #include <QList>
 #include <QString>
 
-#include "unDadosGuia.h"
-#include "unPlanilha.h"
-#include "unTResultSet.h"
+#include "persistence/unTResultSet.h"
+#include "reports/unDadosGuia.h"
+#include "reports/unPlanilha.h"
 
 class TContaSaldoTrabalhador;
 class TEmpresa;

@@ -1,14 +1,14 @@
-#include "unAutoridadeDemonstracao.h"
+#include "standin/unAutoridadeDemonstracao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "unArquivoPrivado.h"
-#include "unCertificadoDigital.h"
-#include "unErros.h"
-#include "unTravaCaixa.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "channel/unCertificadoDigital.h"
+#include "standin/unTravaCaixa.h"
 
 namespace AutoridadeDemonstracao {
 

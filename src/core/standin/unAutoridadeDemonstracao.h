@@ -15,7 +15,7 @@
 #include <QList>
 #include <QString>
 
-#include "unEmissaoCertificado.h"
+#include "channel/unEmissaoCertificado.h"
 
 namespace AutoridadeDemonstracao {
 

@@ -1,4 +1,4 @@
-#include "unComponenteLocal.h"
+#include "standin/unComponenteLocal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,20 +9,20 @@
 #include <algorithm>
 #include <limits>
 
-#include "UnArquivo.h"
-#include "unArquivoPrivado.h"
-#include "unArqRetornoGuia.h"
-#include "unAssinaturaDigital.h"
-#include "unAutoridadeDemonstracao.h"
-#include "unCanal.h"
-#include "unChaveAssinatura.h"
-#include "unErros.h"
-#include "unRespostaRescisorio.h"
-#include "unRespostasBanco.h"
-#include "unSistema.h"
-#include "unTokenPkcs11.h"
-#include "unTravaCaixa.h"
-#include "unUtilitarios.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "channel/unAssinaturaDigital.h"
+#include "channel/unCanal.h"
+#include "channel/unChaveAssinatura.h"
+#include "channel/unTokenPkcs11.h"
+#include "files/UnArquivo.h"
+#include "files/guides/unArqRetornoGuia.h"
+#include "standin/unAutoridadeDemonstracao.h"
+#include "standin/unRespostaRescisorio.h"
+#include "standin/unRespostasBanco.h"
+#include "standin/unTravaCaixa.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include <memory>
 #include <optional>
 
-#include "unComponenteTransferencia.h"
+#include "channel/unComponenteTransferencia.h"
 
 class TChaveAssinatura;
 

@@ -1,10 +1,10 @@
-#include "unRespostaChaves.h"
+#include "standin/unRespostaChaves.h"
 
 #include <QFileInfo>
 
-#include "UnArquivo.h"
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
+#include "files/UnArquivo.h"
 
 namespace RespostaChaves {
 

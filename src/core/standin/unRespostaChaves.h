@@ -9,7 +9,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "unRespostasBanco.h"
+#include "standin/unRespostasBanco.h"
 
 namespace RespostaChaves {
 

@@ -1,12 +1,12 @@
-#include "unRespostaReenvio.h"
+#include "standin/unRespostaReenvio.h"
 
 #include <QFileInfo>
 #include <QMap>
 
-#include "UnArquivo.h"
-#include "unRespostaRescisorio.h"
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
+#include "files/UnArquivo.h"
+#include "standin/unRespostaRescisorio.h"
 
 namespace RespostaReenvio {
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "unRespostasBanco.h"
+#include "standin/unRespostasBanco.h"
 
 namespace RespostaReenvio {
 

@@ -1,18 +1,18 @@
-#include "unRespostaRescisorio.h"
+#include "standin/unRespostaRescisorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "UnArquivo.h"
-#include "unArqGuia.h"
-#include "unArquivoPrivado.h"
-#include "unCanal.h"
-#include "unCodigoBarras.h"
-#include "unRespostaChaves.h"
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
+#include "channel/unCanal.h"
+#include "files/UnArquivo.h"
+#include "files/guides/unArqGuia.h"
+#include "files/unCodigoBarras.h"
+#include "standin/unRespostaChaves.h"
 
 namespace RespostaRescisorio {
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "unRespostasBanco.h"
+#include "standin/unRespostasBanco.h"
 
 namespace RespostaRescisorio {
 

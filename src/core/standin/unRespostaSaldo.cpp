@@ -1,15 +1,15 @@
-#include "unRespostaSaldo.h"
+#include "standin/unRespostaSaldo.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 
-#include "unErros.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unWindows1252.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unWindows1252.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 namespace RespostaSaldo {
 

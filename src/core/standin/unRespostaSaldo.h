@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "unRespostasBanco.h"
+#include "standin/unRespostasBanco.h"
 
 // One worker account of a balance file (record 2).
 struct TContaSaldoBanco {

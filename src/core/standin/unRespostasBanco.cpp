@@ -1,15 +1,15 @@
-#include "unRespostasBanco.h"
+#include "standin/unRespostasBanco.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
 
-#include "unArquivoPrivado.h"
-#include "unErros.h"
-#include "unRespostaReenvio.h"
-#include "unRespostaRescisorio.h"
-#include "unRespostaSaldo.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unErros.h"
+#include "standin/unRespostaReenvio.h"
+#include "standin/unRespostaRescisorio.h"
+#include "standin/unRespostaSaldo.h"
 
 namespace RespostasBanco {
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "unComponenteLocal.h"
+#include "standin/unComponenteLocal.h"
 
 // What `ruvo-banco processar` takes from its command line.
 struct TOpcoesResposta {

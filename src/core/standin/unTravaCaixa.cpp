@@ -1,4 +1,4 @@
-#include "unTravaCaixa.h"
+#include "standin/unTravaCaixa.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "unArquivoPrivado.h"
+#include "base/unArquivoPrivado.h"
 
 TTravaCaixa::TTravaCaixa(const QString& arquivo, int esperaMs)
 {

@@ -5,10 +5,10 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "base/unArquivoPrivado.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unMensagensPrograma.h"
 #include "uCodigoBarras.h"
-#include "unArquivoPrivado.h"
-#include "unMensagensPrograma.h"
-#include "unUtilitarios.h"
 
 namespace Impressao {
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "unArquivoPrivado.h"
-#include "unSistema.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unSistema.h"
 
 namespace PreferenciasImpressao {
 

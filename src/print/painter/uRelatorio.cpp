@@ -11,8 +11,8 @@
 #include <cmath>
 #include <utility>
 
+#include "base/unArquivoPrivado.h"
 #include "uCodigoBarras.h"
-#include "unArquivoPrivado.h"
 
 namespace {
 

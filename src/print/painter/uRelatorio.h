@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "unPlanilha.h"
+#include "reports/unPlanilha.h"
 
 class QObject;
 class QPainter;

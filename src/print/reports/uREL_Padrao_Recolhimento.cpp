@@ -1,10 +1,10 @@
 #include "uREL_Padrao_Recolhimento.h"
 
+#include "base/unUtilitarios.h"
+#include "reports/unDadosGuia.h"
+#include "reports/unPlanilhasRelatorio.h"
 #include "uRelGuiaTotalizadora.h"
 #include "uRelPadrao.h"
-#include "unDadosGuia.h"
-#include "unPlanilhasRelatorio.h"
-#include "unUtilitarios.h"
 
 QString TREL_Padrao_Recolhimento::TituloPago()
 {

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "persistence/unTResultSet.h"
 #include "uRelatorio.h"
-#include "unTResultSet.h"
 
 class QObject;
 

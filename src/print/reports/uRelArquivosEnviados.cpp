@@ -1,10 +1,10 @@
 #include "uRelArquivosEnviados.h"
 
-#include "unDadosListagens.h"
-#include "unPlanilhasRelatorio.h"
-#include "unMensagem.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unMensagem.h"
+#include "base/unUtilitarios.h"
+#include "registry/unTResponsavel.h"
+#include "reports/unDadosListagens.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 namespace {
 

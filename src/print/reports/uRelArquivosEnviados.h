@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "persistence/unTResultSet.h"
 #include "uRelPadrao.h"
-#include "unTResultSet.h"
 
 // What the files-sent window hands to its listing.
 struct TFiltroEnvio {

@@ -1,10 +1,10 @@
 #include "uRelCadastro.h"
 
-#include "unDadosListagens.h"
-#include "unPlanilhasRelatorio.h"
-#include "unEmpresa.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTResponsavel.h"
+#include "reports/unDadosListagens.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 namespace {
 

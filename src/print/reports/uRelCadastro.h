@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "persistence/unTResultSet.h"
 #include "uRelPadrao.h"
-#include "unTResultSet.h"
 
 class TEmpresa;
 class TResponsavel;

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "reports/unPlanilhasRelatorio.h"
 #include "uCodigoBarras.h"
 #include "uRelPadrao.h"
-#include "unPlanilhasRelatorio.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QDateTime>
 #include <memory>
 
+#include "persistence/unTResultSet.h"
+#include "reports/unDadosGuia.h"
 #include "uRelatorio.h"
-#include "unDadosGuia.h"
-#include "unTResultSet.h"
 
 class QObject;
 

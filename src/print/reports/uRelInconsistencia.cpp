@@ -1,11 +1,11 @@
 #include "uRelInconsistencia.h"
 
-#include "UnInconsistencia.h"
-#include "unDadosListagens.h"
-#include "unPlanilhasRelatorio.h"
-#include "unSistema.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "registry/unTResponsavel.h"
+#include "reports/unDadosListagens.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 TRelInconsistencia::TRelInconsistencia(int tipo) : TRelInconsistencia(tipo, TFormatoPagina::CartaPaisagem())
 {

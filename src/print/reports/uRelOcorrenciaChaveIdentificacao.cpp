@@ -1,7 +1,7 @@
 #include "uRelOcorrenciaChaveIdentificacao.h"
 
-#include "unPlanilhasRelatorio.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 namespace {
 

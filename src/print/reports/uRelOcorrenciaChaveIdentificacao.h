@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "reports/unDadosListagens.h"
 #include "uRelPadrao.h"
-#include "unDadosListagens.h"
 
 class TRelOcorrenciaChaveIdentificacao : public TRelPadrao {
 public:

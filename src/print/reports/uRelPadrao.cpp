@@ -1,6 +1,6 @@
 #include "uRelPadrao.h"
 
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 void DesenharLogo(TBanda& banda, double x, double y, double largura, double altura)
 {

@@ -1,11 +1,11 @@
 #include "uRelSaldo.h"
 
-#include "unDadosListagens.h"
-#include "unPlanilhasRelatorio.h"
-#include "unEmpresa.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTContaSaldoTrabalhador.h"
+#include "registry/unTResponsavel.h"
+#include "reports/unDadosListagens.h"
+#include "reports/unPlanilhasRelatorio.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "business/unNegocioVinculo.h"
+#include "persistence/unTResultSet.h"
 #include "uRelPadrao.h"
-#include "unNegocioVinculo.h"
-#include "unTResultSet.h"
 
 class TContaSaldoTrabalhador;
 class TEmpresa;

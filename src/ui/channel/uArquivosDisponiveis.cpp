@@ -5,14 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "UThread.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "channel/unComponenteTransferencia.h"
+#include "files/worker/UThread.h"
 #include "uCargaSaldo.h"
 #include "uCursorEspera.h"
 #include "uProgImporta.h"
 #include "uSortStringGrid.h"
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace AD = ArquivosDisponiveis;
 

@@ -9,7 +9,7 @@
 #include <QList>
 #include <functional>
 
-#include "unArquivosDisponiveis.h"
+#include "movement/unArquivosDisponiveis.h"
 
 class QPushButton;
 class TSortStringGrid;

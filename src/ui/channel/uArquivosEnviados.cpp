@@ -13,16 +13,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/unChaveMarcada.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/unProtocolo.h"
+#include "movement/unNovaTransmissao.h"
 #include "uCursorEspera.h"
 #include "uLocalizaPadrao.h"
-#include "uSelecaoArquivo.h"
 #include "uRelArquivosEnviados.h"
+#include "uSelecaoArquivo.h"
 #include "uSortStringGrid.h"
-#include "unNovaTransmissao.h"
-#include "unChaveMarcada.h"
-#include "unProtocolo.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace {
 

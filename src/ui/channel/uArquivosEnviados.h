@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "unDatas.h"
-#include "unLocalizarEnvio.h"
+#include "base/unDatas.h"
+#include "channel/unLocalizarEnvio.h"
 
 class QLabel;
 class QPushButton;

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
+#include "channel/unCanal.h"
+#include "channel/unComponenteTransferencia.h"
+#include "movement/unCertificadoResponsavel.h"
 #include "uAjuda.h"
 #include "uCursorEspera.h"
-#include "unCanal.h"
-#include "unCertificadoResponsavel.h"
-#include "unComponenteTransferencia.h"
-#include "unUtilitarios.h"
 
 namespace {
 

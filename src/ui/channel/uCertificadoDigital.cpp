@@ -14,14 +14,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
+#include "channel/unCanal.h"
+#include "channel/unComponenteTransferencia.h"
+#include "channel/unTokenPkcs11.h"
+#include "movement/unCertificadoResponsavel.h"
 #include "uAjuda.h"
 #include "uCertificadoDemonstracao.h"
 #include "uCursorEspera.h"
-#include "unCanal.h"
-#include "unCertificadoResponsavel.h"
-#include "unComponenteTransferencia.h"
-#include "unTokenPkcs11.h"
-#include "unUtilitarios.h"
 
 namespace {
 

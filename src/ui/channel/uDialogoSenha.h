@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "unLocalizarEnvio.h"
+#include "channel/unLocalizarEnvio.h"
 
 class QPushButton;
 class TSortStringGrid;

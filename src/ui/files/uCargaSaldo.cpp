@@ -1,13 +1,13 @@
 #include "uCargaSaldo.h"
 
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "files/balance/unArqCargaSaldo.h"
+#include "files/unProtocolo.h"
+#include "persistence/unTravaOperacao.h"
 #include "uComandosRelatorios.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uProgImporta.h"
-#include "unArqCargaSaldo.h"
-#include "unErros.h"
-#include "unProtocolo.h"
-#include "unTravaOperacao.h"
-#include "unUtilitarios.h"
 
 void ConfirmarAtualizacaoSaldo(QWidget* pai, TTrabalhoArquivo& trabalho, TResultadoExecucao& resultado)
 {

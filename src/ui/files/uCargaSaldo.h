@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <functional>
 
-#include "UThread.h"
-#include "UnArvore.h"
-#include "unDatas.h"
+#include "base/unDatas.h"
+#include "files/worker/UThread.h"
+#include "navigation/UnArvore.h"
 
 class QWidget;
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/unMensagem.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
 #include "uCursorEspera.h"
 #include "uIconesArvore.h"
 #include "uSortStringGrid.h"
-#include "UnArvore.h"
-#include "unMensagem.h"
-#include "unUtilitarios.h"
 
 namespace {
 

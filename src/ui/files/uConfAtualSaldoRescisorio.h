@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "unArqCargaSaldo.h"
+#include "files/balance/unArqCargaSaldo.h"
 
 class QCheckBox;
 class TSortStringGrid;

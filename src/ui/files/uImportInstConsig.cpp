@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "base/unMensagem.h"
+#include "base/unUtilitarios.h"
+#include "navigation/unConfiguracao.h"
 #include "uCursorEspera.h"
-#include "unConfiguracao.h"
-#include "unMensagem.h"
-#include "unUtilitarios.h"
 
 namespace {
 

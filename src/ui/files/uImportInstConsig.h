@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "unInstituicaoConsignataria.h"
+#include "files/consignees/unInstituicaoConsignataria.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,13 +1,13 @@
 #include "uImportacaoFolha.h"
 
-#include "UnArqFolha.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/payroll/UnArqFolha.h"
+#include "persistence/unAtualizacaoBanco.h"
+#include "persistence/unTravaOperacao.h"
 #include "uComandosRelatorios.h"
 #include "uProgImporta.h"
 #include "uSolicitacaoIS.h"
-#include "unAtualizacaoBanco.h"
-#include "unSistema.h"
-#include "unTravaOperacao.h"
-#include "unUtilitarios.h"
 
 TPedidoArquivo PedidoArquivoFolha()
 {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-#include "UnArvore.h"
-#include "unMensagem.h"
+#include "base/unMensagem.h"
+#include "navigation/UnArvore.h"
 
 class QWidget;
 

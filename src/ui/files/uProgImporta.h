@@ -10,10 +10,10 @@
 #include <array>
 #include <memory>
 
-#include "UThread.h"
-#include "UnArvore.h"
-#include "unConclusaoExecucao.h"
-#include "unProgresso.h"
+#include "files/unProgresso.h"
+#include "files/worker/UThread.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "navigation/UnArvore.h"
 
 class QLabel;
 class QProgressBar;

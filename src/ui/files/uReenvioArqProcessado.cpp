@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/unErros.h"
+#include "base/unMensagem.h"
+#include "base/unUtilitarios.h"
 #include "uControlesEdicao.h"
 #include "uSortStringGrid.h"
-#include "unErros.h"
-#include "unMensagem.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "unSolicitacaoReenvio.h"
+#include "files/resend/unSolicitacaoReenvio.h"
 
 class QAction;
 class QComboBox;

@@ -11,14 +11,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/unMensagem.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "registry/unEmpresa.h"
 #include "uCursorEspera.h"
 #include "uIconesArvore.h"
 #include "uProgImporta.h"
 #include "uSortStringGrid.h"
-#include "UnArvore.h"
-#include "unEmpresa.h"
-#include "unMensagem.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QList>
 #include <QString>
 
-#include "UThread.h"
-#include "unSolicitacaoSaldoRecisorio.h"
+#include "files/balance/unSolicitacaoSaldoRecisorio.h"
+#include "files/worker/UThread.h"
 
 class QLineEdit;
 class QPushButton;

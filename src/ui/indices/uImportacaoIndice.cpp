@@ -5,12 +5,12 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "base/unMensagem.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/indices/unImportacaoIndices.h"
+#include "navigation/unConfiguracao.h"
 #include "uCursorEspera.h"
-#include "unConfiguracao.h"
-#include "unImportacaoIndices.h"
-#include "unMensagem.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace {
 

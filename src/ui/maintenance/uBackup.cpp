@@ -10,16 +10,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "UThread.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unDatas.h"
+#include "base/unMensagem.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "files/worker/UThread.h"
+#include "maintenance/unBackup.h"
+#include "persistence/unTravaOperacao.h"
 #include "uComandosRelatorios.h"
 #include "uCursorEspera.h"
-#include "unArquivoPrivado.h"
-#include "unBackup.h"
-#include "unTravaOperacao.h"
-#include "unDatas.h"
-#include "unMensagem.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "movement/unAberturaMovimento.h"
+#include "navigation/UnArvore.h"
+#include "registry/unTResponsavel.h"
 #include "uComandosMovimento.h"
 #include "uControlesEdicao.h"
 #include "uHospedeFrame.h"
-#include "unAberturaMovimento.h"
-#include "unSistema.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
+#include "base/unDatas.h"
 #include "uPainelFrames.h"
-#include "unDatas.h"
 
 class QPushButton;
 class QTabWidget;

@@ -2,20 +2,20 @@
 
 #include <QSet>
 
-#include "UThread.h"
-#include "UnArvore.h"
-#include "uDeclaracaoFechamento.h"
-#include "unUtilitarios.h"
-#include "uHospedeFrame.h"
+#include "base/unUtilitarios.h"
+#include "files/worker/UThread.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "movement/unInconsistenciasFechamento.h"
+#include "movement/unParticipacao.h"
+#include "movement/unSimulacao.h"
+#include "navigation/UnArvore.h"
+#include "navigation/unRegrasPrincipal.h"
 #include "uComandosRelatorios.h"
+#include "uDeclaracaoFechamento.h"
+#include "uHospedeFrame.h"
 #include "uProgImporta.h"
 #include "uSimulaMovimento.h"
-#include "unConclusaoExecucao.h"
-#include "unFechamento.h"
-#include "unInconsistenciasFechamento.h"
-#include "unParticipacao.h"
-#include "unRegrasPrincipal.h"
-#include "unSimulacao.h"
 
 TComandosMovimento::TComandosMovimento(THospedeFrame& hospede, QWidget* janela) : m_hospede(hospede), m_janela(janela)
 {

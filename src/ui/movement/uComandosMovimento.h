@@ -6,7 +6,7 @@
 
 #include <QList>
 
-#include "unEscopoMovimento.h"
+#include "movement/unEscopoMovimento.h"
 
 class QWidget;
 class THospedeFrame;

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
+#include "calculation/unTCalculo.h"
+#include "indices/unIndices.h"
+#include "registry/unEmpresa.h"
+#include "registry/unVinculo.h"
 #include "uSimulaMovimento.h"
-#include "unEmpresa.h"
-#include "unIndices.h"
-#include "unTCalculo.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
 
 namespace {
 

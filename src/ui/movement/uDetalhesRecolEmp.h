@@ -8,7 +8,7 @@
 #include <QList>
 #include <memory>
 
-#include "unSimulacao.h"
+#include "movement/unSimulacao.h"
 
 class QLabel;
 class QPushButton;

@@ -8,9 +8,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
 #include "uDetalhesRecolEmp.h"
 #include "uSortStringGrid.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "unSimulacao.h"
+#include "movement/unSimulacao.h"
 
 class QLabel;
 class QTabWidget;

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "base/unUtilitarios.h"
+#include "reports/unDadosGuia.h"
 #include "uConsultaGuias.h"
 #include "uConsultaOcorrenciaChave.h"
 #include "uConsultaSaldo.h"
@@ -11,8 +13,6 @@
 #include "uRelEmpregados.h"
 #include "uRelInconsistencia.h"
 #include "uRelSaldo.h"
-#include "unDadosGuia.h"
-#include "unUtilitarios.h"
 
 namespace ComandosRelatorios {
 

@@ -4,7 +4,7 @@
 // an empty result as its Part says. Every database error reaches the global
 // error handler.
 
-#include "unNegocioVinculo.h"
+#include "business/unNegocioVinculo.h"
 
 class QWidget;
 

@@ -11,9 +11,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
 #include "uLocalizaPadrao.h"
 #include "uSortStringGrid.h"
-#include "unUtilitarios.h"
 
 // ---- A page -------------------------------------------------------------------------------
 

@@ -11,13 +11,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
+#include "reports/unDadosGuia.h"
+#include "reports/unDadosListagens.h"
 #include "uCursorEspera.h"
 #include "uREL_Padrao_Recolhimento.h"
 #include "uRelGuiaTotalizadora.h"
 #include "uSortStringGrid.h"
-#include "unDadosGuia.h"
-#include "unDadosListagens.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
+#include "reports/unConsultas.h"
 #include "uConsultaBase.h"
-#include "unConsultas.h"
 
 class QRadioButton;
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "base/unUtilitarios.h"
+#include "reports/unConsultas.h"
+#include "reports/unDadosListagens.h"
 #include "uCursorEspera.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uSortStringGrid.h"
-#include "unConsultas.h"
-#include "unDadosListagens.h"
-#include "unUtilitarios.h"
 
 namespace {
 

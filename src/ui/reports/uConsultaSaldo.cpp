@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "base/unUtilitarios.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTContaSaldoTrabalhador.h"
+#include "reports/unConsultas.h"
+#include "reports/unDadosListagens.h"
 #include "uCursorEspera.h"
 #include "uRelSaldo.h"
 #include "uSortStringGrid.h"
-#include "unConsultas.h"
-#include "unDadosListagens.h"
-#include "unEmpresa.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -23,13 +23,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/unMensagem.h"
+#include "base/unPastaDados.h"
+#include "base/unUtilitarios.h"
+#include "reports/unPlanilha.h"
 #include "uCursorEspera.h"
 #include "uImpressao.h"
 #include "uPreferenciasImpressao.h"
-#include "unMensagem.h"
-#include "unPastaDados.h"
-#include "unPlanilha.h"
-#include "unUtilitarios.h"
 
 namespace Zoom {
 

@@ -10,13 +10,13 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
+#include "registry/unEmpresa.h"
+#include "reports/unDadosListagens.h"
 #include "uConsultaBase.h"
 #include "uCursorEspera.h"
 #include "uRelCadastro.h"
 #include "uSortStringGrid.h"
-#include "unDadosListagens.h"
-#include "unEmpresa.h"
-#include "unUtilitarios.h"
 
 TfrmRelEmpregados::TfrmRelEmpregados(QList<qint64> empresas, bool todas, QString ordemSelecao, QWidget* pai)
     : QDialog(pai), m_empresas(std::move(empresas)), m_todas(todas), m_ordemSelecao(std::move(ordemSelecao))

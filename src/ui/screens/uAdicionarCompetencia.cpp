@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
 #include "uControlesEdicao.h"
-#include "unUtilitarios.h"
 
 namespace {
 

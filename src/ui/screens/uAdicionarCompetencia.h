@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "unDadosComplementares.h"
+#include "registry/unDadosComplementares.h"
 
 class QPushButton;
 class TComboBoxPesqRef;

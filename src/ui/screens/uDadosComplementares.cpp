@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
 #include "uAdicionarCompetencia.h"
 #include "uCursorEspera.h"
 #include "uSortStringGrid.h"
-#include "unUtilitarios.h"
 
 using namespace DadosComplementares;
 

@@ -15,9 +15,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/unUtilitarios.h"
+#include "registry/unDadosComplementares.h"
 #include "uFramePadrao.h"
-#include "unDadosComplementares.h"
-#include "unUtilitarios.h"
 
 class QLabel;
 class QLineEdit;

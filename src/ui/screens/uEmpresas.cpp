@@ -8,15 +8,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTResponsavel.h"
 #include "uControlesEdicao.h"
 #include "uCursorEspera.h"
-#include "unEmpresa.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTResponsavel.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
 
 TfrmEmpresas::TfrmEmpresas(std::unique_ptr<TEmpresa> empresa, QWidget* pai)
     : TFrameEstabelecimento(QStringLiteral("Empresa"), QStringLiteral("tabEmpresa"), pai),

@@ -6,7 +6,7 @@
 #include "uFrameEstabelecimento.h"
 
 class QPushButton;
-#include "unEmpresa.h"
+#include "registry/unEmpresa.h"
 
 class TfrmEmpresas : public TFrameEstabelecimento {
     Q_OBJECT

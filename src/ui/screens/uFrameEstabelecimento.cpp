@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/unNegocio.h"
+#include "persistence/unTDBUtils.h"
+#include "registry/unEstabelecimento.h"
 #include "uControlesEdicao.h"
-#include "unEstabelecimento.h"
-#include "unNegocio.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unTDBUtils.h"
 #include "uControlesEdicao.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "base/unMensagem.h"
 #include "uHospedeFrame.h"
-#include "unMensagem.h"
 
 class QComboBox;
 class QGridLayout;

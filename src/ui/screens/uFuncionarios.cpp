@@ -15,20 +15,20 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "UnArvore.h"
-#include "UnRescisao.h"
-#include "unSqlLiteral.h"
-#include "UnTComplementoSaldo.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
+#include "registry/UnRescisao.h"
+#include "registry/UnTComplementoSaldo.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTContaSaldoTrabalhador.h"
+#include "registry/unTrabalhador.h"
 #include "uControlesEdicao.h"
 #include "uCursorEspera.h"
 #include "uSortStringGrid.h"
-#include "unEmpresa.h"
-#include "unSistema.h"
-#include "unTContaSaldoTrabalhador.h"
-#include "unTDBUtils.h"
-#include "unTrabalhador.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
 
 namespace {
 

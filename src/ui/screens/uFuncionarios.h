@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "base/unDatas.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 #include "uFramePadrao.h"
-#include "unDatas.h"
-#include "unTrabalhador.h"
-#include "unVinculo.h"
 
 class QComboBox;
 class QLabel;

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "unChaveMarcada.h"
+#include "base/unChaveMarcada.h"
 
 class QFormLayout;
 class QHBoxLayout;

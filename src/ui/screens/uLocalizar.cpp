@@ -12,11 +12,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/unUtilitarios.h"
 #include "uControlesEdicao.h"
-#include "uLocalizaPadrao.h"
 #include "uCursorEspera.h"
+#include "uLocalizaPadrao.h"
 #include "uSortStringGrid.h"
-#include "unUtilitarios.h"
 
 using namespace Localizacao;
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <optional>
 
-#include "unLocalizar.h"
+#include "navigation/unLocalizar.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unTransacao.h"
+#include "registry/unTResponsavel.h"
 #include "uControlesEdicao.h"
-#include "unSistema.h"
-#include "unTResponsavel.h"
-#include "unTransacao.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "uFrameEstabelecimento.h"
 
 class QPushButton;
-#include "unTResponsavel.h"
+#include "registry/unTResponsavel.h"
 
 class TfrmResponsavel : public TFrameEstabelecimento {
     Q_OBJECT

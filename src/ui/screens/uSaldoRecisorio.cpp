@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/unUtilitarios.h"
 #include "uSortStringGrid.h"
-#include "unUtilitarios.h"
 
 using namespace DadosComplementares;
 

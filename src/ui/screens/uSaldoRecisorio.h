@@ -9,7 +9,7 @@
 #include <QList>
 #include <optional>
 
-#include "unDadosComplementares.h"
+#include "registry/unDadosComplementares.h"
 
 class QPushButton;
 class TSortStringGrid;

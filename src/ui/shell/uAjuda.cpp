@@ -13,12 +13,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/unPastaDados.h"
 #include "uAdicionarCompetencia.h"
 #include "uArquivosDisponiveis.h"
 #include "uArquivosEnviados.h"
+#include "uBackup.h"
 #include "uCertificadoDemonstracao.h"
 #include "uCertificadoDigital.h"
-#include "uBackup.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uConsultaBase.h"
 #include "uConsultaGuias.h"
@@ -39,7 +40,6 @@
 #include "uSaldoRecisorio.h"
 #include "uSimulaMovimento.h"
 #include "uSolicitacaoIS.h"
-#include "unPastaDados.h"
 
 namespace Ajuda {
 

@@ -10,20 +10,20 @@
 #include <QTranslator>
 #include <memory>
 
+#include "base/unErros.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/unConfiguracao.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unVerificacaoBanco.h"
+#include "standin/unComponenteLocal.h"
 #include "uAjuda.h"
 #include "uApresentadorQt.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
 #include "uQReportPreview.h"
-#include "unAcessoBanco.h"
-#include "unComponenteLocal.h"
-#include "unConfiguracao.h"
-#include "unErros.h"
-#include "unFBUtils.h"
-#include "unPastaDados.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
-#include "unVerificacaoBanco.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "UnArvore.h"
+#include "navigation/UnArvore.h"
+#include "navigation/unRegrasPrincipal.h"
 #include "uIconesArvore.h"
-#include "unRegrasPrincipal.h"
 
 namespace {
 

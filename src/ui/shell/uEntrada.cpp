@@ -1,5 +1,5 @@
-#include "uEntrada.h"
 #include "uBackup.h"
+#include "uEntrada.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,15 +13,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/unConfiguracao.h"
+#include "registry/unTResponsavel.h"
+#include "uAplicacao.h"
+#include "uControlesEdicao.h"
 #include "uImportacaoFolha.h"
 #include "uImportacaoIndice.h"
-#include "uControlesEdicao.h"
 #include "uResponsavel.h"
-#include "unConfiguracao.h"
-#include "unSistema.h"
-#include "unTResponsavel.h"
-#include "unUtilitarios.h"
-#include "uAplicacao.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <QPushButton>
 
+#include "registry/unEmpresa.h"
+#include "registry/unTResponsavel.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 #include "uComandosRelatorios.h"
 #include "uEmpresas.h"
 #include "uFuncionarios.h"
 #include "uResponsavel.h"
 #include "uSaldoRecisorio.h"
-#include "unEmpresa.h"
-#include "unTResponsavel.h"
-#include "unTrabalhador.h"
-#include "unVinculo.h"
 
 // ---- What the adapters share -------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "UnArvore.h"
+#include "navigation/UnArvore.h"
 
 namespace {
 

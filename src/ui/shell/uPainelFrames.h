@@ -10,8 +10,8 @@
 #include <array>
 #include <memory>
 
-#include "UnArvore.h"
-#include "unRegrasPrincipal.h"
+#include "navigation/UnArvore.h"
+#include "navigation/unRegrasPrincipal.h"
 
 class QStackedLayout;
 

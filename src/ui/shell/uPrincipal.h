@@ -20,11 +20,11 @@
 #include <functional>
 #include <memory>
 
-#include "UnArvore.h"
+#include "navigation/UnArvore.h"
+#include "navigation/unRegrasPrincipal.h"
 #include "uAcoesPrincipal.h"
 #include "uHospedeFrame.h"
 #include "uPainelFrames.h"
-#include "unRegrasPrincipal.h"
 
 class QAction;
 class QLabel;

@@ -2,9 +2,9 @@
 // ("&Localizar") and the complementary data of a link (the movement
 // opening's "Deseja Incluir Complemento Saldo?").
 
+#include "business/unNegocioVinculo.h"
 #include "uLocalizar.h"
 #include "uPrincipal.h"
-#include "unNegocioVinculo.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/unChamadaBloqueante.h"
 #include "uDialogoConta.h"
-#include "uDialogoSenha.h"
 #include "uDialogoMensagem.h"
-#include "unChamadaBloqueante.h"
+#include "uDialogoSenha.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Callable from any thread: from another thread the dialog runs on the
 // user-interface thread and the caller waits for the answer.
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 class TApresentadorQt : public TApresentadorMensagem {
 public:

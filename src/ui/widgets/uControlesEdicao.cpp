@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "unConfiguracao.h"
-#include "unMensagem.h"
+#include "base/unMensagem.h"
+#include "navigation/unConfiguracao.h"
 
 // ---- Key filters --------------------------------------------------------------
 

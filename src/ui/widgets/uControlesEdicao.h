@@ -48,7 +48,7 @@
 
 class QKeyEvent;
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 class QCalendarWidget;
 class QFrame;

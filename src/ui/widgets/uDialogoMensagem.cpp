@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "unConfiguracao.h"
+#include "navigation/unConfiguracao.h"
 
 namespace {
 

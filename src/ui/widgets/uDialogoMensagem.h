@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 class QLabel;
 class QPushButton;

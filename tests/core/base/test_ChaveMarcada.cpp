@@ -5,10 +5,10 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unChaveMarcada.h"
-#include "unErros.h"
-#include "unTResultSet.h"
-#include "unUtilitarios.h"
+#include "base/unChaveMarcada.h"
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unTResultSet.h"
 
 using namespace ChaveMarcada;
 

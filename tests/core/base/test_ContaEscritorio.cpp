@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
-#include "unContaEscritorio.h"
+#include "base/unContaEscritorio.h"
 
 namespace {
 

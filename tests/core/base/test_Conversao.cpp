@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "LocalePadrao.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

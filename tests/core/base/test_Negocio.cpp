@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "BancoTeste.h"
-#include "unNegocio.h"
+#include "business/unNegocio.h"
 #include "unPrograma.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "BancoTeste.h"
 #include "ModoArquivo.h"
-#include "unPastaDados.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
 #include "unPrograma.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "BancoTeste.h"
 #include "LocalePadrao.h"
-#include "unFBUtils.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "ApresentadorRoteiro.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // free texts. Valid numbers here were computed by hand from the weights.
 #include <gtest/gtest.h>
 
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

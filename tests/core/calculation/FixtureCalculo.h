@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "BancoTeste.h"
-#include "unDatas.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
-#include "unUtilitarios.h"
-#include "unVinculo.h"
+#include "base/unDatas.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
+#include "registry/unVinculo.h"
 
 inline TDateTime Dt(int ano, int mes, int dia) { return Datas::Codificar(ano, mes, dia); }
 

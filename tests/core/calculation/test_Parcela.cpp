@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "FixtureCalculo.h"
-#include "unTCalculo.h"
+#include "calculation/unTCalculo.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "FixtureCalculo.h"
-#include "UnRescisao.h"
-#include "unTCalculo.h"
+#include "calculation/unTCalculo.h"
+#include "registry/UnRescisao.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "FixtureCalculo.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "persistence/unFBUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 CaixaTeste::CaixaTeste()
 {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <ostream>
 
-#include "unComponenteLocal.h"
+#include "standin/unComponenteLocal.h"
 
 class CaixaTeste {
 public:

@@ -14,9 +14,9 @@
 #include "BancoTeste.h"
 #include "CaixaTeste.h"
 #include "CertificadosTeste.h"
-#include "unCanal.h"
-#include "unChaveAssinatura.h"
-#include "unTravaCaixa.h"
+#include "channel/unCanal.h"
+#include "channel/unChaveAssinatura.h"
+#include "standin/unTravaCaixa.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "BancoTeste.h"
 #include "CaixaTeste.h"
 #include "CertificadosTeste.h"
-#include "unCanal.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "channel/unCanal.h"
 
 namespace {
 

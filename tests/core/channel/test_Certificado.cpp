@@ -12,10 +12,10 @@
 #include "ApresentadorRoteiro.h"
 #include "CaixaTeste.h"
 #include "CertificadosTeste.h"
-#include "unAssinaturaDigital.h"
-#include "unCertificadoDigital.h"
-#include "unChaveAssinatura.h"
-#include "unEscolhaCertificado.h"
+#include "channel/unAssinaturaDigital.h"
+#include "channel/unCertificadoDigital.h"
+#include "channel/unChaveAssinatura.h"
+#include "channel/unEscolhaCertificado.h"
 
 namespace {
 

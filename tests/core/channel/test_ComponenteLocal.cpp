@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 
 #include "CaixaTeste.h"
-#include "unCanal.h"
-#include "unErros.h"
-#include "unSistema.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "channel/unCanal.h"
 
 namespace {
 

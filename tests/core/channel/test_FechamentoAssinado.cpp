@@ -12,14 +12,14 @@
 #include "BancoTeste.h"
 #include "CertificadosTeste.h"
 #include "DadosMovimento.h"
-#include "unAssinaturaDigital.h"
-#include "unCanal.h"
-#include "unEscolhaCertificado.h"
-#include "unTokenPkcs11.h"
-#include "unConclusaoExecucao.h"
-#include "unFechamento.h"
-#include "unInconsistenciasFechamento.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "channel/unAssinaturaDigital.h"
+#include "channel/unCanal.h"
+#include "channel/unEscolhaCertificado.h"
+#include "channel/unTokenPkcs11.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "movement/unInconsistenciasFechamento.h"
 
 using namespace Movimento;
 

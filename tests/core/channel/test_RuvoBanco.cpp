@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "CaixaTeste.h"
-#include "unCanal.h"
+#include "channel/unCanal.h"
 
 namespace {
 

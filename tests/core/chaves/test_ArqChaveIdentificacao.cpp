@@ -11,9 +11,9 @@
 #include "BancoTeste.h"
 #include "ChavesTeste.h"
 #include "ImpressaoQt.h"
-#include "unArqOcorrenciaChaveIdentificacao.h"
-#include "unProgresso.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/keys/unArqOcorrenciaChaveIdentificacao.h"
+#include "files/unProgresso.h"
 
 namespace {
 

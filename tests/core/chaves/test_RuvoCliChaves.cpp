@@ -13,9 +13,9 @@
 #include "ImpressaoQt.h"
 #include "RetornoTeste.h"
 #include "RuvoCliTeste.h"
-#include "UnArquivo.h"
-#include "unComponenteLocal.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/UnArquivo.h"
+#include "standin/unComponenteLocal.h"
 
 using namespace Movimento;
 

@@ -12,9 +12,9 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unCodigoBarras.h"
-#include "unSolicitacaoReenvio.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "files/resend/unSolicitacaoReenvio.h"
+#include "files/unCodigoBarras.h"
 
 using namespace Movimento;
 

@@ -9,10 +9,10 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "UnArquivo.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
+#include "files/UnArquivo.h"
 
 namespace {
 

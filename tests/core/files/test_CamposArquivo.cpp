@@ -7,8 +7,8 @@
 
 #include "ImpressaoQt.h"
 #include "LocalePadrao.h"
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
 
 namespace {
 

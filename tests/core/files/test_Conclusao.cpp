@@ -4,7 +4,7 @@
 
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
-#include "unConclusaoExecucao.h"
+#include "files/worker/unConclusaoExecucao.h"
 
 namespace {
 

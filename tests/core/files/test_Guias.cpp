@@ -4,13 +4,13 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "UnRescisao.h"
-#include "unArqGuia.h"
-#include "unEmpresa.h"
-#include "unGuiaEmpresa.h"
-#include "unGuiaTrabalhador.h"
-#include "unTrabalhador.h"
-#include "unVinculo.h"
+#include "files/guides/unArqGuia.h"
+#include "files/guides/unGuiaEmpresa.h"
+#include "files/guides/unGuiaTrabalhador.h"
+#include "registry/UnRescisao.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
-#include "UThread.h"
-#include "unProgresso.h"
+#include "files/unProgresso.h"
+#include "files/worker/UThread.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unProtocolo.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "files/unProtocolo.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unCodigoBarras.h"
-#include "unProgresso.h"
-#include "unFechamento.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/termination/unTArqRescisorio.h"
+#include "files/unCodigoBarras.h"
+#include "files/unProgresso.h"
+#include "movement/unFechamento.h"
 #include "unPrograma.h"
-#include "unTArqRescisorio.h"
 
 using namespace Movimento;
 

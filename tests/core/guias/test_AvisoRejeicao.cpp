@@ -11,9 +11,9 @@
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
 #include "ImpressaoQt.h"
-#include "unArqReenvioRejeitado.h"
-#include "unProgresso.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/resend/unArqReenvioRejeitado.h"
+#include "files/unProgresso.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
-#include "UnArquivo.h"
-#include "unArqRetornoGuia.h"
-#include "unRespostaRescisorio.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/UnArquivo.h"
+#include "files/guides/unArqRetornoGuia.h"
+#include "standin/unRespostaRescisorio.h"
 
 using namespace Movimento;
 

@@ -9,9 +9,9 @@
 #include "DadosMovimento.h"
 #include "GeradorFolha.h"
 #include "RetornoTeste.h"
-#include "unApoioRegistro.h"
-#include "unArqRetornoGuia.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "business/unApoioRegistro.h"
+#include "files/guides/unArqRetornoGuia.h"
 
 using namespace Movimento;
 

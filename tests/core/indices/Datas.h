@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "unDatas.h"
+#include "base/unDatas.h"
 
 inline TDateTime D(const char* iso)
 {

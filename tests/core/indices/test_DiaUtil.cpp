@@ -4,9 +4,9 @@
 
 #include "BancoTeste.h"
 #include "Datas.h"
-#include "unSqlLiteral.h"
-#include "unTDiaUtil.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "indices/unTDiaUtil.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace {
 

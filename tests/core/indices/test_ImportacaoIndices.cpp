@@ -12,13 +12,13 @@
 #include <zip.h>
 
 #include "BancoTeste.h"
-#include "PacoteIndices.h"
 #include "Datas.h"
-#include "unErros.h"
-#include "unFBUtils.h"
-#include "unImportacaoIndices.h"
-#include "unSistema.h"
-#include "unTDiaUtil.h"
+#include "PacoteIndices.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "files/indices/unImportacaoIndices.h"
+#include "indices/unTDiaUtil.h"
+#include "persistence/unFBUtils.h"
 
 namespace {
 

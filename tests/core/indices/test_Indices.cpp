@@ -5,12 +5,12 @@
 
 #include "BancoTeste.h"
 #include "Datas.h"
-#include "UnInconsistencia.h"
-#include "unIndices.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDiaUtil.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "business/UnInconsistencia.h"
+#include "indices/unIndices.h"
+#include "indices/unTDiaUtil.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace {
 

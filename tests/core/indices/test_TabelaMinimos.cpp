@@ -4,7 +4,7 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unIndices.h"
+#include "indices/unIndices.h"
 
 TEST(TabelaMinimos, IgualAConsultaDeCadaValor)
 {

@@ -10,8 +10,8 @@
 
 #include "BancoTeste.h"
 #include "ServidorHttpTeste.h"
-#include "unInstituicaoConsignataria.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/consignees/unInstituicaoConsignataria.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetratoBackup.h"
-#include "unArquivoZip.h"
-#include "unBackup.h"
-#include "unLeituraBackup.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
-#include "unWindows1252.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "base/unWindows1252.h"
+#include "maintenance/unArquivoZip.h"
+#include "maintenance/unBackup.h"
+#include "maintenance/unLeituraBackup.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "unAtualizacaoBanco.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
-#include "unVerificacaoBanco.h"
+#include "base/unSistema.h"
+#include "persistence/unAtualizacaoBanco.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unVerificacaoBanco.h"
 
 namespace Mortes {
 

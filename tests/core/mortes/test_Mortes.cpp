@@ -22,12 +22,12 @@
 #include "PacoteIndices.h"
 #include "RetornoTeste.h"
 #include "RetratoBackup.h"
-#include "unArquivoZip.h"
-#include "unBackup.h"
-#include "unComponenteLocal.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
-#include "unTransacao.h"
+#include "base/unSistema.h"
+#include "maintenance/unArquivoZip.h"
+#include "maintenance/unBackup.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unTransacao.h"
+#include "standin/unComponenteLocal.h"
 
 using namespace Mortes;
 

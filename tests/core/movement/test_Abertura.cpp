@@ -6,8 +6,8 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unAberturaMovimento.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "movement/unAberturaMovimento.h"
 
 using namespace Movimento;
 

@@ -8,9 +8,9 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
-#include "unEnvioPendente.h"
-#include "unFechamento.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "channel/unEnvioPendente.h"
+#include "movement/unFechamento.h"
 
 using namespace Movimento;
 

@@ -8,10 +8,10 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unConclusaoExecucao.h"
-#include "unFechamento.h"
-#include "unInconsistenciasFechamento.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "movement/unInconsistenciasFechamento.h"
 
 using namespace Movimento;
 

@@ -6,9 +6,9 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unInconsistenciasFechamento.h"
-#include "unParticipacao.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "movement/unInconsistenciasFechamento.h"
+#include "movement/unParticipacao.h"
 
 using namespace Movimento;
 

@@ -10,7 +10,7 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 using namespace Movimento;
 

@@ -6,10 +6,10 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
-#include "unInconsistenciasFechamento.h"
-#include "unSimulacao.h"
-#include "unSistema.h"
-#include "unTravaOperacao.h"
+#include "base/unSistema.h"
+#include "movement/unInconsistenciasFechamento.h"
+#include "movement/unSimulacao.h"
+#include "persistence/unTravaOperacao.h"
 
 using namespace Movimento;
 

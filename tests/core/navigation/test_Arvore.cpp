@@ -7,9 +7,9 @@
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
 #include "GuiasTeste.h"
-#include "UnArvore.h"
-#include "unConsultas.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
+#include "reports/unConsultas.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "unConfiguracao.h"
-#include "unErros.h"
-#include "unSistema.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "navigation/unConfiguracao.h"
 
 namespace {
 

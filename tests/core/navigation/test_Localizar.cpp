@@ -5,8 +5,8 @@
 
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "unLocalizar.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "navigation/unLocalizar.h"
 
 using namespace Localizacao;
 

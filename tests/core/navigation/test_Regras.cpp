@@ -8,8 +8,8 @@
 
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "UnArvore.h"
-#include "unRegrasPrincipal.h"
+#include "navigation/UnArvore.h"
+#include "navigation/unRegrasPrincipal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "BancoTeste.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 inline std::unique_ptr<TIbxUtils> ConexaoDono(const BancoTeste& banco)
 {

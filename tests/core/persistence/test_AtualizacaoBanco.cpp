@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
-#include "ImpressaoQt.h"
 #include "DonoDoBanco.h"
-#include "unAtualizacaoBanco.h"
-#include "unErros.h"
+#include "ImpressaoQt.h"
+#include "base/unErros.h"
+#include "persistence/unAtualizacaoBanco.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BancoTeste.h"
-#include "unErros.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 #include "unPrograma.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <QThread>
 #include <random>
 
-#include "unFBUtils.h"
-#include "unSistema.h"
-#include "unVerificacaoBanco.h"
+#include "base/unSistema.h"
+#include "persistence/unFBUtils.h"
+#include "persistence/unVerificacaoBanco.h"
 
 namespace {
 

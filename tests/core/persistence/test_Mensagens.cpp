@@ -10,9 +10,9 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 #include "unPrograma.h"
 
 namespace {

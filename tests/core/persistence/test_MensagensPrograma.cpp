@@ -4,7 +4,7 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unMensagensPrograma.h"
+#include "persistence/unMensagensPrograma.h"
 
 TEST(MensagensPrograma, LeOScriptComoOBancoNovoOGrava)
 {

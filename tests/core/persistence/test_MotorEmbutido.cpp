@@ -11,7 +11,7 @@
 
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "unMotorEmbutido.h"
+#include "persistence/unMotorEmbutido.h"
 
 namespace {
 

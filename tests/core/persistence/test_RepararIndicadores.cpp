@@ -6,7 +6,7 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unAtualizacaoBanco.h"
+#include "persistence/unAtualizacaoBanco.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "BancoTeste.h"
-#include "ImpressaoQt.h"
 #include "DonoDoBanco.h"
-#include "unAcessoBanco.h"
-#include "unConexaoReferencias.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTransacao.h"
+#include "ImpressaoQt.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unConexaoReferencias.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTransacao.h"
 #include "unPrograma.h"
 
 TEST(TIbxUtils, AbreOTemplate)

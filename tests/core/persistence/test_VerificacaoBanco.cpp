@@ -10,10 +10,10 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unAtualizacaoBanco.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unVerificacaoBanco.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "persistence/unAtualizacaoBanco.h"
+#include "persistence/unVerificacaoBanco.h"
 #include "unPrograma.h"
 
 namespace {

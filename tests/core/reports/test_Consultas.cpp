@@ -5,7 +5,7 @@
 #include "CadastroTeste.h"
 #include "GuiasTeste.h"
 #include "ImpressaoQt.h"
-#include "unConsultas.h"
+#include "reports/unConsultas.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
 #include "ImpressaoQt.h"
-#include "unDadosListagens.h"
-#include "unTResultSet.h"
+#include "persistence/unTResultSet.h"
+#include "reports/unDadosListagens.h"
 
 namespace {
 

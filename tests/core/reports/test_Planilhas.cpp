@@ -18,8 +18,8 @@
 #include "GuiasTeste.h"
 #include "ImpressaoQt.h"
 #include "PlanilhaTeste.h"
-#include "unDatas.h"
-#include "unPlanilha.h"
+#include "base/unDatas.h"
+#include "reports/unPlanilha.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetratoBackup.h"
-#include "unComponenteLocal.h"
-#include "unFBUtils.h"
-#include "unPastaDados.h"
-#include "unSistema.h"
+#include "base/unPastaDados.h"
+#include "base/unSistema.h"
+#include "persistence/unFBUtils.h"
+#include "standin/unComponenteLocal.h"
 
 namespace Hospedeiro {
 

@@ -16,8 +16,8 @@
 #include "ChavesTeste.h"
 #include "DadosMovimento.h"
 #include "Hospedeiro.h"
-#include "UnArquivo.h"
-#include "unArquivoEntrada.h"
+#include "base/unArquivoEntrada.h"
+#include "files/UnArquivo.h"
 
 using namespace Hospedeiro;
 

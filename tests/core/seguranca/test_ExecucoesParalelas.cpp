@@ -19,11 +19,11 @@
 #include "Hospedeiro.h"
 #include "RetornoTeste.h"
 #include "RetratoBackup.h"
-#include "unBackup.h"
-#include "unComponenteLocal.h"
-#include "unConfiguracao.h"
-#include "unPastaExecucao.h"
-#include "unSistema.h"
+#include "base/unPastaExecucao.h"
+#include "base/unSistema.h"
+#include "maintenance/unBackup.h"
+#include "navigation/unConfiguracao.h"
+#include "standin/unComponenteLocal.h"
 
 using namespace Hospedeiro;
 

@@ -14,13 +14,13 @@
 #include <sys/stat.h>
 
 #include "BancoTeste.h"
-#include "unArqGuia.h"
-#include "unArquivoPrivado.h"
-#include "unArquivosDisponiveis.h"
-#include "unComponenteLocal.h"
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
+#include "base/unArquivoPrivado.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "channel/unComponenteTransferencia.h"
+#include "files/guides/unArqGuia.h"
+#include "movement/unArquivosDisponiveis.h"
+#include "standin/unComponenteLocal.h"
 
 namespace {
 

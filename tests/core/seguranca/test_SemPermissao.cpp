@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "unVerificacaoBanco.h"
+#include "persistence/unVerificacaoBanco.h"
 
 namespace {
 

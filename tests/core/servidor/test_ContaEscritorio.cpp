@@ -13,12 +13,12 @@
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
-#include "unAcessoBanco.h"
-#include "unBackup.h"
-#include "unContaEscritorio.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unVerificacaoBanco.h"
+#include "base/unContaEscritorio.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "maintenance/unBackup.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unVerificacaoBanco.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
-#include "UnArquivo.h"
-#include "unChamadaBloqueante.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
+#include "base/unChamadaBloqueante.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "files/UnArquivo.h"
+#include "persistence/unTDBUtils.h"
 
 namespace {
 constexpr int LimiteEsperaMs = 10000;

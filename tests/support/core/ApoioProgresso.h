@@ -13,7 +13,7 @@
 
 #include "ApresentadorRoteiro.h"
 #include "ImpressaoQt.h"
-#include "UThread.h"
+#include "files/worker/UThread.h"
 
 // A job whose body is a lambda; it tells when it is freed.
 class TTrabalhoTeste : public TTrabalhoArquivo {

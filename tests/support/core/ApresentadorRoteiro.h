@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "unMensagem.h"
+#include "base/unMensagem.h"
 
 struct TMensagemMostrada {
     QString Texto;

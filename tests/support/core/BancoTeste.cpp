@@ -4,9 +4,9 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "unAcessoBanco.h"
-#include "unSistema.h"
-#include "unTravaOperacao.h"
+#include "base/unSistema.h"
+#include "persistence/unAcessoBanco.h"
+#include "persistence/unTravaOperacao.h"
 
 BancoTeste::BancoTeste() : BancoTeste(QString()) {}
 

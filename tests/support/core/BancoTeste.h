@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "unFBUtils.h"
+#include "persistence/unFBUtils.h"
 
 class BancoTeste {
 public:

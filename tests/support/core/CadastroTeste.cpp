@@ -1,6 +1,6 @@
 #include "CadastroTeste.h"
 
-#include "unErros.h"
+#include "base/unErros.h"
 
 QString ChaveVinculo::Condicao() const
 {

@@ -8,7 +8,7 @@
 
 #include "BancoTeste.h"
 #include "ImpressaoQt.h"
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 // Valid registrations used across the tests.
 namespace Inscricoes {

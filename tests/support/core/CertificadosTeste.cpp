@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "unAutoridadeDemonstracao.h"
-#include "unCertificadoDigital.h"
-#include "unTokenPkcs11.h"
+#include "channel/unCertificadoDigital.h"
+#include "channel/unTokenPkcs11.h"
+#include "standin/unAutoridadeDemonstracao.h"
 
 namespace CertificadosTeste {
 

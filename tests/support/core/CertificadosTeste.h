@@ -10,7 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "unEmissaoCertificado.h"
+#include "channel/unEmissaoCertificado.h"
 
 namespace CertificadosTeste {
 

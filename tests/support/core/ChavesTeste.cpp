@@ -1,6 +1,6 @@
 #include "ChavesTeste.h"
 
-#include "unWindows1252.h"
+#include "base/unWindows1252.h"
 
 namespace ChavesTeste {
 

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <stdexcept>
 
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unTDBUtils.h"
+#include "base/unSistema.h"
+#include "persistence/unSqlLiteral.h"
+#include "persistence/unTDBUtils.h"
 
 namespace Movimento {
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "BancoTeste.h"
-#include "unComponenteLocal.h"
-#include "unDatas.h"
-#include "unNegocioVinculo.h"
+#include "base/unDatas.h"
+#include "business/unNegocioVinculo.h"
+#include "standin/unComponenteLocal.h"
 
 namespace Movimento {
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "unPastaDados.h"
+#include "base/unPastaDados.h"
 
 class TDadosUsuarioTeste {
 public:

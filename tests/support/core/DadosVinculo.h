@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "BancoTeste.h"
-#include "unDatas.h"
-#include "unVinculo.h"
+#include "base/unDatas.h"
+#include "registry/unVinculo.h"
 
 namespace Fixture {
 

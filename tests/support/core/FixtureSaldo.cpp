@@ -1,8 +1,8 @@
 #include "FixtureSaldo.h"
 
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
-#include "unSolicitacaoSaldoRecisorio.h"
+#include "base/unSistema.h"
+#include "channel/unComponenteTransferencia.h"
+#include "files/balance/unSolicitacaoSaldoRecisorio.h"
 
 namespace Saldo {
 

@@ -10,9 +10,9 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "unComponenteLocal.h"
-#include "unRegRegistro.h"
-#include "unRespostaSaldo.h"
+#include "files/unRegRegistro.h"
+#include "standin/unComponenteLocal.h"
+#include "standin/unRespostaSaldo.h"
 
 namespace Saldo {
 

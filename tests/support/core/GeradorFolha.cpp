@@ -3,10 +3,10 @@
 #include <QFile>
 #include <cmath>
 
-#include "unSistema.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unWindows1252.h"
+#include "base/unSistema.h"
+#include "base/unWindows1252.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
 
 namespace GeradorFolha {
 

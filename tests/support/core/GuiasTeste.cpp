@@ -1,7 +1,7 @@
 #include "GuiasTeste.h"
 
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 
 namespace GuiasTeste {
 

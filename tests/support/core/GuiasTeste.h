@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "unTDBUtils.h"
+#include "persistence/unTDBUtils.h"
 
 namespace GuiasTeste {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <zip.h>
 
-#include "unImportacaoIndices.h"
+#include "files/indices/unImportacaoIndices.h"
 
 void CriarZip(const QString& caminho, const QList<Entrada>& entradas)
 {

@@ -7,12 +7,12 @@
 
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
-#include "UThread.h"
-#include "UnArquivo.h"
-#include "unComponenteLocal.h"
-#include "unConclusaoExecucao.h"
-#include "unFechamento.h"
-#include "unRespostaRescisorio.h"
+#include "files/UnArquivo.h"
+#include "files/worker/UThread.h"
+#include "files/worker/unConclusaoExecucao.h"
+#include "movement/unFechamento.h"
+#include "standin/unComponenteLocal.h"
+#include "standin/unRespostaRescisorio.h"
 
 namespace RetornoTeste {
 

@@ -8,11 +8,11 @@
 
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
-#include "unArquivoZip.h"
-#include "unBackup.h"
-#include "unTDBUtils.h"
-#include "unTransacao.h"
-#include "unWindows1252.h"
+#include "base/unWindows1252.h"
+#include "maintenance/unArquivoZip.h"
+#include "maintenance/unBackup.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTransacao.h"
 
 namespace RetratoBackup {
 

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "unComponenteLocal.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "standin/unComponenteLocal.h"
 
 using RetornoTeste::TSaida;
 

@@ -6,7 +6,7 @@
 
 #include "DadosUsuarioTeste.h"
 #include "MotorResidente.h"
-#include "unComponenteLocal.h"
+#include "standin/unComponenteLocal.h"
 
 int main(int argc, char** argv)
 {

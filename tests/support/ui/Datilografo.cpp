@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "unTResultSet.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
+#include "base/unSistema.h"
+#include "persistence/unTDBUtils.h"
+#include "persistence/unTResultSet.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
 #include "uFramePadrao.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 // ---- HospedeGravador -------------------------------------------------------------
 

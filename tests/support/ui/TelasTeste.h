@@ -12,8 +12,8 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
+#include "persistence/unTDBUtils.h"
 #include "uHospedeFrame.h"
-#include "unTDBUtils.h"
 
 class HospedeGravador : public THospedeFrame {
 public:

@@ -11,9 +11,9 @@
 
 #include "DadosUsuarioTeste.h"
 #include "MotorResidente.h"
+#include "standin/unComponenteLocal.h"
 #include "uAplicacao.h"
 #include "uQReportPreview.h"
-#include "unComponenteLocal.h"
 
 int main(int argc, char** argv)
 {

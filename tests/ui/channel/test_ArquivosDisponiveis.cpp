@@ -12,9 +12,9 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
+#include "base/unSistema.h"
 #include "uArquivosDisponiveis.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
 
 using namespace Movimento;
 namespace AD = ArquivosDisponiveis;

@@ -10,10 +10,10 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
+#include "base/unSistema.h"
+#include "files/guides/unArqRetornoGuia.h"
 #include "uArquivosDisponiveis.h"
 #include "uSortStringGrid.h"
-#include "unArqRetornoGuia.h"
-#include "unSistema.h"
 
 using namespace Movimento;
 namespace AD = ArquivosDisponiveis;

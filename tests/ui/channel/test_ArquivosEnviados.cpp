@@ -13,11 +13,11 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
+#include "base/unSistema.h"
+#include "files/UnArquivo.h"
+#include "files/guides/unArqRetornoGuia.h"
 #include "uArquivosEnviados.h"
 #include "uSortStringGrid.h"
-#include "UnArquivo.h"
-#include "unArqRetornoGuia.h"
-#include "unSistema.h"
 
 using namespace Movimento;
 using C = TfrmArquivosEnviadosCx;

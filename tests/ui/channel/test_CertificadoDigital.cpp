@@ -17,11 +17,11 @@
 #include "BancoTeste.h"
 #include "CertificadosTeste.h"
 #include "DadosMovimento.h"
+#include "channel/unCanal.h"
 #include "uAjuda.h"
 #include "uCertificadoDemonstracao.h"
 #include "uCertificadoDigital.h"
 #include "uDialogoSenha.h"
-#include "unCanal.h"
 
 using namespace Movimento;
 

@@ -13,11 +13,11 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 #include "uArquivosEnviados.h"
 #include "uSelecaoArquivo.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 using namespace Movimento;
 using C = TfrmArquivosEnviadosCx;

@@ -12,10 +12,10 @@
 
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
-#include "unSqlLiteral.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 #include "uProgImporta.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace {
 

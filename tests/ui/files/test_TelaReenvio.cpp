@@ -17,11 +17,11 @@
 #include "DadosMovimento.h"
 #include "RetornoTeste.h"
 #include "TelasTeste.h"
+#include "base/unSistema.h"
+#include "files/unCodigoBarras.h"
 #include "uControlesEdicao.h"
 #include "uReenvioArqProcessado.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
-#include "unCodigoBarras.h"
 
 using namespace Movimento;
 

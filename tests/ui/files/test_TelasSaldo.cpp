@@ -10,16 +10,16 @@
 #include <QTest>
 
 #include "FixtureSaldo.h"
-#include "UnArvore.h"
 #include "VigiaModal.h"
+#include "channel/unCanal.h"
+#include "files/balance/unArqCargaSaldo.h"
+#include "navigation/UnArvore.h"
+#include "standin/unRespostasBanco.h"
 #include "uArquivosDisponiveis.h"
 #include "uCargaSaldo.h"
 #include "uConfAtualSaldoRescisorio.h"
 #include "uSolicitacaoIS.h"
 #include "uSortStringGrid.h"
-#include "unArqCargaSaldo.h"
-#include "unCanal.h"
-#include "unRespostasBanco.h"
 
 using namespace Saldo;
 

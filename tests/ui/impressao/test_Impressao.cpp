@@ -26,13 +26,13 @@
 #include "PdfTeste.h"
 #include "RuvoCliTeste.h"
 #include "VigiaModal.h"
+#include "base/unUtilitarios.h"
+#include "reports/unDadosGuia.h"
 #include "uCodigoBarras.h"
 #include "uImpressao.h"
 #include "uPreferenciasImpressao.h"
 #include "uQReportPreview.h"
 #include "uRelGuiaTotalizadora.h"
-#include "unDadosGuia.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "CadastroTeste.h"
 #include "RetratoBackup.h"
 #include "TelasTeste.h"
-#include "UnArvore.h"
 #include "VigiaModal.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uArvoreVisual.h"
 #include "uBackup.h"
 #include "uEntrada.h"
 #include "uPrincipal.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 #include "DadosMovimento.h"
 #include "ImpressaoQt.h"
 #include "TelasTeste.h"
-#include "UnArvore.h"
 #include "VigiaModal.h"
+#include "base/unSistema.h"
+#include "movement/unSimulacao.h"
+#include "navigation/UnArvore.h"
 #include "uAbreMovimento.h"
 #include "uArvoreVisual.h"
+#include "uControlesEdicao.h"
 #include "uDeclaracaoFechamento.h"
 #include "uDetalhesRecolEmp.h"
 #include "uPrincipal.h"
 #include "uProgImporta.h"
 #include "uSimulaMovimento.h"
 #include "uSortStringGrid.h"
-#include "uControlesEdicao.h"
-#include "unSimulacao.h"
-#include "unSistema.h"
 
 using namespace Movimento;
 

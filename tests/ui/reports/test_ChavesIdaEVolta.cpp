@@ -13,14 +13,14 @@
 #include "DadosMovimento.h"
 #include "PdfTeste.h"
 #include "RetornoTeste.h"
+#include "base/unSistema.h"
+#include "files/keys/unArqOcorrenciaChaveIdentificacao.h"
+#include "files/unProgresso.h"
+#include "reports/unDadosListagens.h"
+#include "standin/unRespostaChaves.h"
 #include "uConsultaOcorrenciaChave.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uSortStringGrid.h"
-#include "unArqOcorrenciaChaveIdentificacao.h"
-#include "unDadosListagens.h"
-#include "unProgresso.h"
-#include "unRespostaChaves.h"
-#include "unSistema.h"
 
 using namespace Movimento;
 

@@ -12,9 +12,9 @@
 #include "GuiasTeste.h"
 #include "ImpressaoQt.h"
 #include "PdfTeste.h"
+#include "reports/unDadosGuia.h"
 #include "uREL_Padrao_Recolhimento.h"
 #include "uRelGuiaTotalizadora.h"
-#include "unDadosGuia.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "CadastroTeste.h"
 #include "ImpressaoQt.h"
 #include "PdfTeste.h"
+#include "base/unSistema.h"
 #include "uRelArquivosEnviados.h"
 #include "uRelCadastro.h"
 #include "uRelEmpregados.h"
 #include "uRelInconsistencia.h"
 #include "uRelOcorrenciaChaveIdentificacao.h"
 #include "uRelSaldo.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "Datilografo.h"
 #include "TelasTeste.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uEmpresas.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 namespace {
 

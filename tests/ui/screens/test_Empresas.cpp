@@ -10,10 +10,10 @@
 #include <QTest>
 
 #include "TelasTeste.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <QTimer>
 
 #include "TelasTeste.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
 #include "uEntrada.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "GeradorFolha.h"
 #include "TelasTeste.h"
-#include "UnArvore.h"
 #include "VigiaModal.h"
-#include "uQReportPreview.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uEntrada.h"
 #include "uImportacaoFolha.h"
-#include "unSistema.h"
+#include "uQReportPreview.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "TelasTeste.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 namespace {
 

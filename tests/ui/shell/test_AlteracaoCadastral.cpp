@@ -2,7 +2,7 @@
 // the 990301 question, the rows of SFGTBG05 and SFGTBG03 and the tree afterwards.
 
 #include "JanelaTeste.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "JanelaTeste.h"
 #include "TelasTeste.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
 #include "uEntrada.h"
 #include "uFuncionarios.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "UnArvore.h"
+#include "navigation/UnArvore.h"
 #include "uArvoreVisual.h"
 #include "uIconesArvore.h"
 

@@ -19,12 +19,12 @@
 
 #include "JanelaTeste.h"
 #include "TelasTeste.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
 #include "uFramePadrao.h"
 #include "uFuncionarios.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "JanelaTeste.h"
 #include "PacoteIndices.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "GeradorFolha.h"
 #include "JanelaTeste.h"
 #include "VigiaModal.h"
+#include "base/unSistema.h"
 #include "uQReportPreview.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "VigiaModal.h"
+#include "base/unDatas.h"
+#include "base/unSistema.h"
 #include "uAplicacao.h"
 #include "uApresentadorQt.h"
-#include "unDatas.h"
-#include "unSistema.h"
 #include "unPrograma.h"
 
 namespace {

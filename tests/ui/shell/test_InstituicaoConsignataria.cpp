@@ -10,8 +10,8 @@
 
 #include "JanelaTeste.h"
 #include "ServidorHttpTeste.h"
+#include "base/unUtilitarios.h"
 #include "uImportInstConsig.h"
-#include "unUtilitarios.h"
 
 namespace {
 

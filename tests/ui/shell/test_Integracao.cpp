@@ -9,11 +9,11 @@
 #include <QTest>
 
 #include "JanelaTeste.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
 #include "uEmpresas.h"
 #include "uFuncionarios.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "JanelaTeste.h"
 #include "TelasTeste.h"
 #include "VigiaModal.h"
+#include "base/unSistema.h"
+#include "business/unNegocioVinculo.h"
 #include "uControlesEdicao.h"
 #include "uDadosComplementares.h"
 #include "uFrameComplementosPainel.h"
@@ -19,8 +21,6 @@
 #include "uLocalizar.h"
 #include "uSaldoRecisorio.h"
 #include "uSortStringGrid.h"
-#include "unNegocioVinculo.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "RetornoTeste.h"
 #include "TelasTeste.h"
 #include "VigiaModal.h"
+#include "base/unSistema.h"
+#include "movement/unAberturaMovimento.h"
 #include "uBackup.h"
 #include "uEntrada.h"
-#include "unAberturaMovimento.h"
-#include "unSistema.h"
 
 using namespace GeradorFolha;
 

@@ -22,10 +22,10 @@
 #include "JanelaTeste.h"
 #include "TelasTeste.h"
 #include "VigiaModal.h"
+#include "base/unSistema.h"
+#include "navigation/unConfiguracao.h"
 #include "uAjuda.h"
 #include "uConsultaGuias.h"
-#include "unConfiguracao.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "GeradorFolha.h"
 #include "JanelaTeste.h"
-#include "unComponenteLocal.h"
-#include "unComponenteTransferencia.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "channel/unComponenteTransferencia.h"
+#include "standin/unComponenteLocal.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "Datilografo.h"
 #include "JanelaTeste.h"
 #include "TelasTeste.h"
+#include "base/unSistema.h"
 #include "uEmpresas.h"
 #include "uEntrada.h"
 #include "uFuncionarios.h"
 #include "uResponsavel.h"
-#include "unSistema.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "ApresentadorRoteiro.h"
 #include "Datilografo.h"
 #include "TelasTeste.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
 #include "uFramePadrao.h"
 #include "uRetornoFoco.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
 
 namespace {
 

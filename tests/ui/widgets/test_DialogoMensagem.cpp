@@ -14,12 +14,12 @@
 
 #include "ApresentadorRoteiro.h"
 #include "VigiaModal.h"
+#include "base/unErros.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 #include "uApresentadorQt.h"
 #include "uDialogoConta.h"
 #include "uDialogoMensagem.h"
-#include "unErros.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "FixtureFolha.h"
 
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 void FixtureFolha::SetUp()
 {

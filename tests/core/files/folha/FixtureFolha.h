@@ -10,7 +10,7 @@
 
 #include "BancoTeste.h"
 #include "GeradorFolha.h"
-#include "UnArqFolha.h"
+#include "files/payroll/UnArqFolha.h"
 
 // One finding of kind 1 as stored.
 struct TAchado {

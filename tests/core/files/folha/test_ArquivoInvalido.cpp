@@ -11,8 +11,8 @@
 #include "BancoTeste.h"
 #include "FixtureFolha.h"
 #include "GeradorFolha.h"
-#include "UnArqFolha.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "files/payroll/UnArqFolha.h"
 
 using namespace GeradorFolha;
 

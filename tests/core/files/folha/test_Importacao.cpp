@@ -7,9 +7,9 @@
 
 #include "FixtureFolha.h"
 #include "ImpressaoQt.h"
-#include "UThread.h"
-#include "unSistema.h"
-#include "unTDBUtils.h"
+#include "base/unSistema.h"
+#include "files/worker/UThread.h"
+#include "persistence/unTDBUtils.h"
 
 using namespace GeradorFolha;
 

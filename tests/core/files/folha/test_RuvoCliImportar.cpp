@@ -8,8 +8,8 @@
 
 #include "GeradorFolha.h"
 #include "ImpressaoQt.h"
-#include "unFBUtils.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "persistence/unFBUtils.h"
 
 using namespace GeradorFolha;
 

@@ -11,7 +11,7 @@
 #include <QFile>
 
 #include "FixtureSaldo.h"
-#include "unPastaDados.h"
+#include "base/unPastaDados.h"
 
 using namespace Saldo;
 

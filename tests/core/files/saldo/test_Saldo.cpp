@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QFile>
 
-#include "FixtureSaldo.h"
 #include "CadastroTeste.h"
-#include "unArqCargaSaldo.h"
-#include "unRespostasBanco.h"
-#include "unSistema.h"
-#include "unSolicitacaoSaldoRecisorio.h"
-#include "unWindows1252.h"
+#include "FixtureSaldo.h"
+#include "base/unSistema.h"
+#include "base/unWindows1252.h"
+#include "files/balance/unArqCargaSaldo.h"
+#include "files/balance/unSolicitacaoSaldoRecisorio.h"
+#include "standin/unRespostasBanco.h"
 
 using namespace Saldo;
 

@@ -4,10 +4,10 @@
 
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "UnArvore.h"
-#include "unEmpresa.h"
-#include "unSistema.h"
-#include "unTResponsavel.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTResponsavel.h"
 
 namespace {
 

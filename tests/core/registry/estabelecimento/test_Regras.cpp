@@ -4,8 +4,8 @@
 
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
-#include "unEmpresa.h"
-#include "unTResponsavel.h"
+#include "registry/unEmpresa.h"
+#include "registry/unTResponsavel.h"
 
 namespace {
 

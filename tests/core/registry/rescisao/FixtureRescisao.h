@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "BancoTeste.h"
-#include "unDatas.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unDatas.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
 
 struct TChaveTeste {
     int Tipo = 1;

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "FixtureRescisao.h"
-#include "unAlteracaoCadastral.h"
-#include "unSqlLiteral.h"
-#include "unTContaSaldoTrabalhador.h"
+#include "persistence/unSqlLiteral.h"
+#include "registry/unAlteracaoCadastral.h"
+#include "registry/unTContaSaldoTrabalhador.h"
 
 namespace {
 

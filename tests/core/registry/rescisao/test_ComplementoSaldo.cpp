@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "FixtureRescisao.h"
-#include "UnTComplementoSaldo.h"
+#include "registry/UnTComplementoSaldo.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "FixtureRescisao.h"
-#include "UnRescisao.h"
-#include "unTContaSaldoTrabalhador.h"
+#include "registry/UnRescisao.h"
+#include "registry/unTContaSaldoTrabalhador.h"
 
 namespace {
 

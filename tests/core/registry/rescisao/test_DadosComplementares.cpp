@@ -3,8 +3,8 @@
 // nothing), the refusals with their message numbers, the totals of the
 // summary, and the choice of the accounts of the rescission balance.
 #include "FixtureRescisao.h"
-#include "unDadosComplementares.h"
-#include "unNegocioVinculo.h"
+#include "business/unNegocioVinculo.h"
+#include "registry/unDadosComplementares.h"
 
 using namespace DadosComplementares;
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "FixtureRescisao.h"
-#include "UnRescisao.h"
-#include "unIndices.h"
+#include "indices/unIndices.h"
+#include "registry/UnRescisao.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "FixtureVinculo.h"
 
-#include "UnRescisao.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "registry/UnRescisao.h"
 
 namespace Fixture {
 

@@ -9,9 +9,9 @@
 
 #include "BancoTeste.h"
 #include "DadosVinculo.h"
-#include "unDatas.h"
-#include "unTrabalhador.h"
-#include "unVinculo.h"
+#include "base/unDatas.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 
 
 namespace Fixture {

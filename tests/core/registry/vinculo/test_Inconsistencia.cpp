@@ -6,7 +6,7 @@
 
 #include "BancoTeste.h"
 #include "FixtureVinculo.h"
-#include "UnInconsistencia.h"
+#include "business/UnInconsistencia.h"
 #include "unPrograma.h"
 
 namespace {

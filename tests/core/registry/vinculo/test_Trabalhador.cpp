@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "FixtureVinculo.h"
-#include "UnRescisao.h"
-#include "unTrabalhador.h"
-#include "unVinculo.h"
+#include "registry/UnRescisao.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 
 using namespace Fixture;
 

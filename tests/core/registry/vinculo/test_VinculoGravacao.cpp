@@ -4,8 +4,8 @@
 #include <QMap>
 
 #include "FixtureVinculo.h"
-#include "UnInconsistencia.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
+#include "business/UnInconsistencia.h"
 
 using namespace Fixture;
 

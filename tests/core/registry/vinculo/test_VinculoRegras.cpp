@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "FixtureVinculo.h"
-#include "UnRescisao.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unUtilitarios.h"
+#include "persistence/unSqlLiteral.h"
+#include "registry/UnRescisao.h"
 
 using namespace Fixture;
 

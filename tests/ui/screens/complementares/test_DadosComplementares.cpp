@@ -14,13 +14,13 @@
 
 #include "Datilografo.h"
 #include "TelasTeste.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
 #include "uAdicionarCompetencia.h"
 #include "uControlesEdicao.h"
 #include "uDadosComplementares.h"
 #include "uSaldoRecisorio.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 using namespace DadosComplementares;
 

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QTest>
 
-#include "UnArvore.h"
-#include "UnRescisao.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "registry/UnRescisao.h"
+#include "registry/unTrabalhador.h"
 #include "uControlesEdicao.h"
-#include "unSistema.h"
-#include "unTrabalhador.h"
-#include "unUtilitarios.h"
 
 using namespace Fixture;
 

@@ -19,12 +19,12 @@
 #include "DadosVinculo.h"
 #include "ImpressaoQt.h"
 #include "TelasTeste.h"
-#include "UnArvore.h"
+#include "base/unDatas.h"
+#include "navigation/UnArvore.h"
+#include "registry/unVinculo.h"
 #include "uControlesEdicao.h"
 #include "uFuncionarios.h"
 #include "uHospedeFrame.h"
-#include "unDatas.h"
-#include "unVinculo.h"
 
 namespace Fixture {
 

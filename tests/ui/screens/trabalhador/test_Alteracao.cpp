@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "FixtureTela.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unSqlLiteral.h"
 #include "uControlesEdicao.h"
-#include "unSqlLiteral.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
-#include "unUtilitarios.h"
 
 using namespace Fixture;
 

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "FixtureTela.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
-#include "unSistema.h"
 
 using namespace Fixture;
 

@@ -12,7 +12,7 @@
 
 #include "Datilografo.h"
 #include "FixtureTela.h"
-#include "unSistema.h"
+#include "base/unSistema.h"
 
 using namespace Fixture;
 

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "FixtureTela.h"
-#include "UnArvore.h"
-#include "unSistema.h"
-#include "unSqlLiteral.h"
-#include "unUtilitarios.h"
+#include "base/unSistema.h"
+#include "base/unUtilitarios.h"
+#include "navigation/UnArvore.h"
+#include "persistence/unSqlLiteral.h"
 
 using namespace Fixture;
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "FixtureTela.h"
+#include "base/unSistema.h"
 #include "uControlesEdicao.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
 
 using namespace Fixture;
 

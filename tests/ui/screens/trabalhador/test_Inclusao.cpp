@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "FixtureTela.h"
-#include "UnArvore.h"
+#include "base/unSistema.h"
+#include "navigation/UnArvore.h"
 #include "uControlesEdicao.h"
 #include "uSortStringGrid.h"
-#include "unSistema.h"
 
 using namespace Fixture;
 

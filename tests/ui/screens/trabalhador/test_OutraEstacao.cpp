@@ -3,9 +3,9 @@
 // nothing of it is stored and the edit goes on.
 
 #include "FixtureTela.h"
-#include "unSistema.h"
-#include "unTrabalhador.h"
-#include "unVinculo.h"
+#include "base/unSistema.h"
+#include "registry/unTrabalhador.h"
+#include "registry/unVinculo.h"
 
 TEST_F(TelaTrabalhador, OutraEstacaoGravouOVinculoDuranteAEdicao)
 {
