@@ -53,6 +53,7 @@ TfrmArquivosDisponiveis::TfrmArquivosDisponiveis(int tipo, QWidget* pai)
 {
     setWindowTitle(AD::Titulo(tipo));
     setObjectName(QStringLiteral("frmArquivosDisponiveis"));
+    m_grade->setObjectName(QStringLiteral("grdArquivos"));
     m_grade->setColumnCount(3);
     m_grade->setHorizontalHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"), QString()});
     m_grade->setColumnHidden(ColunaIdentificador, true);
