@@ -442,6 +442,11 @@ void TfrmSolicitacaoIS::AoTrocarAba(int indice)
         MostrarTrabalhadores();
     }
     m_abaAtual = indice;
+    // The keyboard on the tab's list that has rows (an empty list shows
+    // nothing of it): the left one, else the right one.
+    TSortStringGrid* esquerda = indice == 0 ? m_empDisponiveis : m_trabDisponiveis;
+    TSortStringGrid* direita = indice == 0 ? m_empSelecionadas : m_trabSelecionados;
+    (esquerda->rowCount() > 0 || direita->rowCount() == 0 ? esquerda : direita)->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmSolicitacaoIS::MostrarTrabalhadores()
@@ -480,9 +485,10 @@ void TfrmSolicitacaoIS::Realcar(TSortStringGrid* grade, int linha)
     if (linhas == 0)
         return;
     linha = std::clamp(linha, 0, linhas - 1);
-    grade->clearSelection();
-    grade->setCurrentCell(linha, grade->currentColumn() >= 0 ? grade->currentColumn() : 1);
-    grade->selectRow(linha);
+    // The row alone, whatever keys are held (Ctrl held for Ctrl+Tab would
+    // otherwise add to the selection or take the row out of it).
+    grade->setCurrentCell(linha, grade->currentColumn() >= 0 ? grade->currentColumn() : 1,
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 bool TfrmSolicitacaoIS::MoverDaGrade(const TSortStringGrid* grade)

@@ -109,8 +109,9 @@ TEST(TelaSolicitacaoTeclado, EnterNaListaMoveENuncaSolicita)
 }
 
 // The workers' tab by keyboard: Ctrl+Tab from the employer highlighted on
-// the right lands on the workers' list (the employer's boxes only show), and
-// Enter there releases the highlighted worker.
+// the right lands on the list that has workers (all start selected; the
+// employer's boxes only show), Enter there releases the highlighted worker,
+// and Tab on the left list, now holding it, highlights it for ">".
 TEST(TelaSolicitacaoTeclado, AbaTrabalhadorPeloTeclado)
 {
     FixtureSaldo f;
@@ -119,14 +120,18 @@ TEST(TelaSolicitacaoTeclado, AbaTrabalhadorPeloTeclado)
     ASSERT_TRUE(Ativar(tela));
     Datilografar(QStringLiteral("{Enter}{Tab}{Tab}{Tab}{Tab}{Tab}{C-Tab}"), TRitmo::ComPausas);
     ASSERT_EQ(tela.Abas()->currentIndex(), 1) << f.Roteiro->Codigos().join(',').toStdString();
-    EXPECT_EQ(Foco(), QStringLiteral("grdTrabDisponiveis"));
     ASSERT_EQ(tela.GradeTrabSelecionados()->rowCount(), 2);
-    Datilografar(QStringLiteral("{Tab}{Tab}{Tab}{Tab}{Tab}"), TRitmo::ComPausas);
-    ASSERT_EQ(Foco(), QStringLiteral("grdTrabSelecionados"));
+    EXPECT_EQ(tela.GradeTrabDisponiveis()->rowCount(), 0);
+    EXPECT_EQ(Foco(), QStringLiteral("grdTrabSelecionados"));
     Datilografar(QStringLiteral("{Enter}"), TRitmo::DeUmaVez);
     EXPECT_EQ(tela.GradeTrabSelecionados()->rowCount(), 1);
     EXPECT_EQ(tela.GradeTrabDisponiveis()->rowCount(), 1);
     EXPECT_EQ(tela.TarrEmpresa.first().Selecionados.size(), 1);
+    Datilografar(QStringLiteral("{S-Tab}{S-Tab}{S-Tab}{S-Tab}{S-Tab}"), TRitmo::ComPausas);
+    ASSERT_EQ(Foco(), QStringLiteral("grdTrabDisponiveis"));
+    Datilografar(QStringLiteral("{Tab}{Space}"), TRitmo::DeUmaVez);
+    EXPECT_EQ(tela.GradeTrabSelecionados()->rowCount(), 2);
+    EXPECT_EQ(tela.TarrEmpresa.first().Selecionados.size(), 2);
 }
 
 }  // namespace
