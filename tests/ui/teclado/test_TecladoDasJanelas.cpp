@@ -22,6 +22,7 @@
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
 #include "TelasTeste.h"
+#include "uAdicionarCompetencia.h"
 #include "uArquivosDisponiveis.h"
 #include "uBackup.h"
 #include "uConfAtualSaldoRescisorio.h"
@@ -37,6 +38,7 @@
 #include "uLocalizar.h"
 #include "uReenvioArqProcessado.h"
 #include "uResponsavel.h"
+#include "uSaldoRecisorio.h"
 #include "uSimulaMovimento.h"
 #include "uSolicitacaoIS.h"
 #include "unSistema.h"
@@ -264,6 +266,11 @@ protected:
                  return j;
              },
              "grdConsulta"},
+            {"novo complemento",
+             [] { return std::make_unique<TfrmAdicionarCompetencia>(Simulacao().Vinculos.first().Chave, 1, QStringLiteral("43")); },
+             "cbMes"},
+            {"saldo base para fins rescisórios",
+             [] { return std::make_unique<TfrmSaldoRecisorio>(Simulacao().Vinculos.first().Chave); }, "grdContas"},
             {"reenvio de guias", [] { return std::make_unique<TfrmReenvioArqProcessado>(); }, "cbTipo"},
         };
     }
