@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,10 +38,12 @@
 #include "uLocalizaPadrao.h"
 #include "uLocalizar.h"
 #include "uReenvioArqProcessado.h"
+#include "uPrincipal.h"
 #include "uResponsavel.h"
 #include "uSaldoRecisorio.h"
 #include "uSimulaMovimento.h"
 #include "uSolicitacaoIS.h"
+#include "UnArvore.h"
 #include "unSistema.h"
 
 using namespace Movimento;
@@ -109,7 +112,11 @@ TTeclado Examinar(QWidget& janela)
         } else if (auto* grupo = qobject_cast<QGroupBox*>(w)) {
             if (grupo->isEnabled())
                 Acrescentar(t, grupo->title(), QStringLiteral("grupo ") + grupo->title());
-        } else if (auto* abas = qobject_cast<QTabBar*>(w)) {
+        } else if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* menu : menus->actions())
+                if (menu->isVisible() && menu->isEnabled())
+                    Acrescentar(t, menu->text(), QStringLiteral("menu ") + menu->text());
+        } else if (auto* abas = qobject_cast<QTabBar*>(w); abas && abas->isEnabled()) {
             for (int i = 0; i < abas->count(); ++i)
                 if (abas->isTabVisible(i) && abas->isTabEnabled(i))
                     Acrescentar(t, abas->tabText(i), QStringLiteral("aba ") + abas->tabText(i));
@@ -359,6 +366,43 @@ TEST_F(BotoesDoFrame, TabSegueABarraDaEsquerdaParaADireita)
                 << Nome(botoes[i]).toStdString() << " -> " << Nome(QApplication::focusWidget()).toStdString();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             EXPECT_EQ(QApplication::focusWidget(), botoes[i]);
+        }
+    }
+}
+
+// The main window with each frame of the right side in front, browsing and
+// editing: its menus, tabs and the frame's buttons and captions share the
+// Alt letters, so each letter belongs to one of them.
+TEST_F(TecladoDasJanelas, JanelaPrincipalComCadaFrame)
+{
+    ASSERT_TRUE(Arvore().Montar());
+    TfrmPrincipal janela;
+    ASSERT_TRUE(Ativar(janela));
+    const auto conferir = [&](const char* onde) {
+        SCOPED_TRACE(onde);
+        const TTeclado t = Examinar(janela);
+        for (auto it = t.Atalhos.cbegin(); it != t.Atalhos.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << "Alt+" << QString(it.key()).toStdString() << ": "
+                                            << it.value().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(t.Mortos.isEmpty()) << t.Mortos.join(QStringLiteral("; ")).toStdString();
+    };
+    Arvore().LocalizarVinculo(1, Alfa, PisAna, 1, Dia(2010, 3, 1), QStringLiteral("F"));
+    const int vinculo = Arvore().Atual().No;
+    Arvore().LocalizarEmpresa(Alfa);
+    const int empresa = Arvore().Atual().No;
+    for (TAbaPrincipal aba : {TAbaPrincipal::Cadastro, TAbaPrincipal::Movimento}) {
+        janela.MudarAba(aba);
+        for (int no : {Arvore().NoRaiz(), empresa, vinculo}) {
+            janela.SelecionarNo(no);
+            conferir(aba == TAbaPrincipal::Cadastro ? "cadastro" : "movimento");
+            // And while the node shown is being altered.
+            for (TFramePadrao* frame : janela.findChildren<TFramePadrao*>()) {
+                if (!frame->isVisible() || !frame->BotaoAlterar()->isVisible() || !frame->BotaoAlterar()->isEnabled())
+                    continue;
+                frame->BotaoAlterar()->click();
+                conferir(qPrintable(frame->objectName() + QStringLiteral(" em edição")));
+                frame->BotaoCancelar()->click();
+            }
         }
     }
 }
