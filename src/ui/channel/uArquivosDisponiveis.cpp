@@ -53,6 +53,7 @@ TfrmArquivosDisponiveis::TfrmArquivosDisponiveis(int tipo, QWidget* pai)
 {
     setWindowTitle(AD::Titulo(tipo));
     setObjectName(QStringLiteral("frmArquivosDisponiveis"));
+    m_grade->setObjectName(QStringLiteral("grdArquivos"));
     m_grade->setColumnCount(3);
     m_grade->setHorizontalHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"), QString()});
     m_grade->setColumnHidden(ColunaIdentificador, true);
@@ -133,8 +134,10 @@ void TfrmArquivosDisponiveis::Importar()
         return;
     }
     const AD::TArquivo arquivo = Arquivo(linha);
-    m_importar->setEnabled(false);
-    m_fechar->setEnabled(false);
+    // Every button out of use while the file is read: the keyboard, which
+    // was on "&Importar", is not left on "&Excluir" for the clerk's next key.
+    for (QPushButton* botao : {m_importar, m_excluir, m_fechar})
+        botao->setEnabled(false);
     AD::TBusca busca;
     {
         CursorEspera cursor;
@@ -179,8 +182,11 @@ void TfrmArquivosDisponiveis::Importar()
     } else {
         Mostrar(QStringLiteral("CT0262"), TTipoMensagem::Erro);
     }
-    m_importar->setEnabled(true);
-    m_fechar->setEnabled(true);
+    for (QPushButton* botao : {m_importar, m_excluir, m_fechar})
+        botao->setEnabled(true);
+    // Back on the list of what is left to import.
+    if (isVisible())
+        m_grade->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmArquivosDisponiveis::Excluir()

@@ -1,9 +1,11 @@
 #include "uConfAtualSaldoRescisorio.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -102,11 +104,13 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
         for (int i = 0; i < m_grade->rowCount(); ++i)
             m_grade->item(i, ColSelecao)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
     });
-    // Space on a row toggles its box, as a clerk expects from the keyboard.
-    connect(m_grade, &QTableWidget::cellActivated, this, [this](int linha) {
-        QTableWidgetItem* caixa = m_grade->item(linha, ColSelecao);
-        caixa->setCheckState(caixa->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    // A double click on a row ticks its box; Space and Enter do it from the
+    // keyboard (eventFilter).
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this](int linha, int coluna) {
+        if (coluna != ColSelecao)  // a click on the box itself has ticked it already
+            InverterMarca(linha);
     });
+    m_grade->installEventFilter(this);
 
     auto* barra = new QHBoxLayout;
     barra->addStretch();
@@ -114,11 +118,52 @@ void TfrmConfAtualSaldoRescisorio::MontarTela()
     salvar->setObjectName(QStringLiteral("btnSalvar"));
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    // Saving is asked for on purpose: no button is the window's default.
+    for (QPushButton* botao : {salvar, cancelar})
+        botao->setAutoDefault(false);
     connect(salvar, &QPushButton::clicked, this, &TfrmConfAtualSaldoRescisorio::Salvar);
     connect(cancelar, &QPushButton::clicked, this, &TfrmConfAtualSaldoRescisorio::reject);
     barra->addWidget(salvar);
     barra->addWidget(cancelar);
     layout->addLayout(barra);
+    // The window opens on the list (a box has no visible focus until Tab is used).
+    m_grade->setFocus();
+}
+
+void TfrmConfAtualSaldoRescisorio::InverterMarca(int linha)
+{
+    QTableWidgetItem* caixa = m_grade->item(linha, ColSelecao);
+    if (caixa)
+        caixa->setCheckState(caixa->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool TfrmConfAtualSaldoRescisorio::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool marca = tecla->key() == Qt::Key_Space || tecla->key() == Qt::Key_Return
+                           || tecla->key() == Qt::Key_Enter;
+        if (marca && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+            if (m_grade->currentRow() >= 0)
+                InverterMarca(m_grade->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmConfAtualSaldoRescisorio::keyPressEvent(QKeyEvent* evento)
+{
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+                       && !(evento->modifiers() & ~Qt::KeypadModifier);
+    if (enter) {
+        auto* botao = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (botao && isAncestorOf(botao) && botao->isEnabled())
+            botao->click();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TfrmConfAtualSaldoRescisorio::Preencher()

@@ -6,6 +6,11 @@
 // whose termination was already sent or processed stays as it is and keeps
 // the new balance as information only. The screen says which is which before
 // and after saving.
+//
+// At the keyboard: the window opens on the list, its first row current;
+// Space or Enter ticks or clears the current row's box, Alt+T all of them,
+// Alt+S saves and Alt+C or Escape cancels. Enter never saves by itself: on a
+// button it presses that button, in the list it only ticks.
 
 #include <QDialog>
 #include <QList>
@@ -13,6 +18,7 @@
 #include "files/balance/unArqCargaSaldo.h"
 
 class QCheckBox;
+class QKeyEvent;
 class TSortStringGrid;
 
 class TfrmConfAtualSaldoRescisorio : public QDialog {
@@ -39,8 +45,13 @@ public slots:
     void Salvar();
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
 private:
     void MontarTela();
+    void InverterMarca(int linha);
     void Preencher();
     void InformarResultado();
     QString Descricao(const TChaveVinculo& chave) const;

@@ -1,6 +1,8 @@
 #include "uSolicitacaoIS.h"
 
+#include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,9 +130,15 @@ void TfrmSolicitacaoIS::MontarTela()
     m_btnFechar->setObjectName(QStringLiteral("btnFechar"));
     connect(m_btnSolicitar, &QPushButton::clicked, this, &TfrmSolicitacaoIS::Solicitar);
     connect(m_btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* botao : {m_btnSolicitar, m_btnFechar})
+        botao->setAutoDefault(false);
     barra->addWidget(m_btnSolicitar);
     barra->addWidget(m_btnFechar);
     layout->addLayout(barra);
+    for (TSortStringGrid* grade : {m_empDisponiveis, m_empSelecionadas, m_trabDisponiveis, m_trabSelecionados})
+        grade->installEventFilter(this);
+    // The window opens on its first list, not on the tabs.
+    m_empDisponiveis->setFocus();
 }
 
 namespace {
@@ -149,6 +157,9 @@ QVBoxLayout* BotoesMover(QWidget* pai, const QString& objeto, const QStringList&
         botao->setObjectName(nomes[i] + objeto);
         botao->setToolTip(dicas[i]);
         botao->setFixedWidth(40);
+        // Pressed only on purpose (Space or Enter on it, a click), never as
+        // the window's default by an Enter typed in a list.
+        botao->setAutoDefault(false);
         QObject::connect(botao, &QPushButton::clicked, pai, acoes[i]);
         coluna->addWidget(botao);
     }
@@ -282,8 +293,10 @@ QWidget* TfrmSolicitacaoIS::MontarAbaTrabalhador()
     m_edtInscricao->setObjectName(QStringLiteral("edtInscricao"));
     m_edtRazaoSocial = new QLineEdit(dados);
     m_edtRazaoSocial->setObjectName(QStringLiteral("edtRazaoSocial"));
-    for (QLineEdit* e : {m_edtInscricao, m_edtRazaoSocial})
+    for (QLineEdit* e : {m_edtInscricao, m_edtRazaoSocial}) {
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);  // shown, not typed in: Tab passes them by
+    }
     campos->addWidget(new QLabel(QStringLiteral("Inscrição"), dados));
     campos->addWidget(m_edtInscricao, 1);
     campos->addWidget(new QLabel(QStringLiteral("Razão Social"), dados));
@@ -336,6 +349,7 @@ bool TfrmSolicitacaoIS::Preparar()
         AcrescentarEmpresa(m_empDisponiveis, empresas.ObterTipoInscricao(), empresas.Inscricao.toLongLong(),
                            empresas.RazaoSocial.trimmed());
     }
+    Realcar(m_empDisponiveis, 0);
     return m_empDisponiveis->rowCount() > 0;
 }
 
@@ -358,6 +372,8 @@ void TfrmSolicitacaoIS::MoverEmpresas(bool todas, bool selecionar)
     for (auto it = linhas.crbegin(); it != linhas.crend(); ++it)
         origem->removeRow(*it);
     destino->clearSelection();
+    if (!linhas.isEmpty())
+        Realcar(origem, linhas.first());
     SincronizarEmpresas();
 }
 
@@ -426,6 +442,11 @@ void TfrmSolicitacaoIS::AoTrocarAba(int indice)
         MostrarTrabalhadores();
     }
     m_abaAtual = indice;
+    // The keyboard on the tab's list that has rows (an empty list shows
+    // nothing of it): the left one, else the right one.
+    TSortStringGrid* esquerda = indice == 0 ? m_empDisponiveis : m_trabDisponiveis;
+    TSortStringGrid* direita = indice == 0 ? m_empSelecionadas : m_trabSelecionados;
+    (esquerda->rowCount() > 0 || direita->rowCount() == 0 ? esquerda : direita)->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmSolicitacaoIS::MostrarTrabalhadores()
@@ -454,6 +475,65 @@ void TfrmSolicitacaoIS::MoverTrabalhadores(bool todos, bool selecionar)
         if (*it < origem.size())
             origem.removeAt(*it);
     MostrarTrabalhadores();
+    if (!linhas.isEmpty())
+        Realcar(selecionar ? m_trabDisponiveis : m_trabSelecionados, linhas.first());
+}
+
+void TfrmSolicitacaoIS::Realcar(TSortStringGrid* grade, int linha)
+{
+    const int linhas = grade->rowCount();
+    if (linhas == 0)
+        return;
+    linha = std::clamp(linha, 0, linhas - 1);
+    // The row alone, whatever keys are held (Ctrl held for Ctrl+Tab would
+    // otherwise add to the selection or take the row out of it).
+    grade->setCurrentCell(linha, grade->currentColumn() >= 0 ? grade->currentColumn() : 1,
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TfrmSolicitacaoIS::MoverDaGrade(const TSortStringGrid* grade)
+{
+    if (grade == m_empDisponiveis || grade == m_empSelecionadas)
+        MoverEmpresas(false, grade == m_empDisponiveis);
+    else if (grade == m_trabDisponiveis || grade == m_trabSelecionados)
+        MoverTrabalhadores(false, grade == m_trabDisponiveis);
+    else
+        return false;
+    return true;
+}
+
+bool TfrmSolicitacaoIS::eventFilter(QObject* objeto, QEvent* evento)
+{
+    auto* grade = qobject_cast<TSortStringGrid*>(objeto);
+    if (grade && evento->type() == QEvent::FocusIn && grade->selectedItems().isEmpty()) {
+        // Reached from the keyboard, a list shows which row the buttons take.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::MouseFocusReason && motivo != Qt::PopupFocusReason)
+            Realcar(grade, grade->currentRow());
+    } else if (grade && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+                           && !(tecla->modifiers() & ~Qt::KeypadModifier);
+        if (enter && MoverDaGrade(grade))
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmSolicitacaoIS::keyPressEvent(QKeyEvent* evento)
+{
+    // Enter on a button presses that button; on anything else it does nothing
+    // (the window has no default button).
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+                       && !(evento->modifiers() & ~Qt::KeypadModifier);
+    if (enter) {
+        auto* botao = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (botao && isAncestorOf(botao) && botao->isEnabled())
+            botao->click();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TfrmSolicitacaoIS::Solicitar()

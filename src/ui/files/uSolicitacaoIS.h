@@ -3,6 +3,13 @@
 // the employers to ask for on the first tab, the workers of the employer
 // being edited on the second, and "Solicitar", which sends the request for
 // every selected worker of every selected employer.
+//
+// At the keyboard: the window opens on the employers available, the first
+// one highlighted; a list reached with Tab highlights its current row, so
+// the buttons between the lists always have a row to move. Enter on a list
+// moves its highlighted rows to the other list (as a double click does);
+// Enter on a button presses it. No button is pressed by an Enter typed
+// elsewhere: the request goes only by "&Solicitar" itself.
 
 #include <QDialog>
 #include <QList>
@@ -11,6 +18,7 @@
 #include "files/balance/unSolicitacaoSaldoRecisorio.h"
 #include "files/worker/UThread.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -49,6 +57,10 @@ public:
 public slots:
     void Solicitar();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
 private:
     void MontarTela();
     QWidget* MontarAbaEmpresa();
@@ -61,6 +73,11 @@ private:
     TEmpresaSelecionada* EmpresaSelecionada(int tipo, qint64 numero);
     void MostrarTrabalhadores();
     void SincronizarEmpresas();
+    // The list the buttons move from, with a row highlighted at that place
+    // (or the last one), so that the next press moves the next row.
+    static void Realcar(TSortStringGrid* grade, int linha);
+    // Enter on a list: its highlighted rows go to the other list.
+    bool MoverDaGrade(const TSortStringGrid* grade);
 
     QTabWidget* m_abas = nullptr;
     TSortStringGrid* m_empDisponiveis = nullptr;

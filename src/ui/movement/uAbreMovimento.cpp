@@ -1,5 +1,6 @@
 #include "uAbreMovimento.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -75,6 +76,12 @@ TfrmAbreMovimento::TfrmAbreMovimento(THospedeFrame& hospede, TComandosMovimento&
     connect(m_cancelar, &QPushButton::clicked, this, &TfrmAbreMovimento::Cancelar);
     connect(m_simulacao, &QPushButton::clicked, this, [this] { m_comandos.Simular(Arvore().NoRaiz()); });
     connect(m_fechamento, &QPushButton::clicked, this, [this] { m_comandos.Fechar(); });
+    // A date typed whole moves on to "&Salvar", as the dates of the entry
+    // frames move on to their next field: Enter or Space then saves.
+    connect(m_data, &TCampoTexto::Digitado, this, [this] {
+        if (m_emEdicao && m_data->hasFocus() && m_data->Completo())
+            m_salvar->setFocus(Qt::TabFocusReason);
+    });
     Editar(false);
     MostrarData(DataNula);
 }
@@ -181,6 +188,15 @@ void TfrmAbreMovimento::keyPressEvent(QKeyEvent* evento)
 {
     if (m_emEdicao && evento->key() == Qt::Key_Escape) {
         Cancelar();
+        return;
+    }
+    // Enter on a button of the frame presses it (they are no window's default).
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+                       && !(evento->modifiers() & ~Qt::KeypadModifier);
+    auto* botao = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && botao && isAncestorOf(botao) && botao->isEnabled()) {
+        evento->accept();
+        botao->click();
         return;
     }
     QWidget::keyPressEvent(evento);

@@ -2,7 +2,9 @@
 // "Abertura de Movimento": the movement frame of the root on the movement tab.
 // It shows the payment date of the open collection, opens a new one
 // ("&Nova Abertura", then "&Salvar" or "&Cancelar", with the main window
-// locked meanwhile), and starts the simulation and the closing.
+// locked meanwhile), and starts the simulation and the closing. A date typed
+// whole moves the keyboard on to "&Salvar"; Enter on a button presses it and
+// Escape cancels the opening.
 
 #include <QWidget>
 

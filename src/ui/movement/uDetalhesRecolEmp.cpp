@@ -142,8 +142,17 @@ bool TfrmDetalhesRecolEmp::Mostrar(int indice)
     }
     m_atual = indice;
     Preencher(m_vinculos[indice]);
+    // A button put out of use under the keyboard would hand it to "&Fechar",
+    // and the clerk paging with Space would close the window: the keyboard
+    // stays with the paging.
+    QPushButton* comTeclado = m_anterior->hasFocus() ? m_anterior : m_proximo->hasFocus() ? m_proximo : nullptr;
     m_anterior->setEnabled(m_atual > 0);
     m_proximo->setEnabled(m_atual + 1 < m_vinculos.size());
+    if (comTeclado && !comTeclado->isEnabled()) {
+        QPushButton* outro = comTeclado == m_anterior ? m_proximo : m_anterior;
+        if (outro->isEnabled())
+            outro->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 

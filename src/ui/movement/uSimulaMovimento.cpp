@@ -111,6 +111,8 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(const TResultadoSimulacao& simulacao, Q
     });
     connect(m_trabalhadores, &QTableWidget::cellDoubleClicked, this, [this](int linha) { Detalhar(linha); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    // The window opens on the employers' list (Enter there shows the details).
+    m_empresas->setFocus();
 }
 
 void TfrmSimulaMovimento::MontarEmpresas()

@@ -1,8 +1,10 @@
 #include "uConsultaBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,6 +30,7 @@ TPaginaConsulta::TPaginaConsulta(const QStringList& colunas, const QList<int>& o
             linha->addWidget(new QLabel(legenda, this));
             auto* campo = new QLineEdit(this);
             campo->setReadOnly(true);
+            campo->setFocusPolicy(Qt::ClickFocus);  // shown, not typed in: the page opens on its list
             campo->setObjectName(QStringLiteral("edt") + QString(legenda).remove(QLatin1Char(' ')).remove(QLatin1Char(':')));
             linha->addWidget(campo, legenda.contains(QStringLiteral("Raz")) ? 3 : 1);
             Identificacao << campo;
@@ -180,6 +183,16 @@ TPaginaConsulta* TfrmConsultaBase::NovaPagina(const QString& titulo, const QStri
     pagina->setObjectName(QStringLiteral("pag") + QString(titulo).remove(QLatin1Char('&')));
     m_abas->addTab(pagina, titulo);
     m_paginas << pagina;
+    // Tab walks the window as it is seen: the page (made after the buttons),
+    // then the buttons below it, left to right.
+    QWidget* anterior = pagina->SelecionarTodas;
+    for (QPushButton* botao : {btnLocalizar, btnExcluir, btnImprimir, btnFechar}) {
+        QWidget::setTabOrder(anterior, botao);
+        anterior = botao;
+    }
+    // The window opens on the first page's list, not on the tabs.
+    if (m_paginas.size() == 1)
+        pagina->Grade->setFocus();
     connect(pagina->Grade, &QTableWidget::itemSelectionChanged, this, &TfrmConsultaBase::AtualizarComandos);
     connect(pagina->Grade, &QTableWidget::cellDoubleClicked, this, [this, pagina] {
         if (m_selecao) {
@@ -201,10 +214,41 @@ void TfrmConsultaBase::ModoSelecao()
     btnLocalizar->hide();
     btnExcluir->hide();
     btnImprimir->setText(QStringLiteral("&Selecionar"));
-    // Alt+S is also "Selecionar Todas": from the keyboard the clerk moves in
-    // the list and chooses with Enter.
+    // Alt+S is the button's here: the box takes Alt+T. From the keyboard the
+    // clerk moves in the list and chooses with Enter.
+    Pagina(0)->SelecionarTodas->setText(QStringLiteral("Selecionar &Todas"));
     btnImprimir->setDefault(true);
     Pagina(0)->Grade->setFocus();
+}
+
+void TfrmConsultaBase::keyPressEvent(QKeyEvent* evento)
+{
+    const bool enter = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+                       && !(evento->modifiers() & ~Qt::KeypadModifier);
+    QWidget* foco = QApplication::focusWidget();
+    if (enter && foco && isAncestorOf(foco)) {
+        // Enter on a button presses it (the buttons are no default, so that
+        // an Enter in a list never prints nor deletes).
+        if (auto* botao = qobject_cast<QPushButton*>(foco)) {
+            if (botao->isEnabled())
+                botao->click();
+            evento->accept();
+            return;
+        }
+        // Enter on a list does what a double click does: the next page
+        // (or the choice, in a selection window).
+        const int indice = m_abas->currentIndex();
+        TPaginaConsulta* pagina = Pagina(indice);
+        if (pagina && foco == pagina->Grade && pagina->Atual() >= 0) {
+            evento->accept();
+            if (m_selecao)
+                Selecionar();
+            else if (indice + 1 < m_paginas.size())
+                m_abas->setCurrentIndex(indice + 1);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TfrmConsultaBase::Informar(const QString& codigo)

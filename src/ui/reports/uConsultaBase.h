@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QIcon;
 class QTableWidgetItem;
 class QLineEdit;
@@ -78,6 +79,9 @@ protected:
     virtual void AoEntrar(int) {}
     virtual void Selecionar() {}
     void AtualizarComandos();
+    // Enter on a button presses it; on a list it opens the next page (or
+    // chooses, in a selection window), as a double click does.
+    void keyPressEvent(QKeyEvent* evento) override;
 
     QPushButton* btnLocalizar = nullptr;
     QPushButton* btnExcluir = nullptr;

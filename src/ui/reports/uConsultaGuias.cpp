@@ -340,6 +340,8 @@ TfrmSelecaoGuias::TfrmSelecaoGuias(QWidget* pai) : QDialog(pai)
     layout->addLayout(botoes);
     connect(consultar, &QPushButton::clicked, this, &TfrmSelecaoGuias::Consultar);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // The keyboard starts on the option chosen, where the arrows move from.
+    rbTodas->setFocus();
 }
 
 void TfrmSelecaoGuias::Consultar()

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,10 +101,8 @@ void TfrmDadosComplementares::CriarCampos()
         grades[i] = grade;
         // The frame never switches to editing: the tabs are for browsing.
         aba->setEnabled(true);
-        connect(grade, &QTableWidget::cellDoubleClicked, this, [this] {
-            if (Abas()->isEnabled() && BotaoAlterar()->isEnabled())
-                IniciarAlteracao();
-        });
+        connect(grade, &QTableWidget::cellDoubleClicked, this, [this] { AlterarDaGrade(); });
+        grade->installEventFilter(this);
     }
     connect(Abas(), &QTabWidget::currentChanged, this, [this] { Prefixo = PrefixoAtual(); });
 
@@ -113,6 +112,27 @@ void TfrmDadosComplementares::CriarCampos()
 
     btnNovoComplemento = AdicionarBotao(QStringLiteral("&Novo Complemento"), QStringLiteral("btnNovoComplemento"));
     connect(btnNovoComplemento, &QPushButton::clicked, this, [this] { NovoComplemento(); });
+}
+
+void TfrmDadosComplementares::AlterarDaGrade()
+{
+    if (Abas()->isEnabled() && BotaoAlterar()->isEnabled())
+        IniciarAlteracao();
+}
+
+bool TfrmDadosComplementares::eventFilter(QObject* objeto, QEvent* evento)
+{
+    auto* grade = qobject_cast<TSortStringGrid*>(objeto);
+    if (grade && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+                           && !(tecla->modifiers() & ~Qt::KeypadModifier);
+        if (enter && grade->currentRow() >= 0) {
+            AlterarDaGrade();
+            return true;
+        }
+    }
+    return TFramePadrao::eventFilter(objeto, evento);
 }
 
 QWidget* TfrmDadosComplementares::CriarTotais()

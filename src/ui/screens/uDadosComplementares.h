@@ -7,7 +7,8 @@
 // to the tab shown, "Al&terar" changes the remuneration of the selected one
 // and "Excl&uir" deletes it; each change is stored at once, in one
 // transaction with the link's complement sum. Messages carry the prefix of
-// the tab shown ("43", "44", "45").
+// the tab shown ("43", "44", "45"). Enter on a complement alters it, as a
+// double click does.
 
 #include <QList>
 #include <QString>
@@ -79,8 +80,13 @@ public:
     QLineEdit* edTotalSaldoBase = nullptr;
     QPushButton* btnNovoComplemento = nullptr;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void CriarCampos();
+    // Alters the grid's current row, when the link takes changes.
+    void AlterarDaGrade();
     QWidget* CriarTotais();
     void PreencherGrade(int indice);
     void MostrarTotais();

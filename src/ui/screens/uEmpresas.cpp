@@ -139,7 +139,10 @@ void TfrmEmpresas::Exibir()
     // A CNAE that is not a number is no CNAE: the list stays without selection.
     const qint64 cnae = Utilitarios().StrParaInteiro64(e.CNAE);
     cbCNAE->SelecionarTexto(cnae > 0 ? QString::number(cnae).rightJustified(7, QLatin1Char('0')) : QString());
-    cbFPAS->SelecionarTexto(e.FPAS.trimmed());
+    // The FPAS list holds the codes as the table has them, without zeros in
+    // front: so is the code shown (the object gives it at three digits).
+    const qint64 fpas = Utilitarios().StrParaInteiro64(e.FPAS.trimmed());
+    cbFPAS->SelecionarTexto(fpas > 0 ? QString::number(fpas) : QString());
     SelecionarSimples(e.Simples);
 }
 

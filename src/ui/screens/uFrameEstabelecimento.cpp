@@ -169,7 +169,10 @@ void TFrameEstabelecimento::ExibirEstabelecimento(TEstabelecimento& estabelecime
     // The area code as leaving the field writes it.
     const int ddd = u.StrParaInteiro(estabelecimento.DDD.trimmed());
     edDDD->setText(ddd > 0 ? u.ZerosEsquerda(QString::number(ddd), 4) : QString());
-    edTelefone->setText(estabelecimento.Telefone);
+    // The number as it was typed and kept: the business object hands it at
+    // the column's full width, and a zero in front is not the clerk's.
+    const qint64 telefone = u.StrParaInteiro64(estabelecimento.Telefone.trimmed());
+    edTelefone->setText(telefone > 0 ? QString::number(telefone) : QString());
 }
 
 void TFrameEstabelecimento::PreencherEstabelecimento(TEstabelecimento& estabelecimento) const

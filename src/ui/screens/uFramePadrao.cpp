@@ -268,6 +268,14 @@ QPushButton* TFramePadrao::AdicionarBotao(const QString& legenda, const QString&
 {
     QPushButton* botao = NovoBotao(m_linhaBotoes, legenda, nome);
     m_botoesTela->addWidget(botao);
+    // Tab walks the row as the clerk sees it, left to right: the screen's own
+    // buttons, made after the four, come first ("&Salvar" stands where
+    // "Al&terar" is, "&Cancelar" where "Excl&uir" is).
+    QWidget* anterior = botao;
+    for (QPushButton* seguinte : {m_alterar, m_salvar, m_excluir, m_cancelar}) {
+        QWidget::setTabOrder(anterior, seguinte);
+        anterior = seguinte;
+    }
     return botao;
 }
 

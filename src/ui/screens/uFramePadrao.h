@@ -7,8 +7,9 @@
 // The keyboard in the frame (the typing rule itself is in uControlesEdicao.h):
 // Tab, Shift+Tab and a field that moves on by itself all walk one path: the
 // fields of each tab in turn (those shown, enabled and not read-only, in the
-// tab order of the page), then the buttons of the bottom row, "&Salvar" first
-// while editing, and round again. The last field of a tab leads into the
+// tab order of the page), then the buttons of the bottom row as they stand,
+// left to right (the screen's own first: while editing those are put away,
+// so "&Salvar" comes first), and round again. The last field of a tab leads into the
 // first field of the next tab, which is brought to the front; a tab without a
 // field it can reach is passed over (a screen whose tabs are views of their
 // own keeps Tab on the tab shown: AbasDeUmRegistro). A frame without its buttons (embedded in

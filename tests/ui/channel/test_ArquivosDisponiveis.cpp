@@ -5,13 +5,16 @@
 // successful import says it did.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
+#include "Datilografo.h"
 #include "RetornoTeste.h"
+#include "TelasTeste.h"
 #include "base/unSistema.h"
 #include "uArquivosDisponiveis.h"
 #include "uSortStringGrid.h"
@@ -65,6 +68,26 @@ TEST_F(ArquivosDisponiveisTela, ImportarPedeSelecaoERecusaArquivoRuim)
     EXPECT_TRUE(roteiro->Codigos().contains(QStringLiteral("CT0705"))) << roteiro->Codigos().join(',').toStdString();
     ASSERT_EQ(janela.Grade()->rowCount(), 1);
     EXPECT_TRUE(janela.Grade()->Celula(0, 0).startsWith(QStringLiteral("DALK1.grf (cópia guardada")));
+}
+
+// Importar pressed from the keyboard on a balance file that is refused: the
+// window stays, and the keyboard is back on the list, not on "&Excluir",
+// which came after "&Importar" while it was out of use (the clerk's next
+// Enter would have offered to delete the file).
+TEST_F(ArquivosDisponiveisTela, ImportarPeloTecladoVoltaParaALista)
+{
+    caixa->Entregar(QStringLiteral("GRS"), QStringLiteral("SALDO1.txt"), "saldo\r\n");
+    TfrmArquivosDisponiveis janela(AD::Saldo);
+    ASSERT_TRUE(janela.CarregarLista());
+    ASSERT_TRUE(Ativar(janela));
+    ASSERT_TRUE(janela.BotaoExcluir()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), janela.Grade());
+    janela.BotaoImportar()->setFocus(Qt::TabFocusReason);
+    Pressionar(Qt::Key_Return);
+    EXPECT_TRUE(roteiro->Codigos().contains(QStringLiteral("CT0402"))) << roteiro->Codigos().join(',').toStdString();
+    ASSERT_TRUE(janela.isVisible());
+    ASSERT_EQ(janela.Grade()->rowCount(), 1);
+    EXPECT_EQ(janela.focusWidget(), janela.Grade()) << janela.focusWidget()->objectName().toStdString();
 }
 
 // A processed-guides file refused because of the register (a domestic

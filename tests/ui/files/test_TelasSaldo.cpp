@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "Datilografo.h"
 #include "FixtureSaldo.h"
+#include "TelasTeste.h"
 #include "VigiaModal.h"
 #include "channel/unCanal.h"
 #include "files/balance/unArqCargaSaldo.h"
@@ -278,6 +280,62 @@ TEST(TelaConfAtualSaldo, CargaPelaJanelaDeArquivosTerminaNaJanelaPrincipal)
         AbrirArquivosDisponiveis(AD::Saldo, nullptr);
         EXPECT_EQ(f.Roteiro->Codigos(), QStringList{QStringLiteral("CT0260")});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The confirmation screen by keyboard: it opens on the list; Enter and Space
+// tick and clear the current row and never save by themselves; Alt+T ticks
+// them all, Alt+S saves (after its question) and Alt+C cancels. A button or
+// box reached by its Alt letter is pressed as a click shows it, a moment
+// later: the test waits for what the press does, never for a fixed time.
+TEST(TelaConfAtualSaldo, PeloTeclado)
+{
+    FixtureSaldo f;
+    ASSERT_FALSE(f.Solicitar().isEmpty());
+    const QList<TContaCarga> pendentes = Pendentes(f, 1);
+    ASSERT_EQ(pendentes.size(), 1);
+    {
+        f.Roteiro->Mostradas.clear();
+        TfrmConfAtualSaldoRescisorio tela(pendentes);
+        ASSERT_TRUE(Ativar(tela));
+        EXPECT_EQ(QApplication::focusWidget(), tela.Grade());
+        tela.Grade()->setCurrentCell(0, 4);  // the row, away from its box
+        const auto marcada = [&] { return tela.Grade()->item(0, 0)->checkState() == Qt::Checked; };
+        Pressionar(Qt::Key_Return);
+        EXPECT_TRUE(marcada());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.Roteiro->Mostradas.isEmpty());
+        EXPECT_TRUE(tela.isVisible());
+        Pressionar(Qt::Key_Space);
+        EXPECT_FALSE(marcada());
+        Pressionar(Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor(marcada));
+        EXPECT_TRUE(tela.SelecionarTodas()->isChecked());
+        Pressionar(Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !marcada(); }));
+
+        f.Roteiro->Respostas.enqueue(TBotao::Nao);
+        Pressionar(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.Roteiro->Mostradas.isEmpty(); }));
+        EXPECT_EQ(f.Roteiro->Codigos(), QStringList{QStringLiteral("CT0723")});
+        EXPECT_TRUE(tela.isVisible());
+
+        Pressionar(Qt::Key_Space);
+        f.Roteiro->Respostas.enqueue(TBotao::Sim);
+        Pressionar(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tela.Salvou; }));
+        EXPECT_EQ(f.Roteiro->Codigos().mid(0, 2), (QStringList{"CT0723", "CT0721"}));
+        EXPECT_FALSE(tela.isVisible());
+        EXPECT_EQ(f.Contas(BetaPis1), 1);
+    }
+    TfrmConfAtualSaldoRescisorio tela(pendentes);
+    ASSERT_TRUE(Ativar(tela));
+    Pressionar(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tela.Cancelado; }));
+    EXPECT_FALSE(tela.isVisible());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the closing with the declaration box and the progress screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "ApoioProgresso.h"
 #include "BancoTeste.h"
 #include "DadosMovimento.h"
+#include "Datilografo.h"
 #include "ImpressaoQt.h"
 #include "TelasTeste.h"
 #include "VigiaModal.h"
@@ -329,6 +331,56 @@ TEST_F(TelasMovimento, DetalhesRecalculamOTrabalhador)
     EXPECT_FALSE(TfrmDetalhesRecolEmp::Abrir(tela.VinculosDaEmpresa(), 0, Pagamento()));
     ASSERT_EQ(Codigos(), QStringList{QStringLiteral("FE0372")});
     EXPECT_FALSE(roteiro->Mostradas[0].Texto.contains(QLatin1Char('&'))) << roteiro->Mostradas[0].Texto.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The opening by keyboard alone: Enter on "&Nova Abertura", the date typed
+// whole moves on to "&Salvar", Enter saves; Escape drops a second one.
+TEST_F(TelasMovimento, AberturaPeloTeclado)
+{
+    Abrir();
+    ASSERT_TRUE(Ativar(*janela));
+    Frame().BotaoNovaAbertura()->setFocus(Qt::TabFocusReason);
+    Datilografar(QStringLiteral("{Enter}"), TRitmo::DeUmaVez);
+    ASSERT_TRUE(Frame().EmEdicao());
+    EXPECT_TRUE(Frame().CampoData()->hasFocus());
+    Datilografar(QStringLiteral("06032015"), TRitmo::DeUmaVez);
+    EXPECT_TRUE(Frame().BotaoSalvar()->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    roteiro->Respostas.enqueue(TBotao::Nao);  // no balance complement now
+    Datilografar(QStringLiteral("{Enter}"), TRitmo::DeUmaVez);
+    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("FE0720")});
+    EXPECT_FALSE(Frame().EmEdicao());
+    EXPECT_EQ(Sistema::DataPagamentoRecolhimento, Pagamento());
+
+    Frame().BotaoNovaAbertura()->setFocus(Qt::TabFocusReason);
+    Datilografar(QStringLiteral("{Enter}10032015{Esc}"), TRitmo::DeUmaVez);
+    EXPECT_FALSE(Frame().EmEdicao());
+    EXPECT_EQ(Frame().CampoData()->Data(), Pagamento());
+    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("FE0720")});
+}
+
+// Paging through the workers with Space never closes the window: at either
+// end the keyboard stays with the paging button still in use.
+TEST_F(TelasMovimento, DetalhesPaginamComEspacoSemFechar)
+{
+    dados.Abertura();
+    banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+    const TResultadoSimulacao simulacao = Simular(TEscopoMovimento::Todos());
+    ASSERT_EQ(simulacao.Vinculos.size(), 2);
+    TfrmDetalhesRecolEmp detalhes(simulacao.Vinculos, Pagamento());
+    ASSERT_TRUE(detalhes.Mostrar(0));
+    ASSERT_TRUE(Ativar(detalhes));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("btnProximo"));
+    QStringList nomes{detalhes.Texto(QStringLiteral("lblNome"))};
+    for (int i = 0; i < 4; ++i) {
+        Datilografar(QStringLiteral("{Space}"), TRitmo::ComPausas);
+        nomes << detalhes.Texto(QStringLiteral("lblNome"));
+    }
+    EXPECT_TRUE(detalhes.isVisible());
+    EXPECT_EQ(nomes, (QStringList{"ANA DA SILVA", "BIA SOUZA", "ANA DA SILVA", "BIA SOUZA", "ANA DA SILVA"}));
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "ApresentadorRoteiro.h"
 #include "BancoTeste.h"
 #include "CadastroTeste.h"
+#include "Datilografo.h"
 #include "GuiasTeste.h"
 #include "ImpressaoQt.h"
+#include "TelasTeste.h"
 #include "VigiaModal.h"
 #include "uComandosRelatorios.h"
 #include "uConsultaGuias.h"
@@ -311,6 +313,44 @@ TEST_F(Consultas, ComandosSemDadosMostramSuasMensagens)
     });
     ComandosRelatorios::ImprimirGuiaProcessada({1, Alfa, PisAna, 1, Datas::Codificar(2020, 1, 2)}, nullptr);
     EXPECT_EQ(titulo, QStringLiteral("aberto"));
+}
+
+}  // namespace
+
+namespace {
+
+// A consultation by keyboard: it opens on the guides' list; Tab goes down
+// the window as it is seen (the list, the box, the buttons left to right);
+// Enter on a guide opens its workers' page, on its list (the guide's boxes
+// only show); Enter on a button presses that button, and nothing else prints.
+TEST_F(Consultas, GuiasPeloTeclado)
+{
+    TfrmConsultaGuiasTotal janela(ConsultaGuias::TModo::Todas);
+    ASSERT_EQ(janela.Carregar(), 2);
+    ASSERT_TRUE(Ativar(janela));
+    TPaginaConsulta* guias = janela.Pagina(0);
+    EXPECT_EQ(QApplication::focusWidget(), guias->Grade);
+    QStringList caminho;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        caminho << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(caminho, (QStringList{"chkSelecionarTodas", "btnLocalizar", "btnExcluir", "btnImprimir", "btnFechar",
+                                    "qt_tabwidget_tabbar"}));
+
+    guias->Grade->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(guias->Grade, Qt::Key_Down);
+    Pressionar(Qt::Key_Return);
+    ASSERT_EQ(janela.Abas()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), janela.Pagina(1)->Grade);
+    EXPECT_EQ(janela.Pagina(1)->Identificacao[1]->text(), QStringLiteral("BETA"));
+    Pressionar(Qt::Key_Return);  // the last page: Enter there does nothing
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(m_roteiro->Codigos().isEmpty()) << m_roteiro->Codigos().join(',').toStdString();
+
+    janela.findChild<QPushButton*>(QStringLiteral("btnFechar"))->setFocus(Qt::TabFocusReason);
+    Pressionar(Qt::Key_Return);
+    EXPECT_FALSE(janela.isVisible());
 }
 
 }  // namespace

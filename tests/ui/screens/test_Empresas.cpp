@@ -575,3 +575,51 @@ TEST_F(EmpresasTeste, UFDigitadaSegueParaOProximoCampo)
         EXPECT_TRUE(frame->edDDD->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
     }
 }
+
+// The codes of a stored employer come back as they were kept: a code of a
+// fixed width (CEP, CNAE, and the area code, which its field writes with four
+// digits) with its zeros in front, a telephone or an FPAS without zeros it
+// never had. Saved again unchanged, the row stays what it was.
+TEST_F(EmpresasTeste, CodigosGuardadosVoltamComoForamDigitados)
+{
+    struct Caso {
+        const char* Nome;
+        qint64 DDD, Telefone, CEP, CNAE, FPAS;
+        const char *DDDMostrado, *TelefoneMostrado, *CEPMostrado, *CNAEMostrado, *FPASMostrado;
+    };
+    const Caso casos[] = {
+        {"zeros à esquerda", 11, 3225500, 1310100, 111301, 507, "0011", "3225500", "01310-100", "0111301", "507"},
+        {"largura cheia", 6199, 32255000, 70302000, 4711302, 515, "6199", "32255000", "70302-000", "4711302", "515"},
+        {"FPAS fora da lista", 61, 9876543, 5001000, 4711302, 40, "0061", "9876543", "05001-000", "4711302", "40"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        m_banco.Exec(QStringLiteral("UPDATE SFGTBG02_EMPRESA SET NU_DDD = %1, NU_TELEFONE = %2, NU_CEP = %3, "
+                                    "NU_IBGE = %4, NU_INSS = %5 WHERE NU_INSCRICAO = %6")
+                         .arg(c.DDD)
+                         .arg(c.Telefone)
+                         .arg(c.CEP)
+                         .arg(c.CNAE)
+                         .arg(c.FPAS)
+                         .arg(Inscricoes::Alfa));
+        auto frame = FrameMostrando(Inscricoes::Alfa);
+        EXPECT_EQ(frame->edDDD->text(), c.DDDMostrado);
+        EXPECT_EQ(frame->edTelefone->text(), c.TelefoneMostrado);
+        EXPECT_EQ(frame->edCEP->displayText(), c.CEPMostrado);
+        EXPECT_EQ(frame->cbCNAE->currentText(), c.CNAEMostrado);
+        EXPECT_EQ(frame->cbFPAS->currentText(), c.FPASMostrado);
+        if (c.FPAS == 40)
+            continue;  // not a code of the list: the rules refuse to save it
+        const QString antes = m_banco.Texto(QStringLiteral("SELECT NU_DDD || '|' || NU_TELEFONE || '|' || NU_CEP || '|' || "
+                                                           "NU_IBGE || '|' || NU_INSS FROM SFGTBG02_EMPRESA WHERE "
+                                                           "NU_INSCRICAO = %1")
+                                                .arg(Inscricoes::Alfa));
+        frame->BotaoAlterar()->click();
+        frame->BotaoSalvar()->click();
+        EXPECT_EQ(Codigos().mid(Codigos().size() - 2), (QStringList{"100035", "100001"}));
+        EXPECT_EQ(m_banco.Texto(QStringLiteral("SELECT NU_DDD || '|' || NU_TELEFONE || '|' || NU_CEP || '|' || "
+                                               "NU_IBGE || '|' || NU_INSS FROM SFGTBG02_EMPRESA WHERE NU_INSCRICAO = %1")
+                                    .arg(Inscricoes::Alfa)),
+                  antes);
+    }
+}

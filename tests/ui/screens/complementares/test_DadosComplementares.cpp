@@ -266,6 +266,31 @@ TEST_F(TelaComplementos, AlterarEExcluirOComplementoSelecionado)
     EXPECT_TRUE(Soma().isEmpty());
 }
 
+// From the keyboard: Enter on a complement alters it, as a double click does;
+// on a closed link, which takes no change, Enter asks nothing.
+TEST_F(TelaComplementos, EnterNoComplementoAltera)
+{
+    Abrir();
+    Responder("05", "2023", 1000);
+    Clicar(frame->btnNovoComplemento);
+    Novos();
+    ASSERT_TRUE(Ativar(*frame));
+    frame->grades[0]->setFocus(Qt::TabFocusReason);
+    frame->grades[0]->selectRow(0);
+    Respostas.push_back(TCompetenciaDigitada{QString(), QString(), 2000});
+    Datilografar(QStringLiteral("{Enter}"), TRitmo::DeUmaVez);
+    EXPECT_EQ(Perguntas.last(), QStringLiteral("1 43 05/2023"));
+    EXPECT_EQ(Novos(), QStringList{QStringLiteral("430001")});
+    EXPECT_EQ(Linha(frame->grades[0], 0), QStringLiteral("05/2023|2.000,00|240,00"));
+
+    frame->HabilitarComandos(false);
+    const auto perguntas = Perguntas.size();
+    frame->grades[0]->setFocus(Qt::TabFocusReason);
+    Datilografar(QStringLiteral("{Enter}"), TRitmo::DeUmaVez);
+    EXPECT_EQ(Perguntas.size(), perguntas);
+    EXPECT_TRUE(Novos().isEmpty());
+}
+
 TEST_F(TelaComplementos, VinculoFechadoSoMostra)
 {
     m_banco.Exec(QStringLiteral("UPDATE SFGTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2"));
